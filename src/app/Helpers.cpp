@@ -266,6 +266,24 @@ std::optional<Amount> readNonNegativeAmountBox(QLineEdit* box, const QString& fi
     return std::nullopt;
 }
 
+void setReceiptNoBox(QLineEdit* box) {
+    static const QRegularExpression digits(QStringLiteral("[0-9]{0,%1}").arg(kReceiptNoDigits));
+    // (the bound is the validator's, not a greatest length: a number put in by the program, as a
+    // receipt stored before is reopened, is shown whole, never cut short)
+    box->setValidator(new QRegularExpressionValidator(digits, box));
+}
+
+std::optional<QString> receiptNoRefusal(const QString& field, const QString& text) {
+    static const QRegularExpression whole(QStringLiteral("^[0-9]{1,%1}$").arg(kReceiptNoDigits));
+    const QString t = text.trimmed();
+    if (t.isEmpty() || whole.match(t).hasMatch())
+        return std::nullopt;
+    return QStringLiteral("%1: \"%2\" is not a receipt number. Type it in digits, a whole number of at most %3 "
+                          "digits, for example 125.")
+        .arg(field, t)
+        .arg(kReceiptNoDigits);
+}
+
 std::optional<double> readRateBox(QLineEdit* box, const QString& field) {
     if (const std::optional<double> r = readRate(box->text()))
         return r;

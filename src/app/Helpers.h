@@ -125,6 +125,15 @@ void setAmountBox(QLineEdit* box);
 // readAmountBox, refusing a negative amount as well (negativeAmountRefusal), for boxes where only
 // zero and more make sense (charges, instalments, interest, a minimum).
 std::optional<Amount> readNonNegativeAmountBox(QLineEdit* box, const QString& field, bool emptyIsZero = true);
+// A receipt number (the quick, draw and loan receipt boxes) is a whole number of at most
+// kReceiptNoDigits digits.
+inline constexpr int kReceiptNoDigits = 9;
+// Makes box take a receipt number: digits only, at most kReceiptNoDigits of them, so that a
+// point, a sign or a letter is refused as it is typed.
+void setReceiptNoBox(QLineEdit* box);
+// nullopt for an empty text (the next number is taken) or a whole number of at most
+// kReceiptNoDigits digits (blanks around it aside); otherwise the refusal naming field.
+std::optional<QString> receiptNoRefusal(const QString& field, const QString& text);
 // Reads a rate box by the rate rule (readRate in platform/Format): a number from 0 to 100, empty
 // reading 0. Otherwise shows rateRefusal(field, text), puts the focus back with the text selected
 // and returns nullopt.

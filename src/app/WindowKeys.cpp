@@ -11,6 +11,8 @@
 #include <QAbstractItemView>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMouseEvent>
 #include <QPointer>
 #include <QPushButton>
 #include <QShortcut>
@@ -29,6 +31,10 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         // Tab, a click elsewhere or an access key leaving a typed date box meet its text first.
         if (typedDateExitEvent(watched, event))
+            return true;
+        // A click into another box while a list is open closes the list and puts the focus in
+        // the box clicked.
+        if (event->type() == QEvent::MouseButtonPress && clickOutsideOpenList(watched, static_cast<QMouseEvent*>(event)))
             return true;
         if (event->type() == QEvent::Show && watched == m_typedInto)
             m_typedInto = nullptr;  // a list opened again starts untyped
@@ -208,6 +214,44 @@ private:
             emit combo->textActivated(combo->itemText(row));
         }
         return true;
+    }
+
+    // A press outside the open popup (a combo's list, a completer's list, a calendar): the popup
+    // is closed and the focus goes to the widget under the pointer, as a click there gives it
+    // when no list is open. The press reaches the popup when the popup holds the pointer (a
+    // desktop's grab): it is spent there and true comes back. A press sent to the widget itself
+    // goes on to it. A press on the list's own combo, and every press while a menu is open, is
+    // left to the list or the menu.
+    static bool clickOutsideOpenList(QObject* watched, const QMouseEvent* press) {
+        QWidget* popup = QApplication::activePopupWidget();
+        auto* w = qobject_cast<QWidget*>(watched);
+        if (!popup || !w || qobject_cast<QMenu*>(popup))
+            return false;
+        const QPoint global = press->globalPosition().toPoint();
+        const bool toPopup = w == popup || popup->isAncestorOf(w);
+        if (toPopup && popup->rect().contains(popup->mapFromGlobal(global)))
+            return false;  // inside the list: the list's own
+        QWidget* target = toPopup ? QApplication::widgetAt(global) : w;
+        if (!target || target == popup || popup->isAncestorOf(target) || target->window()->isHidden())
+            return false;
+        for (QWidget* p = popup->parentWidget(); p; p = p->parentWidget())
+            if (auto* combo = qobject_cast<QComboBox*>(p)) {
+                if (target == combo || combo->isAncestorOf(target))
+                    return false;  // the combo closes (or keeps) its own list
+                break;
+            }
+        closeOpenPopup();
+        QWidget* box = target;
+        while (box && !(box->focusPolicy() & Qt::ClickFocus) && !box->isWindow())
+            box = box->parentWidget();
+        if (box && box->isEnabled() && (box->focusPolicy() & Qt::ClickFocus)) {
+            // (the window the list came from is made the active one again where the platform
+            // leaves none active once the list has closed)
+            if (QApplication::activeWindow() != box->window())
+                box->window()->activateWindow();
+            box->setFocus(Qt::MouseFocusReason);
+        }
+        return toPopup;
     }
 
     // The shown, enabled button of the focused window whose access key the key is, or nullptr.

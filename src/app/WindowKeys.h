@@ -4,7 +4,9 @@
 // window, also when the window is not the active one; Enter on a focused push button presses it,
 // as Space does; Tab in a date box moves on to the next box (the day, month and year of a date
 // box are reached by typing and the arrows); a typed date box left by Tab, a click or an access
-// key meets the typed-date rule first (app/TypedDate.h).
+// key meets the typed-date rule first (app/TypedDate.h); a click into another box while a list
+// is open (a combo's list, a completer's list, a calendar) closes the list and puts the focus in
+// the box clicked, so that what is typed next goes there.
 #include <QObject>
 #include <functional>
 

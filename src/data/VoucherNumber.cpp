@@ -1,5 +1,7 @@
 #include "data/VoucherNumber.h"
 
+#include <cmath>
+
 #include "platform/Db.h"
 
 namespace hv {
@@ -52,19 +54,23 @@ double latestVchNo(const QSqlDatabase& db, const QString& kind) {
 
 }  // namespace
 
+double nextWholeVchNo(double stored) {
+    return std::isfinite(stored) ? std::floor(stored) + 1 : 1;
+}
+
 std::optional<double> GetVchNo(const QSqlDatabase& db, VchNoVariant variant, const QString& kind,
                                const QString& mode) {
     switch (variant) {
     case VchNoVariant::JournalWindow:
         if (mode == QLatin1String("Manual"))
             return std::nullopt;
-        return highestVchNo(db, kind) + 1;
+        return nextWholeVchNo(highestVchNo(db, kind));
     case VchNoVariant::QuickEntry:
         if (mode == QLatin1String("Automatic"))
-            return highestVchNo(db, kind) + 1;
-        return latestVchNo(db, kind) + 1;
+            return nextWholeVchNo(highestVchNo(db, kind));
+        return nextWholeVchNo(latestVchNo(db, kind));
     case VchNoVariant::LoanWindow:
-        return highestVchNo(db, kind) + 1;
+        return nextWholeVchNo(highestVchNo(db, kind));
     }
     return std::nullopt;
 }

@@ -37,8 +37,12 @@ QString NumberingColumnFor(VchNoVariant variant, const QString& kind);
 // column or the row is empty). column must be one of the table's own column names.
 QString ReadNumberingMode(const QSqlDatabase& db, const QString& column);
 
+// The whole number after a stored number: a voucher number is a whole number, so one stored with
+// a fraction (12.5, written before the boxes took digits only) is followed by 13, not 13.5.
+double nextWholeVchNo(double stored);
+
 // The number to propose for a new voucher of TransactionType kind, or nothing when the box is to
-// be left alone. mode is the word the window read from VoucherNumbering (ignored by LoanWindow).
+// be left alone; always a whole number (nextWholeVchNo). mode is the word the window read from VoucherNumbering (ignored by LoanWindow).
 // Throws DbError when the vouchers cannot be read.
 std::optional<double> GetVchNo(const QSqlDatabase& db, VchNoVariant variant, const QString& kind,
                                const QString& mode);

@@ -1,6 +1,7 @@
 #include "draws/DrawReceipt.h"
 
 #include "data/AccountGroups.h"
+#include "data/VoucherNumber.h"
 #include "entries/QuickEntry.h"
 #include "entries/VoucherPosting.h"
 #include "cases/CaseLists.h"
@@ -89,7 +90,7 @@ double proposeDrawReceiptNo() {
                                    {drawReceiptKind()});
     if (r.isEmpty())
         return 1;
-    return r.value(QStringLiteral("VchNo")).toDouble() + 1;
+    return nextWholeVchNo(r.value(QStringLiteral("VchNo")).toDouble());
 }
 
 std::optional<QString> drawReceiptNoTaken(double number) {
@@ -152,6 +153,30 @@ QVector<DrawShare> activeDrawsOf(qint64 accountId, qint64 excludeVoucherId) {
     return out;
 }
 
+QVector<DrawShare> receiptDrawsOf(qint64 accountId, qint64 excludeVoucherId) {
+    QVector<DrawShare> out = activeDrawsOf(accountId, excludeVoucherId);
+    if (!out.isEmpty())
+        return out;
+    // Every number of the member has won (or was closed): the receipt pays on those numbers.
+    const QMap<double, Amount> pending = drawPendingOf(accountId, excludeVoucherId);
+    QSqlQuery q = exec(companyDb(),
+                       QStringLiteral("SELECT AccountID, DrawNo, DrawName, RefAmount FROM Ref1 WHERE AccountID = ? AND "
+                                      "SubType = 'Close' ORDER BY DrawNo, rowid"),
+                       {accountId});
+    while (q.next()) {
+        DrawShare s;
+        s.accountId = qint64(q.value(0).toDouble());
+        s.drawNo = q.value(1).toDouble();
+        if (std::any_of(out.cbegin(), out.cend(), [&s](const DrawShare& o) { return o.drawNo == s.drawNo; }))
+            continue;  // one row per number
+        s.drawName = q.value(2).toString();
+        s.monthly = Amount::fromStored(q.value(3));
+        s.pending = pending.value(s.drawNo);
+        out.append(s);
+    }
+    return out;
+}
+
 void spreadEqually(QVector<DrawShare>& rows, Amount amount) {
     if (rows.isEmpty())
         return;
@@ -206,15 +231,17 @@ void checkDrawShares(const QVector<DrawShare>& shares, const VoucherAccount& mem
         total += s.share;
         if (s.share.isZero())
             continue;
-        // The membership as listed: still the member's and still active, read inside the save's
+        // The membership as listed: still the member's and one a receipt pays on (active, or
+        // closed while the member holds no active one: receiptDrawsOf), read inside the save's
         // transaction. A receipt being replaced keeps the shares it already set against a draw of
         // this member, even one closed since.
         const bool held =
             s.accountId == member.id &&
             scalar(companyDb(),
                    QStringLiteral("SELECT COUNT(*) FROM Ref1 WHERE AccountID = ? AND DrawNo = ? AND DrawName = ? AND "
-                                  "SubType = 'Active'"),
-                   {member.id, s.drawNo, s.drawName})
+                                  "(SubType = 'Active' OR (SubType = 'Close' AND NOT EXISTS (SELECT 1 FROM Ref1 WHERE "
+                                  "AccountID = ? AND SubType = 'Active')))"),
+                   {member.id, s.drawNo, s.drawName, member.id})
                     .toLongLong() > 0;
         const bool keptFromReplaced =
             !held && replacedId != 0 && s.accountId == member.id &&
@@ -230,6 +257,34 @@ void checkDrawShares(const QVector<DrawShare>& shares, const VoucherAccount& mem
     // shares typed by hand must too.
     if (total != amount)
         throw DrawSharesRefused(drawSharesTotalText(total, amount), -1);
+}
+
+// True when the receipt replaced is stored from this member with this amount and the shares by
+// draw number are the stored ones: saved again as it was loaded (its remarks, cheque or agent
+// changed), it keeps its stored spread, whatever rule made it.
+bool storedSpreadKept(qint64 voucherId, qint64 memberId, Amount amount, const QVector<DrawShare>& shares) {
+    if (voucherId == 0)
+        return false;
+    const QVariantMap head = firstRow(companyDb(),
+                                      QStringLiteral("SELECT PartyID, TotalAmount FROM Voucher WHERE VoucherID = ?"),
+                                      {voucherId});
+    if (head.isEmpty() || qint64(head.value(QStringLiteral("PartyID")).toDouble()) != memberId ||
+        Amount::fromStored(head.value(QStringLiteral("TotalAmount"))) != amount)
+        return false;
+    QMap<double, Amount> stored;
+    QSqlQuery q = exec(companyDb(),
+                       QStringLiteral("SELECT DrawNo, RefAmount FROM Ref WHERE VoucherID = ? AND Method = 'Adjustment'"),
+                       {voucherId});
+    while (q.next())
+        stored[q.value(0).toDouble()] += Amount::fromStored(q.value(1));
+    QMap<double, Amount> held;
+    for (const DrawShare& s : shares) {
+        if (s.share.sign() < 0 || s.accountId != memberId)
+            return false;
+        if (!s.share.isZero())
+            held[s.drawNo] += s.share;
+    }
+    return held == stored;
 }
 
 }  // namespace
@@ -259,11 +314,15 @@ qint64 saveDrawReceipt(const DrawReceiptInput& in, QVector<DrawShare>* writtenSh
     // A spread made for another member, or for another amount, is made again.
     QVector<DrawShare> shares = in.shares;
     if (in.spreadMemberId != member.account.id || in.spreadFor != in.amount) {
-        shares = activeDrawsOf(member.account.id, in.loaded.voucherId);
+        shares = receiptDrawsOf(member.account.id, in.loaded.voucherId);
         spreadEqually(shares, in.amount);
     }
 
-    checkDrawShares(shares, VoucherAccount{member.account.id, member.account.name}, in.amount, in.loaded.voucherId);
+    // Only a changed amount or share is checked: a receipt saved again as it is stored keeps its
+    // shares (one spread before the shares had to add up to the amount keeps its 33.33 x 3).
+    if (!storedSpreadKept(in.loaded.voucherId, member.account.id, in.amount, shares))
+        checkDrawShares(shares, VoucherAccount{member.account.id, member.account.name}, in.amount,
+                        in.loaded.voucherId);
 
     const double vchNo = Val(in.vchNoText);
     PostingRows rows;
@@ -380,8 +439,8 @@ std::optional<DrawReceiptStored> loadDrawReceipt(qint64 voucherId) {
     r.chequeDate = text("ChequeDate");
     r.bankName = text("BankName");
 
-    // The spread: the shares stored with the receipt laid over the member's active draws.
-    r.shares = activeDrawsOf(r.memberId, voucherId);
+    // The spread: the shares stored with the receipt laid over the draws the member pays on.
+    r.shares = receiptDrawsOf(r.memberId, voucherId);
     const QMap<double, Amount> pending = drawPendingOf(r.memberId, voucherId);
     QSqlQuery q = exec(db,
                        QStringLiteral("SELECT DrawNo, DrawName, RefAmount, ON2 FROM Ref WHERE VoucherID = ? AND "

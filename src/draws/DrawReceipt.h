@@ -1,8 +1,14 @@
 #pragma once
 // The draw receipt without its window: the member search, the lists of its boxes, the proposed
-// and checked receipt number, the equal spread of an amount over the member's active draw numbers
-// and the posting of the receipt (one "Draw Receipt" voucher, the member credited, the cash or
-// bank account debited, one "Adjustment" row per draw number with a share above zero).
+// and checked receipt number, the equal spread of an amount over the member's draw numbers and
+// the posting of the receipt (one "Draw Receipt" voucher, the member credited, the cash or bank
+// account debited, one "Adjustment" row per draw number with a share above zero).
+//
+// The draw numbers a receipt pays on are the member's active ones; a member whose every number
+// has won (or was closed) pays on his closed numbers, so that a receipt after a win is set off
+// against the number that won and stands in its sub ledger: the sub ledgers of a member's numbers
+// and his account move together. Only a member who holds no membership at all has a receipt
+// taken on account, set against no number.
 #include "entries/VoucherPosting.h"
 #include "entries/VoucherRecords.h"
 #include "platform/Amount.h"
@@ -78,6 +84,10 @@ struct DrawShare {
 QMap<double, Amount> drawPendingOf(qint64 accountId, qint64 excludeVoucherId = 0);
 // The member's active memberships by draw number with what is pending on each, without shares.
 QVector<DrawShare> activeDrawsOf(qint64 accountId, qint64 excludeVoucherId = 0);
+// The draw numbers a receipt of the member pays on, with what is pending on each, without
+// shares: the active memberships (activeDrawsOf), or, when he holds none, his closed ones, one row
+// per draw number. Empty for an account without memberships.
+QVector<DrawShare> receiptDrawsOf(qint64 accountId, qint64 excludeVoucherId = 0);
 // The amount divided equally over the rows in whole paise, the paise left over one each on the
 // first rows: the shares add up to the amount exactly.
 void spreadEqually(QVector<DrawShare>& rows, Amount amount);
@@ -117,7 +127,9 @@ struct DrawReceiptInput {
 // Writes (or replaces under its key) the receipt in one transaction and returns its key. Refuses
 // an amount of 0, a member or cash name that is no account or several, and a replace of a receipt
 // no longer stored as loaded; and (DrawSharesRefused) a negative share, a share on a draw number
-// the member no longer holds, and shares that do not add up to the amount exactly, in whole paise.
+// the member no longer holds or pays on (receiptDrawsOf), and shares that do not add up to the
+// amount exactly, in whole paise. A replace whose amount, member and shares are the stored ones
+// keeps its stored shares unchecked.
 // The spread written comes back through writtenShares.
 qint64 saveDrawReceipt(const DrawReceiptInput& in, QVector<DrawShare>* writtenShares = nullptr);
 
@@ -149,8 +161,9 @@ struct DrawReceiptStored {
     QString memberName;
     QString agentName;  // empty: none
     QString remarks, chequeNo, chequeDate, bankName;
-    // The member's active memberships with the share this receipt set against each (0 where it
-    // set none), followed by the draw numbers it paid that are no longer active.
+    // The draw numbers the member pays on (receiptDrawsOf) with the share this receipt set
+    // against each (0 where it set none), followed by the draw numbers it paid that are no longer
+    // among them.
     QVector<DrawShare> shares;
 };
 // The draw receipt of that key; nullopt when no draw receipt is stored under it.

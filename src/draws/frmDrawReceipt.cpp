@@ -174,6 +174,7 @@ void frmDrawReceipt::buildUi() {
     body->setContentsMargins(4, 2, 4, 2);
     auto* fields = new QGridLayout;
     txtVchNo = named(new QLineEdit(fraDr), "txtVchNo");
+    setReceiptNoBox(txtVchNo);
     txtVchNo->setFixedWidth(pxFromTwips(1200));
     txtAccountName = named(new QLineEdit(fraDr), "txtAccountName");
     txtAccountName->setMinimumWidth(pxFromTwips(3600));
@@ -587,6 +588,12 @@ void frmDrawReceipt::offerNumber() {
 }
 
 bool frmDrawReceipt::alreadyrecno() {
+    if (const std::optional<QString> refusal = receiptNoRefusal(QStringLiteral("Receipt No."), txtVchNo->text())) {
+        Msg::exclamation(*refusal);
+        txtVchNo->setFocus();
+        txtVchNo->selectAll();
+        return false;
+    }
     if (m_mode != EntryMode::New)
         return true;
     const std::optional<QString> taken = drawReceiptNoTaken(Val(txtVchNo->text()));
@@ -756,7 +763,7 @@ void frmDrawReceipt::showShareRow(int row) {
 void frmDrawReceipt::LvLoadRef() {
     const qint64 member = m_memberId;
     const Amount amount = Amount::fromTyped(txtAmount->text()).value_or(Amount());
-    QVector<DrawShare> rows = member != 0 ? activeDrawsOf(member, m_mode == EntryMode::Update ? m_loaded.voucherId : 0) : QVector<DrawShare>{};
+    QVector<DrawShare> rows = member != 0 ? receiptDrawsOf(member, m_mode == EntryMode::Update ? m_loaded.voucherId : 0) : QVector<DrawShare>{};
     LvRefRows->clear();
     m_shares = rows;
     m_spreadMember = member;
@@ -835,6 +842,14 @@ void frmDrawReceipt::cmdSave_Click() {
     // A receipt always carries a number: an emptied box takes the next one.
     if (txtVchNo->text().trimmed().isEmpty())
         runShowingErrors([this] { GetVchNo(); });
+    // A receipt number is a whole number (one reopened from before the box took digits only may
+    // not be).
+    if (const std::optional<QString> refusal = receiptNoRefusal(QStringLiteral("Receipt No."), txtVchNo->text())) {
+        Msg::exclamation(*refusal);
+        txtVchNo->setFocus();
+        txtVchNo->selectAll();
+        return;
+    }
     in.date = dtpDate->date();
     in.vchNoText = txtVchNo->text();
     in.memberName = txtAccountName->text();

@@ -23,6 +23,14 @@
 
 namespace hv {
 
+namespace {
+// The question before a number that has won already is taken as a winner again.
+QString winnerAgainQuestion(const DrawMembership& ms, const WinnerRow& won) {
+    return QStringLiteral("Draw No. %1 of %2 has won already: Winner No. %3 of %4.\r\nEnter it as the winner again?")
+        .arg(ms.itemText(), ms.accountName, plainNumber(won.vchNo), formatDate(won.date));
+}
+}  // namespace
+
 frmWinnerEntry::frmWinnerEntry(QWidget* parent) : QWidget(parent) {
     setWindowTitle(QStringLiteral("WINNER ENTRY"));
     auto* root = new QVBoxLayout(this);
@@ -201,6 +209,23 @@ void frmWinnerEntry::cmdSave_Click() {
     const std::optional<Amount> draw = readAmountBox(txtWinnerAmt, QStringLiteral("Draw Amt"));
     if (!draw)
         return;
+    // A number that has won already, in this year or an earlier one, is taken again only when the
+    // user says so (No is the default).
+    try {
+        if (const std::optional<DrawMembership> ms = membershipByKey(cboDrawNo->currentData().toLongLong()))
+            for (const WinnerRow& won : winnerList())
+                if (won.drawNo == ms->drawNo && won.partyName.compare(ms->accountName, Qt::CaseInsensitive) == 0) {
+                    if (Msg::box(winnerAgainQuestion(*ms, won), MsgButtons::YesNoDefaultNo, MsgIcon::Question) !=
+                        MsgResult::Yes) {
+                        cboDrawNo->setFocus();
+                        return;
+                    }
+                    break;
+                }
+    } catch (const std::exception& e) {
+        Msg::error(e);
+        return;
+    }
     try {
         const qint64 key = saveWinnerEntry(WinnerEntryInput{dtpDate->date(), txtVchNo->text(),
                                                             cboAccountName->currentText(),

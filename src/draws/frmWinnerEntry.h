@@ -3,7 +3,8 @@
 // entry's amount to the member's debit against the draw account and closes the winning
 // membership; lists every winner entry, and deletes one with the Delete key (its membership
 // becomes "Active" again). A winner entry is never reopened: a wrong one is deleted and entered
-// again.
+// again. A membership whose number has won already (a winner entry of this or an earlier year for
+// the member and that number) is taken again only after a question whose default answer is No.
 #include <QVector>
 #include <QWidget>
 

@@ -130,13 +130,7 @@ QString QuickEntry::proposeVchNo(const QString& kind, const QString& mode) {
 }
 
 std::optional<QString> QuickEntry::receiptNoRefusal(const QString& vchNoText) {
-    const QString t = vchNoText.trimmed();
-    if (t.isEmpty())
-        return std::nullopt;
-    const std::optional<double> n = toNumber(t);
-    if (n && *n >= 0 && !t.contains(QLatin1Char('e'), Qt::CaseInsensitive) && !t.startsWith(QLatin1Char('+')))
-        return std::nullopt;
-    return QStringLiteral("Receipt No.: \"%1\" is not a receipt number. Type it in digits, for example 125.").arg(t);
+    return hv::receiptNoRefusal(QStringLiteral("Receipt No."), vchNoText);
 }
 
 bool QuickEntry::receiptNoTaken(const QString& kind, const QString& vchNoText) {
@@ -360,6 +354,11 @@ QString QuickEntry::zeroAmountText() {
     return QStringLiteral("Amount can not be zero");
 }
 
+QString QuickEntry::negativeAmountText() {
+    return QStringLiteral("Total Amount can not be negative: type the amount received or paid; money going the "
+                          "other way is entered as the other kind.");
+}
+
 QString QuickEntry::negativePenaltyText() {
     return QStringLiteral("Plenty can not be negative: type the penalty collected, or leave it empty.");
 }
@@ -370,6 +369,8 @@ QuickAmounts QuickEntry::readAmounts(const QString& amountText, const QString& p
         throw PostingRefused(amountRefusal(QStringLiteral("Total Amount"), amountText));
     if (amount->isZero())
         throw PostingRefused(zeroAmountText());
+    if (amount->sign() < 0)
+        throw PostingRefused(negativeAmountText());
     const std::optional<Amount> penalty = Amount::fromTyped(penaltyText);
     if (!penalty)
         throw PostingRefused(amountRefusal(QStringLiteral("Plenty"), penaltyText));

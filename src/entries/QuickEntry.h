@@ -111,8 +111,8 @@ public:
     // window last read. Read it whenever the kind is written, not from a header left from before.
     static std::optional<QString> numberingMode(const QString& kind);
     // The proposed receipt or payment number as the box shows it ("1" for a kind without vouchers):
-    // with "Automatic" the kind's highest VchNo + 1, with any other mode the VchNo of the kind's
-    // latest voucher (highest VoucherID) + 1.
+    // with "Automatic" the whole number after the kind's highest VchNo, with any other mode the
+    // whole number after the VchNo of the kind's latest voucher (highest VoucherID).
     static QString proposeVchNo(const QString& kind, const QString& mode);
     // True when a voucher of the kind already carries the typed number (the number the save
     // stores for that text; a text that is not a plain number matches none).
@@ -122,8 +122,8 @@ public:
     // shows receiptNoTakenText() (stop icon, empty title) and keeps the focus in the box.
     static bool alreadyrecno(const QString& kind, const QString& vchNoText, bool newEntry);
     static QString receiptNoTakenText();  // "Reciept No. Already Exits"
-    // A receipt number typed with letters or a sign ("12A", "-3"): the refusal naming the box;
-    // nullopt for digits (with at most one decimal point) or an empty box.
+    // A receipt number that is no whole number of at most kReceiptNoDigits digits ("12A", "-3",
+    // "12.5"): the refusal naming the box; nullopt for such a number or an empty box.
     static std::optional<QString> receiptNoRefusal(const QString& vchNoText);
 
     // ---- the loan case ----
@@ -169,10 +169,13 @@ public:
     // ---- amounts ----
     // Reads the amount and penalty boxes by the program's amount rule ("1,50,000" is 150000).
     // Refuses (PostingRefused, message to show) a text that is not an amount, a zero amount
-    // ("Amount can not be zero"; an empty box reads 0) and a negative penalty. A negative amount
-    // passes. An empty penalty box reads 0.
+    // ("Amount can not be zero"; an empty box reads 0), a negative amount and a negative penalty.
+    // An empty penalty box reads 0.
     static QuickAmounts readAmounts(const QString& amountText, const QString& penaltyText);
     static QString zeroAmountText();       // "Amount can not be zero"
+    // The refusal of an amount below 0: a receipt or payment is the money that came in or went
+    // out; the other direction is the other kind of entry.
+    static QString negativeAmountText();
     static QString negativePenaltyText();  // the refusal of a penalty below 0
     // The hidden amount-plus-penalty box, kept up as either box changes: plain number text; a box
     // that does not (yet) hold an amount counts 0.

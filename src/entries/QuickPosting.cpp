@@ -193,6 +193,8 @@ QuickPosted QuickPosting::GetSaveRecord(const QuickVoucher& e) {
     Transaction tx(db);
 
     // Every account is settled before anything is written.
+    if (e.amount.sign() < 0)
+        throw PostingRefused(QuickEntry::negativeAmountText());
     if (e.penalty.sign() < 0)
         throw PostingRefused(QuickEntry::negativePenaltyText());
     const QuickAccount mode = quickResolve(e.paymentMode, QStringLiteral("Payment Mode"));

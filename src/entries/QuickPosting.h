@@ -28,7 +28,7 @@ struct QuickVoucher {
     AccountPick party;
     bool agentSwitch = false; // the options' agentInQuickEntry is exactly "Y"
     QString agent;            // agent name; empty or "--Select Agent--": none
-    Amount amount;            // without the penalty
+    Amount amount;            // without the penalty; negative is refused
     Amount penalty;           // 0: no penalty line; negative is refused
     QString narration;        // N
     QString chequeNo;         // C, as typed

@@ -225,6 +225,7 @@ void frmQuickPayment::buildUi() {
     fraDr->setFrameShape(QFrame::StyledPanel);
     Label22 = named(new QLabel(QStringLiteral("Receipt No."), fraDr), "Label22");
     txtVchNo = named(new QLineEdit(fraDr), "txtVchNo");
+    setReceiptNoBox(txtVchNo);
     Label25 = named(new QLabel(QStringLiteral("Case No."), fraDr), "Label25");
     txtCaseNo = named(new QLineEdit(fraDr), "txtCaseNo");
     Label2 = named(new QLabel(QStringLiteral("Account Name"), fraDr), "Label2");

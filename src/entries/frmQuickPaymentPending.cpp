@@ -67,8 +67,16 @@ void frmQuickPayment::updatePaymentAmount() {
 }
 
 void frmQuickPayment::onAmountEnter() {
-    if (!qpAmountBox(txtAmount, QStringLiteral("Total Amount")))
+    const std::optional<Amount> amount = qpAmountBox(txtAmount, QStringLiteral("Total Amount"));
+    if (!amount)
         return;
+    // A negative amount is refused here already: no pending list is spread with it.
+    if (amount->sign() < 0) {
+        Msg::exclamation(QuickEntry::negativeAmountText());
+        txtAmount->setFocus();
+        txtAmount->selectAll();
+        return;
+    }
     try {
         if (!GetAccountID()) {
             Msg::exclamation(

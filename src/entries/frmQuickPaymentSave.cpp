@@ -80,14 +80,21 @@ void frmQuickPayment::cmdSave_Click() {
         txtVchNo->selectAll();
         return;
     }
-    // The amount: refused when it is no amount or zero; a negative penalty would leave the
-    // voucher unbalanced and is refused too.
+    // The amount: refused when it is no amount, zero or negative (a negative receipt would set
+    // nothing off and a negative payment would stand on its side with a minus); a negative
+    // penalty would leave the voucher unbalanced and is refused too.
     const std::optional<Amount> amount = qpAmountBox(txtAmount, QStringLiteral("Total Amount"));
     if (!amount)
         return;
     if (amount->isZero()) {
         Msg::info(QuickEntry::zeroAmountText());
         txtAmount->setFocus();
+        return;
+    }
+    if (amount->sign() < 0) {
+        Msg::exclamation(QuickEntry::negativeAmountText());
+        txtAmount->setFocus();
+        txtAmount->selectAll();
         return;
     }
     const std::optional<Amount> penalty = qpAmountBox(txtDiscountAmount, QStringLiteral("Plenty"));

@@ -1,6 +1,7 @@
 #include "loans/LoanPosting.h"
 
 #include "data/AccountGroups.h"
+#include "data/VoucherNumber.h"
 #include "loans/CarriedLoans.h"
 #include "masters/AccountStore.h"
 #include "masters/GroupTree.h"
@@ -183,7 +184,7 @@ void deleteLoanVouchers(const QVector<VoucherStamp>& vouchers, bool refs) {
 double nextLoanVchNo(const QString& kind) {
     const QVariant max =
         scalar(companyDb(), QStringLiteral("SELECT MAX(VchNo) FROM Voucher WHERE TransactionType = ?"), {kind});
-    return max.isNull() ? 1.0 : max.toDouble() + 1.0;
+    return max.isNull() ? 1.0 : nextWholeVchNo(max.toDouble());
 }
 
 std::optional<UsedLoanNumber> loanNumberUsed(const QString& kind, double vchNo) {

@@ -17,8 +17,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QRegularExpression>
-#include <QRegularExpressionValidator>
 #include <QTreeView>
 #include <QVBoxLayout>
 
@@ -72,8 +70,7 @@ void LoanWindowBase::addDateRow(QGridLayout* g, int r) {
     g->addWidget(new QLabel(QStringLiteral("Receipt No."), this), r, 2);
     g->addWidget(txtVchNo, r, 3);
     // A receipt number is a whole number: the box takes digits only.
-    static const QRegularExpression digits(QStringLiteral("\\d*"));
-    txtVchNo->setValidator(new QRegularExpressionValidator(digits, txtVchNo));
+    setReceiptNoBox(txtVchNo);
 }
 
 QHBoxLayout* LoanWindowBase::totalsRow() {

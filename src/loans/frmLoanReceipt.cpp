@@ -187,6 +187,12 @@ void frmLoanReceipt::cmdSave_Click() {
     GETAccount1ID();
     GetAccountID();
     numberEmptiedBox();
+    if (const std::optional<QString> refusal = receiptNoRefusal(QStringLiteral("Receipt No."), txtVchNo->text())) {
+        Msg::exclamation(*refusal);
+        txtVchNo->setFocus();
+        txtVchNo->selectAll();
+        return;
+    }
     LoanReceiptForm f;
     f.loaded = updateMode() ? m_loaded : VoucherStamp{};
     f.vchNoText = txtVchNo->text();

@@ -3,6 +3,7 @@
 #include "app/AppEvents.h"
 #include "app/CompanyOpeners.h"
 #include "app/CompanyService.h"
+#include "app/EntryGuard.h"
 #include "app/LoginState.h"
 #include "app/Helpers.h"
 #include "app/MailPassword.h"
@@ -14,6 +15,7 @@
 #include "platform/Format.h"
 #include "platform/Msg.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDateEdit>
 #include <QDir>
@@ -177,11 +179,12 @@ bool frmChangeFinancialYear::cmdCreateCompany_Click() {
         dtpStartDate->setFocus();
         return false;
     }
-    // A next year made already from this closing year: one more copy only when the user says so.
+    // A next year made already from this closing year: one more copy only when the user says so
+    // (No is the default answer).
     try {
         const QVector<CompanyListEntry> existing = existingNextYears(txtCompany->text(), txtPath->text());
         if (!existing.isEmpty() &&
-            Msg::box(nextYearExistsQuestion(existing), MsgButtons::YesNo, MsgIcon::Question, kChangeYearTitle) !=
+            Msg::box(nextYearExistsQuestion(existing), MsgButtons::YesNoDefaultNo, MsgIcon::Question, kChangeYearTitle) !=
                 MsgResult::Yes)
             return false;
     } catch (const std::exception& e) {
@@ -194,6 +197,16 @@ bool frmChangeFinancialYear::cmdCreateCompany_Click() {
         if (WindowHost* host = WindowHost::instance();
             host && !host->closeSessionWindows({objectName(), QStringLiteral("frmCompanyList")}))
             return false;
+    // An entry window of its own (one no host holds) is asked here too, and closed, so that no
+    // question comes while the change runs or after it, over a company that is gone.
+    QList<QWidget*> entryWindows;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w != window() && w->isVisible() && EntryGuard::of(w))
+            entryWindows.prepend(w);
+    if (!EntryGuard::mayCloseAll(entryWindows))
+        return false;
+    for (QWidget* w : entryWindows)
+        w->close();
     m_running = true;
     cmdCreateCompany->setEnabled(false);
     cmdClose->setEnabled(false);

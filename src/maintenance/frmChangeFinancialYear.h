@@ -26,7 +26,9 @@ public:
     void GetPathLoad();
     // The new company id proposed.
     void ida();
-    // The year change. True when the new year was made (the window then closes).
+    // The year change. True when the new year was made (the window then closes). Every question
+    // comes before the run starts: another copy of a next year made already (default No), then
+    // every open window holding an unsaved entry (closed on Yes; a No keeps it and starts nothing).
     bool cmdCreateCompany_Click();
 
     QLabel* lblHeader = nullptr;

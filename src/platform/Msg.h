@@ -10,7 +10,10 @@ class QWidget;
 namespace hv {
 
 enum class MsgIcon { None, Information, Question, Exclamation, Critical };
-enum class MsgButtons { Ok, OkCancel, YesNo, YesNoCancel, RetryCancel };
+// The first button is the default one (Enter presses it), except for YesNoDefaultNo: the buttons
+// Yes and No with No the default, for a question whose Yes makes or changes something that is
+// not easily undone.
+enum class MsgButtons { Ok, OkCancel, YesNo, YesNoCancel, RetryCancel, YesNoDefaultNo };
 enum class MsgResult { Ok, Cancel, Yes, No, Retry };
 
 class MsgHandler {

@@ -117,6 +117,43 @@ TEST(WindowKeysTest, FirstEscClosesTheOpenPopupOnlyAndTheNextClosesTheWindow) {
     }
 }
 
+// A click into another box while a list is open closes the list and puts the focus in the box
+// clicked, whether the press goes to the box (as Qt Test sends it) or to the list that holds the
+// pointer (as a desktop's grab sends it); the keys typed next go into that box.
+TEST(WindowKeysTest, AClickIntoAnotherBoxWhileAListIsOpenClosesItAndFocusesTheBox) {
+    for (const bool grabbed : {false, true}) {
+        for (const PopupCase& c : kPopupCases) {
+            if (std::string(c.name) == "menu")
+                continue;  // a menu keeps its own clicks
+            SCOPED_TRACE(std::string(c.name) + (grabbed ? ", pressed on the list" : ", pressed on the box"));
+            KeysWindow k;
+            c.open(k);
+            QApplication::processEvents();
+            QWidget* popup = QApplication::activePopupWidget();
+            if (!popup) {
+                ADD_FAILURE() << "no popup opened";
+                continue;
+            }
+            const QPoint at = k.entry->rect().center();
+            if (grabbed) {
+                QTest::mousePress(popup, Qt::LeftButton, {}, popup->mapFromGlobal(k.entry->mapToGlobal(at)));
+                QApplication::processEvents();
+                QTest::mouseRelease(k.entry, Qt::LeftButton, {}, at);
+            } else {
+                QTest::mouseClick(k.entry, Qt::LeftButton, {}, at);
+            }
+            QApplication::processEvents();
+            EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+            EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == k.entry; }));
+            k.entry->selectAll();
+            QTest::keyClicks(keyTarget(QApplication::focusWidget() ? QApplication::focusWidget() : k.window.data()),
+                             QStringLiteral("new"));
+            EXPECT_EQ(k.entry->text(), "new");
+            EXPECT_EQ(k.combo->currentText(), "One");
+        }
+    }
+}
+
 TEST(WindowKeysTest, EscWithoutPopupRunsTheWindowsOwnStep) {
     int steps = 0;
     auto* w = new QWidget;

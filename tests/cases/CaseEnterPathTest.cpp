@@ -158,5 +158,37 @@ TEST_F(CaseEnterPathTest, KeyboardAloneGeneratesATwelveMonthSchedule) {
     EXPECT_TRUE(msg->records().empty()) << msg->texts().join('|').toStdString();
 }
 
+// The loan type's list drops open once the customer is picked; a click into Finance Amount
+// closes it and puts the focus there, so the amount typed next is the case's finance amount and
+// the loan type stays as it was.
+TEST_F(CaseEnterPathTest, AClickIntoFinanceAmountWhileTheLoanTypeListIsOpenTakesTheAmount) {
+    frmCase* w = open();
+    lastField = w->txtDate;
+    ASSERT_TRUE(focusSettlesOn(w->txtDate)) << focusName();
+    typeText("5-4");
+    key(Qt::Key_Return);
+    ASSERT_TRUE(focusSettlesOn(w->txtPurchaseBillNo)) << focusName();
+    key(Qt::Key_Return);
+    ASSERT_TRUE(focusSettlesOn(w->txtAccount)) << focusName();
+    typeText("ravi kumar");
+    key(Qt::Key_Return);
+    ASSERT_TRUE(listOpensOrFocusSettlesOn(w->cboLoanMaster)) << focusName();
+    ASSERT_NE(QApplication::activePopupWidget(), nullptr) << "the loan type's list drops open";
+    const QString loanType = w->cboLoanMaster->currentText();
+
+    QTest::mouseClick(w->txtFinanceAmt, Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+    lastField = w->txtFinanceAmt;
+    ASSERT_TRUE(focusSettlesOn(w->txtFinanceAmt)) << focusName();
+    w->txtFinanceAmt->selectAll();
+    QTest::keyClicks(keyTarget(focused()), "60,000");
+    QApplication::processEvents();
+    EXPECT_EQ(w->txtFinanceAmt->text(), "60,000");
+    EXPECT_EQ(w->txtCashAmt->text(), "60000");
+    EXPECT_EQ(w->cboLoanMaster->currentText(), loanType);
+    EXPECT_EQ(w->txtAccountID->text(), "4001");
+}
+
 }  // namespace
 }  // namespace hv::test

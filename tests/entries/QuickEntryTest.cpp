@@ -398,7 +398,7 @@ TEST_F(QuickEntryTest, TypedAmountsAreReadByTheAmountRule) {
     const Case cases[] = {
         {"1,50,000", "", 150000, 0, {}},
         {"150,000.50", "1,000", 150000.5, 1000, {}},
-        {"-500", "0", -500, 0, {}},  // a negative amount passes
+        {"-500", "0", 0, 0, QuickEntry::negativeAmountText()},
         {" 1000 ", "50", 1000, 50, {}},
         {"0", "", 0, 0, "Amount can not be zero"},
         {"0.00", "50", 0, 0, "Amount can not be zero"},

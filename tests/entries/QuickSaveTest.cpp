@@ -130,7 +130,7 @@ protected:
 
 // ---- the amount check ----
 
-TEST_F(QuickSaveTest, ZeroAmountsAreRefusedAndANegativeOneIsPosted) {
+TEST_F(QuickSaveTest, ZeroAndNegativeAmountsAreRefused) {
     open("Quick Receipt");
     for (const char* amount : {"0", "0.00", ""}) {
         SCOPED_TRACE(amount);
@@ -143,9 +143,10 @@ TEST_F(QuickSaveTest, ZeroAmountsAreRefusedAndANegativeOneIsPosted) {
     }
     msg->clear();
     save("Sita Devi", "-500");
-    EXPECT_EQ(msg->lastText(), "Quick Receipt Saved Sucessfully");
-    EXPECT_DOUBLE_EQ(value("SELECT TotalAmount FROM Voucher").toDouble(), -500);
-    EXPECT_EQ(value("SELECT Description FROM TimeLine").toString(), "Sita Devi (-500+0)");
+    EXPECT_EQ(msg->texts(), QStringList{QuickEntry::negativeAmountText()});
+    EXPECT_EQ(QApplication::focusWidget(), win->txtAmount);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM Voucher"), 0);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM TimeLine"), 0);
 }
 
 // A window brought up by a reopen that found nothing holds no kind of entry: Save stores nothing

@@ -278,7 +278,7 @@ TEST_F(QuickWindowEntryTest, AmountsAreReadByTheAmountRule) {
     const AmountCase cases[] = {
         {"1,50,000", "", nullptr, 150000, 0},
         {"150,000.50", "1,000", nullptr, 150000.5, 1000},
-        {"-500", "", nullptr, -500, 0},
+        {"-500", "", "Total Amount can not be negative", 0, 0},
         {"12A", "", "Total Amount: \"12A\" is not an amount.", 0, 0},
         {"0.00", "", "Amount can not be zero", 0, 0},
         {"", "", "Amount can not be zero", 0, 0},

@@ -172,6 +172,27 @@ TEST_F(LoanWindowTest, TheReceiptNumberBoxTakesDigitsOnly) {
     EXPECT_EQ(r->txtVchNo->text(), "2");
 }
 
+// The loan receipt's number is a whole number within the box's bound: after a receipt stored
+// as 12.5 the next number is 13, a tenth digit is not taken, and a number with a point put into
+// the box by other means is refused at Save.
+TEST_F(LoanWindowTest, TheReceiptNumberIsAWholeNumberWithinTheBound) {
+    insertRow(db(), "Voucher", {{"VoucherID", 90}, {"TransactionType", "Loan Receipt"}, {"VchNo", 12.5},
+                                {"EntryDate", "2024-04-05"}});
+    frmLoanReceipt* r = openReceipt();
+    EXPECT_EQ(r->txtVchNo->text(), "13");
+    r->txtVchNo->setFocus();
+    r->txtVchNo->clear();
+    QTest::keyClicks(r->txtVchNo, "9999999999.99");
+    EXPECT_EQ(r->txtVchNo->text(), "999999999");
+    r->txtVchNo->setText("12.5");
+    r->cboAccountName1->setCurrentIndex(r->cboAccountName1->findText(cashName()));
+    r->txtAmount->setText("500");
+    msg->clear();
+    r->cmdSave->click();
+    EXPECT_TRUE(msg->lastText().startsWith("Receipt No.: \"12.5\" is not a receipt number")) << msg->lastText().toStdString();
+    EXPECT_EQ(scalar(db(), "SELECT COUNT(*) FROM Voucher").toInt(), 1);
+}
+
 // Bad input is refused with a message and nothing is written.
 TEST_F(LoanWindowTest, EntryRefusesBadInput) {
     frmLoanEntry* w = openEntry();

@@ -12,6 +12,7 @@
 #include "maintenance/frmBackup.h"
 #include "maintenance/frmBackupEmail.h"
 #include "maintenance/frmChangeFinancialYear.h"
+#include "entries/frmPayment.h"
 #include "maintenance/frmRemoveNull.h"
 #include "maintenance/frmResetFinancialYear.h"
 #include "platform/Clock.h"
@@ -143,7 +144,7 @@ TEST_F(MaintenanceWindowsTest, ASecondNextYearIsMadeOnlyWhenConfirmedAndTheCopie
     EXPECT_FALSE(changeYear());
     ASSERT_EQ(msg->records().size(), 1u);
     const MsgRecord question = msg->records()[0];
-    EXPECT_EQ(question.buttons, MsgButtons::YesNo);
+    EXPECT_EQ(question.buttons, MsgButtons::YesNoDefaultNo);  // another copy only on a Yes that is chosen
     EXPECT_EQ(question.title, "Change Financial Year");
     EXPECT_EQ(question.text, "The next financial year of this company has been made already:\r"
                              "Test Finance, 01-04-2025 To 31-03-2026, in " + first + "\r\r"
@@ -186,6 +187,36 @@ TEST_F(MaintenanceWindowsTest, ASecondNextYearIsMadeOnlyWhenConfirmedAndTheCopie
                                            "Test Finance (copy 1 of 2), 01-04-2025 To 31-03-2026, in " + first + "\r"
                                            "Test Finance (copy 2 of 2), 01-04-2025 To 31-03-2026, in " + second + "\r"))
         << msg->lastText().toStdString();
+}
+
+// A journal window holding an unsaved entry is asked before the year change runs: No keeps the
+// entry and makes nothing; Yes closes it first, and no question comes during or after the run.
+TEST_F(MaintenanceWindowsTest, AnOpenEntryWindowIsAskedBeforeTheYearChangeRuns) {
+    const QString next = dataPath() + "/Data " + QString::number(companyId + 1);
+    QPointer<frmPayment> journal = showWindow<frmPayment>("frmPayment");
+    ASSERT_TRUE(journal);
+    journal->txtLongNarration->setText("rent for May");
+    ShowChangeFinancialYear("Test Finance", login().CompanyFolder);
+    auto* w = openWindow<frmChangeFinancialYear>("frmChangeFinancialYear");
+    ASSERT_NE(w, nullptr);
+
+    msg->clear();
+    msg->answer(MsgResult::No);
+    QTest::mouseClick(w->cmdCreateCompany, Qt::LeftButton);
+    EXPECT_EQ(msg->texts(), QStringList{"Do You Want to Cancel Entry?"});
+    EXPECT_FALSE(QFileInfo::exists(next));
+    ASSERT_TRUE(journal);
+    EXPECT_TRUE(journal->isVisible());
+    EXPECT_EQ(journal->txtLongNarration->text(), "rent for May");
+    EXPECT_TRUE(login().loggedIn);
+
+    msg->clear();
+    msg->answer(MsgResult::Yes);
+    QTest::mouseClick(w->cmdCreateCompany, Qt::LeftButton);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(msg->texts(), QStringList({"Do You Want to Cancel Entry?", "Financial Year Changed Sucessfully"}));
+    EXPECT_TRUE(QFileInfo::exists(next + "/Brevant12.db"));
+    EXPECT_TRUE(journal.isNull() || !journal->isVisible());
 }
 
 TEST_F(MaintenanceWindowsTest, ResetAsksThenWritesTheDates) {

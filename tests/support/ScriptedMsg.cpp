@@ -29,6 +29,7 @@ MsgResult ScriptedMsg::box(const QString& text, MsgButtons buttons, MsgIcon icon
     switch (buttons) {
     case MsgButtons::YesNo:
     case MsgButtons::YesNoCancel: return MsgResult::Yes;
+    case MsgButtons::YesNoDefaultNo: return MsgResult::No;
     default: return MsgResult::Ok;
     }
 }

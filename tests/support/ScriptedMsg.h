@@ -23,8 +23,8 @@ public:
     ScriptedMsg();   // installs itself
     ~ScriptedMsg() override;  // restores the previous handler
 
-    // Answers for the coming boxes, in order; when the script is empty a box answers Yes for
-    // Yes/No questions and Ok otherwise.
+    // Answers for the coming boxes, in order; when the script is empty a box answers its default
+    // button: Yes for Yes/No questions, No for a question whose default is No, Ok otherwise.
     void answer(MsgResult r) { m_answers.push_back(r); }
     // Answers for the coming input boxes and picks from a list; nullopt = Cancel. When empty an
     // input box is cancelled.
