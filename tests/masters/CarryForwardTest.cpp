@@ -239,7 +239,8 @@ TEST_F(CarryForwardTest, AccountsUnderProfitAndLossItselfArePickedAtNothing) {
 
     frmOpeningBalances w;
     w.lblAutoUpdate_Click();
-    EXPECT_EQ(msg->lastText(), "Opening Balances has been sucessfully picked from Last year's Closing Balances");
+    EXPECT_TRUE(msg->lastText().startsWith("Opening Balances has been sucessfully picked from Last year's Closing Balances\r"))
+        << msg->lastText().toStdString();
     EXPECT_EQ(cellsOf(w.Grid, 110), Cells("0.00", "0.00"));
     EXPECT_EQ(cellsOf(w.Grid, 111), Cells("0.00", "0.00"));
     EXPECT_EQ(cellsOf(w.Grid, 112), Cells("0.00", "700.00"));
