@@ -457,7 +457,8 @@ void frmBankEntry::onKindChanged() {
 
 void frmBankEntry::LoadCashBankAccount() {
     const QVector<PickerAccount> banks = pickerAccounts(
-        companyDb(), {AccountGroup::BankAccounts, AccountGroup::EWallets, AccountGroup::CardAccounts});
+        companyDb(), {AccountGroup::BankAccounts, AccountGroup::EWallets, AccountGroup::CardAccounts},
+        PickScope::WithSubGroups);
     // The alphabetically first bank is chosen after a reload (the hand-back then chooses a new one).
     beFillAccounts(cboAccountName1, banks, QString());
     GETAccount1ID();

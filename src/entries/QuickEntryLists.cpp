@@ -22,8 +22,9 @@ QStringList qelNames(const QString& sql, const QVariantList& params = {}) {
 }  // namespace
 
 QStringList QuickEntryLists::cashBankAccounts() {
-    return pickerAccountNames(
-        companyDb(), {AccountGroup::CashInHand, AccountGroup::BankAccounts, AccountGroup::EWallets});
+    return pickerAccountNames(companyDb(),
+                              {AccountGroup::CashInHand, AccountGroup::BankAccounts, AccountGroup::EWallets},
+                              PickScope::WithSubGroups);
 }
 
 QString QuickEntryLists::noAgentText() { return QStringLiteral("--Select Agent--"); }
@@ -115,6 +116,7 @@ QVector<QuickDayRow> QuickEntryLists::dayList(const QDate& date, const QString& 
 QuickNameLookup QuickEntryLists::findAccount(const QString& name, const QList<int>& groups) {
     AccountNameFilter filter;
     filter.groups = groups;
+    filter.withSubGroups = true;
     const AccountNameResult r = resolveAccountName(name, filter);
     QuickNameLookup out;
     out.match = r.match;

@@ -3,6 +3,7 @@
 #include "platform/Db.h"
 
 #include <QSet>
+#include <QStringList>
 #include <QVariantMap>
 #include <algorithm>
 
@@ -87,11 +88,49 @@ QList<qint64> GroupTree::within(qint64 ancestor) const {
     return out;
 }
 
-QString groupsBelowSql(const QList<AccountGroup>& groups, QVariantList& params) {
+namespace {
+
+QString gtBelowSql(const QString& marks) {
     return QStringLiteral("WITH RECURSIVE below(id) AS (SELECT AccountsGroupID FROM AccountsGroup "
                           "WHERE AccountsGroupID IN (%1) UNION SELECT g.AccountsGroupID FROM AccountsGroup g "
                           "JOIN below b ON g.UnderGroupID = b.id) SELECT id FROM below")
-        .arg(bindGroups(groups, params));
+        .arg(marks);
+}
+
+}  // namespace
+
+QString groupsBelowSql(const QList<AccountGroup>& groups, QVariantList& params) {
+    return gtBelowSql(bindGroups(groups, params));
+}
+
+QString groupsBelowIdsSql(const QList<qint64>& ids, QVariantList& params) {
+    QStringList marks;
+    for (qint64 id : ids) {
+        marks << QStringLiteral("?");
+        params << id;
+    }
+    return gtBelowSql(marks.isEmpty() ? QStringLiteral("NULL") : marks.join(QLatin1Char(',')));
+}
+
+QString groupAndBelowSql(qint64 id, QVariantList& params) {
+    return groupsBelowIdsSql({id}, params);
+}
+
+bool groupIsWithin(qint64 id, const QList<AccountGroup>& groups) {
+    return groupIsWithin(companyDb(), id, groups);
+}
+
+bool groupIsWithin(const QSqlDatabase& db, qint64 id, const QList<AccountGroup>& groups) {
+    if (id == 0 || groups.isEmpty())
+        return false;
+    for (AccountGroup g : groups)
+        if (isGroup(id, g))
+            return true;
+    const GroupTree tree = GroupTree::load(db);
+    for (AccountGroup g : groups)
+        if (tree.isWithin(id, groupId(g)))
+            return true;
+    return false;
 }
 
 }  // namespace hv
