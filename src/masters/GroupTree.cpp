@@ -104,12 +104,17 @@ QString groupsBelowSql(const QList<AccountGroup>& groups, QVariantList& params) 
 }
 
 QString groupsBelowIdsSql(const QList<qint64>& ids, QVariantList& params) {
-    QStringList marks;
+    // The named groups count themselves even when no row holds them (accounts may still name one).
+    QStringList values;
     for (qint64 id : ids) {
-        marks << QStringLiteral("?");
+        values << QStringLiteral("(?)");
         params << id;
     }
-    return gtBelowSql(marks.isEmpty() ? QStringLiteral("NULL") : marks.join(QLatin1Char(',')));
+    if (values.isEmpty())
+        return QStringLiteral("SELECT NULL WHERE 0");
+    return QStringLiteral("WITH RECURSIVE below(id) AS (VALUES %1 UNION SELECT g.AccountsGroupID FROM AccountsGroup g "
+                          "JOIN below b ON g.UnderGroupID = b.id) SELECT id FROM below")
+        .arg(values.join(QLatin1Char(',')));
 }
 
 QString groupAndBelowSql(qint64 id, QVariantList& params) {

@@ -64,7 +64,8 @@ private:
 // bound: one "?" each, appended to params in the order they stand. UNION (not UNION ALL) lets a
 // loop in the tree end. WITH RECURSIVE is standard SQL (SQLite, PostgreSQL).
 QString groupsBelowSql(const QList<AccountGroup>& groups, QVariantList& params);
-// The same for groups of any number (the user's groups a drill-down or a pick names).
+// The same for groups of any number (the user's groups a drill-down or a pick names); a named
+// group counts itself even when it is not stored.
 QString groupsBelowIdsSql(const QList<qint64>& ids, QVariantList& params);
 QString groupAndBelowSql(qint64 id, QVariantList& params);
 

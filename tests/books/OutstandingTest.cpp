@@ -180,6 +180,11 @@ TEST_F(OutstandingTest, PartiesOfGroupsAtAnyDepthBelowDebtorsAndCreditorsAreList
         choices << name;
     for (const char* g : {"Hamlet Debtors", "Mill Suppliers", "Grain Mills"})
         EXPECT_TRUE(choices.contains(QString::fromLatin1(g))) << g;
+    // A picked group takes the groups below it: Village Debtors reaches Hamlet H one level down.
+    OutstandingFilter f;
+    f.pick = OutstandingPick::Group;
+    f.pickedGroups = {61};
+    EXPECT_EQ(joined(names(LoadOutstandingReceivable(asOn(), f))), joined(QStringList({"Hamlet H 250.00"})));
 }
 
 // The window: OK loads the view, the total; Print takes the ticked receivable rows; the grouped
