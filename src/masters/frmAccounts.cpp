@@ -1186,7 +1186,17 @@ void frmAccounts::fillStored(const StoredAccount& account, const QString& tagDef
     cboArea->setEditText(textOf(v("OT20")));
     m_groupId = qint64(v("AccountsGroupID").toDouble());
     txtAccountsGroupID->setText(numberText(v("AccountsGroupID"), QString()));
-    setComboText(cboAccountsGroupName, textOf(v("AccountsGroupName")));
+    // The group's name as it stands now, found by its key: a copy of an older name is no refusal.
+    QString groupName = textOf(v("AccountsGroupName"));
+    if (m_groupId != 0) {
+        try {
+            if (const std::optional<GroupRow> g = groupById(m_groupId))
+                groupName = g->name;
+        } catch (const std::exception& e) {
+            Msg::error(e);
+        }
+    }
+    setComboText(cboAccountsGroupName, groupName);
     txtOPBal->setText(numberText(v("OpBal"), QString()));
     txtAmount1->setText(numberText(v("Amount1"), QStringLiteral("0")));
     cboDC->setCurrentIndex(v("DC").toString() == QLatin1String("D") ? 0 : 1);
