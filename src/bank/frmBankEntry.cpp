@@ -468,7 +468,7 @@ void frmBankEntry::LoadAllAccount() {
     const BankKind* kind = bankKindByText(cboEntryType->currentText());
     const bool cash = kind && kind->cashParty;
     QVector<PickerAccount> parties =
-        pickerAccounts(companyDb(), {AccountGroup::CashInHand}, PickScope::OwnGroups,
+        pickerAccounts(companyDb(), {AccountGroup::CashInHand}, PickScope::WithSubGroups,
                        cash ? PickMatch::InGroups : PickMatch::OutsideGroups);
     // The bank is never its own party.
     m_partiesWithout = m_bankId;

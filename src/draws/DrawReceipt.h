@@ -49,7 +49,7 @@ struct DrawAccountInfo {
 // The one account of that name (letter case aside); nullopt for none or several.
 std::optional<DrawAccountInfo> drawAccountByName(const QString& name);
 
-QStringList drawCashBankNames();  // cash, bank and e-wallet accounts by name
+QStringList drawCashBankNames();  // cash, bank and e-wallet accounts (their groups at any depth) by name
 QStringList drawAgentNames();     // "--Select Agent--" and the agents by name
 QStringList drawRemarks();        // the standard narrations offered for a draw receipt
 

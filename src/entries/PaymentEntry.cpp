@@ -19,7 +19,7 @@ QString paymentKindOfHeader(const QString& header) {
 QStringList paymentAccountNames(const QString& header, const QString& side) {
     const QList<AccountGroup> cashBank{AccountGroup::CashInHand, AccountGroup::BankAccounts};
     auto partyAccounts = [&] {
-        return pickerAccountNames(companyDb(), cashBank, PickScope::OwnGroups, PickMatch::OutsideGroups,
+        return pickerAccountNames(companyDb(), cashBank, PickScope::WithSubGroups, PickMatch::OutsideGroups,
                                   PickOrder::NameOnly);
     };
     auto cashAndBank = [&] {

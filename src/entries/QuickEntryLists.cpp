@@ -1,6 +1,7 @@
 #include "entries/QuickEntryLists.h"
 
 #include "masters/AccountStore.h"
+#include "masters/GroupTree.h"
 #include "platform/Db.h"
 #include "platform/Format.h"
 
@@ -51,8 +52,9 @@ QStringList QuickEntryLists::narrations(const QString& header) {
 QVector<QuickPartyRow> QuickEntryLists::searchParties(const QString& typed, int limit) {
     const QString pattern = likePrefix(typed);
     QVariantList params;
+    // Cash, bank and wallet accounts are modes, never parties, at whatever depth they are filed.
     const QString cashBank =
-        bindGroups({AccountGroup::CashInHand, AccountGroup::BankAccounts, AccountGroup::EWallets}, params);
+        groupsBelowSql({AccountGroup::CashInHand, AccountGroup::BankAccounts, AccountGroup::EWallets}, params);
     params << pattern << pattern << limit;
     QSqlQuery q = exec(companyDb(),
                        QStringLiteral("SELECT AccountID, AccountName, PrintName, AccountsGroupName, city, OT20, "

@@ -145,9 +145,10 @@ struct LoanAccountRow {
     qint64 id = 0;
     QString name;
 };
-// The cash and bank accounts the loan entry pays from (groups 11, 12 and 28 only).
+// The cash and bank accounts the loan entry pays from (groups 11, 12 and 28 and the groups below
+// them at any depth).
 QVector<LoanAccountRow> loanEntryCashAccounts();
-// The cash and bank accounts a receipt goes into (those groups and the groups directly under).
+// The cash and bank accounts a receipt goes into (the same accounts).
 QVector<LoanAccountRow> loanReceiptCashAccounts();
 // The accounts that are the party of at least one loan entry, by name.
 QVector<LoanAccountRow> loanParties();

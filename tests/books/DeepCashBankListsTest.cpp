@@ -14,7 +14,10 @@
 #include "entries/QuickPrint.h"
 #include "entries/QuickSms.h"
 #include "loans/LoanPosting.h"
+#include "entries/frmAutoExpVoucher.h"
 #include "masters/Groups.h"
+#include "masters/LoanMaster.h"
+#include "plans/frmPlanMaster.h"
 #include "support/Fixture.h"
 #include "support/KeyPress.h"
 
@@ -118,6 +121,63 @@ TEST_F(DeepCashBankTest, AModeBelowBankAccountsIsABankAndOneBelowCashInHandIsCas
     EXPECT_EQ(QuickSms::eventFor("QUICK RECEIPT", cityBanks), "Bank Receipt");
     // The mode typed into the quick entry is found among the cash and bank accounts at any depth.
     EXPECT_EQ(QuickEntryLists::findAccount("City Bank", {11, 12, 28}).match, AccountNameMatch::One);
+}
+
+template <class Window>
+QStringList comboItems(Window& w) {
+    QStringList out;
+    for (int i = 0; i < w.cboAccountName->count(); ++i)
+        out << w.cboAccountName->itemText(i);
+    return out;
+}
+
+// The smaller lists: the posting lists of the loan and plan masters and the auto expense voucher
+// take expense and sales accounts at any depth; the bank entry's cash list for deposits takes the
+// deep till; the payment window's and the quick entry's party lists leave out cash and bank
+// accounts at any depth.
+TEST_F(DeepCashBankTest, SmallerListsReadTheWholeChain) {
+    saveGroup({"Office Expenses", false, "Indirect Expenses", false});
+    saveGroup({"Printing", false, "Office Expenses", false});
+    const qint64 toner = saveGroup({"Toner", false, "Printing", false});
+    saveGroup({"Retail", false, "Sales Accounts", false});
+    const qint64 counter = saveGroup({"Counter", false, "Retail", false});
+    account(4104, "Toner Supplies", toner, "Toner");
+    account(4105, "Counter Sales", counter, "Counter");
+
+    EXPECT_TRUE(LoanPostingAccounts(db()).contains("Toner Supplies"));
+    EXPECT_TRUE(LoanPostingAccounts(db()).contains("Counter Sales"));
+    {
+        frmPlanMaster w;
+        w.LoadAllAccount();
+        EXPECT_TRUE(comboItems(w).contains("Toner Supplies")) << comboItems(w).join(", ").toStdString();
+        EXPECT_TRUE(comboItems(w).contains("Counter Sales"));
+    }
+    {
+        frmAutoExpVoucher w;
+        w.LoadAllAccount();
+        EXPECT_TRUE(comboItems(w).contains("Toner Supplies")) << comboItems(w).join(", ").toStdString();
+    }
+
+    bankWin = ShowBankEntry();
+    ASSERT_TRUE(showActive(bankWin));
+    bankWin->cboEntryType->setCurrentText("Deposit Cash Into Bank");
+    bankWin->LoadAllAccount();
+    EXPECT_TRUE(comboItems(*bankWin).contains("Shop Till")) << comboItems(*bankWin).join(", ").toStdString();
+    bankWin->cboEntryType->setCurrentText("Cheque Issued");
+    bankWin->LoadAllAccount();
+    EXPECT_FALSE(comboItems(*bankWin).contains("Shop Till"));
+    EXPECT_TRUE(comboItems(*bankWin).contains("Ram Traders"));
+
+    const QStringList paid = paymentAccountNames("PAYMENT", "D");
+    EXPECT_TRUE(paid.contains("Ram Traders"));
+    EXPECT_FALSE(paid.contains("City Bank"));
+    EXPECT_FALSE(paid.contains("Shop Till"));
+    QStringList parties;
+    for (const QuickPartyRow& r : QuickEntryLists::searchParties(QString()))
+        parties << r.accountName;
+    EXPECT_TRUE(parties.contains("Ram Traders"));
+    EXPECT_FALSE(parties.contains("City Bank"));
+    EXPECT_FALSE(parties.contains("Shop Till"));
 }
 
 }  // namespace
