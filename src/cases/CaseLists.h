@@ -42,7 +42,7 @@ struct CaseLoanType {
 
 class CaseLists {
 public:
-    // At most `limit` accounts, by name, that are customers (group 16 or a group directly under
+    // At most `limit` accounts, by name, that are customers (group 16 or a group anywhere below
     // it) whose name begins with `typed`, or accounts of any group whose mobile number begins
     // with it (and is not empty). Letter case is ignored.
     static QVector<CaseCustomerRow> searchCustomers(const QString& typed, int limit = 50);

@@ -34,7 +34,7 @@ struct DrawMemberHit {
     QString address;
     QString city;
 };
-// The accounts of the debtors and creditors groups (and the groups directly under them) whose
+// The accounts of the debtors and creditors groups (and the groups below them at any depth) whose
 // name starts with the typed text or which hold a membership whose draw name does, by name, at
 // most 50.
 QVector<DrawMemberHit> searchDrawMembers(const QString& typed);

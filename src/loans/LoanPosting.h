@@ -137,7 +137,7 @@ struct LoanPartyRow {
     QString address;
     QString city;
 };
-// The accounts of sundry debtors and creditors (and the groups directly under them) whose names
+// The accounts of sundry debtors and creditors (and the groups below them at any depth) whose names
 // begin with the typed text (letter case aside), by name, at most limit.
 QVector<LoanPartyRow> loanEntryParties(const QString& typed, int limit = 50);
 
