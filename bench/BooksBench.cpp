@@ -979,7 +979,7 @@ int checkAgainstLedger(const QString& journal) {
         ++wrong;
     std::fprintf(stderr, "%lld trial balance figures checked against ledger-cli\n", static_cast<long long>(listed));
     std::fprintf(stderr, "%lld accounts checked against ledger-cli, %d differ\n",
-                 static_cast<long long>(accounts.size()), wrong);
+                 static_cast<long long>(accounts->size()), wrong);
     return wrong == 0 ? 0 : 1;
 }
 
