@@ -66,7 +66,7 @@ const Target kTargets[] = {
     {"TrialBalanceQuery", "trial balance as on the year end: every account, as a print", 100, 300, 0, true},
     {"TrialBalanceMidYear", "trial balance as on a day in the middle of a month", 100, 0, 0, true},
     {"ProfitLossQuery", "profit and loss account of the year with the company's stock method", 150, 0, 0},
-    {"BalanceSheetQuery", "balance sheet as on the year end: balances refreshed, stock, net result, sections", 150, 0, 0},
+    {"BalanceSheetQuery", "balance sheet as on the year end: balances counted, stock, net result, sections", 150, 0, 0},
     {"BalanceSheetMidYear", "balance sheet as on a mid-year date: the same", 150, 0, 0},
     {"LogBookQuery", "log book of one account: every row, as a print reads it", 120, 0, 60},
     {"LogBookWindow", "log book of one account: first screen and totals shown", 35, 0, 0},

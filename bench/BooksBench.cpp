@@ -149,8 +149,8 @@ void openBigCompany() {
 
 void AllBalances(benchmark::State& state) {
     for (auto _ : state)
-        if (!UpdateMasterBalanceAsOn(g_info.yearEnd))
-            state.SkipWithError("the balances were not written");
+        if (!MasterBalancesAsOn(g_info.yearEnd))
+            state.SkipWithError("the balances were not counted");
     finish(state, g_info.accounts);
 }
 
@@ -158,9 +158,8 @@ void AllBalancesMidYear(benchmark::State& state) {
     // A date inside the year: the lines after it are taken off the kept totals.
     const QDate asOn = g_info.yearStart.addMonths(6).addDays(-1);
     for (auto _ : state)
-        if (!UpdateMasterBalanceAsOn(asOn))
-            state.SkipWithError("the balances were not written");
-    UpdateMasterBalanceAsOn(g_info.yearEnd);
+        if (!MasterBalancesAsOn(asOn))
+            state.SkipWithError("the balances were not counted");
     finish(state, g_info.accounts);
 }
 
@@ -168,10 +167,10 @@ void AllBalancesMidYear(benchmark::State& state) {
 QString g_journal;
 
 // Every account's balance as on four days of the year (the first day, a day in the middle of a
-// month, a month end and the last day), as the balance sheet refreshes them, against ledger-cli's
+// month, a month end and the last day), as the balance sheet counts them, against ledger-cli's
 // balances of the same postings as on those days: "differ" counts the accounts whose balances are
 // not equal. ledger-cli runs once a day per process, outside the timing; the time is the
-// program's four refreshes with every balance read.
+// program's four counts with every balance read.
 void LedgerCliFourDates(benchmark::State& state) {
     const QDate days[] = {g_info.yearStart, g_info.yearStart.addMonths(3).addDays(14),
                           g_info.yearStart.addMonths(8).addDays(-1), g_info.yearEnd};
@@ -185,16 +184,16 @@ void LedgerCliFourDates(benchmark::State& state) {
     for (auto _ : state) {
         checked = differ = 0;
         for (const QDate& day : days) {
-            if (!UpdateMasterBalanceAsOn(day)) {
-                state.SkipWithError("the balances were not written");
+            const std::optional<QHash<qint64, double>> balances = MasterBalancesAsOn(day);
+            if (!balances) {
+                state.SkipWithError("the balances were not counted");
                 break;
             }
             const QMap<qint64, qint64>& theirs = peer[day];
             qint64 listed = 0;
-            QSqlQuery q = exec(companyDb(), QStringLiteral("SELECT AccountID, Amount1 FROM Account"));
-            while (q.next()) {
-                const qint64 id = q.value(0).toLongLong();
-                const qint64 ours = qRound64(q.value(1).toDouble() * 100.0);
+            for (auto it = balances->constBegin(); it != balances->constEnd(); ++it) {
+                const qint64 id = it.key();
+                const qint64 ours = qRound64(it.value() * 100.0);
                 const qint64 other = theirs.value(id, 0);
                 listed += theirs.contains(id);
                 ++checked;
@@ -207,7 +206,6 @@ void LedgerCliFourDates(benchmark::State& state) {
             differ += theirs.size() - listed;
         }
     }
-    UpdateMasterBalanceAsOn(g_info.yearEnd);
     state.counters["differ"] = double(differ);
     state.counters["checked"] = double(checked);
     finish(state, checked);
@@ -263,14 +261,13 @@ void BalanceSheetMidYear(benchmark::State& state) {
     for (auto _ : state) {
         const std::optional<BalanceSheet> s = LoadBalanceSheet(g_info.yearStart, asOn, false, options);
         if (!s) {
-            state.SkipWithError("the balances could not be refreshed");
+            state.SkipWithError("the balances could not be counted");
             break;
         }
         rows = s->liabilities.size() + s->assets.size();
         if (s->liabilitiesTotal != s->assetsTotal)
             state.SkipWithError("the balance sheet's sides differ");
     }
-    UpdateMasterBalanceAsOn(g_info.yearEnd);
     finish(state, rows);
 }
 
@@ -286,7 +283,7 @@ void ProfitLossQuery(benchmark::State& state) {
     finish(state, rows);
 }
 
-// The balance sheet as on the year end: every balance refreshed, the stock valued, the net result
+// The balance sheet as on the year end: every balance counted, the stock valued, the net result
 // worked out and the sections built. Its sides meet and it carries the profit and loss account's
 // net result to the paisa.
 void BalanceSheetQuery(benchmark::State& state) {
@@ -296,7 +293,7 @@ void BalanceSheetQuery(benchmark::State& state) {
     for (auto _ : state) {
         const std::optional<BalanceSheet> s = LoadBalanceSheet(g_info.yearStart, g_info.yearEnd, false, options);
         if (!s) {
-            state.SkipWithError("the balances could not be refreshed");
+            state.SkipWithError("the balances could not be counted");
             break;
         }
         rows = s->liabilities.size() + s->assets.size();
@@ -1011,22 +1008,21 @@ void openHome() {
 int checkAgainstLedger(const QString& journal) {
     writeLedgerJournal(journal);
     const QMap<qint64, qint64> peer = ledgerCliBalances(journal);
-    if (!UpdateMasterBalanceAsOn(g_info.yearEnd))
+    const std::optional<QHash<qint64, double>> accounts = MasterBalancesAsOn(g_info.yearEnd);
+    if (!accounts)
         return 1;
-    const QVector<QVariantMap> accounts = rows(QString::fromUtf8(CompanyDb),
-                                               QStringLiteral("SELECT AccountID, Amount1 FROM Account ORDER BY AccountID"));
     int wrong = 0;
     qint64 nonZero = 0;
-    for (const QVariantMap& a : accounts) {
-        const qint64 id = a.value(QStringLiteral("AccountID")).toLongLong();
-        const qint64 ours = qRound64(a.value(QStringLiteral("Amount1")).toDouble() * 100.0);
+    for (auto a = accounts->constBegin(); a != accounts->constEnd(); ++a) {
+        const qint64 id = a.key();
+        const qint64 ours = qRound64(a.value() * 100.0);
         const qint64 theirs = peer.value(id, 0);
         nonZero += ours != 0;
         if (ours != theirs && ++wrong <= 10)
             std::fprintf(stderr, "account %lld: balance %lld paise, ledger-cli %lld paise\n", static_cast<long long>(id),
                          static_cast<long long>(ours), static_cast<long long>(theirs));
     }
-    if (accounts.size() != g_info.accounts || nonZero < g_info.accounts / 2)
+    if (accounts->size() != g_info.accounts || nonZero < g_info.accounts / 2)
         ++wrong;
     // The trial balance's figure of every account it lists, and the accounts it leaves out for a
     // zero balance, agree with ledger-cli too (the generated books hold no line the trial balance
@@ -1047,7 +1043,7 @@ int checkAgainstLedger(const QString& journal) {
         ++wrong;
     std::fprintf(stderr, "%lld trial balance figures checked against ledger-cli\n", static_cast<long long>(listed));
     std::fprintf(stderr, "%lld accounts checked against ledger-cli, %d differ\n",
-                 static_cast<long long>(accounts.size()), wrong);
+                 static_cast<long long>(accounts->size()), wrong);
     return wrong == 0 ? 0 : 1;
 }
 

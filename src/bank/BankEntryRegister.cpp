@@ -45,7 +45,7 @@ QStringList bankRegisterKinds(const QString& choice) {
 
 QStringList bankRegisterBanks() {
     QStringList out{QString::fromLatin1(kAllBanks)};
-    out << pickerAccountNames(companyDb(), {AccountGroup::BankAccounts});
+    out << pickerAccountNames(companyDb(), {AccountGroup::BankAccounts}, PickScope::WithSubGroups);
     return out;
 }
 

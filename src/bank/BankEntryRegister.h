@@ -25,7 +25,8 @@ inline constexpr const char* kAllEntries = "---All Entries---";
 QStringList bankRegisterKindChoices();
 // The stored kinds a choice lists; empty for a text that is no choice.
 QStringList bankRegisterKinds(const QString& choice);
-// The bank box's choices: kAllBanks, then the accounts of the bank group by name. Throws DbError.
+// The bank box's choices: kAllBanks, then the accounts of the bank group and of the groups below
+// it at any depth, by name. Throws DbError.
 QStringList bankRegisterBanks();
 
 // The bank entries dated from..to (both included) of the bank named (letter case aside; kAllBanks:

@@ -32,13 +32,11 @@ const QVector<TypedColumn>& bankRecoColumns() {
 
 QVector<BankRecoBank> bankRecoBanks() {
     QVector<BankRecoBank> out;
-    // Account (AccountsGroupID) index.
-    QSqlQuery q = exec(companyDb(),
-                       QStringLiteral("SELECT AccountID, AccountName FROM Account WHERE AccountsGroupID = ? "
-                                      "ORDER BY AccountName"),
-                       {int(AccountGroup::BankAccounts)});
-    while (q.next())
-        out << BankRecoBank{q.value(0).toLongLong(), q.value(1).toString()};
+    // The banks at any depth below Bank Accounts.
+    for (const PickerAccount& a :
+         pickerAccounts(companyDb(), {AccountGroup::BankAccounts}, PickScope::WithSubGroups, PickMatch::InGroups,
+                        PickOrder::NameOnly))
+        out << BankRecoBank{a.id, a.name};
     return out;
 }
 

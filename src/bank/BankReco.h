@@ -24,7 +24,7 @@ struct BankRecoBank {
     qint64 id = 0;
     QString name;
 };
-// The accounts of the bank group, by name. Throws DbError.
+// The accounts of the bank group and of the groups below it at any depth, by name. Throws DbError.
 QVector<BankRecoBank> bankRecoBanks();
 
 // The bank's Ledger lines dated from..to (both included), of both books and every kind, ordered by

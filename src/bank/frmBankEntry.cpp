@@ -457,7 +457,8 @@ void frmBankEntry::onKindChanged() {
 
 void frmBankEntry::LoadCashBankAccount() {
     const QVector<PickerAccount> banks = pickerAccounts(
-        companyDb(), {AccountGroup::BankAccounts, AccountGroup::EWallets, AccountGroup::CardAccounts});
+        companyDb(), {AccountGroup::BankAccounts, AccountGroup::EWallets, AccountGroup::CardAccounts},
+        PickScope::WithSubGroups);
     // The alphabetically first bank is chosen after a reload (the hand-back then chooses a new one).
     beFillAccounts(cboAccountName1, banks, QString());
     GETAccount1ID();
@@ -467,7 +468,7 @@ void frmBankEntry::LoadAllAccount() {
     const BankKind* kind = bankKindByText(cboEntryType->currentText());
     const bool cash = kind && kind->cashParty;
     QVector<PickerAccount> parties =
-        pickerAccounts(companyDb(), {AccountGroup::CashInHand}, PickScope::OwnGroups,
+        pickerAccounts(companyDb(), {AccountGroup::CashInHand}, PickScope::WithSubGroups,
                        cash ? PickMatch::InGroups : PickMatch::OutsideGroups);
     // The bank is never its own party.
     m_partiesWithout = m_bankId;

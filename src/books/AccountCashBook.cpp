@@ -16,7 +16,7 @@ namespace hv {
 QVector<BookAccount> cashAndBankAccounts() {
     QVector<BookAccount> out;
     for (const PickerAccount& a :
-         pickerAccounts(companyDb(), {AccountGroup::CashInHand, AccountGroup::BankAccounts}))
+         pickerAccounts(companyDb(), {AccountGroup::CashInHand, AccountGroup::BankAccounts}, PickScope::WithSubGroups))
         out.push_back({a.id, a.name});
     return out;
 }

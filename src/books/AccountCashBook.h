@@ -19,7 +19,7 @@ struct BookAccount {
     QString name;
 };
 
-// The accounts of the cash (11) and bank (12) groups by name.
+// The accounts of the cash (11) and bank (12) groups and of the groups below them, by name.
 QVector<BookAccount> cashAndBankAccounts();
 
 // The account whose name equals `name` (letter case ignored; the text is bound, so wildcard

@@ -16,7 +16,7 @@ namespace hv {
 inline constexpr int kBankBookColumnCount = 15;
 using BankBookRow = std::array<QString, kBankBookColumnCount>;
 
-// The accounts offered: groups 11 (cash), 12 (bank) and 28, and the groups directly under them;
+// The accounts offered: groups 11 (cash), 12 (bank) and 28, and the groups below them at any depth;
 // by name.
 QVector<BookAccount> cashBankBookAccounts();
 

@@ -1,6 +1,7 @@
 #include "books/GroupLedger.h"
 
 #include "books/RunningBalance.h"
+#include "masters/GroupTree.h"
 #include "platform/Db.h"
 #include "platform/Format.h"
 #include "reports/PrintingTable.h"
@@ -19,8 +20,7 @@ const QString kGlDash10 = QStringLiteral("----------");
 QString glAccountCondition(const ContinuousLedgerChoice& c, const QDate& from, const QDate& to, QVariantList& params) {
     switch (c.kind) {
     case ContinuousLedgerChoice::Group:
-        params << c.id;
-        return QStringLiteral("a.AccountsGroupID = ?");
+        return QStringLiteral("a.AccountsGroupID IN (%1)").arg(groupAndBelowSql(c.id, params));
     case ContinuousLedgerChoice::OneAccount:
         params << c.id;
         return QStringLiteral("a.AccountID = ?");

@@ -95,9 +95,8 @@ QVector<OutstandingParty> LoadOutstandingReceivable(const QDate& asOn, const Out
               << likePrefixFilter(QStringLiteral("a.AccountName"), f.account, params)
               << likePrefixFilter(QStringLiteral("a.City"), f.city, params);
     } else if (f.pick == OutstandingPick::Group) {
-        where << QStringLiteral("a.AccountsGroupID IN (") + osMarks(f.pickedGroups.size()) + QLatin1Char(')');
-        for (qint64 g : f.pickedGroups)
-            params << g;
+        // A ticked group stands for itself and every group below it.
+        where << QStringLiteral("a.AccountsGroupID IN (%1)").arg(groupsBelowIdsSql(f.pickedGroups, params));
     } else {
         where << (f.pick == OutstandingPick::City ? QStringLiteral("a.City IN (") : QStringLiteral("a.OT20 IN (")) +
                      osMarks(f.picked.size()) + QLatin1Char(')');

@@ -393,9 +393,12 @@ void frmOutstanding::LoadReceivableGroup() {
         return;
     }
     QVector<TypedRow> rows;
+    QVector<Amount> balances;
     for (const OutstandingGroupRow& g : list) {
         TypedRow row;
         row.bold = true;
+        if (!g.heading)
+            balances.append(g.balance);
         if (g.heading) {
             row.cells = {g.name, g.id, QString(), TypedCell{}, QStringLiteral("Group"), QString()};
             row.background = oleColor(kRestColor);
@@ -408,6 +411,8 @@ void frmOutstanding::LoadReceivableGroup() {
         rows.append(row);
     }
     groupRows->setRows(rows);
+    // The total box shows this list's parties, not what the view shown before left in it.
+    txtBalance->setText(OutstandingTotalText(balances));
 }
 
 void frmOutstanding::LoadPayableAlphatbetic() {

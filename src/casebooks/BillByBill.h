@@ -104,7 +104,7 @@ QVector<BillByBillLine> readBillByBillPage(const BillByBillListing& listing, con
 QString billByBillListedTotal(const BillByBillListing& listing);
 
 // The cities that the city panel offers: those of the debtors and creditors (and of the groups
-// directly under them), once each, in order; an account without a city gives an empty name.
+// below them at any depth), once each, in order; an account without a city gives an empty name.
 // Throws DbError.
 QStringList billByBillCities();
 

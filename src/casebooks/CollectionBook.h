@@ -59,7 +59,7 @@ public:
     static QString noSearchText(const QString& pick);
 
     // The instalments ("New Ref", debit) due up to asOn of the accounts of group 16 and of the
-    // groups directly under it, by group name, party name, due date and RefID. The first field
+    // groups below it at any depth, by group name, party name, due date and RefID. The first field
     // narrows the parties and, for "Agent Name" and "CaseNo", keeps only the instalments of the
     // matching cases; the second narrows the parties only, its "CaseNo" matching the whole case
     // number. Received is every credit set-off of the instalment, whatever its date; with

@@ -61,7 +61,8 @@ QVector<CaseCustomerRow> CaseLists::searchCustomers(const QString& typed, int li
 }
 
 QStringList CaseLists::payingAccounts() {
-    return pickerAccountNames(companyDb(), {AccountGroup::CashInHand, AccountGroup::BankAccounts});
+    return pickerAccountNames(companyDb(), {AccountGroup::CashInHand, AccountGroup::BankAccounts},
+                              PickScope::WithSubGroups);
 }
 
 QStringList CaseLists::payoutAccounts() {

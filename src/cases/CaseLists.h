@@ -42,13 +42,13 @@ struct CaseLoanType {
 
 class CaseLists {
 public:
-    // At most `limit` accounts, by name, that are customers (group 16 or a group directly under
+    // At most `limit` accounts, by name, that are customers (group 16 or a group anywhere below
     // it) whose name begins with `typed`, or accounts of any group whose mobile number begins
     // with it (and is not empty). Letter case is ignored.
     static QVector<CaseCustomerRow> searchCustomers(const QString& typed, int limit = 50);
-    // The names of the accounts of groups 11 and 12 themselves, by name.
+    // The names of the accounts of groups 11 and 12 and of the groups below them at any depth, by name.
     static QStringList payingAccounts();
-    // The names of the accounts of groups 12 and 28 and of the groups directly under either, by name.
+    // The names of the accounts of groups 12 and 28 and of the groups below either at any depth, by name.
     static QStringList payoutAccounts();
     // The loan types (and plans), by name.
     static QStringList loanTypeNames();

@@ -49,7 +49,7 @@ struct ReminderInput {
 inline constexpr int kReminderSubjectLength = 50;
 
 // The names of the parties a reminder is about: the accounts of the sundry debtors and sundry
-// creditors and of the groups directly under them, by name. Throws DbError.
+// creditors and of the groups below them at any depth, by name. Throws DbError.
 QStringList reminderParties(const QSqlDatabase& db);
 
 // The key the next new reminder takes: the largest stored + 1 (1 for none).

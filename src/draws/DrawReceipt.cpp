@@ -71,7 +71,7 @@ std::optional<DrawAccountInfo> drawAccountByName(const QString& name) {
 
 QStringList drawCashBankNames() {
     return pickerAccountNames(companyDb(), {AccountGroup::CashInHand, AccountGroup::BankAccounts, AccountGroup::EWallets},
-                              PickScope::OwnGroups, PickMatch::InGroups, PickOrder::NameOnly);
+                              PickScope::WithSubGroups, PickMatch::InGroups, PickOrder::NameOnly);
 }
 
 QStringList drawAgentNames() {
@@ -299,6 +299,7 @@ qint64 saveDrawReceipt(const DrawReceiptInput& in, QVector<DrawShare>* writtenSh
         throw PostingRefused(drawReceiptMemberUnknownText(in.memberName.trimmed()));
     AccountNameFilter cashFilter;
     cashFilter.groups = {int(AccountGroup::CashInHand), int(AccountGroup::BankAccounts), int(AccountGroup::EWallets)};
+    cashFilter.withSubGroups = true;
     const AccountNameResult cash = resolveAccountName(in.cashName, cashFilter);
     if (!cash.isOne())
         throw PostingRefused(drawReceiptCashUnknownText(in.cashName.trimmed()));

@@ -40,7 +40,7 @@ struct DrawMemberHit {
     QString address;
     QString city;
 };
-// The accounts of the debtors and creditors groups (and the groups directly under them) whose
+// The accounts of the debtors and creditors groups (and the groups below them at any depth) whose
 // name starts with the typed text or which hold a membership whose draw name does, by name, at
 // most 50.
 QVector<DrawMemberHit> searchDrawMembers(const QString& typed);
@@ -55,7 +55,7 @@ struct DrawAccountInfo {
 // The one account of that name (letter case aside); nullopt for none or several.
 std::optional<DrawAccountInfo> drawAccountByName(const QString& name);
 
-QStringList drawCashBankNames();  // cash, bank and e-wallet accounts by name
+QStringList drawCashBankNames();  // cash, bank and e-wallet accounts (their groups at any depth) by name
 QStringList drawAgentNames();     // "--Select Agent--" and the agents by name
 QStringList drawRemarks();        // the standard narrations offered for a draw receipt
 

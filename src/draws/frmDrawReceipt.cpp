@@ -15,6 +15,7 @@
 #include "entries/VoucherPosting.h"
 #include "masters/AccountLoader.h"
 #include "masters/BalanceLabel.h"
+#include "masters/GroupTree.h"
 #include "masters/HandBack.h"
 #include "masters/MasterOpeners.h"
 #include "platform/Format.h"
@@ -672,7 +673,7 @@ void frmDrawReceipt::GetAccountID() {
     setMember(a->id);
     if (txtAccountName->text() != a->name)
         txtAccountName->setText(a->name);
-    if (isGroup(m_cashGroupId, AccountGroup::BankAccounts)) {
+    if (groupIsWithin(m_cashGroupId, {AccountGroup::BankAccounts})) {
         fraCheque->show();
         txtChequeNo->setFocus();
     } else {
@@ -690,7 +691,7 @@ void frmDrawReceipt::GETAccount1ID() {
 void frmDrawReceipt::confirmCashAccount() {
     GETAccount1ID();
     Lv1Load();
-    setDayListLayout(isGroup(m_cashGroupId, AccountGroup::CashInHand));
+    setDayListLayout(groupIsWithin(m_cashGroupId, {AccountGroup::CashInHand}));
     txtVchNo->setFocus();
 }
 

@@ -19,7 +19,7 @@ QString paymentKindOfHeader(const QString& header) {
 QStringList paymentAccountNames(const QString& header, const QString& side) {
     const QList<AccountGroup> cashBank{AccountGroup::CashInHand, AccountGroup::BankAccounts};
     auto partyAccounts = [&] {
-        return pickerAccountNames(companyDb(), cashBank, PickScope::OwnGroups, PickMatch::OutsideGroups,
+        return pickerAccountNames(companyDb(), cashBank, PickScope::WithSubGroups, PickMatch::OutsideGroups,
                                   PickOrder::NameOnly);
     };
     auto cashAndBank = [&] {
@@ -35,7 +35,7 @@ QStringList paymentAccountNames(const QString& header, const QString& side) {
         return pickerAccountNames(companyDb(),
                                   {AccountGroup::CashInHand, AccountGroup::BankAccounts, AccountGroup::EWallets,
                                    AccountGroup::CardAccounts},
-                                  PickScope::OwnGroups, PickMatch::InGroups, PickOrder::NameOnly);
+                                  PickScope::WithSubGroups, PickMatch::InGroups, PickOrder::NameOnly);
     if (header == QLatin1String("JOURNAL"))
         return pickerAccountNames(companyDb(), {}, PickScope::OwnGroups, PickMatch::InGroups, PickOrder::NameOnly);
     return {};

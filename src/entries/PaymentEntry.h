@@ -18,9 +18,10 @@ namespace hv {
 QString paymentKindOfHeader(const QString& header);
 
 // The account names offered for a header and a side ("D" or "C"), ordered by name:
-//   PAYMENT D / RECEIPT C: every account outside the cash and bank groups 11 and 12;
-//   PAYMENT C / RECEIPT D: accounts of groups 11 and 12 and of the groups directly under them;
-//   CONTRA: accounts of groups 11, 12, 28 and 20; JOURNAL: every account.
+//   PAYMENT D / RECEIPT C: every account outside the cash and bank groups 11 and 12 and the groups
+//   below them;
+//   PAYMENT C / RECEIPT D: accounts of groups 11 and 12 and of the groups below them at any depth;
+//   CONTRA: accounts of groups 11, 12, 28 and 20 and the groups below them; JOURNAL: every account.
 // Any other header offers none.
 QStringList paymentAccountNames(const QString& header, const QString& side);
 

@@ -6,6 +6,7 @@
 #include "data/AccountGroups.h"
 #include "data/VoucherNumber.h"
 #include "entries/VoucherPosting.h"
+#include "masters/GroupTree.h"
 #include "platform/Db.h"
 #include "platform/Format.h"
 
@@ -112,7 +113,7 @@ bool QuickEntry::opensPendingList(const QString& kind) {
 }
 
 bool QuickEntry::isBankGroup(qint64 accountsGroupId) {
-    return isGroup(accountsGroupId, AccountGroup::BankAccounts);
+    return groupIsWithin(accountsGroupId, {AccountGroup::BankAccounts});
 }
 
 // ---- numbering ----

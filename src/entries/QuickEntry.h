@@ -102,7 +102,8 @@ public:
     static bool isPayment(const QString& kind);
     // Only "Quick Receipt" and "Quick Payment" open the pending list on Enter in the amount box.
     static bool opensPendingList(const QString& kind);
-    // Bank mode of the narrations and the cheque frame: the payment mode's group is 12.
+    // Bank mode of the narrations and the cheque frame: the payment mode's group is Bank Accounts or
+    // a group below it at any depth.
     static bool isBankGroup(qint64 accountsGroupId);
 
     // ---- numbering ----

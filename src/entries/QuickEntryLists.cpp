@@ -1,6 +1,7 @@
 #include "entries/QuickEntryLists.h"
 
 #include "masters/AccountStore.h"
+#include "masters/GroupTree.h"
 #include "platform/Db.h"
 #include "platform/Format.h"
 
@@ -22,8 +23,9 @@ QStringList qelNames(const QString& sql, const QVariantList& params = {}) {
 }  // namespace
 
 QStringList QuickEntryLists::cashBankAccounts() {
-    return pickerAccountNames(
-        companyDb(), {AccountGroup::CashInHand, AccountGroup::BankAccounts, AccountGroup::EWallets});
+    return pickerAccountNames(companyDb(),
+                              {AccountGroup::CashInHand, AccountGroup::BankAccounts, AccountGroup::EWallets},
+                              PickScope::WithSubGroups);
 }
 
 QString QuickEntryLists::noAgentText() { return QStringLiteral("--Select Agent--"); }
@@ -50,8 +52,9 @@ QStringList QuickEntryLists::narrations(const QString& header) {
 QVector<QuickPartyRow> QuickEntryLists::searchParties(const QString& typed, int limit) {
     const QString pattern = likePrefix(typed);
     QVariantList params;
+    // Cash, bank and wallet accounts are modes, never parties, at whatever depth they are filed.
     const QString cashBank =
-        bindGroups({AccountGroup::CashInHand, AccountGroup::BankAccounts, AccountGroup::EWallets}, params);
+        groupsBelowSql({AccountGroup::CashInHand, AccountGroup::BankAccounts, AccountGroup::EWallets}, params);
     params << pattern << pattern << limit;
     QSqlQuery q = exec(companyDb(),
                        QStringLiteral("SELECT AccountID, AccountName, PrintName, AccountsGroupName, city, OT20, "
@@ -115,6 +118,7 @@ QVector<QuickDayRow> QuickEntryLists::dayList(const QDate& date, const QString& 
 QuickNameLookup QuickEntryLists::findAccount(const QString& name, const QList<int>& groups) {
     AccountNameFilter filter;
     filter.groups = groups;
+    filter.withSubGroups = true;
     const AccountNameResult r = resolveAccountName(name, filter);
     QuickNameLookup out;
     out.match = r.match;

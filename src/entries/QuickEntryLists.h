@@ -68,7 +68,8 @@ struct QuickNameLookup {
 
 class QuickEntryLists {
 public:
-    // Names of the accounts of groups 11, 12 and 28 (cash, bank, e-wallets) by name.
+    // Names of the accounts of groups 11, 12 and 28 (cash, bank, e-wallets) and of the groups below
+    // them at any depth, by name.
     static QStringList cashBankAccounts();
     // "--Select Agent--" then the names of the accounts of group 50 by name.
     static QStringList agents();
@@ -78,8 +79,9 @@ public:
     // under any other header.
     static QStringList narrations(const QString& header);
 
-    // At most `limit` accounts outside groups 11, 12 and 28 whose name or mobile number begins
-    // with `typed` (letter case ignored), by name; an empty text lists the first ones.
+    // At most `limit` accounts outside groups 11, 12 and 28 and the groups below them whose name or
+    // mobile number begins with `typed` (letter case ignored), by name; an empty text lists the
+    // first ones.
     static QVector<QuickPartyRow> searchParties(const QString& typed, int limit = 50);
 
     // The vouchers of the kind dated `date` whose cash or bank account is named `paymentMode`

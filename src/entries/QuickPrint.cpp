@@ -183,7 +183,7 @@ int QuickPrint::fill(const QVector<QuickPrintLine>& lines, const QuickPrintConte
 }
 
 bool QuickPrint::offersCheque(const QString& kind, qint64 paymentModeGroupId) {
-    return kind == QLatin1String(kQuickPayment) && paymentModeGroupId == groupId(AccountGroup::BankAccounts);
+    return kind == QLatin1String(kQuickPayment) && QuickEntry::isBankGroup(paymentModeGroupId);
 }
 
 QString QuickPrint::templateName(bool cheque) {

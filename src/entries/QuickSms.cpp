@@ -8,6 +8,7 @@
 #include "data/AccountGroups.h"
 #include "entries/QuickEntryLists.h"
 #include "masters/BalanceLabel.h"
+#include "masters/GroupTree.h"
 #include "platform/Db.h"
 #include "platform/Format.h"
 
@@ -24,7 +25,7 @@ bool quickSmsSwitchOn(const QVariant& v) {
 }  // namespace
 
 QString QuickSms::eventFor(const QString& header, qint64 paymentModeGroupId) {
-    const bool cash = paymentModeGroupId == groupId(AccountGroup::CashInHand);
+    const bool cash = groupIsWithin(paymentModeGroupId, {AccountGroup::CashInHand});
     const bool payment = header == QLatin1String("QUICK PAYMENT");
     if (payment)
         return cash ? QStringLiteral("Cash Payment") : QStringLiteral("Bank Payment");

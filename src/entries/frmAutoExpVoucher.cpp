@@ -293,7 +293,7 @@ bool frmAutoExpVoucher::eventFilter(QObject* watched, QEvent* event) {
 
 void frmAutoExpVoucher::LoadAllAccount() {
     cboAccountName->clear();
-    for (const PickerAccount& a : pickerAccounts(companyDb(), {AccountGroup::IndirectExpenses}))
+    for (const PickerAccount& a : pickerAccounts(companyDb(), {AccountGroup::IndirectExpenses}, PickScope::WithSubGroups))
         cboAccountName->addItem(a.name, a.id);
     cboAccountName->setCurrentIndex(cboAccountName->count() > 0 ? 0 : -1);
 }

@@ -2,6 +2,7 @@
 // masters, number and case, and the opening from the menu.
 #include "entries/frmQuickPayment.h"
 #include "entries/frmQuickPaymentParts.h"
+#include "masters/GroupTree.h"
 #include "platform/Clock.h"
 
 #include "app/Captions.h"
@@ -718,7 +719,7 @@ void frmQuickPayment::onPaymentModeEnter() {
             return;
         }
         m_dayListChosen = true;
-        setDayListColumns(m_modeGroupId == groupId(AccountGroup::CashInHand));
+        setDayListColumns(groupIsWithin(m_modeGroupId, {AccountGroup::CashInHand}));
         // A window left empty by a failed reopening takes entries again once the mode is confirmed.
         cmdSave->setEnabled(true);
         Lvwload();

@@ -1,5 +1,6 @@
 // The quick entry window's party: the pick list, the name typed and the balances shown.
 #include "entries/frmQuickPayment.h"
+#include "entries/QuickEntry.h"
 #include "entries/frmQuickPaymentParts.h"
 #include "platform/Clock.h"
 
@@ -99,7 +100,7 @@ bool frmQuickPayment::GetAccountID() {
     setPartyId(l.account.accountId);
     m_partyMobile = l.account.mobile;
     m_partyHasRefs = QuickEntry::partyHasRefs(l.account.accountId) ? QStringLiteral("Y") : QStringLiteral("N");
-    if (m_modeGroupId == groupId(AccountGroup::BankAccounts)) {
+    if (QuickEntry::isBankGroup(m_modeGroupId)) {
         fraCheque->show();
         txtChequeNo->setFocus();
     } else {

@@ -269,7 +269,7 @@ QVector<LoanPartyRow> loanEntryParties(const QString& typed, int limit) {
 QVector<LoanAccountRow> loanEntryCashAccounts() {
     return lpAccounts(pickerAccounts(companyDb(),
                                      {AccountGroup::CashInHand, AccountGroup::BankAccounts, AccountGroup::EWallets},
-                                     PickScope::OwnGroups));
+                                     PickScope::WithSubGroups));
 }
 
 QVector<LoanAccountRow> loanReceiptCashAccounts() {

@@ -137,7 +137,7 @@ struct LoanPartyRow {
     QString address;
     QString city;
 };
-// The accounts of sundry debtors and creditors (and the groups directly under them) whose names
+// The accounts of sundry debtors and creditors (and the groups below them at any depth) whose names
 // begin with the typed text (letter case aside), by name, at most limit.
 QVector<LoanPartyRow> loanEntryParties(const QString& typed, int limit = 50);
 
@@ -145,9 +145,10 @@ struct LoanAccountRow {
     qint64 id = 0;
     QString name;
 };
-// The cash and bank accounts the loan entry pays from (groups 11, 12 and 28 only).
+// The cash and bank accounts the loan entry pays from (groups 11, 12 and 28 and the groups below
+// them at any depth).
 QVector<LoanAccountRow> loanEntryCashAccounts();
-// The cash and bank accounts a receipt goes into (those groups and the groups directly under).
+// The cash and bank accounts a receipt goes into (the same accounts).
 QVector<LoanAccountRow> loanReceiptCashAccounts();
 // The accounts that are the party of at least one loan entry, by name.
 QVector<LoanAccountRow> loanParties();

@@ -1,5 +1,6 @@
 #include "masters/AccountNameResolver.h"
 
+#include "masters/GroupTree.h"
 #include "platform/Db.h"
 
 #include <QSqlQuery>
@@ -21,14 +22,22 @@ AccountNameResult resolveAccountName(const QString& typed, const AccountNameFilt
                                                             : QStringLiteral(" COLLATE BINARY");
     QVariantList params{filter.trimTyped ? typed.trimmed() : typed};
     if (!filter.groups.isEmpty()) {
-        QStringList marks;
-        for (int g : filter.groups) {
-            marks << QStringLiteral("?");
-            params << g;
-        }
         sql += filter.excludeGroups ? QStringLiteral(" AND AccountsGroupID NOT IN (")
                                     : QStringLiteral(" AND AccountsGroupID IN (");
-        sql += marks.join(QLatin1Char(',')) + QLatin1Char(')');
+        if (filter.withSubGroups) {
+            QList<AccountGroup> groups;
+            for (int g : filter.groups)
+                groups << static_cast<AccountGroup>(g);
+            sql += groupsBelowSql(groups, params);
+        } else {
+            QStringList marks;
+            for (int g : filter.groups) {
+                marks << QStringLiteral("?");
+                params << g;
+            }
+            sql += marks.join(QLatin1Char(','));
+        }
+        sql += QLatin1Char(')');
     }
     sql += QStringLiteral(" ORDER BY AccountID DESC LIMIT 2");
     QSqlQuery q = exec(companyDb(), sql, params);

@@ -17,6 +17,8 @@ struct AccountNameFilter {
     QList<int> groups;
     // false: only accounts of `groups` count; true: accounts of `groups` do not count.
     bool excludeGroups = false;
+    // true: `groups` also stand for every group below them, at any depth.
+    bool withSubGroups = false;
     AccountNameCase letterCase = AccountNameCase::IgnoreCase;
     // true: blanks around the typed name are taken off before it is compared.
     bool trimTyped = true;

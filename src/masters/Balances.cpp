@@ -196,50 +196,37 @@ bool UpdateMasterBalance(qint64 accountId) {
     }
 }
 
-bool UpdateMasterBalanceAsOn(const QDate& asOn) {
+std::optional<QHash<qint64, double>> MasterBalancesAsOn(const QDate& asOn) {
     try {
         QSqlDatabase db = companyDb();
+        // Read as one: the accounts and the lines after the day belong to the same moment.
         Transaction tx(db);
         // Each account's live lines are summed in LedgerPaise (kept up by the Ledger triggers); an
-        // account whose sum is not known yet gets it counted once here. The balance as on the day
-        // is that sum less the lines dated after the day (see mainBookAfter).
-        exec(db, QStringLiteral("UPDATE Account SET LedgerPaise = (SELECT COALESCE(SUM(%1), 0) FROM Ledger L WHERE "
-                                "L.AccountID = Account.AccountID AND COALESCE(L.ON5, 0) = 0) WHERE LedgerPaise IS NULL")
-                     .arg(storedPaiseCall(QStringLiteral("L.Amount1"))));
+        // account whose sum is not known yet has it counted here, without writing it. The balance as
+        // on the day is that sum less the lines dated after the day (see mainBookAfter).
         const QHash<qint64, qint64> later = mainBookAfter(db, asOn);
         QSqlQuery accounts(db);
         accounts.setForwardOnly(true);
-        if (!accounts.exec(QStringLiteral("SELECT AccountID, OpBal, DC, LedgerPaise, Amount1 FROM Account")))
+        if (!accounts.exec(QStringLiteral("SELECT AccountID, OpBal, DC, COALESCE(LedgerPaise, (SELECT COALESCE(SUM(%1), 0) "
+                                          "FROM Ledger L WHERE L.AccountID = Account.AccountID AND COALESCE(L.ON5, 0) = 0)) "
+                                          "FROM Account")
+                               .arg(storedPaiseCall(QStringLiteral("L.Amount1")))))
             throw DbError(accounts.lastError().text(), accounts.lastQuery());
-        QSqlQuery update(db);
-        if (!update.prepare(QStringLiteral("UPDATE Account SET Amount1 = ? WHERE AccountID = ?")))
-            throw DbError(update.lastError().text(), update.lastQuery());
-        // The balances to write, as the stored Amount1 holds them: the opening as stored (a thousandth
-        // of an older file kept) plus the lines' paise.
-        QVector<std::pair<QVariant, double>> changed;
+        // The balances as a stored balance holds them: the opening as stored (a thousandth of an
+        // older file kept) plus the lines' paise.
+        QHash<qint64, double> out;
         while (accounts.next()) {
-            const QVariant id = accounts.value(0);
+            const qint64 id = accounts.value(0).isNull() ? 0 : qint64(accounts.value(0).toDouble());
             const double opBal = num(accounts.value(1));
-            const double accBal = double(accounts.value(3).toLongLong() - later.value(id.toLongLong())) / 100.0;
-            const double balance =
-                round15(accounts.value(2).toString() == QLatin1String("D") ? opBal + accBal : accBal - opBal);
-            // An unchanged balance is not written again.
-            const QVariant stored = accounts.value(4);
-            if (stored.isNull() || num(stored) != balance)
-                changed.append({id.isNull() ? QVariant(0) : id, balance});
+            const double accBal = double(accounts.value(3).toLongLong() - later.value(id)) / 100.0;
+            out.insert(id, round15(accounts.value(2).toString() == QLatin1String("D") ? opBal + accBal : accBal - opBal));
         }
         accounts.finish();
-        for (const auto& [id, balance] : changed) {
-            update.bindValue(0, balance);
-            update.bindValue(1, id);
-            if (!update.exec())
-                throw DbError(update.lastError().text(), update.lastQuery());
-        }
         tx.commit();
-        return true;
+        return out;
     } catch (const std::exception& e) {
         Msg::error(e);
-        return false;
+        return std::nullopt;
     }
 }
 

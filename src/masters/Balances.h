@@ -1,7 +1,7 @@
 #pragma once
 // Account balances over the company database: the balance of an account as on a date, its
-// balance before a date in the main, second or full book, and the refresh of the cached
-// closing balance Account.Amount1 of one account or of every account.
+// balance before a date in the main, second or full book, every account's balance as on a day,
+// and the refresh of the cached closing balance Account.Amount1 of one account or of many.
 //
 // Which Ledger rows a balance takes:
 //   main book   - Ledger.ON5 0 or empty (the "normal" books)        opening: Account.OpBal1
@@ -14,6 +14,7 @@
 #include "platform/Amount.h"
 
 #include <QDate>
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <optional>
@@ -44,10 +45,11 @@ void RefreshMasterBalance(qint64 accountId);
 // The same for many accounts, in the order given.
 void RefreshMasterBalances(const QList<qint64>& accountIds);
 
-// Account.Amount1 of every account := OpBal signed by DC ("D" debit, anything else credit) +
-// main-book Ledger sum up to and including asOn; all accounts in one transaction. Returns false
-// (after the error box, nothing changed) on a database error.
-bool UpdateMasterBalanceAsOn(const QDate& asOn);
+// Every account's balance as on asOn, as the balance sheet reads it: OpBal signed by DC ("D"
+// debit, anything else credit) + main-book Ledger sum up to and including asOn, by AccountID, as a
+// stored balance holds it. Writes nothing: the cached Account.Amount1 stays the closing balance
+// whatever day a statement asks for. nullopt (after the error box) on a database error.
+std::optional<QHash<qint64, double>> MasterBalancesAsOn(const QDate& asOn);
 
 // A number kept to 15 significant digits (0.1 + 0.2 gives 0.3).
 double round15(double value);

@@ -1,6 +1,7 @@
 #include "masters/GroupDetails.h"
 
 #include "app/LoginState.h"
+#include "masters/GroupTree.h"
 #include "platform/Db.h"
 #include "platform/Format.h"
 #include "reports/PrintingTable.h"
@@ -24,10 +25,12 @@ QVector<GroupDetailRow> LoadGroupDetails(qint64 groupId, const QDate& toDate) {
     const QString sql = QStringLiteral("SELECT Account.AccountID, Account.AccountName, Account.City, Account.DC, "
                                        "Account.OpBal, ") +
                         sum.arg(QLatin1Char('D')) + QStringLiteral(" AS Debit, ") + sum.arg(QLatin1Char('C')) +
-                        QStringLiteral(" AS Credit FROM Account WHERE AccountsGroupID = ? ORDER BY AccountName");
+                        QStringLiteral(" AS Credit FROM Account WHERE AccountsGroupID IN (%1) ORDER BY AccountName");
     const QString to = isoDate(toDate);
+    QVariantList params{to, to};
+    const QString groups = groupAndBelowSql(groupId, params);
     QVector<GroupDetailRow> out;
-    QSqlQuery q = exec(CompanyDb, sql, {to, to, groupId});
+    QSqlQuery q = exec(CompanyDb, sql.arg(groups), params);
     while (q.next()) {
         // zero and side are decided on paise: a remainder such as 5.55e-17 is no balance
         const Amount closing = GroupDetailClosing(q.value(4), q.value(3).toString(), q.value(5), q.value(6));

@@ -29,7 +29,7 @@ struct GroupDetailRow {
     QString creditText() const { return closing.sign() < 0 ? (-closing).format00() : QString(); }
 };
 
-// The accounts whose own group is groupId (not those of groups under it), by name, each with its
+// The accounts of the group groupId and of every group below it at any depth, by name, each with its
 // closing balance as on toDate: OpBal signed by DC plus the ledger amounts on or before the date
 // by their side, every book counted, the stock and simple payment/receipt kinds left out.
 // Accounts whose closing balance is 0 in paise (below half a paisa either way) are left out. Throws DbError.

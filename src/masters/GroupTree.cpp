@@ -3,6 +3,7 @@
 #include "platform/Db.h"
 
 #include <QSet>
+#include <QStringList>
 #include <QVariantMap>
 #include <algorithm>
 
@@ -87,11 +88,54 @@ QList<qint64> GroupTree::within(qint64 ancestor) const {
     return out;
 }
 
-QString groupsBelowSql(const QList<AccountGroup>& groups, QVariantList& params) {
+namespace {
+
+QString gtBelowSql(const QString& marks) {
     return QStringLiteral("WITH RECURSIVE below(id) AS (SELECT AccountsGroupID FROM AccountsGroup "
                           "WHERE AccountsGroupID IN (%1) UNION SELECT g.AccountsGroupID FROM AccountsGroup g "
                           "JOIN below b ON g.UnderGroupID = b.id) SELECT id FROM below")
-        .arg(bindGroups(groups, params));
+        .arg(marks);
+}
+
+}  // namespace
+
+QString groupsBelowSql(const QList<AccountGroup>& groups, QVariantList& params) {
+    return gtBelowSql(bindGroups(groups, params));
+}
+
+QString groupsBelowIdsSql(const QList<qint64>& ids, QVariantList& params) {
+    // The named groups count themselves even when no row holds them (accounts may still name one).
+    QStringList values;
+    for (qint64 id : ids) {
+        values << QStringLiteral("(?)");
+        params << id;
+    }
+    if (values.isEmpty())
+        return QStringLiteral("SELECT NULL WHERE 0");
+    return QStringLiteral("WITH RECURSIVE below(id) AS (VALUES %1 UNION SELECT g.AccountsGroupID FROM AccountsGroup g "
+                          "JOIN below b ON g.UnderGroupID = b.id) SELECT id FROM below")
+        .arg(values.join(QLatin1Char(',')));
+}
+
+QString groupAndBelowSql(qint64 id, QVariantList& params) {
+    return groupsBelowIdsSql({id}, params);
+}
+
+bool groupIsWithin(qint64 id, const QList<AccountGroup>& groups) {
+    return groupIsWithin(companyDb(), id, groups);
+}
+
+bool groupIsWithin(const QSqlDatabase& db, qint64 id, const QList<AccountGroup>& groups) {
+    if (id == 0 || groups.isEmpty())
+        return false;
+    for (AccountGroup g : groups)
+        if (isGroup(id, g))
+            return true;
+    const GroupTree tree = GroupTree::load(db);
+    for (AccountGroup g : groups)
+        if (tree.isWithin(id, groupId(g)))
+            return true;
+    return false;
 }
 
 StatementPlace placeOfGroup(const GroupTree& tree, qint64 groupId) {

@@ -64,6 +64,16 @@ private:
 // bound: one "?" each, appended to params in the order they stand. UNION (not UNION ALL) lets a
 // loop in the tree end. WITH RECURSIVE is standard SQL (SQLite, PostgreSQL).
 QString groupsBelowSql(const QList<AccountGroup>& groups, QVariantList& params);
+// The same for groups of any number (the user's groups a drill-down or a pick names); a named
+// group counts itself even when it is not stored.
+QString groupsBelowIdsSql(const QList<qint64>& ids, QVariantList& params);
+QString groupAndBelowSql(qint64 id, QVariantList& params);
+
+// The rules that ask "is this a bank (a cash account, a fixed asset, a party) group?": true when
+// the group `id` is one of `groups` or lies below one of them at any depth. Reads the open
+// company's tree (one statement). Throws DbError.
+bool groupIsWithin(qint64 id, const QList<AccountGroup>& groups);
+bool groupIsWithin(const QSqlDatabase& db, qint64 id, const QList<AccountGroup>& groups);
 
 // Where the accounts of a group stand on the statements, found from the group's whole chain (the
 // group, its parent, ... up to its primary group) in the group tree. The one placement of every

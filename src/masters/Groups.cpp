@@ -1,10 +1,12 @@
 #include "masters/Groups.h"
 
+#include "app/DataEvents.h"
 #include "data/AccountGroups.h"
 #include "data/Schema.h"
 #include "platform/Db.h"
 
 #include <QSet>
+#include <QSqlQuery>
 #include <QVariantMap>
 
 namespace hv {
@@ -26,6 +28,55 @@ GroupRow toGroup(const QVariantMap& r) {
 }
 
 const QString kNA = QStringLiteral("N.A.");
+
+// Every copy of a saved group's name and of its accounts' parent: the children's parent name, and
+// the group columns of Account, Ledger, Ref and Ref1, so that no window finds a name the program
+// itself left stale. The posting writer (a room above this one) cannot be called from here: its
+// change notice is raised here instead, once for every voucher whose lines took the new name or
+// parent, as the account save does.
+void rewriteGroupCopies(const QSqlDatabase& db, qint64 id, const QString& name, const GroupParent& parent) {
+    exec(db, QStringLiteral("UPDATE AccountsGroup SET UnderGroup=? WHERE UnderGroupID=? AND AccountsGroupID<>?"),
+         {name, id, id});
+    // The lines of the group's own accounts (name and parent), then those whose parent column
+    // names the group (the accounts of the groups directly under it, or its own).
+    const QString own = QStringLiteral(
+        "AccountsGroupID = ? AND (AccountsGroupName IS NOT ? COLLATE BINARY OR UnderGroupID IS NOT ? OR "
+        "UnderGroupName IS NOT ? COLLATE BINARY)");
+    const QVariantList ownParams{id, name, parent.id, parent.name};
+    const QString child = QStringLiteral("UnderGroupID = ? AND UnderGroupName IS NOT ? COLLATE BINARY");
+    const QVariantList childParams{id, name};
+    QVector<std::pair<qint64, QString>> changed;
+    {
+        QSqlQuery q = exec(db,
+                           QStringLiteral("SELECT v.VoucherID, (SELECT TransactionType FROM Voucher WHERE VoucherID = "
+                                          "v.VoucherID) FROM (SELECT DISTINCT VoucherID FROM Ledger WHERE (%1) OR (%2)) v")
+                               .arg(own, child),
+                           ownParams + childParams);
+        while (q.next())
+            changed.append({q.value(0).toLongLong(), q.value(1).toString()});
+    }
+    QVector<qint64> accounts;
+    {
+        QSqlQuery q = exec(db, QStringLiteral("SELECT AccountID FROM Account WHERE (%1) OR (%2)").arg(own, child),
+                           ownParams + childParams);
+        while (q.next())
+            accounts << qint64(q.value(0).toDouble());
+    }
+    for (const QString& table : {QStringLiteral("Account"), QStringLiteral("Ledger"), QStringLiteral("Ref"),
+                                QStringLiteral("Ref1")}) {
+        exec(db,
+             QStringLiteral("UPDATE %1 SET AccountsGroupName=?, UnderGroupID=?, UnderGroupName=? WHERE %2")
+                 .arg(table, own),
+             QVariantList{name, parent.id, parent.name} + ownParams);
+        exec(db, QStringLiteral("UPDATE %1 SET UnderGroupName=? WHERE %2").arg(table, child),
+             QVariantList{name} + childParams);
+    }
+    for (const auto& [voucherId, kind] : changed)
+        if (voucherId != 0)
+            DataEvents::voucherChangedAfterCommit(db, voucherId, kind, DataEvents::Change::Replaced);
+    if (!accounts.isEmpty())
+        DataEvents::accountsChangedAfterCommit(db, accounts);
+}
 
 // True when `id` is `ancestor` or lies anywhere below it: the chain of parents from `id` upwards
 // reaches `ancestor`. A chain that loops on itself in stored data ends the walk.
@@ -128,8 +179,7 @@ qint64 saveGroup(const GroupEntry& entry, std::optional<qint64> updateId) {
             p = {id, entry.name};
         else
             p = {parent->id, parent->name};
-        exec(db, QStringLiteral("UPDATE Account SET UnderGroupID=?, UnderGroupName=? WHERE AccountsGroupID=?"),
-             {p.id, p.name, id});
+        rewriteGroupCopies(db, id, entry.name, p);
     } else {
         exec(db,
              QStringLiteral("INSERT INTO AccountsGroup (AccountsGroupName, PrimaryGroup, UnderGroupID, UnderGroup, DC, "

@@ -64,7 +64,7 @@ QVector<LoanMasterListRow> LoanMasterList(const QSqlDatabase& db) {
 }
 
 QStringList LoanPostingAccounts(const QSqlDatabase& db) {
-    return pickerAccountNames(db, {AccountGroup::IndirectExpenses, AccountGroup::SalesAccounts}, PickScope::OwnGroups,
+    return pickerAccountNames(db, {AccountGroup::IndirectExpenses, AccountGroup::SalesAccounts}, PickScope::WithSubGroups,
                               PickMatch::InGroups, PickOrder::NameOnly);
 }
 

@@ -35,7 +35,7 @@ struct LoanMasterListRow {
 };
 QVector<LoanMasterListRow> LoanMasterList(const QSqlDatabase& db);
 
-// The posting accounts: accounts placed directly in groups 25 and 23, by name.
+// The posting accounts: accounts of groups 25 and 23 and of the groups below them, by name.
 QStringList LoanPostingAccounts(const QSqlDatabase& db);
 
 // True when a row other than exceptId (0: none) already has this name, letter case ignored;

@@ -11,6 +11,7 @@
 #include "masters/AccountService.h"
 #include "masters/AccountStore.h"
 #include "masters/Groups.h"
+#include "masters/GroupTree.h"
 #include "masters/OpeningBalances.h"
 #include "masters/frmAccountsGroup.h"
 #include "platform/Db.h"
@@ -696,7 +697,15 @@ void frmAccounts::Grid2Load() {
 
 void frmAccounts::GetGroupSection() {
     const QString group = cboAccountsGroupName->currentText();
-    fraDepriciation->setVisible(group == QLatin1String("Fixed Assets"));
+    // The depreciation rate belongs to every fixed asset, whatever the depth of its group.
+    bool fixedAsset = false;
+    try {
+        const std::optional<GroupRow> g = groupByName(group);
+        fixedAsset = g && groupIsWithin(g->id, {AccountGroup::FixedAssets});
+    } catch (const std::exception& e) {
+        Msg::error(e);
+    }
+    fraDepriciation->setVisible(fixedAsset);
     fraCapital->setVisible(group == QLatin1String("Capital Account"));
     if (fraDepriciation->isVisibleTo(fraCreateAccount))
         fraDepriciation->raise();
@@ -706,8 +715,16 @@ void frmAccounts::GetGroupSection() {
 }
 
 bool frmAccounts::debtorsOrCreditorsGroup() const {
-    for (qint64 id : {m_groupId, m_underGroupId})
-        if (id != 0 && (id == groupId(AccountGroup::SundryDebtors) || id == groupId(AccountGroup::SundryCreditors)))
+    // A party's group lies anywhere under Sundry Debtors or Sundry Creditors: the whole chain counts.
+    const QList<AccountGroup> parties{AccountGroup::SundryDebtors, AccountGroup::SundryCreditors};
+    try {
+        if (m_groupId != 0 && groupIsWithin(m_groupId, parties))
+            return true;
+    } catch (const std::exception& e) {
+        Msg::error(e);
+    }
+    for (AccountGroup g : parties)
+        if (isGroup(m_underGroupId, g))
             return true;
     return false;
 }
@@ -1169,7 +1186,17 @@ void frmAccounts::fillStored(const StoredAccount& account, const QString& tagDef
     cboArea->setEditText(textOf(v("OT20")));
     m_groupId = qint64(v("AccountsGroupID").toDouble());
     txtAccountsGroupID->setText(numberText(v("AccountsGroupID"), QString()));
-    setComboText(cboAccountsGroupName, textOf(v("AccountsGroupName")));
+    // The group's name as it stands now, found by its key: a copy of an older name is no refusal.
+    QString groupName = textOf(v("AccountsGroupName"));
+    if (m_groupId != 0) {
+        try {
+            if (const std::optional<GroupRow> g = groupById(m_groupId))
+                groupName = g->name;
+        } catch (const std::exception& e) {
+            Msg::error(e);
+        }
+    }
+    setComboText(cboAccountsGroupName, groupName);
     txtOPBal->setText(numberText(v("OpBal"), QString()));
     txtAmount1->setText(numberText(v("Amount1"), QStringLiteral("0")));
     cboDC->setCurrentIndex(v("DC").toString() == QLatin1String("D") ? 0 : 1);

@@ -127,7 +127,8 @@ bool frmPlanMaster::eventFilter(QObject* watched, QEvent* event) {
 void frmPlanMaster::LoadAllAccount() {
     cboAccountName->clear();
     for (const PickerAccount& a :
-         pickerAccounts(companyDb(), {AccountGroup::IndirectExpenses, AccountGroup::SalesAccounts}))
+         pickerAccounts(companyDb(), {AccountGroup::IndirectExpenses, AccountGroup::SalesAccounts},
+                        PickScope::WithSubGroups))
         cboAccountName->addItem(a.name, a.id);
     if (cboAccountName->count() > 0)
         cboAccountName->setCurrentIndex(0);

@@ -3,6 +3,7 @@
 #include "data/AccountGroups.h"
 #include "data/VoucherNumber.h"
 #include "entries/VoucherPosting.h"
+#include "masters/GroupTree.h"
 #include "platform/Db.h"
 #include "platform/Format.h"
 #include "reports/PrintingTable.h"
@@ -51,13 +52,16 @@ QVector<DepreciationRow> LoadDepreciationChart(const QDate& asOn, const QDate& h
         "(l.DC = 'C' AND l.TranType = 'Journal' AND l.ShortNarration LIKE 'Dep @ %' AND EXISTS (SELECT 1 FROM Ledger d "
         "WHERE d.VoucherID = l.VoucherID AND d.AccountID = %1 AND d.DC = 'D'))")
                                  .arg(DepreciationAccountId);
+    // The fixed assets at any depth below Fixed Assets, as the balance sheet counts them.
+    QVariantList params;
+    const QString fixed = groupsBelowSql({AccountGroup::FixedAssets}, params);
     QSqlQuery q = exec(companyDb(),
                        QStringLiteral("SELECT a.AccountID, a.AccountName, a.OpBal, a.DC, a.AnnualDR, "
                                       " l.Amount, l.DC, l.EntryDate, IFNULL(%1, 0) "
                                       "FROM Account a LEFT JOIN Ledger l ON l.AccountID = a.AccountID "
-                                      "WHERE a.AccountsGroupID = ? ORDER BY a.AccountName, a.AccountID")
-                           .arg(posted),
-                       {groupId(AccountGroup::FixedAssets)});
+                                      "WHERE a.AccountsGroupID IN (%2) ORDER BY a.AccountName, a.AccountID")
+                           .arg(posted, fixed),
+                       params);
     QVector<DepreciationRow> rows;
     while (q.next()) {
         const qint64 id = q.value(0).toLongLong();

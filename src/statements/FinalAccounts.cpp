@@ -373,9 +373,10 @@ BalanceSheet BuildBalanceSheet(const SheetInputs& in) {
 
 std::optional<BalanceSheet> LoadBalanceSheet(const QDate& from, const QDate& to, bool final,
                                              const StockOptions& options) {
-    // The sections read the cached balances as on the To date; a refresh that fails builds nothing
-    // rather than a sheet of stale balances.
-    if (!UpdateMasterBalanceAsOn(to))
+    // The sections read every account's balance as on the To date, counted for this sheet (the
+    // cached balance stays the closing one); a count that fails builds nothing.
+    const std::optional<QHash<qint64, double>> asOn = MasterBalancesAsOn(to);
+    if (!asOn)
         return std::nullopt;
     SheetInputs in;
     const QSqlDatabase db = companyDb();
@@ -392,8 +393,8 @@ std::optional<BalanceSheet> LoadBalanceSheet(const QDate& from, const QDate& to,
     in.closingStock = stock.closing;
     in.netResult = ProfitLossBalance(groups, from, to) + stock.gross;
     in.final = final;
-    QSqlQuery q = exec(db, QStringLiteral("SELECT AccountID, AccountName, AccountsGroupID, UnderGroupID, UnderGroupName, "
-                                          "Amount1 FROM Account ORDER BY AccountName, AccountID"));
+    QSqlQuery q = exec(db, QStringLiteral("SELECT AccountID, AccountName, AccountsGroupID, UnderGroupID, UnderGroupName "
+                                          "FROM Account ORDER BY AccountName, AccountID"));
     while (q.next()) {
         SheetAccount a;
         a.id = q.value(0).toLongLong();
@@ -401,7 +402,7 @@ std::optional<BalanceSheet> LoadBalanceSheet(const QDate& from, const QDate& to,
         a.groupId = q.value(2).toLongLong();
         a.underGroupId = q.value(3).toLongLong();
         a.underGroupName = q.value(4).toString();
-        const double stored = q.value(5).isNull() ? 0.0 : q.value(5).toDouble();
+        const double stored = asOn->value(a.id, 0.0);
         a.balance = Amount::fromStored(stored);
         a.storedSign = stored > 0 ? 1 : (stored < 0 ? -1 : 0);
         in.accounts.push_back(a);

@@ -31,14 +31,15 @@ protected:
 
 }  // namespace
 
-// Only the accounts of the cash and bank groups, by name, the first one standing in the box.
+// Only the accounts of the cash and bank groups and of the groups below them (Axis Current), by
+// name, the first one standing in the box.
 TEST_F(AccountCashBookTest, OffersTheCashAndBankAccounts) {
     frmCashBook11 w;
     QStringList names;
     for (int i = 0; i < w.cboAccountName->count(); ++i)
         names << w.cboAccountName->itemText(i);
-    EXPECT_EQ(names, (QStringList{"Cash", "State Bank"}));
-    EXPECT_EQ(acbStr(w.cboAccountName->currentText()), "Cash");
+    EXPECT_EQ(names, (QStringList{"Axis Current", "Cash", "State Bank"}));
+    EXPECT_EQ(acbStr(w.cboAccountName->currentText()), "Axis Current");
     EXPECT_EQ(acbStr(w.windowTitle()), "CASH BOOK");
     EXPECT_EQ(w.dtpFromDate->date(), QDate(2024, 4, 1));
 }

@@ -33,8 +33,8 @@ protected:
 };
 
 // Party A: a zero opening, an entry on the From date, a balance back to zero, an entry on the To
-// date and one after it, a second-book entry; Party B: no entry at all. A sub-group's account
-// stays out.
+// date and one after it, a second-book entry; Party B: no entry at all. The account of a group below
+// the chosen one is listed with it.
 TEST_F(GroupLedgerTest, GroupLedgerRowsFollowEachAccount) {
     insertRow(db(), "AccountsGroup", {{"AccountsGroupID", 62}, {"AccountsGroupName", "Sub Debtors"}, {"UnderGroupID", 16}});
     insertRow(db(), "Account", {{"AccountID", 8301}, {"AccountName", "Sub Party"}, {"AccountsGroupID", 62}, {"OpBal", 5.0}, {"DC", "D"}});
@@ -70,10 +70,17 @@ TEST_F(GroupLedgerTest, GroupLedgerRowsFollowEachAccount) {
         d10 + "|" + d10 + "||" + d35 + "|" + d35 + "|" + d10 + "|" + d10 + "|" + d10,
         "||||Total :|0.000|0.000|250.50 Cr.",
         d10 + "|" + d10 + "||" + d35 + "|" + d35 + "|" + d10 + "|" + d10 + "|" + d10,
+        // a group below the chosen one counts with it
+        "|||Sub Party|From 01-05-2024 To 31-05-2024|||",
+        "|" + d10 + "|" + d10 + "|" + d35 + "|" + d35 + "|" + d10 + "|" + d10 + "|" + d10,
+        "01-05-2024|||Opening Balance||5.00||5.00 Dr.",
+        d10 + "|" + d10 + "||" + d35 + "|" + d35 + "|" + d10 + "|" + d10 + "|" + d10,
+        "||||Total :|0.000|0.000|5.00 Dr.",
+        d10 + "|" + d10 + "||" + d35 + "|" + d35 + "|" + d10 + "|" + d10 + "|" + d10,
     })));
 
     const auto printed = GroupLedgerPrintRows(m, from, to, "Sundry Debtors");
-    ASSERT_EQ(printed.size(), 5);  // the opening and entry rows
+    ASSERT_EQ(printed.size(), 6);  // the opening and entry rows
     EXPECT_EQ(printed[1].value("t1").toString(), "01-05-2024");
     EXPECT_EQ(printed[1].value("M1").toString(), "");
     EXPECT_DOUBLE_EQ(printed[1].value("N2").toDouble(), 10.13);
@@ -86,7 +93,7 @@ TEST_F(GroupLedgerTest, GroupLedgerRowsFollowEachAccount) {
 
     // A From date after the To date: no entries, the opening up to the From date.
     const auto reversed = LoadContinuousLedgers({ContinuousLedgerChoice::Group, 16}, QDate(2024, 6, 2), QDate(2024, 5, 1));
-    ASSERT_EQ(reversed.size(), 2);
+    ASSERT_EQ(reversed.size(), 3);
     EXPECT_TRUE(reversed[0].lines.isEmpty());
     EXPECT_EQ(reversed[0].opening.format00(), "959.00");
 }

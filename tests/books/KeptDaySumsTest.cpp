@@ -76,11 +76,10 @@ TEST_F(KeptDaySumsTest, FollowEveryWriteOfTheLines) {
     exec(companyDb(), "UPDATE Ledger SET Amount = 500, Amount1 = -500 WHERE VoucherID = ? AND AccountID = ?", {rent, kBkRent});
     expectKeptEqualsLines();
     // Party B as on 09-04: 500 Dr then; the month's later line is taken off the kept month.
-    ASSERT_TRUE(UpdateMasterBalanceAsOn(QDate(2024, 4, 9)));
-    EXPECT_EQ(Amount::fromStored(scalar(companyDb(), "SELECT Amount1 FROM Account WHERE AccountID = ?", {kBkPartyB})),
-              Amount::fromPaise(50000));
-    EXPECT_EQ(Amount::fromStored(scalar(companyDb(), "SELECT Amount1 FROM Account WHERE AccountID = ?", {kBkRent})),
-              Amount::fromPaise(-50000));
+    const std::optional<QHash<qint64, double>> early = MasterBalancesAsOn(QDate(2024, 4, 9));
+    ASSERT_TRUE(early);
+    EXPECT_EQ(Amount::fromStored(early->value(kBkPartyB)), Amount::fromPaise(50000));
+    EXPECT_EQ(Amount::fromStored(early->value(kBkRent)), Amount::fromPaise(-50000));
     exec(companyDb(), "UPDATE Ledger SET ON5 = 1 WHERE VoucherID = ? AND AccountID = ?", {rent, kBkRent});
     expectKeptEqualsLines();
     exec(companyDb(), "UPDATE Ledger SET ON5 = 0, EntryDate = '2024-05-31', Amount = 1.005, Amount1 = -1.005 "

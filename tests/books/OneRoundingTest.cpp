@@ -58,9 +58,9 @@ TEST_F(OneRoundingTest, EveryBalanceOfTheCashReadsTheSame) {
     ASSERT_TRUE(UpdateMasterBalance(kBkCash));
     EXPECT_EQ(Amount::fromStored(scalar(companyDb(), "SELECT Amount1 FROM Account WHERE AccountID = ?", {kBkCash})), cash);
     // As on a day early in its month, from the kept month sums less the lines after the day.
-    ASSERT_TRUE(UpdateMasterBalanceAsOn(QDate(2024, 6, 10)));
-    EXPECT_EQ(Amount::fromStored(scalar(companyDb(), "SELECT Amount1 FROM Account WHERE AccountID = ?", {kBkCash})),
-              Amount::fromPaise(150101));
+    const std::optional<QHash<qint64, double>> midMonth = MasterBalancesAsOn(QDate(2024, 6, 10));
+    ASSERT_TRUE(midMonth);
+    EXPECT_EQ(Amount::fromStored(midMonth->value(kBkCash)), Amount::fromPaise(150101));
 
     // The balance sheet lists the cash at its balance as on the To date.
     const std::optional<BalanceSheet> sheet =

@@ -180,6 +180,26 @@ TEST_F(OutstandingTest, PartiesOfGroupsAtAnyDepthBelowDebtorsAndCreditorsAreList
         choices << name;
     for (const char* g : {"Hamlet Debtors", "Mill Suppliers", "Grain Mills"})
         EXPECT_TRUE(choices.contains(QString::fromLatin1(g))) << g;
+    // A picked group takes the groups below it: Village Debtors reaches Hamlet H one level down.
+    OutstandingFilter f;
+    f.pick = OutstandingPick::Group;
+    f.pickedGroups = {61};
+    EXPECT_EQ(joined(names(LoadOutstandingReceivable(asOn(), f))), joined(QStringList({"Hamlet H 250.00"})));
+}
+
+// After the payables, the grouped receivables show their own parties' total, not the payables'.
+TEST_F(OutstandingTest, GroupedReceivableTotalIsItsOwnAfterTheSwitch) {
+    ledger(9, "Journal", QDate(2024, 5, 5), kOsCreditor, "Creditor C", 1300, "C");  // creditor now 1000 Cr
+    frmOutstanding w;
+    showNow(&w);
+    setPickerDate(w.dtpDate, asOn());
+    w.cmdPayable->click();
+    w.cmdOK->click();
+    EXPECT_EQ(w.txtBalance->text(), "1,000.00");
+    w.cmdReceivable->click();
+    w.chkGroups->setChecked(true);
+    w.cmdOK->click();
+    EXPECT_EQ(w.txtBalance->text(), "8,700.50");  // 800 + 5700 + 1300.50 + 900
 }
 
 // The window: OK loads the view, the total; Print takes the ticked receivable rows; the grouped

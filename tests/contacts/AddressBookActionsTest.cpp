@@ -10,6 +10,8 @@
 #include "entries/VoucherPosting.h"
 #include "masters/frmAccounts.h"
 #include "shell/MDIForm1.h"
+#include "statements/FinalAccounts.h"
+#include "statements/StockValuation.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -282,6 +284,37 @@ TEST_F(AddressBookTest, F8ShowsTheDateFrameAndCompletesTypedDates) {
     EXPECT_EQ(QApplication::focusWidget(), book->cmdOK1);
     // The frame stays shown while the window is open.
     EXPECT_TRUE(book->fraDateRange->isVisible());
+}
+
+// A balance sheet as on a day inside the year lists that day's figures and leaves the cached
+// balance alone: the address book still shows the closing balance.
+TEST_F(AddressBookTest, ABalanceSheetAsOnADayLeavesTheClosingBalanceShown) {
+    const qint64 ram = add("Ram Traders", {{"AccountsGroupID", 16}, {"AccountsGroupName", "Sundry Debtors"}, {"Amount1", 0.0}});
+    const qint64 sales = add("Sales", {{"AccountsGroupID", 23}, {"AccountsGroupName", "Sales Accounts"}, {"Amount1", 0.0}});
+    auto sale = [&](const QDate& date, double amount) {
+        VoucherHead h;
+        h.transactionType = "Journal";
+        h.vchNo = 1;
+        h.entryDate = date;
+        h.userId = 1;
+        h.userName = "ADMIN";
+        VoucherPosting::save(h, {VoucherLine{ram, "Ram Traders", true, Amount::fromStored(amount), {}},
+                                 VoucherLine{sales, "Sales", false, Amount::fromStored(amount), {}}});
+    };
+    sale(QDate(2024, 6, 10), 18000);
+    sale(QDate(2024, 11, 10), 11000);  // after the sheet's day
+    const std::optional<BalanceSheet> sheet =
+        LoadBalanceSheet(QDate(2024, 4, 1), QDate(2024, 9, 30), false, StockOptions::ofCompany());
+    ASSERT_TRUE(sheet);
+    QString listed;
+    for (const FinalRow& r : sheet->assets)
+        if (r.key == ram && r.kind == "Account")
+            listed = r.own;
+    EXPECT_EQ(listed, "18000.00");
+    open();
+    clickRow("Ram Traders");
+    EXPECT_EQ(book->lblBalanceAmt->text(), "29000.00 Dr.");
+    EXPECT_EQ(value("SELECT Amount1 FROM Account WHERE AccountID=?", {sales}).toDouble(), -29000);
 }
 
 // "&OK" of the date frame opens the log book on the ledger of the frame's account for the typed

@@ -8,6 +8,7 @@
 #include "book/BigCompany.h"
 #include "book/LedgerJournal.h"
 #include "data/Schema.h"
+#include "masters/Balances.h"
 #include "platform/Amount.h"
 #include "platform/Db.h"
 #include "platform/Format.h"
@@ -133,16 +134,19 @@ TEST_F(GeneratedKeptSumsTest, EveryKeptFigureAndTheBalanceSheetAgreeWithTheLines
         SCOPED_TRACE(isoDate(day).toStdString());
         const std::optional<BalanceSheet> sheet = LoadBalanceSheet(y, day, false, StockOptions::ofCompany());
         ASSERT_TRUE(sheet.has_value());
+        // The figures the sheet counted as on the day.
+        const std::optional<QHash<qint64, double>> counted = MasterBalancesAsOn(day);
+        ASSERT_TRUE(counted.has_value());
         const QMap<qint64, qint64> peer = ledgerCliBalances(journal, day);
         QStringList differing;
         int nonZero = 0;
-        for (QSqlQuery q = exec(conn, "SELECT AccountID, Amount1 FROM Account"); q.next();) {
+        for (QSqlQuery q = exec(conn, "SELECT AccountID FROM Account"); q.next();) {
             const qint64 id = q.value(0).toLongLong();
             qint64 direct = opening.value(id);
             for (const Line& l : lines.value(id))
                 if (l.date <= day)
                     direct += l.paise;
-            const qint64 listed = Amount::fromStored(q.value(1)).paise();
+            const qint64 listed = Amount::fromStored(counted->value(id)).paise();
             nonZero += direct != 0;
             if (listed != direct || peer.value(id, 0) != direct)
                 differing << QString("A%1: sheet %2, lines %3, ledger-cli %4").arg(id).arg(listed).arg(direct).arg(peer.value(id, 0));

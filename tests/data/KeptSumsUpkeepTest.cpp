@@ -64,8 +64,9 @@ protected:
         tx.commit();
     }
     Amount cashAsOn(const QDate& day) {
-        EXPECT_TRUE(UpdateMasterBalanceAsOn(day));
-        return Amount::fromStored(scalar(db(), "SELECT Amount1 FROM Account WHERE AccountID = ?", {kUpCash}));
+        const std::optional<QHash<qint64, double>> balances = MasterBalancesAsOn(day);
+        EXPECT_TRUE(balances);
+        return Amount::fromStored(balances ? balances->value(kUpCash) : 0.0);
     }
 };
 

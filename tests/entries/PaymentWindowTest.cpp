@@ -546,14 +546,13 @@ TEST_F(PaymentWindowTest, AccountsOfferedPerKindAndSide) {
     const QStringList others{"Visa Card", "Paytm"};
     const QStringList parties{"Rent", "Party", "Owner's Loan", "Visa Card", "Paytm"};
     const ListCase cases[] = {
-        // the party side leaves out groups 11 and 12 themselves only, so a group under cash
-        // stands on both sides
-        {"PAYMENT", "D", parties + QStringList{"Petty Box"}, {"Cash", "State Bank"}},
+        // a group under cash is cash: never a party, on the cash side and in the contra list
+        {"PAYMENT", "D", parties, cashBank},
         {"PAYMENT", "C", cashBank, parties},
         {"RECEIPT", "D", cashBank, parties},
-        {"RECEIPT", "C", parties + QStringList{"Petty Box"}, {"Cash", "State Bank"}},
-        {"CONTRA", "D", {"Cash", "State Bank", "Visa Card", "Paytm"}, {"Petty Box", "Rent"}},
-        {"CONTRA", "C", {"Cash", "State Bank", "Visa Card", "Paytm"}, {"Petty Box", "Party"}},
+        {"RECEIPT", "C", parties, cashBank},
+        {"CONTRA", "D", {"Cash", "Petty Box", "State Bank", "Visa Card", "Paytm"}, {"Rent"}},
+        {"CONTRA", "C", {"Cash", "Petty Box", "State Bank", "Visa Card", "Paytm"}, {"Party"}},
         {"JOURNAL", "D", cashBank + parties, {}},
         {"JOURNAL", "C", cashBank + parties, {}},
     };

@@ -321,6 +321,77 @@ TEST_F(AccountWindowTest, FeatureSwitches) {
     EXPECT_EQ(focused(), w.txtOPBal);
 }
 
+// The agent step belongs to every party: a group three levels below Sundry Debtors asks for the
+// agent as one directly under it does.
+TEST_F(AccountWindowTest, AgentStepForAGroupDeepUnderTheDebtors) {
+    exec(CompanyDb, "UPDATE Options SET OT64='Y'");
+    refreshCompanyOptions();
+    newAccount("Agent One", "Broker");
+    saveGroup({"Clients", false, "Sundry Debtors", false});
+    saveGroup({"North", false, "Clients", false});
+    saveGroup({"Town", false, "North", false});
+    saveGroup({"Shops", false, "Current Assets", false});
+    frmAccounts w;
+    activate(&w);
+    for (const auto& [group, agent] : {std::pair{"Town", true}, std::pair{"Shops", false}}) {
+        SCOPED_TRACE(group);
+        w.cboAccountsGroupName->setFocus();
+        QApplication::processEvents();
+        w.cboAccountsGroupName->hidePopup();
+        w.cboAccountsGroupName->setEditText(QString::fromUtf8(group));
+        enter();
+        EXPECT_EQ(w.fraBroker->isVisible(), agent);
+        if (agent) {
+            ASSERT_TRUE(focusIn(w.cboBrokerName));
+            enter();
+        }
+        EXPECT_EQ(focused(), w.txtOPBal);
+        EXPECT_EQ(w.chkBillByBill->isChecked(), agent);
+    }
+}
+
+// A renamed group reaches every copy of its name in its own save: its accounts, their lines and
+// refs, and the parent name of the groups and accounts below it; the account window then updates
+// its accounts unchanged, and takes a group's name by its key even where an older copy stays.
+TEST_F(AccountWindowTest, ARenamedGroupReachesEveryCopyAndLocksNoAccount) {
+    saveGroup({"Clients", false, "Sundry Debtors", false});
+    saveGroup({"North", false, "Clients", false});
+    const qint64 town = saveGroup({"Town", false, "North", false});
+    saveGroup({"Lane", false, "Town", false});
+    const qint64 ram = newAccount("Ram Traders", "Town");
+    const qint64 shop = newAccount("Lane Shop", "Lane");
+    ledgerLine(1, ram, "Ram Traders", "2024-05-01", 500);
+    ledgerLine(1, shop, "Lane Shop", "2024-05-01", -500);
+    exec(CompanyDb, "UPDATE Ledger SET AccountsGroupID = ?, AccountsGroupName = 'Town' WHERE AccountID = ?", {town, ram});
+    exec(CompanyDb, "UPDATE Ledger SET UnderGroupID = ?, UnderGroupName = 'Town' WHERE AccountID = ?", {town, shop});
+    insertRow(CompanyDb, "Ref", {{"VoucherID", 1}, {"AccountID", ram}, {"AccountName", "Ram Traders"},
+                                 {"AccountsGroupID", town}, {"AccountsGroupName", "Town"}});
+
+    saveGroup({"Town Area", false, "North", false}, town);
+    EXPECT_EQ(value("SELECT AccountsGroupName FROM Account WHERE AccountID=?", {ram}).toString(), "Town Area");
+    EXPECT_EQ(value("SELECT AccountsGroupName FROM Ledger WHERE AccountID=?", {ram}).toString(), "Town Area");
+    EXPECT_EQ(value("SELECT AccountsGroupName FROM Ref WHERE AccountID=?", {ram}).toString(), "Town Area");
+    EXPECT_EQ(value("SELECT UnderGroupName FROM Account WHERE AccountID=?", {shop}).toString(), "Town Area");
+    EXPECT_EQ(value("SELECT UnderGroupName FROM Ledger WHERE AccountID=?", {shop}).toString(), "Town Area");
+    EXPECT_EQ(value("SELECT UnderGroup FROM AccountsGroup WHERE AccountsGroupName='Lane'").toString(), "Town Area");
+
+    frmAccounts w;
+    activate(&w);
+    w.fillStored(*storedAccountById(ram), QString());
+    EXPECT_EQ(w.cboAccountsGroupName->currentText(), "Town Area");
+    w.cmdAdd->click();
+    EXPECT_EQ(msg->lastText(), "New Account has been Added.");
+
+    // A copy an older program left behind: the window shows and saves the group's name of now.
+    exec(CompanyDb, "UPDATE Account SET AccountsGroupName='Town' WHERE AccountID=?", {ram});
+    msg->clear();
+    w.fillStored(*storedAccountById(ram), QString());
+    EXPECT_EQ(w.cboAccountsGroupName->currentText(), "Town Area");
+    w.cmdAdd->click();
+    EXPECT_EQ(msg->lastText(), "New Account has been Added.");
+    EXPECT_EQ(value("SELECT AccountsGroupName FROM Account WHERE AccountID=?", {ram}).toString(), "Town Area");
+}
+
 // The "Daw No." box shows what the draw panel's Continue put there: typing goes nowhere, and a
 // click or Enter in it opens the panel.
 TEST_F(AccountWindowTest, DawNoTakesNoTypingAndOpensTheDrawPanel) {
@@ -346,6 +417,13 @@ TEST_F(AccountWindowTest, DawNoTakesNoTypingAndOpensTheDrawPanel) {
 
 TEST_F(AccountWindowTest, GroupRuleShowsRateSectionsAndTheBillByBillTick) {
     saveGroup({"Village Creditors", false, "Sundry Creditors", false});
+    // groups three levels below Fixed Assets and Sundry Debtors
+    saveGroup({"Plant", false, "Fixed Assets", false});
+    saveGroup({"Machinery", false, "Plant", false});
+    saveGroup({"Lathes", false, "Machinery", false});
+    saveGroup({"Clients", false, "Sundry Debtors", false});
+    saveGroup({"North", false, "Clients", false});
+    saveGroup({"Town", false, "North", false});
     frmAccounts w;
     activate(&w);
     struct Case {
@@ -355,7 +433,10 @@ TEST_F(AccountWindowTest, GroupRuleShowsRateSectionsAndTheBillByBillTick) {
         bool billByBill;
     } cases[] = {
         {"Fixed Assets", true, false, false},
-        {"fixed assets", false, false, false},  // the name compared exactly
+        {"fixed assets", true, false, false},  // the group the account is saved under
+        {"Lathes", true, false, false},
+        {"Town", false, false, true},
+        {"Clients", false, false, true},
         {"Capital Account", false, true, false},
         {"Village Creditors", false, false, true},
         {"Sundry Debtors", false, false, true},

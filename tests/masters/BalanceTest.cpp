@@ -150,34 +150,36 @@ TEST_F(BalanceTest, RefreshedBalanceFollowsEveryChangeOfTheLines) {
     }
 }
 
-TEST_F(BalanceTest, UpdateMasterBalanceAsOnSignsOpBalByDcForEveryAccount) {
-    ASSERT_TRUE(UpdateMasterBalanceAsOn(QDate(2024, 4, 15)));
-    EXPECT_DOUBLE_EQ(value("SELECT Amount1 FROM Account WHERE AccountID=1001").toDouble(), 250);  // 100 + 200 - 50
-    EXPECT_DOUBLE_EQ(value("SELECT Amount1 FROM Account WHERE AccountID=1002").toDouble(), 15 - 40);
-    EXPECT_DOUBLE_EQ(value("SELECT Amount1 FROM Account WHERE AccountID=1003").toDouble(), -10);  // empty side: credit
-    EXPECT_DOUBLE_EQ(value("SELECT Amount1 FROM Account WHERE AccountID=1").toDouble(), 0);
-    ASSERT_TRUE(UpdateMasterBalanceAsOn(QDate(2024, 4, 30)));
-    EXPECT_DOUBLE_EQ(value("SELECT Amount1 FROM Account WHERE AccountID=1002").toDouble(), 20 - 40);
+TEST_F(BalanceTest, MasterBalancesAsOnSignOpBalByDcForEveryAccount) {
+    const QVariant cachedBefore = value("SELECT Amount1 FROM Account WHERE AccountID=1001");
+    std::optional<QHash<qint64, double>> b = MasterBalancesAsOn(QDate(2024, 4, 15));
+    ASSERT_TRUE(b);
+    EXPECT_DOUBLE_EQ(b->value(1001), 250);  // 100 + 200 - 50
+    EXPECT_DOUBLE_EQ(b->value(1002), 15 - 40);
+    EXPECT_DOUBLE_EQ(b->value(1003), -10);  // empty side: credit
+    EXPECT_DOUBLE_EQ(b->value(1), 0);
+    b = MasterBalancesAsOn(QDate(2024, 4, 30));
+    ASSERT_TRUE(b);
+    EXPECT_DOUBLE_EQ(b->value(1002), 20 - 40);
+    // The cached balance is left as it was.
+    EXPECT_EQ(value("SELECT Amount1 FROM Account WHERE AccountID=1001"), cachedBefore);
 }
 
 // The balances as on a day follow the day back and forth, and lines written between two runs.
-TEST_F(BalanceTest, UpdateMasterBalanceAsOnFollowsTheDayAndNewLines) {
-    const auto balance = [this](int id) {
-        return value(QStringLiteral("SELECT Amount1 FROM Account WHERE AccountID=%1").arg(id)).toDouble();
+TEST_F(BalanceTest, MasterBalancesAsOnFollowTheDayAndNewLines) {
+    const auto balance = [](const QDate& day, int id) {
+        const std::optional<QHash<qint64, double>> b = MasterBalancesAsOn(day);
+        EXPECT_TRUE(b);
+        return b ? b->value(id) : 0.0;
     };
-    ASSERT_TRUE(UpdateMasterBalanceAsOn(QDate(2024, 4, 30)));
-    EXPECT_DOUBLE_EQ(balance(1001), 250.3);
-    ASSERT_TRUE(UpdateMasterBalanceAsOn(QDate(2024, 4, 9)));
-    EXPECT_DOUBLE_EQ(balance(1001), 100);
-    EXPECT_DOUBLE_EQ(balance(1002), -40);
-    ASSERT_TRUE(UpdateMasterBalanceAsOn(QDate(2024, 4, 30)));
-    EXPECT_DOUBLE_EQ(balance(1001), 250.3);
+    EXPECT_DOUBLE_EQ(balance(QDate(2024, 4, 30), 1001), 250.3);
+    EXPECT_DOUBLE_EQ(balance(QDate(2024, 4, 9), 1001), 100);
+    EXPECT_DOUBLE_EQ(balance(QDate(2024, 4, 9), 1002), -40);
+    EXPECT_DOUBLE_EQ(balance(QDate(2024, 4, 30), 1001), 250.3);
     ledgerLine(9, 1002, "Sunil", "2024-04-11", -2.5, QVariant());
     ledgerLine(10, 1002, "Sunil", "2024-05-02", 1000, 0);  // after the day
-    ASSERT_TRUE(UpdateMasterBalanceAsOn(QDate(2024, 4, 30)));
-    EXPECT_DOUBLE_EQ(balance(1002), 15 + 5 - 2.5 - 40);
-    ASSERT_TRUE(UpdateMasterBalanceAsOn(QDate(2024, 5, 31)));
-    EXPECT_DOUBLE_EQ(balance(1002), 1015 + 5 - 2.5 - 40);
+    EXPECT_DOUBLE_EQ(balance(QDate(2024, 4, 30), 1002), 15 + 5 - 2.5 - 40);
+    EXPECT_DOUBLE_EQ(balance(QDate(2024, 5, 31), 1002), 1015 + 5 - 2.5 - 40);
 }
 
 TEST_F(BalanceTest, BookConditions) {
@@ -190,7 +192,7 @@ TEST_F(BalanceTest, BookConditions) {
 TEST_F(BalanceTest, DatabaseErrorShowsTheErrorBox) {
     exec(CompanyDb, "DROP TABLE Ledger");
     EXPECT_FALSE(GetBalanceAsOn(1001, QDate(2024, 4, 30)).has_value());
-    EXPECT_FALSE(UpdateMasterBalanceAsOn(QDate(2024, 4, 30)));
+    EXPECT_FALSE(MasterBalancesAsOn(QDate(2024, 4, 30)).has_value());
     ASSERT_EQ(msg->records().size(), 2u);
     EXPECT_TRUE(msg->records().front().text.startsWith("Error "));
     EXPECT_EQ(value("SELECT Amount1 FROM Account WHERE AccountID=1001").toDouble(), 7);  // nothing changed

@@ -82,7 +82,7 @@ protected:
         addLine(103, "C", 400, "2024-09-01");
         addGroupAccount(104, "Epsilon", 16, 50.0, "d");         // "d" is not "D": credit
         addLine(104, "d", 20, "2024-08-01");                    // the ledger side ignores letter case
-        addGroupAccount(105, "Customer", 99, 500.0, "D");       // a group under 16: not listed
+        addGroupAccount(105, "Customer", 17, 500.0, "D");       // another group: not listed
     }
 
     void openFor(frmAccountsGroupDetails& w, qint64 group, const QString& name, const QDate& to) {

@@ -147,13 +147,13 @@ TEST_F(GroupTest, UpdateRewritesTheParentOfTheGroupsAccounts) {
     const qint64 a = newAccount("Inside", "Agents Head");
     exec(CompanyDb, "UPDATE AccountsGroup SET ON1=42 WHERE AccountsGroupID=?", {head});
 
-    // renaming a primary group: its accounts' parent name follows, their own group name does not
+    // renaming a primary group: its accounts' parent name and their own group name follow
     saveGroup({"Agents Main", true, "N.A.", true}, head);
     EXPECT_EQ(group(head)["AccountsGroupName"].toString(), "Agents Main");
     EXPECT_EQ(group(head)["ON1"].toInt(), 42);  // a column the window does not edit
     EXPECT_EQ(group(head)["OT1"].toString(), "Annexure");
     EXPECT_EQ(value("SELECT UnderGroupName FROM Account WHERE AccountID=?", {a}).toString(), "Agents Main");
-    EXPECT_EQ(value("SELECT AccountsGroupName FROM Account WHERE AccountID=?", {a}).toString(), "Agents Head");
+    EXPECT_EQ(value("SELECT AccountsGroupName FROM Account WHERE AccountID=?", {a}).toString(), "Agents Main");
 
     // moving a sub-group from one parent to another
     const qint64 sub = saveGroup({"Field Staff", false, "Sundry Debtors", false});

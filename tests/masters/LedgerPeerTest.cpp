@@ -32,16 +32,17 @@ TEST_F(LedgerPeerTest, EveryAccountsBalanceEqualsLedgerCli) {
     exec(conn, "INSERT INTO Ledger (VoucherID, EntryDate, AccountID, Amount, DC, Amount1, ON5) "
                "VALUES (999999, '2024-06-01', 700003, 77, 'D', 77, 1)");
 
-    ASSERT_TRUE(UpdateMasterBalanceAsOn(QDate(2025, 3, 31)));
+    const std::optional<QHash<qint64, double>> balances = MasterBalancesAsOn(QDate(2025, 3, 31));
+    ASSERT_TRUE(balances);
     QTemporaryDir dir;
     const QString journal = dir.path() + "/books.ledger";
     ASSERT_GT(writeLedgerJournal(journal), 300);
     const QMap<qint64, qint64> peer = ledgerCliBalances(journal);
 
     qint64 nonZero = 0;
-    for (const QVariantMap& a : rows(conn, "SELECT AccountID, Amount1 FROM Account ORDER BY AccountID")) {
+    for (const QVariantMap& a : rows(conn, "SELECT AccountID FROM Account ORDER BY AccountID")) {
         const qint64 id = a.value("AccountID").toLongLong();
-        const qint64 ours = toPaise(a.value("Amount1").toDouble());
+        const qint64 ours = toPaise(balances->value(id));
         EXPECT_EQ(ours, peer.value(id, 0)) << "account " << id;
         nonZero += ours != 0;
     }

@@ -22,13 +22,14 @@ protected:
                    {"AccountsGroupName", m_groups.value(m_accountGroup.value(accountId))}, {"ON5", on5}});
     }
 
-    // Each account's balance as the balance sheet reads it (Account.Amount1 after the refresh as on
-    // the day), in paise.
+    // Each account's balance as the balance sheet reads it (counted as on the day), in paise.
     std::map<qint64, qint64> sheetBalances(const QDate& asOn) {
-        EXPECT_TRUE(UpdateMasterBalanceAsOn(asOn));
+        const std::optional<QHash<qint64, double>> balances = MasterBalancesAsOn(asOn);
+        EXPECT_TRUE(balances);
         std::map<qint64, qint64> out;
-        for (const QVariantMap& r : rows(db(), "SELECT AccountID, Amount1 FROM Account"))
-            out[r.value("AccountID").toLongLong()] = Amount::fromStored(r.value("Amount1")).paise();
+        if (balances)
+            for (auto it = balances->constBegin(); it != balances->constEnd(); ++it)
+                out[it.key()] = Amount::fromStored(it.value()).paise();
         return out;
     }
     // Each account's figure in a trial balance view (debit positive), in paise; none for an

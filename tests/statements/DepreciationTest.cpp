@@ -5,6 +5,7 @@
 #include "app/LoginState.h"
 #include "entries/VoucherPosting.h"
 #include "masters/Balances.h"
+#include "masters/Groups.h"
 #include "platform/Db.h"
 #include "reports/PrintingTable.h"
 #include "reports/ReportTestSupport.h"
@@ -199,6 +200,27 @@ TEST_F(DepreciationTest, EmptyGroupTotalsShowZero) {
     const DepreciationTotals t = DepreciationTotalsOf(rows);
     for (const QString& box : {t.opValue, t.addition, t.add1, t.total, t.sold, t.net, t.depreciation, t.balance})
         EXPECT_EQ(box, "0");
+}
+
+// A fixed asset three levels below Fixed Assets (Lathes > Machinery > Plant) is charted and posted
+// as one directly in it: the chart counts what the balance sheet counts under Fixed Assets.
+TEST_F(DepreciationTest, AnAssetBelowFixedAssetsAtAnyDepthIsCharted) {
+    saveGroup({"Plant", false, "Fixed Assets", false});
+    saveGroup({"Machinery", false, "Plant", false});
+    const qint64 lathes = saveGroup({"Lathes", false, "Machinery", false});
+    asset(5001, "Building", 20000, "D", 10);
+    asset(5002, "Lathe Machine", 40000, "D", 15);
+    exec(db(), "UPDATE Account SET AccountsGroupID = ?, AccountsGroupName = 'Lathes' WHERE AccountID = 5002", {lathes});
+    const int y = login().FyStartYear().toInt();
+    const QDate asOn(y + 1, 3, 31);
+    const auto rows = LoadDepreciationChart(asOn, half());
+    ASSERT_EQ(rows.size(), 2);
+    EXPECT_EQ(rowOf(rows, 5002).depreciation.format00(), "6000.00");
+    const DepreciationTotals t = DepreciationTotalsOf(rows);
+    EXPECT_EQ(t.opValue, "60000.00");
+    EXPECT_EQ(t.depreciation, "8000.00");
+    EXPECT_EQ(PostDepreciation(rows, asOn, 1, "ADMIN"), 2);
+    EXPECT_EQ(scalar(db(), "SELECT TOTAL(Amount1) FROM Ledger WHERE AccountID = 5002").toDouble(), -6000.0);
 }
 
 // Only rows with depreciation above zero print, numbered 1, 2, 3 without gaps.

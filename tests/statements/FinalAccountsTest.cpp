@@ -308,9 +308,12 @@ TEST_F(BalanceSheetTest, BalancedBookMeetsOnBothSides) {
                                              "Closing Stock=3000.00"}));
     EXPECT_EQ(s->liabilitiesTotal, "59000.00");
     EXPECT_EQ(s->assetsTotal, "59000.00");
-    // The cached balances stand as on the To date; an earlier To date leaves them there.
-    ASSERT_TRUE(LoadBalanceSheet(yearStart, QDate(2024, 6, 30), false, StockOptions::ofCompany()).has_value());
-    EXPECT_EQ(scalar(db(), "SELECT Amount1 FROM Account WHERE AccountID = 2").toDouble(), 45000.0);
+    // An earlier To date lists that day's figures and leaves the cached balances as they were.
+    const QVariant cached = scalar(db(), "SELECT Amount1 FROM Account WHERE AccountID = 2");
+    const auto june = LoadBalanceSheet(yearStart, QDate(2024, 6, 30), false, StockOptions::ofCompany());
+    ASSERT_TRUE(june.has_value());
+    EXPECT_TRUE(shown(june->assets).contains("     Cash/45000.00")) << shown(june->assets).join("|").toStdString();
+    EXPECT_EQ(scalar(db(), "SELECT Amount1 FROM Account WHERE AccountID = 2"), cached);
     // Twice the same build: the same sheet.
     const auto again = LoadBalanceSheet(yearStart, yearEnd, false, StockOptions::ofCompany());
     EXPECT_EQ(shown(again->assets), shown(s->assets));

@@ -171,6 +171,29 @@ TEST_F(FinalWindowTest, ProfitLossTypedDatesKeepATypedYear) {
     EXPECT_EQ(w->dtpToDate->date(), QDate(2024, 11, 20));
 }
 
+// A heading's drill-down lists what the heading counted: creditors filed one and three levels
+// below Sundry Creditors stand under its heading and in its group details, with its total.
+TEST_F(FinalWindowTest, DrillDownOnAHeadingListsTheGroupsBelowIt) {
+    group(60, "Suppliers", 17);
+    group(61, "Mills", 60);
+    group(62, "Rice Mills", 61);
+    acc(7, "Mill", 62, 13500, "C");
+    acc(8, "Sita", 60, 7100, "C");
+    acc(9, "Bank", 12, 20600, "D");
+    auto* w = open<frmBalanceSheet>("frmBalanceSheet");
+    QTest::mouseClick(w->cmdOK, Qt::LeftButton);
+    const int heading = column(w->LV1, 1).indexOf("Sundry Creditors");
+    ASSERT_GE(heading, 0) << column(w->LV1, 1).join("|").toStdString();
+    EXPECT_EQ(column(w->LV1, 3).at(heading), "20600.00");
+    keyOn(w->LV1, "Sundry Creditors", Qt::Key_Return);
+    auto* g = openWindow<frmAccountsGroupDetails>("frmAccountsGroupDetails");
+    ASSERT_NE(g, nullptr);
+    EXPECT_EQ(g->txtAccountsGroupID->text(), "17");
+    EXPECT_EQ(column(g->lv1, 1), (QStringList{"Mill", "Sita"}));
+    EXPECT_EQ(g->txtTotalCr->text(), "20600.00");
+    EXPECT_EQ(g->txtBalance->text(), "20600.00 Cr.");
+}
+
 TEST_F(FinalWindowTest, BalanceSheetBuildsFinalLayoutAndDrillsDown) {
     auto* w = open<frmBalanceSheet>("frmBalanceSheet");
     EXPECT_TRUE(w->chkExpand->isChecked());
