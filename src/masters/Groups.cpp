@@ -27,7 +27,6 @@ GroupRow toGroup(const QVariantMap& r) {
     return g;
 }
 
-const QString kNA = QStringLiteral("N.A.");
 
 // Every copy of a saved group's name and of its accounts' parent: the children's parent name, and
 // the group columns of Account, Ledger, Ref and Ref1, so that no window finds a name the program

@@ -8,6 +8,9 @@
 
 namespace hv {
 
+// The parent shown for a primary group, which hangs under none.
+inline const QString kNA = QStringLiteral("N.A.");
+
 // A save or delete refused for a reason the user is told (message box text and title).
 class MasterRefusal : public std::runtime_error {
 public:

@@ -29,7 +29,6 @@
 namespace hv {
 
 namespace {
-const QString kNA = QStringLiteral("N.A.");
 const QString kAdd = QStringLiteral("&Add");
 
 
