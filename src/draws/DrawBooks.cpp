@@ -58,6 +58,21 @@ QVector<DrawMonthRow> dbEarlierMonthRows() {
     return out;
 }
 
+// A winner entry as a row of a winner select gives it: voucher key, date, number, member, draw
+// number, draw name, total and draw amount, in that order.
+WinnerRow dbWinnerRow(const QSqlQuery& q) {
+    WinnerRow w;
+    w.voucherId = qint64(q.value(0).toDouble());
+    w.date = dbDate(q.value(1));
+    w.vchNo = q.value(2).toDouble();
+    w.partyName = q.value(3).toString();
+    w.drawNo = q.value(4).toDouble();
+    w.drawName = q.value(5).toString();
+    w.amount = Amount::fromStored(q.value(6));
+    w.drawAmount = Amount::fromStored(q.value(7));
+    return w;
+}
+
 // The winner entries of one year's file, by date and number.
 QVector<WinnerRow> dbWinnerRows(const QSqlDatabase& db, const QString& earlierYear) {
     QVector<WinnerRow> out;
@@ -66,15 +81,7 @@ QVector<WinnerRow> dbWinnerRows(const QSqlDatabase& db, const QString& earlierYe
                                       "EditStamp FROM Voucher WHERE TransactionType = ? ORDER BY EntryDate, VchNo"),
                        {kDbWinner});
     while (q.next()) {
-        WinnerRow w;
-        w.voucherId = qint64(q.value(0).toDouble());
-        w.date = dbDate(q.value(1));
-        w.vchNo = q.value(2).toDouble();
-        w.partyName = q.value(3).toString();
-        w.drawNo = q.value(4).toDouble();
-        w.drawName = q.value(5).toString();
-        w.amount = Amount::fromStored(q.value(6));
-        w.drawAmount = Amount::fromStored(q.value(7));
+        WinnerRow w = dbWinnerRow(q);
         w.editStamp = q.value(8).toLongLong();
         w.earlierYear = earlierYear;
         out.append(w);
@@ -436,15 +443,7 @@ QVector<WinnerRow> winnerList() {
     QSqlQuery q = exec(companyDb(), QStringLiteral("SELECT VoucherID, EntryDate, VchNo, AccountName, DrawNo, DrawName, "
                                                    "TotalAmount, DrawAmount, YearText FROM CarriedWinner ORDER BY RowNo"));
     while (q.next()) {
-        WinnerRow w;
-        w.voucherId = q.value(0).toLongLong();
-        w.date = dbDate(q.value(1));
-        w.vchNo = q.value(2).toDouble();
-        w.partyName = q.value(3).toString();
-        w.drawNo = q.value(4).toDouble();
-        w.drawName = q.value(5).toString();
-        w.amount = Amount::fromStored(q.value(6));
-        w.drawAmount = Amount::fromStored(q.value(7));
+        WinnerRow w = dbWinnerRow(q);
         w.earlierYear = q.value(8).toString();
         out.append(w);
     }
