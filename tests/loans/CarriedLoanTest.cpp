@@ -34,13 +34,7 @@ QByteArray clFileHash(const QString& file) {
 class CarriedLoanTest : public LoanFixture {
 protected:
     void TearDown() override {
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (w->isVisible()) {
-                if (EntryGuard* g = EntryGuard::of(w))
-                    g->allowNextClose();
-                w->close();
-            }
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        closeOpenWindows();
         LoanFixture::TearDown();
     }
 

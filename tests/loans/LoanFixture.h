@@ -9,6 +9,8 @@
 #include "platform/Db.h"
 #include "support/Fixture.h"
 
+#include <QApplication>
+
 #include <gtest/gtest.h>
 
 namespace hv::test {
@@ -18,6 +20,16 @@ inline constexpr qint64 kLoanRavi = 3001, kLoanSita = 3002, kLoanSupplier = 3003
 
 class LoanFixture : public CompanyTest {
 protected:
+    // Closes every window a test left open, entry windows without their question, and lets them go.
+    static void closeOpenWindows() {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->isVisible()) {
+                if (EntryGuard* g = EntryGuard::of(w))
+                    g->allowNextClose();
+                w->close();
+            }
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
     void SetUp() override {
         CompanyTest::SetUp();
         insertRow(db(), "AccountsGroup",

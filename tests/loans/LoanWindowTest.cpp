@@ -38,13 +38,7 @@ protected:
     }
     void TearDown() override {
         clearVoucherLoaders();
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (w->isVisible()) {
-                if (EntryGuard* g = EntryGuard::of(w))
-                    g->allowNextClose();
-                w->close();
-            }
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        closeOpenWindows();
         LoanFixture::TearDown();
     }
 

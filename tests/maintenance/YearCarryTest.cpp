@@ -48,13 +48,7 @@ void PrintTo(const CarriedFigures& f, std::ostream* os) {
 class YearCarryTest : public LoanFixture {
 protected:
     void TearDown() override {
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (w->isVisible()) {
-                if (EntryGuard* g = EntryGuard::of(w))
-                    g->allowNextClose();
-                w->close();
-            }
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        closeOpenWindows();
         LoanFixture::TearDown();
     }
     qint64 cheque(double amount, const QDate& date, const char* number, qint64 bank = kLoanBank) {
