@@ -26,18 +26,8 @@ namespace {
 class DrawReceiptClerkTest : public DrawsFixture {
 protected:
     void TearDown() override {
-        QList<QPointer<QWidget>> windows;
-        for (const char* name : {"frmWinnerEntry", "frmDrawReceipt", "frmSubLedger"})
-            windows << QPointer<QWidget>(findWindow(QString::fromLatin1(name)));
-        for (const QPointer<QWidget>& w : windows)
-            delete w.data();
+        deleteWindows({"frmWinnerEntry", "frmDrawReceipt", "frmSubLedger"});
         DrawsFixture::TearDown();
-    }
-    template <class T>
-    T* open(const char* name) {
-        auto* w = showWindow<T>(QString::fromLatin1(name));
-        EXPECT_TRUE(showActive(w));
-        return w;
     }
     frmDrawReceipt* openReceipt() {
         auto* w = open<frmDrawReceipt>("frmDrawReceipt");

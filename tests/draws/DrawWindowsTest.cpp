@@ -49,19 +49,9 @@ protected:
         addMembership(kDrSita, 5, 100);
     }
     void TearDown() override {
-        QList<QPointer<QWidget>> windows;
-        for (const char* name : {"frmTransferMonthlyDraw", "frmWinnerEntry", "frmBlankDrawNo", "frmDrawReceipt",
-                                 "frmStdNarration", "frmAccounts", "frmDrawList", "frmSubLedger", "frmPrint1"})
-            windows << QPointer<QWidget>(findWindow(QString::fromLatin1(name)));
-        for (const QPointer<QWidget>& w : windows)
-            delete w.data();
+        deleteWindows({"frmTransferMonthlyDraw", "frmWinnerEntry", "frmBlankDrawNo", "frmDrawReceipt", "frmStdNarration",
+                       "frmAccounts", "frmDrawList", "frmSubLedger", "frmPrint1"});
         DrawsFixture::TearDown();
-    }
-    template <class T>
-    T* open(const char* name) {
-        auto* w = showWindow<T>(QString::fromLatin1(name));
-        EXPECT_TRUE(showActive(w));
-        return w;
     }
     static void type(QWidget* w, const QString& text) {
         w->setFocus();

@@ -4,9 +4,16 @@
 #include "draws/DrawReceipt.h"
 #include "platform/Amount.h"
 #include "platform/Db.h"
+#include "app/WindowHost.h"
 #include "support/Fixture.h"
+#include "support/KeyPress.h"
+
+#include <QList>
+#include <QPointer>
 
 #include <gtest/gtest.h>
+
+#include <initializer_list>
 
 namespace hv::test {
 
@@ -15,6 +22,21 @@ inline constexpr qint64 kDrCash = 1;
 
 class DrawsFixture : public CompanyTest {
 protected:
+    // Deletes the windows of these names that a test left open.
+    static void deleteWindows(std::initializer_list<const char*> names) {
+        QList<QPointer<QWidget>> windows;
+        for (const char* name : names)
+            windows << QPointer<QWidget>(findWindow(QString::fromLatin1(name)));
+        for (const QPointer<QWidget>& w : windows)
+            delete w.data();
+    }
+    // Opens a window as the menu does and makes it the active one.
+    template <class T>
+    T* open(const char* name) {
+        auto* w = showWindow<T>(QString::fromLatin1(name));
+        EXPECT_TRUE(showActive(w));
+        return w;
+    }
     void SetUp() override {
         CompanyTest::SetUp();
         struct Acc {
