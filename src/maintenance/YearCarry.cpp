@@ -32,15 +32,18 @@ constexpr int kYcMaxYears = 50;
 const QString kYcBankLineColumns = QStringLiteral(
     "AccountID, VoucherID, EntryDate, TranType, Party, ChequeNo, ChequeDate, Remarks, Amount, DC, OriginStart, OriginLine");
 
-// A year's own bank lines still waiting, in list order: the lines of its banks whose voucher holds
-// no clearing date. Bound: the year's first day (the lines' OriginStart), the bank group, the
+// A year's own bank lines still waiting, in list order: the lines of its banks (accounts of Bank
+// Accounts or of a group below it at any depth, by that year's own groups) whose voucher holds no
+// clearing date. Bound: the year's first day (the lines' OriginStart), the bank group, the
 // highest account carried.
 QString ycOwnBankLinesSql(const QString& schema) {
     const QString s = ident(schema);
     // Ledger (AccountID, EntryDate) index for each bank; the voucher by its key.
     return QStringLiteral("SELECT L.AccountID, L.VoucherID, L.EntryDate, L.TranType, L.OT5, V.ChequeNo, V.ChequeDate, "
                           "L.OM6, L.Amount, L.DC, ?, L.rowid FROM %1.Ledger L JOIN %1.Voucher V ON V.VoucherID = "
-                          "L.VoucherID WHERE L.AccountID IN (SELECT AccountID FROM %1.Account WHERE AccountsGroupID = ?) "
+                          "L.VoucherID WHERE L.AccountID IN (SELECT AccountID FROM %1.Account WHERE AccountsGroupID IN "
+                          "(WITH RECURSIVE below(id) AS (VALUES (?) UNION SELECT g.AccountsGroupID FROM %1.AccountsGroup g "
+                          "JOIN below b ON g.UnderGroupID = b.id) SELECT id FROM below)) "
                           "AND V.OD2 IS NULL AND L.AccountID <= ? ORDER BY L.EntryDate, L.rowid")
         .arg(s);
 }

@@ -273,4 +273,19 @@ TEST_F(CarriedChequeTest, ThePagesAfterTheCarriedLinesGiveTheWholeList) {
     }
 }
 
+// A bank filed two levels below Bank Accounts is a bank in the year change as in the reconciliation:
+// its cheque left waiting is carried and listed in the new year.
+TEST_F(CarriedChequeTest, AChequeOfABankBelowBankAccountsIsCarried) {
+    exec(db(), "INSERT INTO AccountsGroup (AccountsGroupID, AccountsGroupName, PrimaryGroup, UnderGroupID, UnderGroup) "
+               "VALUES (401, 'Banks Main', 'N', 12, 'Bank Accounts'), (402, 'City Banks', 'N', 401, 'Banks Main')");
+    exec(db(), "UPDATE Account SET AccountsGroupID = 402, AccountsGroupName = 'City Banks', UnderGroupID = 401, "
+               "UnderGroupName = 'Banks Main' WHERE AccountID = ?",
+         {kBkHdfc});
+    twoYears();
+    const QVector<TypedRow> april = loadBankReconciliation(kBkHdfc, QDate(2025, 4, 1), QDate(2025, 4, 30));
+    ASSERT_EQ(april.size(), 1);
+    EXPECT_TRUE(isCarriedBankRecoRow(april[0]));
+    EXPECT_EQ(formatCell(april[0].cells[BrcWithdrawal], CellKind::Amount00), "400.00");
+}
+
 }  // namespace
