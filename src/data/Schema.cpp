@@ -386,6 +386,29 @@ void recountKeptLineSums(const QSqlDatabase& db) {
                  .arg(lines));
 }
 
+// The cached balance of every account is its closing balance: the opening plus the kept sum of its
+// lines, that sum counted from the lines where it is not known yet (NULL). A file an older program
+// wrote may hold in Amount1 the figure a statement as on an earlier day left there. One statement
+// over the accounts, writing only the rows that are off; the lines are read only for a NULL sum.
+QString closingBalanceOff() {
+    return QStringLiteral("\"LedgerPaise\" IS NULL OR \"Amount1\" IS NULL OR typeof(\"Amount1\") NOT IN ('integer','real') "
+                          "OR abs(\"Amount1\" - (COALESCE(\"OpBal1\", 0) + \"LedgerPaise\" / 100.0)) >= 0.005");
+}
+
+bool closingBalancesAreKept(const QSqlDatabase& db) {
+    return scalar(db, QStringLiteral("SELECT NOT EXISTS (SELECT 1 FROM \"Account\" WHERE %1)").arg(closingBalanceOff()))
+               .toInt() != 0;
+}
+
+void keepClosingBalances(const QSqlDatabase& db) {
+    const QString sum = QStringLiteral("COALESCE(\"LedgerPaise\", (SELECT COALESCE(SUM(%1), 0) FROM \"Ledger\" L "
+                                       "WHERE L.\"AccountID\" = \"Account\".\"AccountID\" AND COALESCE(L.\"ON5\", 0) = 0))")
+                            .arg(storedPaiseCall(QStringLiteral("L.\"Amount1\"")));
+    exec(db, QStringLiteral("UPDATE \"Account\" SET \"LedgerPaise\" = %1, \"Amount1\" = COALESCE(\"OpBal1\", 0) + %1 / 100.0 "
+                            "WHERE %2")
+                 .arg(sum, closingBalanceOff()));
+}
+
 // Drops each trigger of the file whose text is not the declared one, for the schema to make again
 // as declared. True when a declared trigger was missing or had another text (an older program's,
 // or one a tool put back otherwise): the lines written meanwhile, or counted by another rounding,
@@ -550,6 +573,17 @@ void UpdateDatabaseSchema(const QSqlDatabase& db, const ClearSecrets& secrets, c
         // a file that cannot be read so far gets the whole upkeep, which reports what fails
     }
     if (done) {
+        if (!closingBalancesAreKept(db)) {
+            try {
+                Transaction tx(db);
+                keepClosingBalances(db);
+                tx.commit();
+            } catch (const DbError& e) {
+                // another program is writing: the next opening puts the cached balances right
+                if (!isLockedOut(e))
+                    throw;
+            }
+        }
         handOverMailPassword(db, secrets);
         return;
     }
@@ -569,6 +603,7 @@ void UpdateDatabaseSchema(const QSqlDatabase& db, const ClearSecrets& secrets, c
             if (otherSchema)
                 recountKeptLineSums(db);
         }
+        keepClosingBalances(db);
         if (secrets.hash && secrets.isHashed)
             hashClearPasswords(db, secrets);
         markSchema(db);

@@ -23,6 +23,7 @@
 
 #include <QAbstractItemView>
 #include <QComboBox>
+#include <QSignalBlocker>
 #include <QFileDialog>
 #include <QFrame>
 #include <QGridLayout>
@@ -404,6 +405,26 @@ void frmPayment::cboLoadAccount() {
         cboAccountName->addItems(names);
         if (!names.isEmpty())
             cboAccountName->setCurrentIndex(0);
+    } catch (const std::exception& e) {
+        Msg::error(e);
+    }
+}
+
+void frmPayment::refillAccountList() {
+    if (!cboAccountName || !cboDC)
+        return;
+    const QString held = cboAccountName->currentText();
+    const QString heldId = txtAccountID->text();  // the account of the name held, as it was
+    try {
+        const QStringList names = paymentAccountNames(header(), cboDC->currentText());
+        {
+            const QSignalBlocker quiet(cboAccountName);
+            cboAccountName->clear();
+            cboAccountName->addItems(names);
+            cboAccountName->setCurrentIndex(-1);
+            cboAccountName->setEditText(held);
+        }
+        txtAccountID->setText(heldId);
     } catch (const std::exception& e) {
         Msg::error(e);
     }
@@ -836,6 +857,8 @@ bool frmPayment::eventFilter(QObject* watched, QEvent* event) {
             GetVchNo();
         else if (watched == cboShortNarration)
             cboShortNarration->view()->setMinimumWidth(cboShortNarration->width() * 3 / 2);
+        else if (watched == cboAccountName && static_cast<QFocusEvent*>(event)->reason() == Qt::MouseFocusReason)
+            refillAccountList();  // a click, not Enter on DC: the list of the side in view
     } else if (type == QEvent::FocusOut) {
         const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
         if (watched == cboAccountName && reason != Qt::PopupFocusReason)

@@ -53,6 +53,9 @@ public:
     // Procedures of the window (also used by callers that pre-fill a journal).
     void DebotTotal();
     void cboLoadAccount();
+    // The account list of the kind and side in view, no account chosen and the box keeping what it
+    // holds: a click into the box (no Enter on DC) finds the side's own list.
+    void refillAccountList();
     void GetVchNo();
     void GetVchNumber();
     void Getida();

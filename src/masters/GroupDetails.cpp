@@ -15,7 +15,7 @@ Amount GroupDetailClosing(const QVariant& opBal, const QString& dc, const QVaria
     return Amount::fromStored((dc == QLatin1String("D") ? opening : -opening) + num(debits) - num(credits));
 }
 
-QVector<GroupDetailRow> LoadGroupDetails(qint64 groupId, const QDate& toDate) {
+QVector<GroupDetailRow> LoadGroupDetails(qint64 groupId, const QDate& toDate, const GroupDetailScope& scope) {
     // The side is matched as LIKE does it (letter case ignored); rows of the four kinds below
     // never count.
     static const QString sum = QStringLiteral(
@@ -28,13 +28,30 @@ QVector<GroupDetailRow> LoadGroupDetails(qint64 groupId, const QDate& toDate) {
                         QStringLiteral(" AS Credit FROM Account WHERE AccountsGroupID IN (%1) ORDER BY AccountName");
     const QString to = isoDate(toDate);
     QVariantList params{to, to};
-    const QString groups = groupAndBelowSql(groupId, params);
+    QString groups;
+    if (scope.sheetSection) {
+        // The groups whose accounts the balance sheet counts in the section of groupId.
+        const GroupTree tree = GroupTree::load();
+        QStringList marks;
+        for (qint64 g : tree.within(groupId)) {
+            const StatementPlace place = placeOfGroup(tree, g);
+            if (place.head == StatementHead::BalanceSheet && place.section == groupId) {
+                marks << QStringLiteral("?");
+                params << g;
+            }
+        }
+        if (marks.isEmpty())
+            return {};
+        groups = marks.join(QLatin1Char(','));
+    } else {
+        groups = groupAndBelowSql(groupId, params);
+    }
     QVector<GroupDetailRow> out;
     QSqlQuery q = exec(CompanyDb, sql.arg(groups), params);
     while (q.next()) {
         // zero and side are decided on paise: a remainder such as 5.55e-17 is no balance
         const Amount closing = GroupDetailClosing(q.value(4), q.value(3).toString(), q.value(5), q.value(6));
-        if (closing.isZero())
+        if (closing.isZero() || (scope.sheetSection && scope.side != 0 && closing.sign() != scope.side))
             continue;
         out.push_back(GroupDetailRow{q.value(0).toLongLong(), q.value(1).toString(), closing});
     }

@@ -29,11 +29,22 @@ struct GroupDetailRow {
     QString creditText() const { return closing.sign() < 0 ? (-closing).format00() : QString(); }
 };
 
-// The accounts of the group groupId and of every group below it at any depth, by name, each with its
-// closing balance as on toDate: OpBal signed by DC plus the ledger amounts on or before the date
-// by their side, every book counted, the stock and simple payment/receipt kinds left out.
-// Accounts whose closing balance is 0 in paise (below half a paisa either way) are left out. Throws DbError.
-QVector<GroupDetailRow> LoadGroupDetails(qint64 groupId, const QDate& toDate);
+// Which accounts of the group the details list. By default every account of the group and of the
+// groups below it (the grouped trial balance and the group ledger read it so). A heading of the
+// balance sheet lists what the sheet counted under it: only the accounts whose section is the group
+// (placeOfGroup: a debtor below Current Assets stands in the debtors' section, not there) and, for
+// the debtors' and creditors' headings, only the balances on the heading's side.
+struct GroupDetailScope {
+    bool sheetSection = false;
+    int side = 0;  // with sheetSection: 1 debit balances only, -1 credit balances only, 0 both
+};
+
+// The accounts of the group groupId and of every group below it at any depth (within `scope`), by
+// name, each with its closing balance as on toDate: OpBal signed by DC plus the ledger amounts on
+// or before the date by their side, every book counted, the stock and simple payment/receipt kinds
+// left out. Accounts whose closing balance is 0 in paise (below half a paisa either way) are left
+// out. Throws DbError.
+QVector<GroupDetailRow> LoadGroupDetails(qint64 groupId, const QDate& toDate, const GroupDetailScope& scope = {});
 
 // The three total boxes of the window.
 struct GroupDetailTotals {

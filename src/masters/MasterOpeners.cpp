@@ -8,7 +8,12 @@
 namespace hv {
 
 void ShowGroupDetailsOf(qint64 groupId, const QString& name, const QDate& asOn) {
-    showWindow<frmAccountsGroupDetails>(QStringLiteral("frmAccountsGroupDetails"))->showGroupFocused(groupId, name, asOn);
+    ShowGroupDetailsOf(groupId, name, asOn, GroupDetailScope{});
+}
+
+void ShowGroupDetailsOf(qint64 groupId, const QString& name, const QDate& asOn, const GroupDetailScope& scope) {
+    showWindow<frmAccountsGroupDetails>(QStringLiteral("frmAccountsGroupDetails"))
+        ->showGroupFocused(groupId, name, asOn, scope);
 }
 
 void SetGroupDetailsLedgerOpener(std::function<void(const GroupDetailsLedgerRequest&)> opener) {

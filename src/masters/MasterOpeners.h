@@ -9,10 +9,13 @@
 namespace hv {
 
 struct GroupDetailsLedgerRequest;
+struct GroupDetailScope;
 
 // Opens the group details window on a group's accounts as on asOn (frmAccountsGroupDetails::showGroup),
 // the focus in its list.
 void ShowGroupDetailsOf(qint64 groupId, const QString& name, const QDate& asOn);
+// The same for the accounts within `scope` (a balance sheet heading: what the sheet counted there).
+void ShowGroupDetailsOf(qint64 groupId, const QString& name, const QDate& asOn, const GroupDetailScope& scope);
 // Where the group details window sends the drill-down on a listed account
 // (frmAccountsGroupDetails::setLedgerOpener); the window that shows account ledgers registers it.
 void SetGroupDetailsLedgerOpener(std::function<void(const GroupDetailsLedgerRequest&)> opener);

@@ -127,8 +127,10 @@ void frmAccountsGroupDetails::maxdaterecord() {
     hv::maxdaterecord(DateTargets{{dtpToDate}, {}}, OnEmpty::Today, OnEmpty::Today);
 }
 
-void frmAccountsGroupDetails::showGroup(qint64 groupId, const QString& name, const QDate& asOn) {
+void frmAccountsGroupDetails::showGroup(qint64 groupId, const QString& name, const QDate& asOn,
+                                        const GroupDetailScope& scope) {
     m_groupId = groupId;
+    m_scope = scope;
     txtAccountsGroupID->setText(QString::number(groupId));
     txtAccountsGroupName->setText(name);
     lblHeader->setText(name);
@@ -136,8 +138,9 @@ void frmAccountsGroupDetails::showGroup(qint64 groupId, const QString& name, con
     Lv1Load();
 }
 
-void frmAccountsGroupDetails::showGroupFocused(qint64 groupId, const QString& name, const QDate& asOn) {
-    showGroup(groupId, name, asOn);
+void frmAccountsGroupDetails::showGroupFocused(qint64 groupId, const QString& name, const QDate& asOn,
+                                               const GroupDetailScope& scope) {
+    showGroup(groupId, name, asOn, scope);
     lv1->setFocus();
 }
 
@@ -145,7 +148,7 @@ void frmAccountsGroupDetails::Lv1Load() {
     const qint64 groupId = m_groupId;
     QVector<GroupDetailRow> rows;
     try {
-        rows = LoadGroupDetails(groupId, dtpToDate->date());
+        rows = LoadGroupDetails(groupId, dtpToDate->date(), m_scope);
     } catch (const std::exception& e) {
         Msg::error(e);
         return;

@@ -25,9 +25,10 @@ public:
 
     // Shows the group's accounts as on asOn: its key in the hidden box, its name in the hidden
     // name box and the header, the date in dtpToDate, then Lv1Load.
-    void showGroup(qint64 groupId, const QString& name, const QDate& asOn);
+    // `scope` says which of its accounts (GroupDetailScope), kept for every refill.
+    void showGroup(qint64 groupId, const QString& name, const QDate& asOn, const GroupDetailScope& scope = {});
     // The same, then the focus into lv1 (a drill-down from another window).
-    void showGroupFocused(qint64 groupId, const QString& name, const QDate& asOn);
+    void showGroupFocused(qint64 groupId, const QString& name, const QDate& asOn, const GroupDetailScope& scope = {});
     // Refills lv1 for the group shown as on dtpToDate, then the totals.
     void Lv1Load();
     // Recomputes txtTotalDr, txtTotalCr and txtBalance from the rows of lv1.
@@ -68,6 +69,7 @@ protected:
 private:
     QVector<GroupDetailRow> m_rows;
     qint64 m_groupId = 0;  // the group shown (showGroup)
+    GroupDetailScope m_scope;  // which of its accounts (showGroup)
 };
 
 }  // namespace hv

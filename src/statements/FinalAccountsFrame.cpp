@@ -4,6 +4,7 @@
 #include "app/WindowHost.h"
 #include "app/WindowKeys.h"
 #include "books/LedgerOpeners.h"
+#include "masters/GroupDetails.h"
 #include "masters/MasterOpeners.h"
 #include "platform/Db.h"
 #include "platform/Format.h"
@@ -183,7 +184,7 @@ void FinalAccountsFrame::drillDown(QTreeView* list) {
             if (row->kind == QLatin1String("Account"))
                 openLedger(key);
             else if (row->kind == QLatin1String("Group"))
-                openGroup(key, row->name);
+                openGroup(key, row->name, list == rightList);
         } else if (key != 0) {
             openLedger(key);
         }
@@ -200,8 +201,13 @@ void FinalAccountsFrame::openLedger(qint64 accountId) {
     openLedgerOf(a.value(QStringLiteral("AccountName")).toString());
 }
 
-void FinalAccountsFrame::openGroup(qint64 groupId, const QString& caption) {
-    ShowGroupDetailsOf(groupId, caption, dtpToDate->date());
+void FinalAccountsFrame::openGroup(qint64 groupId, const QString& caption, bool assetsSide) {
+    // What the sheet counted under the heading: the accounts of its section, and under the debtors'
+    // and creditors' headings (their advances included) the balances of that side only.
+    GroupDetailScope scope{true, 0};
+    if (isGroup(groupId, AccountGroup::SundryDebtors) || isGroup(groupId, AccountGroup::SundryCreditors))
+        scope.side = assetsSide ? 1 : -1;
+    ShowGroupDetailsOf(groupId, caption, dtpToDate->date(), scope);
 }
 
 bool FinalAccountsFrame::eventFilter(QObject* watched, QEvent* event) {

@@ -77,7 +77,9 @@ protected:
     // Opens the account's ledger in the log book.
     void openLedger(qint64 accountId);
     // Opens the group's accounts as on the To date.
-    void openGroup(qint64 groupId, const QString& caption);
+    // A balance sheet heading: the group details of what the sheet counted under it (assetsSide:
+    // the heading stands on the assets side).
+    void openGroup(qint64 groupId, const QString& caption, bool assetsSide);
     // The row selected in a list; nullptr when none.
     const FinalRow* selectedRow(QTreeView* list) const;
     // The row the buttons stand in, for a window's own buttons and boxes.

@@ -178,3 +178,46 @@ TEST_F(KeptSumsUpkeepTest, ATriggerOfAnotherTextIsMadeAgainAsDeclared) {
     EXPECT_EQ(keptSumsAgainstRows(QString::fromUtf8(CompanyDb)), QStringList());
     EXPECT_EQ(cashAsOn(QDate(2024, 4, 9)), Amount::fromPaise(200000));
 }
+
+// A file an older balance sheet wrote as-on figures into: Amount1 held the balances as on 30-06
+// while the lines went on to 31-07. The opening puts every cached balance back to the closing
+// balance (the opening plus the kept line sum, counted from the lines where it is not known),
+// whether the file is otherwise up to date or gets the whole upkeep, and leaves it alone after.
+TEST_F(KeptSumsUpkeepTest, AnOpeningPutsEveryCachedBalanceBackToTheClosingBalance) {
+    for (const bool olderStamp : {false, true}) {
+        SCOPED_TRACE(olderStamp ? "older stamp" : "up to date");
+        exec(db(), "DELETE FROM Ledger");
+        line(731, "2024-06-10", kUpCash, 400, "D");
+        line(731, "2024-06-10", kUpParty, 400, "C");
+        line(732, "2024-07-20", kUpCash, 250.5, "C");
+        line(732, "2024-07-20", kUpRent, 250.5, "D");
+        RefreshMasterBalances({kUpCash, kUpParty, kUpRent});
+        schema::UpdateDatabaseSchema(db());
+        // What the older balance sheet to 30-06 left: the cash and the rent as on that day; the
+        // party's line sum not known yet.
+        exec(db(), "UPDATE Account SET Amount1 = 1900 WHERE AccountID = ?", {kUpCash});
+        exec(db(), "UPDATE Account SET Amount1 = 0 WHERE AccountID = ?", {kUpRent});
+        exec(db(), "UPDATE Account SET Amount1 = 0, LedgerPaise = NULL WHERE AccountID = ?", {kUpParty});
+        if (olderStamp)
+            exec(db(), "PRAGMA user_version = 1");
+
+        schema::UpdateDatabaseSchema(db());
+        const struct {
+            qint64 account;
+            double closing;
+            qint64 paise;
+        } want[] = {{kUpCash, 1649.5, 164950 - 150000}, {kUpParty, -400, -40000}, {kUpRent, 250.5, 25050}};
+        for (const auto& w : want) {
+            EXPECT_DOUBLE_EQ(scalar(db(), "SELECT Amount1 FROM Account WHERE AccountID = ?", {w.account}).toDouble(),
+                             w.closing)
+                << w.account;
+            EXPECT_EQ(scalar(db(), "SELECT LedgerPaise FROM Account WHERE AccountID = ?", {w.account}).toLongLong(),
+                      w.paise)
+                << w.account;
+        }
+        EXPECT_EQ(scalar(db(), "SELECT count(*) FROM Account WHERE LedgerPaise IS NULL OR "
+                               "abs(Amount1 - (COALESCE(OpBal1, 0) + LedgerPaise / 100.0)) >= 0.005")
+                      .toInt(),
+                  0);
+    }
+}

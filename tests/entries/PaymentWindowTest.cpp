@@ -579,6 +579,42 @@ TEST_F(PaymentWindowTest, AccountsOfferedPerKindAndSide) {
     EXPECT_EQ(w->cboAccountName->currentText(), "Cash");
 }
 
+// A clerk who goes by the mouse never presses Enter in the side box: a click into the account box
+// of a fresh window, and again after the side is changed by the mouse, finds the list of the kind
+// and side in view, with no account chosen for the clerk; what the box holds stays.
+TEST_F(PaymentWindowTest, AClickIntoTheAccountBoxFindsTheListOfTheSideInView) {
+    const auto inBox = [](frmPayment* w) {
+        QStringList out;
+        for (int i = 0; i < w->cboAccountName->count(); ++i)
+            out << w->cboAccountName->itemText(i);
+        return out;
+    };
+    for (const char* kind : {"Contra", "Payment", "Receipt", "Journal"}) {
+        SCOPED_TRACE(kind);
+        const QString header = QString(kind).toUpper();
+        frmPayment* w = open(kind);
+        w->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+        QTest::mouseClick(w->cboAccountName->lineEdit(), Qt::LeftButton);
+        EXPECT_EQ(inBox(w), paymentAccountNames(header, "D"));
+        EXPECT_EQ(w->cboAccountName->currentText(), "");
+        // a name typed, the side changed by the mouse, a click back: the other side's list, the name kept
+        QTest::keyClicks(w->cboAccountName->lineEdit(), "Ren");
+        const QString held = w->cboAccountName->currentText();
+        QTest::mouseClick(w->cboDC, Qt::LeftButton);
+        QTest::keyClick(QApplication::activePopupWidget() ? QApplication::activePopupWidget() : w->cboDC, Qt::Key_Escape);
+        w->cboDC->setCurrentIndex(w->cboDC->findText("C"));
+        QTest::mouseClick(w->cboAccountName->lineEdit(), Qt::LeftButton);
+        EXPECT_EQ(inBox(w), paymentAccountNames(header, "C"));
+        EXPECT_EQ(w->cboAccountName->currentText(), held);
+        EXPECT_TRUE(held.startsWith("Ren")) << held.toStdString();
+        w->cboAccountName->setEditText(QString());
+        w->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    EXPECT_TRUE(msg->texts().isEmpty()) << msg->texts().join("|").toStdString();
+}
+
 // A group made under the group under cash: its account is a cash account on the cash side of a
 // payment and of a receipt, in the window's list, and a payment from it is saved.
 TEST_F(PaymentWindowTest, CashOfAGroupTwoLevelsUnderCashIsOffered) {

@@ -194,6 +194,45 @@ TEST_F(FinalWindowTest, DrillDownOnAHeadingListsTheGroupsBelowIt) {
     EXPECT_EQ(g->txtBalance->text(), "20600.00 Cr.");
 }
 
+// A heading's drill-down lists only what the sheet counted under it: the debtors below Current
+// Assets stand in their own section, not in the Current Assets details, and the debtors' heading
+// and the advances from customers split the debtors by the side of each balance, as the sheet does.
+TEST_F(FinalWindowTest, DrillDownOnASectionHeadingListsOnlyWhatTheSheetCountedThere) {
+    group(63, "Clients", 16);
+    group(64, "Town", 63);
+    acc(10, "Ram", 64, 5000, "D");
+    acc(11, "Shyam", 64, 700, "C");
+    auto* w = open<frmBalanceSheet>("frmBalanceSheet");
+    QTest::mouseClick(w->cmdOK, Qt::LeftButton);
+    const struct {
+        QTreeView* list;
+        const char* heading;
+        QStringList accounts;
+        const char* balance;
+    } cases[] = {
+        {w->lv2, "Current Assets", {"Cash"}, "23000.00 Dr."},
+        {w->lv2, "Sundry Debtors", {"Ram", "Ravi"}, "14000.00 Dr."},
+        {w->LV1, "Advance From Customers", {"Shyam"}, "700.00 Cr."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.heading);
+        const int row = column(c.list, 1).indexOf(c.heading);
+        ASSERT_GE(row, 0) << column(c.list, 1).join("|").toStdString();
+        const QString shown = column(c.list, 3).at(row);
+        keyOn(c.list, c.heading, Qt::Key_Return);
+        auto* g = openWindow<frmAccountsGroupDetails>("frmAccountsGroupDetails");
+        ASSERT_NE(g, nullptr);
+        EXPECT_EQ(column(g->lv1, 1), c.accounts);
+        EXPECT_EQ(g->txtBalance->text(), c.balance);
+        EXPECT_TRUE(QString(c.balance).startsWith(shown)) << shown.toStdString();
+        // a refill as on another day keeps to the heading's accounts
+        QTest::mouseClick(g->cmdOK, Qt::LeftButton);
+        EXPECT_EQ(column(g->lv1, 1), c.accounts);
+        delete g;
+    }
+    EXPECT_TRUE(msg->texts().isEmpty()) << msg->texts().join("|").toStdString();
+}
+
 TEST_F(FinalWindowTest, BalanceSheetBuildsFinalLayoutAndDrillsDown) {
     auto* w = open<frmBalanceSheet>("frmBalanceSheet");
     EXPECT_TRUE(w->chkExpand->isChecked());
