@@ -325,11 +325,17 @@ namespace {
 
 QString ycNothingChanged() { return QStringLiteral(" Nothing was changed."); }
 
-// Rows of a carried table that one snapshot holds and the other does not.
+// Rows of a carried table that one snapshot holds and the other does not (by the columns given).
 int ycDiffer(const QSqlDatabase& db, const QString& a, const QString& b, const QString& columns) {
     return scalar(db, QStringLiteral("SELECT COUNT(*) FROM (SELECT %1 FROM %2 EXCEPT SELECT %1 FROM %3)").arg(columns, a, b))
         .toInt();
 }
+
+// What names one carried item in each carried table, whatever its figures: a loan by its party, a
+// bank line by the year and line it came from, a draw month and a winner entry by their year and
+// voucher. An item whose figures changed is brought again, never "no longer carried".
+const QStringList kYcItemKeys = {QStringLiteral("PartyID"), QStringLiteral("OriginStart, OriginLine"),
+                                 QStringLiteral("YearText, VoucherID"), QStringLiteral("YearText, VoucherID")};
 
 }  // namespace
 
@@ -394,7 +400,7 @@ PreviousYearUpdate UpdateCarryFromPreviousYear() {
                 lines << QStringLiteral("%1: %2 brought or changed, %3 no longer carried.")
                              .arg(kinds.at(i))
                              .arg(ycDiffer(db, after, before, cols))
-                             .arg(ycDiffer(db, before, after, cols));
+                             .arg(ycDiffer(db, before, after, kYcItemKeys.at(i)));
                 exec(db, QStringLiteral("DROP TABLE %1").arg(before));
             }
             tx.commit();
