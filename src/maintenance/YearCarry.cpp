@@ -1,4 +1,5 @@
 #include "maintenance/YearCarry.h"
+#include "maintenance/YearChange.h"
 
 #include "app/CompanyService.h"
 #include "app/LoginState.h"
@@ -267,7 +268,9 @@ QString ycPreviousFile(const QSqlDatabase& db, QString* folder) {
     return file;
 }
 
-const QString kYcAttached = QStringLiteral("hvprev");
+// The name the year change itself reads the closing year by, so that its carry of the open items
+// reads the same file.
+const QString kYcAttached = QStringLiteral("old");
 
 // Runs fn with the file attached to db as kYcAttached, detached again after (also on failure).
 template <class Fn>
@@ -372,6 +375,7 @@ PreviousYearUpdate UpdateCarryFromPreviousYear() {
             const std::optional<qint64> stored = carriedAccountBound(db);
             const qint64 bound = stored ? *stored : ycSharedBound(db);
             Transaction tx(db);
+            const int items = recarryOpenItems(db, bound);
             const QStringList tables = {QStringLiteral("CarriedLoan"), QStringLiteral("CarriedBankLine"),
                                         QStringLiteral("CarriedDrawMonth"), QStringLiteral("CarriedWinner")};
             const QStringList columns = {QStringLiteral("PartyID, Rate, Principal, Interest, InterestFrom"),
@@ -403,6 +407,9 @@ PreviousYearUpdate UpdateCarryFromPreviousYear() {
                              .arg(ycDiffer(db, before, after, kYcItemKeys.at(i)));
                 exec(db, QStringLiteral("DROP TABLE %1").arg(before));
             }
+            lines << QStringLiteral("Open instalments, draw dues and bills: %1 carried afresh; this year's receipts "
+                                    "against them kept.")
+                         .arg(items);
             tx.commit();
         });
     } catch (const MasterRefusal&) {
