@@ -190,6 +190,30 @@ TEST_F(YearCarryTest, TheYearsOpenedFromAMovedFolder) {
     EXPECT_EQ(figuresOf(moved.mid(1)), before);
 }
 
+// The years moved together to another disk: the update from the previous year finds the closing
+// year beside the new one, though the previous-year link names the old place.
+TEST_F(YearCarryTest, TheUpdateFindsThePreviousYearMovedBesideIt) {
+    saveLoanEntry(entryForm("1", 40000));
+    const QStringList folders{login().CompanyFolder, nextYear()};
+    LeaveLoggedInCompany();
+    ReleaseCurrentCompany();
+    QTemporaryDir elsewhere;
+    QStringList moved;
+    for (const QString& f : folders) {
+        moved << elsewhere.path() + "/" + QFileInfo(f).fileName();
+        ASSERT_TRUE(copyFolder(f, moved.last()));
+        ASSERT_TRUE(QDir(f).removeRecursively());
+    }
+    open(moved[1]);
+    frmOpeningBalances w;
+    msg->clear();
+    w.lblAutoUpdate_Click();
+    EXPECT_TRUE(msg->lastText().contains("Running loans: 0 brought or changed, 0 no longer carried."))
+        << msg->lastText().toStdString();
+    ASSERT_TRUE(carriedLoanOf(kLoanRavi).has_value());
+    EXPECT_EQ(carriedLoanOf(kLoanRavi)->principal.format00(), "40000.00");
+}
+
 // The first year's file damaged, or left at an older schema: the second year's figures stay and
 // its loan ledger and winner list open without an error.
 TEST_F(YearCarryTest, ADamagedOrOlderEarlierFileChangesNothing) {
