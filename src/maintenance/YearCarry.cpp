@@ -1,4 +1,5 @@
 #include "maintenance/YearCarry.h"
+#include "maintenance/YearChange.h"
 
 #include "app/CompanyService.h"
 #include "app/LoginState.h"
@@ -260,17 +261,47 @@ YearCarryCounts writeYearCarry(const QSqlDatabase& db, const QString& fromSchema
 namespace {
 
 // The previous year's file of the company file open on db, when it is there and is not db's own.
+// The previous year moved with this one: the folder of the previous-year link's name beside this
+// year's folder, when it holds the same company's year that ends the day before this one starts.
+QString ycMovedPreviousFile(const QSqlDatabase& db, const QString& linked, QString* folder) {
+    const QFileInfo own(Db::fileOf(db.connectionName()));
+    const QString beside = QFileInfo(own.absolutePath()).absolutePath() + QLatin1Char('/') + QFileInfo(linked).fileName();
+    const QString file = PreviousYearDatabaseFile(beside);
+    if (QFileInfo(linked).fileName().isEmpty() || !QFileInfo(file).isFile() || QFileInfo(file) == own)
+        return QString();
+    const QString conn = Db::uniqueName(QStringLiteral("MovedPrevious"));
+    bool same = false;
+    try {
+        QSqlDatabase from = Db::open(conn, file, true);
+        const QDate end = ycYearOf(from, QStringLiteral("main")).second;
+        const QString name = QStringLiteral("SELECT CompanyName FROM Company LIMIT 1");
+        same = end.isValid() && end.addDays(1) == ycYearOf(db, QStringLiteral("main")).first &&
+               scalar(from, name).toString() == scalar(db, name).toString();
+    } catch (const std::exception&) {
+        same = false;
+    }
+    Db::close(conn);
+    if (!same)
+        return QString();
+    *folder = beside;
+    return file;
+}
+
 QString ycPreviousFile(const QSqlDatabase& db, QString* folder) {
     *folder = firstRow(db, QStringLiteral("SELECT OM1 FROM Company LIMIT 1")).value(QStringLiteral("OM1")).toString().trimmed();
     if (folder->isEmpty())
         return QString();
     const QString file = PreviousYearDatabaseFile(*folder);
-    if (!QFileInfo(file).isFile() || QFileInfo(file) == QFileInfo(Db::fileOf(db.connectionName())))
+    if (!QFileInfo(file).isFile())
+        return ycMovedPreviousFile(db, *folder, folder);
+    if (QFileInfo(file) == QFileInfo(Db::fileOf(db.connectionName())))
         return QString();
     return file;
 }
 
-const QString kYcAttached = QStringLiteral("hvprev");
+// The name the year change itself reads the closing year by, so that its carry of the open items
+// reads the same file.
+const QString kYcAttached = QStringLiteral("old");
 
 // Runs fn with the file attached to db as kYcAttached, detached again after (also on failure).
 template <class Fn>
@@ -328,11 +359,17 @@ namespace {
 
 QString ycNothingChanged() { return QStringLiteral(" Nothing was changed."); }
 
-// Rows of a carried table that one snapshot holds and the other does not.
+// Rows of a carried table that one snapshot holds and the other does not (by the columns given).
 int ycDiffer(const QSqlDatabase& db, const QString& a, const QString& b, const QString& columns) {
     return scalar(db, QStringLiteral("SELECT COUNT(*) FROM (SELECT %1 FROM %2 EXCEPT SELECT %1 FROM %3)").arg(columns, a, b))
         .toInt();
 }
+
+// What names one carried item in each carried table, whatever its figures: a loan by its party, a
+// bank line by the year and line it came from, a draw month and a winner entry by their year and
+// voucher. An item whose figures changed is brought again, never "no longer carried".
+const QStringList kYcItemKeys = {QStringLiteral("PartyID"), QStringLiteral("OriginStart, OriginLine"),
+                                 QStringLiteral("YearText, VoucherID"), QStringLiteral("YearText, VoucherID")};
 
 }  // namespace
 
@@ -369,6 +406,7 @@ PreviousYearUpdate UpdateCarryFromPreviousYear() {
             const std::optional<qint64> stored = carriedAccountBound(db);
             const qint64 bound = stored ? *stored : ycSharedBound(db);
             Transaction tx(db);
+            const int items = recarryOpenItems(db, bound);
             const QStringList tables = {QStringLiteral("CarriedLoan"), QStringLiteral("CarriedBankLine"),
                                         QStringLiteral("CarriedDrawMonth"), QStringLiteral("CarriedWinner")};
             const QStringList columns = {QStringLiteral("PartyID, Rate, Principal, Interest, InterestFrom"),
@@ -397,9 +435,12 @@ PreviousYearUpdate UpdateCarryFromPreviousYear() {
                 lines << QStringLiteral("%1: %2 brought or changed, %3 no longer carried.")
                              .arg(kinds.at(i))
                              .arg(ycDiffer(db, after, before, cols))
-                             .arg(ycDiffer(db, before, after, cols));
+                             .arg(ycDiffer(db, before, after, kYcItemKeys.at(i)));
                 exec(db, QStringLiteral("DROP TABLE %1").arg(before));
             }
+            lines << QStringLiteral("Open instalments, draw dues and bills: %1 carried afresh; this year's receipts "
+                                    "against them kept.")
+                         .arg(items);
             tx.commit();
         });
     } catch (const MasterRefusal&) {

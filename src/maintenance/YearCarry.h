@@ -43,8 +43,9 @@ YearCarryCounts writeYearCarry(const QSqlDatabase& db, const QString& fromSchema
 void fillYearCarryOnce(const QSqlDatabase& db);
 
 // The opening balance editor's update from the previous year, for the open company: the carried
-// tables are written afresh from the closing year (writeYearCarry) in one transaction, keeping the
-// clearing dates given here; this year's own entries against carried items (receipts of a loan,
+// tables are written afresh from the closing year (writeYearCarry) and its open instalments, draw
+// dues and bills carried afresh (recarryOpenItems) in one transaction, keeping the clearing dates
+// given here; this year's own entries against carried items (receipts of a loan or an instalment,
 // clearings) stay. Hands back the closing year's next-year openings of the accounts up to the
 // carried bound (the editor's grid takes them, Save stores them) and the lines telling what it
 // changed, naming the closing year's accounts made after the year change (they have no partner

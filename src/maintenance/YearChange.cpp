@@ -714,4 +714,28 @@ YearChangeResult ChangeFinancialYear(const YearChangeRequest& request, const Yea
     return result;
 }
 
+int recarryOpenItems(const QSqlDatabase& db, qint64 bound) {
+    // This year's set-offs against the items carried before, each with what names its item.
+    exec(db, QStringLiteral("DROP TABLE IF EXISTS temp.hvSetOffs"));
+    exec(db, QStringLiteral(
+        "CREATE TEMP TABLE hvSetOffs AS SELECT a.rowid AS rid, i.AccountID AS acc, IFNULL(i.OT1, '') AS caseNo,"
+        " i.RefNo AS no, IFNULL(i.DrawNo, 0) AS draw, i.TransactionType AS kind FROM main.Ref a"
+        " JOIN main.Ref i ON i.RefID = a.RefID AND i.VoucherID = 0 AND i.Method = 'New Ref'"
+        " WHERE a.Method = 'Adjustment' AND IFNULL(a.VoucherID, 0) <> 0"));
+    exec(db, QStringLiteral("DELETE FROM main.Ref WHERE VoucherID = 0"));
+    const int carried = yearCarryItems(db, YearChangeObserver{});
+    // An account made in the closing year after the change has no partner here.
+    exec(db, QStringLiteral("DELETE FROM main.Ref WHERE VoucherID = 0 AND AccountID > ?"), {bound});
+    exec(db, QStringLiteral(
+        "UPDATE main.Ref SET RefID = IFNULL((SELECT MIN(n.RefID) FROM temp.hvSetOffs s JOIN main.Ref n"
+        " ON n.VoucherID = 0 AND n.Method = 'New Ref' AND n.AccountID = s.acc AND IFNULL(n.OT1, '') = s.caseNo"
+        " AND n.RefNo IS s.no AND IFNULL(n.DrawNo, 0) = s.draw AND n.TransactionType IS s.kind"
+        " WHERE s.rid = Ref.rowid), RefID) WHERE rowid IN (SELECT rid FROM temp.hvSetOffs)"));
+    exec(db, QStringLiteral("DROP TABLE temp.hvSetOffs"));
+    exec(db, QStringLiteral("DELETE FROM main.CarriedCase"));
+    exec(db, QStringLiteral("DELETE FROM main.CarriedCaseNumber"));
+    yearCarryCaseContext(db);
+    return carried;
+}
+
 }  // namespace hv

@@ -98,6 +98,15 @@ struct YearChangeObserver {
     std::function<void(int value, int maximum)> progress;
 };
 
+// The opening balance editor's update from the previous year: the open items (instalments of
+// cases, draw dues, bills) of the closing year attached to db as "old" are carried afresh into
+// main.Ref in place of the ones carried before (VoucherID 0), for the accounts up to bound; this
+// year's own set-offs against a carried item follow it (the item of the same party, case number,
+// instalment, kind and draw number); the carried cases' context (CarriedCase, CarriedCaseNumber)
+// is written afresh. Runs in the caller's transaction. Returns how many items are carried. Throws
+// DbError.
+int recarryOpenItems(const QSqlDatabase& db, qint64 bound);
+
 // Status texts of the stages.
 QString yearChangeStatusSwitching();   // "Switching to New Financial Year"
 QString yearChangeStatusChecking();    // "Checking Database"

@@ -16,6 +16,7 @@
 #include "entries/QuickEntry.h"
 #include "entries/frmQuickPayment.h"
 #include "maintenance/YearChange.h"
+#include "masters/frmOpeningBalances.h"
 #include "platform/Clock.h"
 #include "support/ScriptedMsg.h"
 
@@ -355,6 +356,57 @@ TEST_F(CarriedYearEdgeTest, ASetOffHoldingNoAmountLeavesTheCarriedInstalmentWhat
         carried << r.cell(DlInstNo) + "|" + r.cell(DlBalance);
     carried.sort();
     EXPECT_EQ(carried, expected);
+}
+
+// Late entries of the closing year reach the carried instalments through the opening balance
+// editor's update as they reach the openings: a receipt set against an instalment there and a case
+// made there after the change are carried afresh, and this year's own receipt against a carried
+// instalment stays with it.
+TEST_F(CarriedYearBase, TheUpdateFromThePreviousYearCarriesLateInstalmentsAndKeepsThisYearsReceipts) {
+    storeCase(81,
+              {{"EntryDate", "2025-01-10"}, {"FinanceAmt", 1300.0}, {"InterestAmt", 200.0}, {"NoOfInstallments", 3.0},
+               {"FirstEMIAmt", 500.0}, {"RestEMIAmt", 500.0}, {"Surcharge", 5.0}},
+              {yearInstalment(8101, 1, 500, QDate(2025, 1, 10)), yearInstalment(8102, 2, 500, QDate(2025, 2, 10)),
+               yearInstalment(8103, 3, 500, QDate(2025, 3, 10))});
+    receivedOn(8101, 500, QDate(2025, 1, 10));
+    const QString closing = login().CompanyFolder;
+    changeYear(QDate(2025, 4, 1));
+    const QString next = login().CompanyFolder;
+    // This year: 300 received against case 81's second instalment.
+    receivedOn(scalar(companyConnection(), "SELECT RefID FROM Ref WHERE VoucherID = 0 AND OT1 = '81' AND RefNo = 2")
+                   .toLongLong(),
+               300, QDate(2025, 4, 5));
+    // The closing year after the change: 200 received against the third, and Sita's case 90 made.
+    const auto reopen = [](const QString& folder) {
+        LeaveLoggedInCompany();
+        ReleaseCurrentCompany();
+        OpenCompany(folder);
+        ASSERT_TRUE(Login(QString::fromUtf8(kUser), QString::fromUtf8(kPassword)));
+    };
+    reopen(closing);
+    receivedOn(8103, 200, QDate(2025, 3, 30));
+    storeCase(90,
+              {{"EntryDate", "2025-03-25"}, {"PartyID", cwSita}, {"PartyName", "Sita Devi"}, {"FinanceAmt", 700.0},
+               {"InterestAmt", 0.0}, {"NoOfInstallments", 1.0}},
+              {yearInstalment(9001, 1, 700, QDate(2025, 3, 31))});
+    reopen(next);
+    setClockToday(QDate(2025, 4, 30));
+    const auto dues = [] {
+        QStringList out;
+        for (const DuesListRow& r : loadDuesList(QDate(2025, 4, 1), QDate(2025, 4, 30), {}, false))
+            out << r.partyName + " #" + plainNumber(r.instNo) + " " + r.balance.format00();
+        out.sort();
+        return out;
+    };
+    frmOpeningBalances w;
+    msg->clear();
+    w.lblAutoUpdate_Click();
+    EXPECT_TRUE(msg->lastText().contains("carried afresh")) << msg->lastText().toStdString();
+    EXPECT_EQ(dues(), (QStringList{"Ravi Kumar #2 200.00", "Ravi Kumar #3 300.00", "Sita Devi #1 700.00"}));
+    // The new case's number is held by the years before: the next one is above it.
+    EXPECT_EQ(scalar(companyConnection(), "SELECT HighestNo FROM CarriedCaseNumber WHERE TransactionType = 'New Case'")
+                  .toDouble(),
+              90.0);
 }
 
 }  // namespace

@@ -184,6 +184,30 @@ TEST_F(YearCarryTest, TheYearsOpenedFromAMovedFolder) {
     EXPECT_EQ(figuresOf(moved.mid(1)), before);
 }
 
+// The years moved together to another disk: the update from the previous year finds the closing
+// year beside the new one, though the previous-year link names the old place.
+TEST_F(YearCarryTest, TheUpdateFindsThePreviousYearMovedBesideIt) {
+    saveLoanEntry(entryForm("1", 40000));
+    const QStringList folders{login().CompanyFolder, nextYear()};
+    LeaveLoggedInCompany();
+    ReleaseCurrentCompany();
+    QTemporaryDir elsewhere;
+    QStringList moved;
+    for (const QString& f : folders) {
+        moved << elsewhere.path() + "/" + QFileInfo(f).fileName();
+        ASSERT_TRUE(copyFolder(f, moved.last()));
+        ASSERT_TRUE(QDir(f).removeRecursively());
+    }
+    open(moved[1]);
+    frmOpeningBalances w;
+    msg->clear();
+    w.lblAutoUpdate_Click();
+    EXPECT_TRUE(msg->lastText().contains("Running loans: 0 brought or changed, 0 no longer carried."))
+        << msg->lastText().toStdString();
+    ASSERT_TRUE(carriedLoanOf(kLoanRavi).has_value());
+    EXPECT_EQ(carriedLoanOf(kLoanRavi)->principal.format00(), "40000.00");
+}
+
 // The first year's file damaged, or left at an older schema: the second year's figures stay and
 // its loan ledger and winner list open without an error.
 TEST_F(YearCarryTest, ADamagedOrOlderEarlierFileChangesNothing) {
@@ -336,6 +360,33 @@ TEST_F(YearCarryTest, TheUpdateBringsLateEntriesToTheAccountsTheYearsShare) {
     EXPECT_EQ(scalar(db(), "SELECT OpBal FROM Account WHERE AccountID = ?", {late}).toDouble(), 0.0);
     // This year's receipt against the carried loan stays.
     EXPECT_EQ(scalar(db(), "SELECT COUNT(*) FROM Voucher WHERE TransactionType = 'Loan Receipt'").toInt(), 1);
+}
+
+// The update's account of what it changed names an item whose figures changed late as brought
+// again, not as no longer carried: a running loan lent more in the closing year after the change
+// is still carried; a cheque cleared there after the change is the one item no longer carried.
+TEST_F(YearCarryTest, TheUpdateTellsAChangedItemFromOneNoLongerCarried) {
+    saveLoanEntry(entryForm("1", 40000));
+    const qint64 cleared = cheque(3000, QDate(2025, 3, 20), "601");
+    cheque(1000, QDate(2025, 3, 21), "602");
+    const QString first = login().CompanyFolder;
+    const QString second = nextYear();
+    open(first);
+    LoanEntryForm more = entryForm("2", 1000);
+    more.date = QDate(2025, 3, 10);
+    saveLoanEntry(more);
+    storeClearingDate(cleared, QDate(2025, 3, 20), QDate(), QDate(2025, 3, 28));
+    open(second);
+    frmOpeningBalances w;
+    msg->clear();
+    w.lblAutoUpdate_Click();
+    const QString told = msg->lastText();
+    EXPECT_TRUE(told.contains("Running loans: 1 brought or changed, 0 no longer carried.")) << told.toStdString();
+    EXPECT_TRUE(told.contains("Bank lines waiting for clearance: 0 brought or changed, 1 no longer carried."))
+        << told.toStdString();
+    EXPECT_TRUE(told.contains("Draw months: 0 brought or changed, 0 no longer carried.")) << told.toStdString();
+    ASSERT_TRUE(carriedLoanOf(kLoanRavi).has_value());
+    EXPECT_EQ(carriedLoanOf(kLoanRavi)->principal.format00(), "41000.00");
 }
 
 // A company whose previous-year link names its own folder: nothing is carried twice, no next year
