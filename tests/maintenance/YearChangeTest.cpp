@@ -577,7 +577,7 @@ TEST_F(YearChangeTest, TheUpkeepMendsKeptSumsCopiedFromTheClosingYear) {
         exec(n, "UPDATE Account SET LedgerPaise = 5000, Amount1 = 350 WHERE AccountID = 102");
         exec(n, "INSERT INTO Ledger (VoucherID, AccountID, Amount, DC, Amount1, EntryDate) VALUES (1, 101, 10, 'C', -10, '2025-04-10')");
         exec(n, "UPDATE Account SET Amount1 = 500 WHERE AccountID = 101");
-        exec(n, "UPDATE Account SET LedgerPaise = NULL, Amount1 = 9 WHERE AccountID = 103");  // not known yet: left
+        exec(n, "UPDATE Account SET LedgerPaise = NULL, Amount1 = 9 WHERE AccountID = 103");  // not known yet
         exec(n, "PRAGMA user_version = 12345");
         n = QSqlDatabase();
         Db::close("NewYearFault");
@@ -588,8 +588,10 @@ TEST_F(YearChangeTest, TheUpkeepMendsKeptSumsCopiedFromTheClosingYear) {
     EXPECT_EQ(Amount::fromStored(kept(101).value("Amount1")), Amount::fromStored(-210));
     EXPECT_EQ(kept(102).value("LedgerPaise").toLongLong(), 0);
     EXPECT_EQ(Amount::fromStored(kept(102).value("Amount1")), Amount::fromStored(kept(102).value("OpBal1")));
-    EXPECT_TRUE(kept(103).value("LedgerPaise").isNull());
-    EXPECT_EQ(kept(103).value("Amount1").toDouble(), 9);
+    // A sum not known yet is counted (the new year has no line of 103), and the cached balance
+    // is the closing balance again.
+    EXPECT_EQ(kept(103).value("LedgerPaise").toLongLong(), 0);
+    EXPECT_EQ(Amount::fromStored(kept(103).value("Amount1")), Amount::fromStored(kept(103).value("OpBal1")));
     // Once: a sum set wrong after the upkeep stamped the file is not counted again at each opening.
     exec(db(), "UPDATE Account SET LedgerPaise = 1 WHERE AccountID = 102");
     OpenCompany(r.folder);
