@@ -745,25 +745,31 @@ void YearChange(benchmark::State& state) {
     finish(state, carried);
 }
 
-// The new year made from the big company once (its folder kept for the lines below), opened and
-// logged into; the big company is opened again by the caller.
-QString newYearOfBigCompany() {
-    static QString folder;
-    if (folder.isEmpty()) {
-        const YearChangeResult r = ChangeFinancialYear(
-            {g_info.folder, dataPath(), g_info.yearEnd.addDays(1), g_info.yearEnd.addYears(1)});
-        folder = r.folder;
-    }
-    OpenCompany(folder);
+// The new year made from the big company for a line below, opened and logged into. The caller
+// removes it again with dropNewYearOfBigCompany, so that the home holds no next year of the big
+// company for the year change to meet (which would then ask whether to make one more).
+YearChangeResult newYearOfBigCompany() {
+    const YearChangeResult r =
+        ChangeFinancialYear({g_info.folder, dataPath(), g_info.yearEnd.addDays(1), g_info.yearEnd.addYears(1)});
+    OpenCompany(r.folder);
     if (!Login(QString::fromUtf8(kBigCompanyUser), QString::fromUtf8(kBigCompanyPassword)))
         throw std::runtime_error("cannot log into the new year of the big company");
-    return folder;
+    return r;
+}
+
+// Closes the new year, removes its folder and its company-list row, and opens the big company again.
+void dropNewYearOfBigCompany(const YearChangeResult& made) {
+    LeaveLoggedInCompany();
+    ReleaseCurrentCompany();
+    exec(CompanyListDb, QStringLiteral("DELETE FROM Company WHERE CompanyID = ?"), {made.companyId});
+    QDir(made.folder).removeRecursively();
+    openBigCompany();
 }
 
 // The new year's reconciliation of its first month for the busiest bank, the closing year's
 // waiting lines carried before the month's own: first screen and totals.
 void NewYearReconciliationMonth(benchmark::State& state) {
-    newYearOfBigCompany();
+    const YearChangeResult made = newYearOfBigCompany();
     auto* w = new frmBankReconciliation();
     w->show();
     w->cboAccountName->setCurrentIndex(w->cboAccountName->findData(g_info.bankId));
@@ -777,14 +783,14 @@ void NewYearReconciliationMonth(benchmark::State& state) {
     if (rows == 0 || w->txtX3->text().isEmpty())
         state.SkipWithError("the new year's reconciliation lists no carried line");
     delete w;
-    openBigCompany();
+    dropNewYearOfBigCompany(made);
     finish(state, rows);
 }
 
 // A clearing date typed on a carried line of the new year's first month: stored, and the
 // statement's totals counted again.
 void NewYearClearingDate(benchmark::State& state) {
-    newYearOfBigCompany();
+    const YearChangeResult made = newYearOfBigCompany();
     auto* w = new frmBankReconciliation();
     w->show();
     w->cboAccountName->setCurrentIndex(w->cboAccountName->findData(g_info.bankId));
@@ -802,7 +808,7 @@ void NewYearClearingDate(benchmark::State& state) {
     }
     w->storeClearDate(0, QDate());
     delete w;
-    openBigCompany();
+    dropNewYearOfBigCompany(made);
     finish(state, 1);
 }
 

@@ -4,11 +4,11 @@
 #include "platform/SqlRows.h"
 
 #include <QHash>
-#include <QLocale>
 #include <QSqlQuery>
 #include <QStringList>
 #include <QVector>
 
+#include <charconv>
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -72,7 +72,13 @@ void yccAppendJsonString(QByteArray& out, QByteArrayView utf8) {
         utf8 = valid;
     }
     out += '"';
-    for (const char c : utf8) {
+    qsizetype plain = 0;  // where the run of characters written as they are starts
+    for (qsizetype i = 0; i < utf8.size(); ++i) {
+        const char c = utf8[i];
+        if (quint8(c) >= 0x20 && c != '"' && c != '\\')
+            continue;
+        out.append(utf8.data() + plain, i - plain);
+        plain = i + 1;
         switch (c) {
         case '"': out += "\\\""; break;
         case '\\': out += "\\\\"; break;
@@ -81,28 +87,32 @@ void yccAppendJsonString(QByteArray& out, QByteArrayView utf8) {
         case '\n': out += "\\n"; break;
         case '\r': out += "\\r"; break;
         case '\t': out += "\\t"; break;
-        default:
-            if (quint8(c) < 0x20) {
-                static const char hex[] = "0123456789abcdef";
-                out += "\\u00";
-                out += hex[quint8(c) >> 4];
-                out += hex[quint8(c) & 15];
-            } else {
-                out += c;
-            }
+        default: {
+            static const char hex[] = "0123456789abcdef";
+            const char code[] = {'\\', 'u', '0', '0', hex[quint8(c) >> 4], hex[quint8(c) & 15]};
+            out.append(code, sizeof code);
+        }
         }
     }
+    out.append(utf8.data() + plain, utf8.size() - plain);
     out += '"';
 }
 
-// A real as QJsonDocument writes it: its shortest form that reads back as the same double; one not
-// finite as null.
+// A real as QJsonDocument writes it: its shortest form that reads back as the same double (-0 as
+// 0); one not finite as null. Written straight into the text: a voucher row holds dozens.
 void yccAppendJsonReal(QByteArray& out, double d) {
     if (!std::isfinite(d)) {
         out += "null";
         return;
     }
-    out += QByteArray::number(d, 'g', QLocale::FloatingPointShortest);
+    char text[32];
+    const std::to_chars_result r = std::to_chars(text, text + sizeof text, d == 0 ? 0.0 : d);
+    out.append(text, r.ptr - text);
+}
+void yccAppendJsonInteger(QByteArray& out, qint64 n) {
+    char text[24];
+    const std::to_chars_result r = std::to_chars(text, text + sizeof text, n);
+    out.append(text, r.ptr - text);
 }
 
 // A cell of a case's key as QJsonValue::fromVariant and QJsonDocument write the value QSqlQuery
@@ -121,10 +131,9 @@ void yccAppendJsonValue(QByteArray& out, const QVariant& v) {
 // A voucher row as one JSON object by column name (a column without a value as null), its numbers
 // written as QJsonDocument writes them: a whole number as it is, a real in its shortest form that
 // reads back as the same double, one not finite as null.
-// names: each column's key, written as JSON already ("\"VoucherID\":").
-QByteArray yccRowJson(const SqlRows& r, const QList<QByteArray>& names) {
-    QByteArray out;
-    out.reserve(4096);
+// names: each column's key, written as JSON already ("\"VoucherID\":"). Written into out, emptied first.
+void yccRowJson(const SqlRows& r, const QList<QByteArray>& names, QByteArray& out) {
+    out.resize(0);  // its room kept
     out += '{';
     for (int i = 0; i < names.size(); ++i) {
         if (i > 0)
@@ -132,13 +141,12 @@ QByteArray yccRowJson(const SqlRows& r, const QList<QByteArray>& names) {
         out += names.at(i);
         switch (r.kind(i)) {
         case SqlRows::Cell::Null: out += "null"; break;
-        case SqlRows::Cell::Integer: out += QByteArray::number(r.integer(i)); break;
+        case SqlRows::Cell::Integer: yccAppendJsonInteger(out, r.integer(i)); break;
         case SqlRows::Cell::Real: yccAppendJsonReal(out, r.real(i)); break;
         case SqlRows::Cell::Text: yccAppendJsonString(out, r.utf8(i)); break;
         }
     }
     out += '}';
-    return out;
 }
 
 struct YccCase {
@@ -169,7 +177,9 @@ void yearCarryCaseContext(const QSqlDatabase& db) {
     QVector<YccCase> cases;
     QHash<QByteArray, qsizetype> at;
     {
-        SqlRows r(db, QStringLiteral("SELECT TransactionType, OT1, AccountID FROM main.Ref WHERE VoucherID = 0 "
+        // The new year's references are all carried rows (VoucherID 0) so far: read in table order,
+        // not through the voucher index, which would visit each row from there.
+        SqlRows r(db, QStringLiteral("SELECT TransactionType, OT1, AccountID FROM main.Ref NOT INDEXED WHERE VoucherID = 0 "
                                      "AND Method = 'New Ref' AND TransactionType IN %1 ORDER BY rowid")
                           .arg(kYccKinds));
         while (r.next()) {
@@ -227,6 +237,7 @@ void yearCarryCaseContext(const QSqlDatabase& db) {
         }
         SqlRows r(db, QStringLiteral("SELECT * FROM old.Voucher WHERE VoucherID IN (SELECT value FROM json_each(?))"),
                   {QLatin1Char('[') + ids.join(QLatin1Char(',')) + QLatin1Char(']')});
+        QByteArray row;  // one row's text, its room kept from row to row
         while (r.next()) {
             const auto it = byVoucher.constFind(r.integer(id));
             if (it == byVoucher.constEnd())
@@ -234,7 +245,8 @@ void yearCarryCaseContext(const QSqlDatabase& db) {
             YccCase& c = cases[*it];
             c.partyName = name < 0 ? QString() : r.value(name).toString();
             c.entryDate = date < 0 ? QString() : r.value(date).toString();
-            c.json = yccRowJson(r, names);
+            yccRowJson(r, names, row);
+            c.json = QByteArray(row.constData(), row.size());
         }
     }
     // A case the closing year carried itself keeps the row it was carried with.
