@@ -263,8 +263,9 @@ void yearCarryCaseContext(const QSqlDatabase& db) {
             c.json = r.value(5).toString().toUtf8();
         }
     }
-    // One statement for all of them: the cases go in as one bound list, in their order, and each
-    // one's voucher text is handed to the statement as it is by its place in that list.
+    // One statement for all of them: the cases go in as one bound list, in their order (the list's
+    // elements come in that order, and the rows go in as they come, without a sort of the voucher
+    // texts), and each one's voucher text is handed to the statement as it is by its place there.
     auto vouchers = std::make_shared<std::vector<QByteArray>>();
     QByteArray list = "[";
     for (YccCase& c : cases) {
@@ -297,7 +298,7 @@ void yearCarryCaseContext(const QSqlDatabase& db) {
              QStringLiteral("INSERT INTO main.CarriedCase (TransactionType, PurchaseBillNo, PartyID, PartyName, EntryDate, "
                             "Voucher) SELECT json_extract(value, '$[0]'), json_extract(value, '$[1]'), "
                             "json_extract(value, '$[2]'), json_extract(value, '$[3]'), json_extract(value, '$[4]'), "
-                            "CAST(%1(json_extract(value, '$[5]')) AS TEXT) FROM json_each(?) ORDER BY key")
+                            "CAST(%1(json_extract(value, '$[5]')) AS TEXT) FROM json_each(?)")
                  .arg(function),
              {QString::fromUtf8(list)});
     } catch (...) {
