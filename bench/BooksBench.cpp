@@ -89,6 +89,7 @@
 
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 
 using namespace hv;
@@ -745,31 +746,34 @@ void YearChange(benchmark::State& state) {
     finish(state, carried);
 }
 
-// The new year made from the big company for a line below, opened and logged into. The caller
-// removes it again with dropNewYearOfBigCompany, so that the home holds no next year of the big
-// company for the year change to meet (which would then ask whether to make one more).
-YearChangeResult newYearOfBigCompany() {
-    const YearChangeResult r =
-        ChangeFinancialYear({g_info.folder, dataPath(), g_info.yearEnd.addDays(1), g_info.yearEnd.addYears(1)});
-    OpenCompany(r.folder);
+// The new year made from the big company for the lines below: made once in a process, opened and
+// logged into; the caller opens the big company again. runBenchmarks removes it once they have
+// run, so that the home holds no next year of the big company for a later year change to meet
+// (which would then ask whether to make one more).
+std::optional<YearChangeResult> g_newYear;
+
+void newYearOfBigCompany() {
+    if (!g_newYear)
+        g_newYear = ChangeFinancialYear(
+            {g_info.folder, dataPath(), g_info.yearEnd.addDays(1), g_info.yearEnd.addYears(1)});
+    OpenCompany(g_newYear->folder);
     if (!Login(QString::fromUtf8(kBigCompanyUser), QString::fromUtf8(kBigCompanyPassword)))
         throw std::runtime_error("cannot log into the new year of the big company");
-    return r;
 }
 
-// Closes the new year, removes its folder and its company-list row, and opens the big company again.
-void dropNewYearOfBigCompany(const YearChangeResult& made) {
-    LeaveLoggedInCompany();
-    ReleaseCurrentCompany();
-    exec(CompanyListDb, QStringLiteral("DELETE FROM Company WHERE CompanyID = ?"), {made.companyId});
-    QDir(made.folder).removeRecursively();
-    openBigCompany();
+// Removes the new year made above, its folder and its company-list row.
+void dropNewYearOfBigCompany() {
+    if (!g_newYear)
+        return;
+    exec(CompanyListDb, QStringLiteral("DELETE FROM Company WHERE CompanyID = ?"), {g_newYear->companyId});
+    QDir(g_newYear->folder).removeRecursively();
+    g_newYear.reset();
 }
 
 // The new year's reconciliation of its first month for the busiest bank, the closing year's
 // waiting lines carried before the month's own: first screen and totals.
 void NewYearReconciliationMonth(benchmark::State& state) {
-    const YearChangeResult made = newYearOfBigCompany();
+    newYearOfBigCompany();
     auto* w = new frmBankReconciliation();
     w->show();
     w->cboAccountName->setCurrentIndex(w->cboAccountName->findData(g_info.bankId));
@@ -783,14 +787,14 @@ void NewYearReconciliationMonth(benchmark::State& state) {
     if (rows == 0 || w->txtX3->text().isEmpty())
         state.SkipWithError("the new year's reconciliation lists no carried line");
     delete w;
-    dropNewYearOfBigCompany(made);
+    openBigCompany();
     finish(state, rows);
 }
 
 // A clearing date typed on a carried line of the new year's first month: stored, and the
 // statement's totals counted again.
 void NewYearClearingDate(benchmark::State& state) {
-    const YearChangeResult made = newYearOfBigCompany();
+    newYearOfBigCompany();
     auto* w = new frmBankReconciliation();
     w->show();
     w->cboAccountName->setCurrentIndex(w->cboAccountName->findData(g_info.bankId));
@@ -808,7 +812,7 @@ void NewYearClearingDate(benchmark::State& state) {
     }
     w->storeClearDate(0, QDate());
     delete w;
-    dropNewYearOfBigCompany(made);
+    openBigCompany();
     finish(state, 1);
 }
 
@@ -1082,6 +1086,8 @@ int runBenchmarks(const QStringList& rest, const char* argv0) {
     registerBenchmarks();
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    // The big company is open again: the new year is no longer open.
+    dropNewYearOfBigCompany();
     return 0;
 }
 

@@ -8,6 +8,7 @@
 #include <QStringList>
 #include <QVector>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <memory>
@@ -128,17 +129,23 @@ void yccAppendJsonValue(QByteArray& out, const QVariant& v) {
         yccAppendJsonString(out, v.toString().toUtf8());
 }
 
-// A voucher row as one JSON object by column name (a column without a value as null), its numbers
-// written as QJsonDocument writes them: a whole number as it is, a real in its shortest form that
-// reads back as the same double, one not finite as null.
-// names: each column's key, written as JSON already ("\"VoucherID\":"). Written into out, emptied first.
-void yccRowJson(const SqlRows& r, const QList<QByteArray>& names, QByteArray& out) {
+// A voucher row as one JSON object by column name (a column without a value as null), as
+// QJsonDocument writes a QJsonObject of it: its keys in QString order, a whole number as it is, a
+// real in its shortest form that reads back as the same double, one not finite as null.
+struct YccColumn {
+    QString name;
+    QByteArray key;  // the name written as JSON with its colon ("\"VoucherID\":")
+    int at = 0;      // its place in the row
+};
+// Written into out, emptied first.
+void yccRowJson(const SqlRows& r, const QList<YccColumn>& columns, QByteArray& out) {
     out.resize(0);  // its room kept
     out += '{';
-    for (int i = 0; i < names.size(); ++i) {
-        if (i > 0)
+    for (const YccColumn& c : columns) {
+        if (out.size() > 1)
             out += ',';
-        out += names.at(i);
+        out += c.key;
+        const int i = c.at;
         switch (r.kind(i)) {
         case SqlRows::Cell::Null: out += "null"; break;
         case SqlRows::Cell::Integer: yccAppendJsonInteger(out, r.integer(i)); break;
@@ -217,24 +224,28 @@ void yearCarryCaseContext(const QSqlDatabase& db) {
         QStringList ids;
         for (auto it = byVoucher.constBegin(); it != byVoucher.constEnd(); ++it)
             ids << QString::number(it.key());
-        // The columns by name, in the order "SELECT *" gives them.
-        QList<QByteArray> names;
+        // The columns by name with their places in the order "SELECT *" gives them.
+        QList<YccColumn> columns;
         int id = -1, name = -1, date = -1;
         {
             QSqlQuery c = exec(db, QStringLiteral("PRAGMA old.table_info(Voucher)"));
             while (c.next()) {
-                const QString column = c.value(1).toString();
-                if (column == QLatin1String("VoucherID"))
-                    id = int(names.size());
-                else if (column == QLatin1String("PartyName"))
-                    name = int(names.size());
-                else if (column == QLatin1String("EntryDate"))
-                    date = int(names.size());
-                QByteArray key;
-                yccAppendJsonString(key, column.toUtf8());
-                names << key + ':';
+                YccColumn column;
+                column.name = c.value(1).toString();
+                column.at = int(columns.size());
+                if (column.name == QLatin1String("VoucherID"))
+                    id = column.at;
+                else if (column.name == QLatin1String("PartyName"))
+                    name = column.at;
+                else if (column.name == QLatin1String("EntryDate"))
+                    date = column.at;
+                yccAppendJsonString(column.key, column.name.toUtf8());
+                column.key += ':';
+                columns << column;
             }
         }
+        std::stable_sort(columns.begin(), columns.end(),
+                         [](const YccColumn& a, const YccColumn& b) { return a.name < b.name; });
         SqlRows r(db, QStringLiteral("SELECT * FROM old.Voucher WHERE VoucherID IN (SELECT value FROM json_each(?))"),
                   {QLatin1Char('[') + ids.join(QLatin1Char(',')) + QLatin1Char(']')});
         QByteArray row;  // one row's text, its room kept from row to row
@@ -245,7 +256,7 @@ void yearCarryCaseContext(const QSqlDatabase& db) {
             YccCase& c = cases[*it];
             c.partyName = name < 0 ? QString() : r.value(name).toString();
             c.entryDate = date < 0 ? QString() : r.value(date).toString();
-            yccRowJson(r, names, row);
+            yccRowJson(r, columns, row);
             c.json = QByteArray(row.constData(), row.size());
         }
     }
