@@ -89,6 +89,7 @@
 
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 
 using namespace hv;
@@ -742,19 +743,28 @@ void YearChange(benchmark::State& state) {
     finish(state, carried);
 }
 
-// The new year made from the big company once (its folder kept for the lines below), opened and
-// logged into; the big company is opened again by the caller.
-QString newYearOfBigCompany() {
-    static QString folder;
-    if (folder.isEmpty()) {
-        const YearChangeResult r = ChangeFinancialYear(
+// The new year made from the big company for the lines below: made once in a process, opened and
+// logged into; the caller opens the big company again. runBenchmarks removes it once they have
+// run, so that the home holds no next year of the big company for a later year change to meet
+// (which would then ask whether to make one more).
+std::optional<YearChangeResult> g_newYear;
+
+void newYearOfBigCompany() {
+    if (!g_newYear)
+        g_newYear = ChangeFinancialYear(
             {g_info.folder, dataPath(), g_info.yearEnd.addDays(1), g_info.yearEnd.addYears(1)});
-        folder = r.folder;
-    }
-    OpenCompany(folder);
+    OpenCompany(g_newYear->folder);
     if (!Login(QString::fromUtf8(kBigCompanyUser), QString::fromUtf8(kBigCompanyPassword)))
         throw std::runtime_error("cannot log into the new year of the big company");
-    return folder;
+}
+
+// Removes the new year made above, its folder and its company-list row.
+void dropNewYearOfBigCompany() {
+    if (!g_newYear)
+        return;
+    exec(CompanyListDb, QStringLiteral("DELETE FROM Company WHERE CompanyID = ?"), {g_newYear->companyId});
+    QDir(g_newYear->folder).removeRecursively();
+    g_newYear.reset();
 }
 
 // The new year's reconciliation of its first month for the busiest bank, the closing year's
@@ -1072,6 +1082,8 @@ int runBenchmarks(const QStringList& rest, const char* argv0) {
     registerBenchmarks();
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    // The big company is open again: the new year is no longer open.
+    dropNewYearOfBigCompany();
     return 0;
 }
 

@@ -79,6 +79,8 @@ QHash<qint64, CarriedLoan> clCarriedOut(const QSqlDatabase& db, int depth) {
     for (const CarriedLoan& c : into)
         rates.insert(c.partyId, c.rate);
 
+    // Every party's rows by one statement.
+    const QHash<qint64, QVector<LoanLedgerRow>> ledgers = loanLedgerRowsOf(db, rates.keys());
     for (auto it = rates.constBegin(); it != rates.constEnd(); ++it) {
         const qint64 party = it.key();
         std::optional<LoanOpening> opening;
@@ -89,7 +91,7 @@ QHash<qint64, CarriedLoan> clCarriedOut(const QSqlDatabase& db, int depth) {
         }
         LoanWalkResult walked;
         try {
-            walked = walkLoanLedger(loanLedgerRows(db, party), start, end, it.value(), opening);
+            walked = walkLoanLedger(ledgers.value(party), start, end, it.value(), opening);
         } catch (const std::invalid_argument&) {
             continue;  // a rate no ledger walks (refused there): nothing to carry
         }

@@ -3,6 +3,7 @@
 #include "loans/CarriedLoans.h"
 #include "platform/Db.h"
 #include "platform/Format.h"
+#include "platform/SqlRows.h"
 
 #include <QSet>
 
@@ -214,6 +215,39 @@ QVector<LoanLedgerRow> loanLedgerRows(const QSqlDatabase& db, qint64 accountId) 
         r.voucherId = q.value(4).toLongLong();
         if (r.date.isValid())
             out.append(r);
+    }
+    return out;
+}
+
+QHash<qint64, QVector<LoanLedgerRow>> loanLedgerRowsOf(const QSqlDatabase& db, const QList<qint64>& accountIds) {
+    QHash<qint64, QVector<LoanLedgerRow>> out;
+    if (accountIds.isEmpty())
+        return out;
+    QByteArray list = "[";
+    for (qint64 id : accountIds)
+        list += (list.size() > 1 ? "," : "") + QByteArray::number(id);
+    list += ']';
+    // Ledger by (AccountID, EntryDate): ixLedgerAccountOrder, account after account.
+    SqlRows r(db,
+              QStringLiteral("SELECT AccountID, EntryDate, DC, Amount, SubType, VoucherID FROM Ledger "
+                             "WHERE AccountID IN (SELECT value FROM json_each(?)) ORDER BY AccountID, EntryDate, VoucherID, rowid"),
+              {QString::fromLatin1(list)});
+    qint64 lastId = 0;
+    QVector<LoanLedgerRow>* rows = nullptr;
+    while (r.next()) {
+        const qint64 id = r.value(0).toLongLong();
+        if (!rows || id != lastId) {
+            rows = &out[id];
+            lastId = id;
+        }
+        LoanLedgerRow row;
+        row.date = dateFromIso(r.value(1));
+        row.dc = r.value(2).toString();
+        row.amount = Amount::fromStored(r.value(3));
+        row.subType = r.value(4).toString();
+        row.voucherId = r.value(5).toLongLong();
+        if (row.date.isValid())
+            rows->append(row);
     }
     return out;
 }

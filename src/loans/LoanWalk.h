@@ -25,6 +25,8 @@
 #include "platform/Amount.h"
 
 #include <QDate>
+#include <QHash>
+#include <QList>
 #include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
@@ -111,6 +113,9 @@ Amount loanPerDayInterest(Amount principal, double rate);
 // company file open on db). Throws DbError.
 QVector<LoanLedgerRow> loanLedgerRows(qint64 accountId);
 QVector<LoanLedgerRow> loanLedgerRows(const QSqlDatabase& db, qint64 accountId);
+// The same for several accounts at once, read by one statement: by account, each as above (an
+// account without rows is left out). Throws DbError.
+QHash<qint64, QVector<LoanLedgerRow>> loanLedgerRowsOf(const QSqlDatabase& db, const QList<qint64>& accountIds);
 // The party's rate: the rate of a loan carried from the closing year (it is the party's first
 // loan), else the rate (DiscountRate, 0 when empty) of the party's first "Loan Entry" by date and
 // key; nullopt when the party has neither. Throws DbError.

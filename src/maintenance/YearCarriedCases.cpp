@@ -1,15 +1,18 @@
 #include "maintenance/YearCarriedCases.h"
 
 #include "platform/Db.h"
+#include "platform/SqlRows.h"
 
 #include <QHash>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QSqlQuery>
-#include <QSqlRecord>
 #include <QStringList>
 #include <QVector>
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <memory>
+#include <vector>
 
 namespace hv {
 
@@ -18,10 +21,36 @@ namespace {
 const QString kYccKinds = QStringLiteral("('New Case', 'Old Case')");
 
 // A case's key as the carried instalments and the vouchers compare it: kind and number in any
-// letter case, the party by its number.
-QString yccKey(const QVariant& kind, const QVariant& caseNo, const QVariant& party) {
-    return kind.toString().toLower() + QChar(0x1f) + caseNo.toString().toLower() + QChar(0x1f) +
-           QString::number(party.toDouble(), 'g', 17);
+// letter case, the party by its number (as QVariant's toString, toLower and toDouble give them;
+// the common cells, an ASCII text and a whole number, without a QVariant made).
+void yccAppendLowered(QByteArray& out, const SqlRows& r, int column) {
+    switch (r.kind(column)) {
+    case SqlRows::Cell::Null: return;
+    case SqlRows::Cell::Integer: out += QByteArray::number(r.integer(column)); return;
+    case SqlRows::Cell::Real: out += r.value(column).toString().toLower().toUtf8(); return;
+    case SqlRows::Cell::Text: break;
+    }
+    const QByteArrayView t = r.utf8(column);
+    for (const char c : t)
+        if (quint8(c) >= 0x80) {
+            out += r.text(column).toLower().toUtf8();
+            return;
+        }
+    for (const char c : t)
+        out += (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c;
+}
+QByteArray yccKey(const SqlRows& r, int kind, int caseNo, int party) {
+    QByteArray key;
+    yccAppendLowered(key, r, kind);
+    key += '\x1f';
+    yccAppendLowered(key, r, caseNo);
+    key += '\x1f';
+    constexpr qint64 exact = qint64(1) << 53;
+    if (r.kind(party) == SqlRows::Cell::Integer && r.integer(party) > -exact && r.integer(party) < exact)
+        key += QByteArray::number(r.integer(party));
+    else
+        key += QByteArray::number(r.value(party).toDouble(), 'g', 17);
+    return key;
 }
 
 bool yccOldTable(const QSqlDatabase& db, const QString& table) {
@@ -29,30 +58,109 @@ bool yccOldTable(const QSqlDatabase& db, const QString& table) {
                .toInt() > 0;
 }
 
-// A voucher row as one JSON object by column name (a column without a value as null).
-QString yccRowJson(const QSqlQuery& q) {
-    const QSqlRecord rec = q.record();
-    QJsonObject o;
-    for (int i = 0; i < rec.count(); ++i) {
-        const QVariant v = q.value(i);
-        QJsonValue j;
-        if (v.isNull())
-            j = QJsonValue(QJsonValue::Null);
-        else if (v.typeId() == QMetaType::LongLong || v.typeId() == QMetaType::Int)
-            j = QJsonValue(v.toLongLong());
-        else if (v.typeId() == QMetaType::Double)
-            j = QJsonValue(v.toDouble());
-        else
-            j = QJsonValue(v.toString());
-        o.insert(rec.fieldName(i), j);
+// A text as a JSON string, as QJsonDocument writes it: the quote, the backslash and the control
+// characters escaped, the rest as UTF-8 (a text not valid as UTF-8 as QString reads it).
+void yccAppendJsonString(QByteArray& out, QByteArrayView utf8) {
+    bool ascii = true;
+    for (const char c : utf8)
+        if (quint8(c) >= 0x80) {
+            ascii = false;
+            break;
+        }
+    QByteArray valid;
+    if (!ascii) {
+        valid = QString::fromUtf8(utf8).toUtf8();
+        utf8 = valid;
     }
-    return QString::fromUtf8(QJsonDocument(o).toJson(QJsonDocument::Compact));
+    out += '"';
+    qsizetype plain = 0;  // where the run of characters written as they are starts
+    for (qsizetype i = 0; i < utf8.size(); ++i) {
+        const char c = utf8[i];
+        if (quint8(c) >= 0x20 && c != '"' && c != '\\')
+            continue;
+        out.append(utf8.data() + plain, i - plain);
+        plain = i + 1;
+        switch (c) {
+        case '"': out += "\\\""; break;
+        case '\\': out += "\\\\"; break;
+        case '\b': out += "\\b"; break;
+        case '\f': out += "\\f"; break;
+        case '\n': out += "\\n"; break;
+        case '\r': out += "\\r"; break;
+        case '\t': out += "\\t"; break;
+        default: {
+            static const char hex[] = "0123456789abcdef";
+            const char code[] = {'\\', 'u', '0', '0', hex[quint8(c) >> 4], hex[quint8(c) & 15]};
+            out.append(code, sizeof code);
+        }
+        }
+    }
+    out.append(utf8.data() + plain, utf8.size() - plain);
+    out += '"';
+}
+
+// A real as QJsonDocument writes it: its shortest form that reads back as the same double (-0 as
+// 0); one not finite as null. Written straight into the text: a voucher row holds dozens.
+void yccAppendJsonReal(QByteArray& out, double d) {
+    if (!std::isfinite(d)) {
+        out += "null";
+        return;
+    }
+    char text[32];
+    const std::to_chars_result r = std::to_chars(text, text + sizeof text, d == 0 ? 0.0 : d);
+    out.append(text, r.ptr - text);
+}
+void yccAppendJsonInteger(QByteArray& out, qint64 n) {
+    char text[24];
+    const std::to_chars_result r = std::to_chars(text, text + sizeof text, n);
+    out.append(text, r.ptr - text);
+}
+
+// A cell of a case's key as QJsonValue::fromVariant and QJsonDocument write the value QSqlQuery
+// hands for it: a cell without a value is an empty text there.
+void yccAppendJsonValue(QByteArray& out, const QVariant& v) {
+    if (v.isNull())
+        out += "\"\"";
+    else if (v.typeId() == QMetaType::LongLong || v.typeId() == QMetaType::Int)
+        out += QByteArray::number(v.toLongLong());
+    else if (v.typeId() == QMetaType::Double)
+        yccAppendJsonReal(out, v.toDouble());
+    else
+        yccAppendJsonString(out, v.toString().toUtf8());
+}
+
+// A voucher row as one JSON object by column name (a column without a value as null), as
+// QJsonDocument writes a QJsonObject of it: its keys in QString order, a whole number as it is, a
+// real in its shortest form that reads back as the same double, one not finite as null.
+struct YccColumn {
+    QString name;
+    QByteArray key;  // the name written as JSON with its colon ("\"VoucherID\":")
+    int at = 0;      // its place in the row
+};
+// Written into out, emptied first.
+void yccRowJson(const SqlRows& r, const QList<YccColumn>& columns, QByteArray& out) {
+    out.resize(0);  // its room kept
+    out += '{';
+    for (const YccColumn& c : columns) {
+        if (out.size() > 1)
+            out += ',';
+        out += c.key;
+        const int i = c.at;
+        switch (r.kind(i)) {
+        case SqlRows::Cell::Null: out += "null"; break;
+        case SqlRows::Cell::Integer: yccAppendJsonInteger(out, r.integer(i)); break;
+        case SqlRows::Cell::Real: yccAppendJsonReal(out, r.real(i)); break;
+        case SqlRows::Cell::Text: yccAppendJsonString(out, r.utf8(i)); break;
+        }
+    }
+    out += '}';
 }
 
 struct YccCase {
     QVariant kind, caseNo, party;  // as the carried instalments hold them
     qint64 voucherId = 0;          // the closing year's voucher of the case, 0 when none
-    QString partyName, entryDate, json;
+    QString partyName, entryDate;
+    QByteArray json;  // the voucher row as JSON text
 };
 
 }  // namespace
@@ -74,34 +182,38 @@ void yearCarryCaseContext(const QSqlDatabase& db) {
 
     // The cases carried now, in the order their first instalments were carried.
     QVector<YccCase> cases;
-    QHash<QString, qsizetype> at;
+    QHash<QByteArray, qsizetype> at;
     {
-        QSqlQuery q = exec(db, QStringLiteral("SELECT TransactionType, OT1, AccountID FROM main.Ref WHERE VoucherID = 0 "
-                                              "AND Method = 'New Ref' AND TransactionType IN %1 ORDER BY rowid")
-                                   .arg(kYccKinds));
-        while (q.next()) {
-            const QString key = yccKey(q.value(0), q.value(1), q.value(2));
+        // The new year's references are all carried rows (VoucherID 0) so far: read in table order,
+        // not through the voucher index, which would visit each row from there.
+        SqlRows r(db, QStringLiteral("SELECT TransactionType, OT1, AccountID FROM main.Ref NOT INDEXED WHERE VoucherID = 0 "
+                                     "AND Method = 'New Ref' AND TransactionType IN %1 ORDER BY rowid")
+                          .arg(kYccKinds));
+        while (r.next()) {
+            const QByteArray key = yccKey(r, 0, 1, 2);
             if (at.contains(key))
                 continue;
             at.insert(key, cases.size());
             YccCase c;
-            c.kind = q.value(0);
-            c.caseNo = q.value(1);
-            c.party = q.value(2);
+            c.kind = r.value(0);
+            c.caseNo = r.value(1);
+            c.party = r.value(2);
             cases.push_back(c);
         }
     }
     if (cases.isEmpty())
         return;
+    if (cases.isEmpty())
+        return;
     // Each case's voucher in the closing year: the latest of its kind, number and party.
     {
-        QSqlQuery q = exec(db, QStringLiteral("SELECT VoucherID, TransactionType, PurchaseBillNo, PartyID FROM old.Voucher "
-                                              "WHERE TransactionType IN %1")
-                                   .arg(kYccKinds));
-        while (q.next()) {
-            const auto it = at.constFind(yccKey(q.value(1), q.value(2), q.value(3)));
+        SqlRows r(db, QStringLiteral("SELECT VoucherID, TransactionType, PurchaseBillNo, PartyID FROM old.Voucher "
+                                     "WHERE TransactionType IN %1")
+                          .arg(kYccKinds));
+        while (r.next()) {
+            const auto it = at.constFind(yccKey(r, 1, 2, 3));
             if (it != at.constEnd())
-                cases[*it].voucherId = std::max(cases[*it].voucherId, q.value(0).toLongLong());
+                cases[*it].voucherId = std::max(cases[*it].voucherId, r.value(0).toLongLong());
         }
     }
     QHash<qint64, qsizetype> byVoucher;
@@ -112,48 +224,100 @@ void yearCarryCaseContext(const QSqlDatabase& db) {
         QStringList ids;
         for (auto it = byVoucher.constBegin(); it != byVoucher.constEnd(); ++it)
             ids << QString::number(it.key());
-        QSqlQuery q = exec(db, QStringLiteral("SELECT * FROM old.Voucher WHERE VoucherID IN (SELECT value FROM json_each(?))"),
-                           {QLatin1Char('[') + ids.join(QLatin1Char(',')) + QLatin1Char(']')});
-        const QSqlRecord rec = q.record();
-        const int id = rec.indexOf(QStringLiteral("VoucherID"));
-        const int name = rec.indexOf(QStringLiteral("PartyName"));
-        const int date = rec.indexOf(QStringLiteral("EntryDate"));
-        while (q.next()) {
-            const auto it = byVoucher.constFind(q.value(id).toLongLong());
+        // The columns by name with their places in the order "SELECT *" gives them.
+        QList<YccColumn> columns;
+        int id = -1, name = -1, date = -1;
+        {
+            QSqlQuery c = exec(db, QStringLiteral("PRAGMA old.table_info(Voucher)"));
+            while (c.next()) {
+                YccColumn column;
+                column.name = c.value(1).toString();
+                column.at = int(columns.size());
+                if (column.name == QLatin1String("VoucherID"))
+                    id = column.at;
+                else if (column.name == QLatin1String("PartyName"))
+                    name = column.at;
+                else if (column.name == QLatin1String("EntryDate"))
+                    date = column.at;
+                yccAppendJsonString(column.key, column.name.toUtf8());
+                column.key += ':';
+                columns << column;
+            }
+        }
+        std::stable_sort(columns.begin(), columns.end(),
+                         [](const YccColumn& a, const YccColumn& b) { return a.name < b.name; });
+        SqlRows r(db, QStringLiteral("SELECT * FROM old.Voucher WHERE VoucherID IN (SELECT value FROM json_each(?))"),
+                  {QLatin1Char('[') + ids.join(QLatin1Char(',')) + QLatin1Char(']')});
+        QByteArray row;  // one row's text, its room kept from row to row
+        while (r.next()) {
+            const auto it = byVoucher.constFind(r.integer(id));
             if (it == byVoucher.constEnd())
                 continue;
             YccCase& c = cases[*it];
-            c.partyName = q.value(name).toString();
-            c.entryDate = q.value(date).toString();
-            c.json = yccRowJson(q);
+            c.partyName = name < 0 ? QString() : r.value(name).toString();
+            c.entryDate = date < 0 ? QString() : r.value(date).toString();
+            yccRowJson(r, columns, row);
+            c.json = QByteArray(row.constData(), row.size());
         }
     }
     // A case the closing year carried itself keeps the row it was carried with.
     if (yccOldTable(db, QStringLiteral("CarriedCase"))) {
-        QSqlQuery q = exec(db, QStringLiteral("SELECT TransactionType, PurchaseBillNo, PartyID, PartyName, EntryDate, "
-                                              "Voucher FROM old.CarriedCase ORDER BY CaseRow"));
-        while (q.next()) {
-            const auto it = at.constFind(yccKey(q.value(0), q.value(1), q.value(2)));
+        SqlRows r(db, QStringLiteral("SELECT TransactionType, PurchaseBillNo, PartyID, PartyName, EntryDate, "
+                                     "Voucher FROM old.CarriedCase ORDER BY CaseRow"));
+        while (r.next()) {
+            const auto it = at.constFind(yccKey(r, 0, 1, 2));
             if (it == at.constEnd() || cases.at(*it).voucherId != 0)
                 continue;
             YccCase& c = cases[*it];
-            c.partyName = q.value(3).toString();
-            c.entryDate = q.value(4).toString();
-            c.json = q.value(5).toString();
+            c.partyName = r.value(3).toString();
+            c.entryDate = r.value(4).toString();
+            c.json = r.value(5).toString().toUtf8();
         }
     }
-    // One statement for all of them: the cases go in as one bound list, in their order.
-    QJsonArray list;
-    for (const YccCase& c : cases)
-        if (!c.json.isEmpty())
-            list.append(QJsonArray{QJsonValue::fromVariant(c.kind), QJsonValue::fromVariant(c.caseNo),
-                                   QJsonValue::fromVariant(c.party), c.partyName, c.entryDate, c.json});
-    exec(db,
-         QStringLiteral("INSERT INTO main.CarriedCase (TransactionType, PurchaseBillNo, PartyID, PartyName, EntryDate, "
-                        "Voucher) SELECT json_extract(value, '$[0]'), json_extract(value, '$[1]'), "
-                        "json_extract(value, '$[2]'), json_extract(value, '$[3]'), json_extract(value, '$[4]'), "
-                        "json_extract(value, '$[5]') FROM json_each(?) ORDER BY key"),
-         {QString::fromUtf8(QJsonDocument(list).toJson(QJsonDocument::Compact))});
+    // One statement for all of them: the cases go in as one bound list, in their order (the list's
+    // elements come in that order, and the rows go in as they come, without a sort of the voucher
+    // texts), and each one's voucher text is handed to the statement as it is by its place there.
+    auto vouchers = std::make_shared<std::vector<QByteArray>>();
+    QByteArray list = "[";
+    for (YccCase& c : cases) {
+        if (c.json.isEmpty())
+            continue;
+        if (!vouchers->empty())
+            list += ',';
+        list += '[';
+        yccAppendJsonValue(list, c.kind);
+        list += ',';
+        yccAppendJsonValue(list, c.caseNo);
+        list += ',';
+        yccAppendJsonValue(list, c.party);
+        list += ',';
+        yccAppendJsonString(list, c.partyName.toUtf8());
+        list += ',';
+        yccAppendJsonString(list, c.entryDate.toUtf8());
+        list += ',' + QByteArray::number(qint64(vouchers->size())) + ']';
+        vouchers->push_back(std::move(c.json));
+    }
+    list += ']';
+    const QString function = QStringLiteral("hv_carried_case_voucher");
+    // The text's UTF-8 bytes, taken as text by the statement (CAST ... AS TEXT) without a change.
+    addSqlFunction(db, function, 1, [vouchers](const QVariantList& cells) {
+        const qint64 at = cells.at(0).toLongLong();
+        return at >= 0 && at < qint64(vouchers->size()) ? QVariant(vouchers->at(size_t(at))) : QVariant();
+    });
+    try {
+        exec(db,
+             QStringLiteral("INSERT INTO main.CarriedCase (TransactionType, PurchaseBillNo, PartyID, PartyName, EntryDate, "
+                            "Voucher) SELECT json_extract(value, '$[0]'), json_extract(value, '$[1]'), "
+                            "json_extract(value, '$[2]'), json_extract(value, '$[3]'), json_extract(value, '$[4]'), "
+                            "CAST(%1(json_extract(value, '$[5]')) AS TEXT) FROM json_each(?)")
+                 .arg(function),
+             {QString::fromUtf8(list)});
+    } catch (...) {
+        addSqlFunction(db, function, 1, [](const QVariantList&) { return QVariant(); });
+        throw;
+    }
+    // The texts are let go with the function.
+    addSqlFunction(db, function, 1, [](const QVariantList&) { return QVariant(); });
 }
 
 }  // namespace hv

@@ -33,10 +33,12 @@ constexpr int kYcMaxYears = 50;
 const QString kYcBankLineColumns = QStringLiteral(
     "AccountID, VoucherID, EntryDate, TranType, Party, ChequeNo, ChequeDate, Remarks, Amount, DC, OriginStart, OriginLine");
 
-// A year's own bank lines still waiting, in list order: the lines of its banks (accounts of Bank
-// Accounts or of a group below it at any depth, by that year's own groups) whose voucher holds no
-// clearing date. Bound: the year's first day (the lines' OriginStart), the bank group, the
-// highest account carried.
+// A year's own bank lines still waiting, each bank's in list order (date, then line), bank after
+// bank: the lines of its banks (accounts of Bank Accounts or of a group below it at any depth, by
+// that year's own groups) whose voucher holds no clearing date. Bound: the year's first day (the
+// lines' OriginStart), the bank group, the highest account carried. Bank after bank, as the account
+// index holds the lines, their vouchers are met in about the order they are stored, and only the
+// lines of one bank and day are sorted.
 QString ycOwnBankLinesSql(const QString& schema) {
     const QString s = ident(schema);
     // Ledger (AccountID, EntryDate) index for each bank; the voucher by its key.
@@ -45,12 +47,14 @@ QString ycOwnBankLinesSql(const QString& schema) {
                           "L.VoucherID WHERE L.AccountID IN (SELECT AccountID FROM %1.Account WHERE AccountsGroupID IN "
                           "(WITH RECURSIVE below(id) AS (VALUES (?) UNION SELECT g.AccountsGroupID FROM %1.AccountsGroup g "
                           "JOIN below b ON g.UnderGroupID = b.id) SELECT id FROM below)) "
-                          "AND V.OD2 IS NULL AND L.AccountID <= ? ORDER BY L.EntryDate, L.rowid")
+                          "AND V.OD2 IS NULL AND L.AccountID <= ? ORDER BY L.AccountID, L.EntryDate, L.rowid")
         .arg(s);
 }
-// The lines a year holds as carried into it and did not clear.
+// The lines a year holds as carried into it and did not clear, bank after bank, each in list order
+// (its CarriedBankLine index).
 QString ycStoredBankLinesSql(const QString& schema) {
-    return QStringLiteral("SELECT %1 FROM %2.CarriedBankLine WHERE OD2 IS NULL AND AccountID <= ? ORDER BY EntryDate, LineID")
+    return QStringLiteral("SELECT %1 FROM %2.CarriedBankLine WHERE OD2 IS NULL AND AccountID <= ? "
+                          "ORDER BY AccountID, EntryDate, LineID")
         .arg(kYcBankLineColumns, ident(schema));
 }
 const QString kYcDrawMonthColumns = QStringLiteral("YearText, VoucherID, EntryDate, VchNo");
@@ -215,6 +219,7 @@ YearCarryCounts writeYearCarry(const QSqlDatabase& db, const QString& fromSchema
     exec(db, QStringLiteral("DROP TABLE IF EXISTS temp.hvKeptClearing"));
     exec(db, QStringLiteral("CREATE TEMP TABLE hvKeptClearing AS SELECT OriginStart, OriginLine, OD2 FROM main.CarriedBankLine "
                             "WHERE OD2 IS NOT NULL"));
+    exec(db, QStringLiteral("CREATE INDEX temp.hvKeptClearingAt ON hvKeptClearing (OriginStart, OriginLine)"));
     exec(db, QStringLiteral("DELETE FROM main.CarriedBankLine"));
     if (stored)
         exec(db, QStringLiteral("INSERT INTO main.CarriedBankLine (%1) ").arg(kYcBankLineColumns) + ycStoredBankLinesSql(fromSchema),
@@ -223,10 +228,12 @@ YearCarryCounts writeYearCarry(const QSqlDatabase& db, const QString& fromSchema
         ycInsertRows(db, QStringLiteral("CarriedBankLine"), kYcBankLineColumns, legacy.bankLines, 0, bound);
     exec(db, QStringLiteral("INSERT INTO main.CarriedBankLine (%1) ").arg(kYcBankLineColumns) + ycOwnBankLinesSql(fromSchema),
          {isoDate(start), int(AccountGroup::BankAccounts), bound});
-    exec(db, QStringLiteral("UPDATE main.CarriedBankLine SET OD2 = (SELECT k.OD2 FROM temp.hvKeptClearing k WHERE "
-                            "k.OriginStart = CarriedBankLine.OriginStart AND k.OriginLine = CarriedBankLine.OriginLine) "
-                            "WHERE EXISTS (SELECT 1 FROM temp.hvKeptClearing k WHERE k.OriginStart = "
-                            "CarriedBankLine.OriginStart AND k.OriginLine = CarriedBankLine.OriginLine)"));
+    // A new year has none to keep: its carried lines are not read again for them.
+    if (scalar(db, QStringLiteral("SELECT EXISTS (SELECT 1 FROM temp.hvKeptClearing)")).toBool())
+        exec(db, QStringLiteral("UPDATE main.CarriedBankLine SET OD2 = (SELECT k.OD2 FROM temp.hvKeptClearing k WHERE "
+                                "k.OriginStart = CarriedBankLine.OriginStart AND k.OriginLine = CarriedBankLine.OriginLine) "
+                                "WHERE EXISTS (SELECT 1 FROM temp.hvKeptClearing k WHERE k.OriginStart = "
+                                "CarriedBankLine.OriginStart AND k.OriginLine = CarriedBankLine.OriginLine)"));
     exec(db, QStringLiteral("DROP TABLE temp.hvKeptClearing"));
 
     // The draw months and winners: the earlier years' first, then the year's own.

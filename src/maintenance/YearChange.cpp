@@ -305,18 +305,19 @@ int yearCarryItems(const QSqlDatabase& db, const YearChangeObserver& o) {
     // array keeps, and so its size.
     adjusted.placedBound = std::min<qint64>(maxRow, qint64(1) << 32) * 2 + 1024;
     {
-        SqlRows r(db, QStringLiteral("SELECT Method = 'Adjustment', RefID, DC = 'C', DC = 'D', CASE WHEN RefAmount IS NULL THEN NULL ELSE %1 * 1.0 END,"
+        // A set-off's amount is read from its cell as storedAmountSql reads it (SqlRows::storedAmount),
+        // without the expression worked out by SQLite for each of a million rows.
+        SqlRows r(db, QStringLiteral("SELECT Method = 'Adjustment', RefID, DC = 'C', DC = 'D', NULL,"
                                      " rowid, RefAmount, DC, AccountName, AccountID, IFNULL(DrawNo, 0) <> 0"
-                                     " FROM old.Ref NOT INDEXED WHERE Method IN ('Adjustment', 'New Ref')")
-                          .arg(storedAmountSql(QStringLiteral("RefAmount"))));
+                                     " FROM old.Ref NOT INDEXED WHERE Method IN ('Adjustment', 'New Ref')"));
         QByteArray lastNameUtf8;
         while (r.next()) {
             if (r.integer(0) == 1) {
-                if (r.isNull(1) || r.isNull(4))
+                if (r.isNull(1) || r.isNull(6))
                     continue;
                 QList<QByteArray> textKey;
                 YearAdjusted* a = adjusted.at(YearSortKey(r, 1, textKey), textKey, true);
-                const double amount = r.real(4);
+                const double amount = r.storedAmount(6);
                 if (r.integer(2) == 1)
                     a->c += amount;
                 if (r.integer(3) == 1)
@@ -366,11 +367,10 @@ int yearCarryItems(const QSqlDatabase& db, const YearChangeObserver& o) {
     adjusted = YearAdjustedByKey();
     drawn = QHash<qint64, Amount>();
     // What draw receipts paid on a member's draw number that has no due at all: paid ahead as a
-    // whole, carried on the member's last receipt of the number, as [row, signed paise, 1] items
-    // of the list the carried rows are written from. Read through the draw index (grouped by draw
+    // whole, carried on the member's last receipt of the number, as [row, signed paise] items
+    // written after the others. Read through the draw index (grouped by draw
     // number first), each number's dues looked up there too.
-    QByteArray paidAhead;
-    qint64 paidAheadCount = 0;
+    std::vector<std::pair<qint64, qint64>> paidAhead;  // [row, signed paise]
     {
         SqlRows r(db, QStringLiteral(
             "SELECT g.rid, g.paid FROM (SELECT MAX(rowid) AS rid, SUM(%1) AS paid, AccountID, DrawNo"
@@ -382,8 +382,7 @@ int yearCarryItems(const QSqlDatabase& db, const YearChangeObserver& o) {
             const Amount paid = yearStoredAmount(r, 1);
             if (paid.isZero())
                 continue;
-            paidAhead += (paidAheadCount++ > 0 ? "," : "") + QByteArray("[") + QByteArray::number(r.integer(0)) + ',' +
-                         QByteArray::number(-paid.paise()) + ",1]";
+            paidAhead.emplace_back(r.integer(0), -paid.paise());
         }
     }
     // The items' places in the order the carried keys are given: by account, then item, equal keys
@@ -426,64 +425,79 @@ int yearCarryItems(const QSqlDatabase& db, const YearChangeObserver& o) {
     const qint64 total = qint64(items.size());
     // The items go in a part at a time, each part a statement, so that the status names the
     // accounts as they are reached and the bar moves. A part's carried items are handed over as
-    // one bound list of [row, carried size, paid ahead] triples, in their order: the list's
-    // elements come in that order, each one reading its row, and the rows go in as they come,
-    // without a sort. An item still open goes in as a "New Ref" of its size and side; what was
-    // paid ahead on a draw number goes in as a draw receipt's set-off on that number (a credit of
-    // what was paid; its key is its own), as a draw receipt writes it, so that it is set against
-    // the number's dues of the new year as it would have been against later dues of the old.
-    QSqlQuery ins = yearPrepare(db, QStringLiteral(
+    // bound lists of [row, carried size] pairs, in their order: the list's elements come in that
+    // order, each one reading its row, and the rows go in as they come, without a sort. An item
+    // still open goes in as a "New Ref" of its size and side; what was paid ahead on a draw number
+    // goes in as a draw receipt's set-off on that number (a credit of what was paid; its key is its
+    // own), as a draw receipt writes it, so that it is set against the number's dues of the new year
+    // as it would have been against later dues of the old. Each kind has its statement, so that no
+    // element is read more than once for its kind: a run of items of one kind is one statement, the
+    // runs in the items' order.
+    const QString insertHead = QStringLiteral(
         "INSERT INTO main.Ref (RefID, RefNo, VoucherID, VchNo, TransactionType, AccountID, AccountName, Method,"
         " RefAmount, DC, DueDate, EntryDate, OT1, AccountsGroupID, AccountsGroupName, UnderGroupID, UnderGroupName,"
-        " DrawNo, DrawName)"
-        " SELECT ? - c.key, CASE WHEN c.ahead THEN r.DrawNo ELSE r.RefNo END, 0, 0,"
-        " CASE WHEN c.ahead THEN 'Draw Receipt' ELSE r.TransactionType END, r.AccountID, r.AccountName,"
-        " CASE WHEN c.ahead THEN 'Adjustment' ELSE 'New Ref' END,"
-        " CASE WHEN c.ahead THEN -c.size ELSE abs(c.size) END / 100.0,"
-        " CASE WHEN c.size > 0 AND NOT c.ahead THEN 'D' ELSE 'C' END,"
-        " CASE WHEN c.ahead THEN NULL ELSE hv_year_date(r.DueDate) END,"
+        " DrawNo, DrawName)");
+    const QString entryDate = QStringLiteral(
         " hv_year_date(CASE WHEN r.EntryDate IS NULL OR r.EntryDate = '' THEN"
-        "   CASE WHEN r.\"Date\" = '' THEN NULL ELSE r.\"Date\" END ELSE r.EntryDate END),"
-        " CASE WHEN c.ahead THEN NULL ELSE r.OT1 END,"
+        "   CASE WHEN r.\"Date\" = '' THEN NULL ELSE r.\"Date\" END ELSE r.EntryDate END),");
+    const QString groupsAndRows = QStringLiteral(
         " r.AccountsGroupID, r.AccountsGroupName, r.UnderGroupID, r.UnderGroupName, r.DrawNo, r.DrawName"
-        " FROM (SELECT key, json_extract(value, '$[0]') AS rid, json_extract(value, '$[1]') AS size,"
-        "   IFNULL(json_extract(value, '$[2]'), 0) = 1 AS ahead FROM json_each(?)) c"
-        " JOIN old.Ref r ON r.rowid = c.rid"));
+        " FROM json_each(?) c JOIN old.Ref r ON r.rowid = json_extract(c.value, '$[0]')");
+    QSqlQuery insOpen = yearPrepare(db, insertHead + QStringLiteral(
+        " SELECT ? - c.key, r.RefNo, 0, 0, r.TransactionType, r.AccountID, r.AccountName, 'New Ref',"
+        " abs(json_extract(c.value, '$[1]')) / 100.0, CASE WHEN json_extract(c.value, '$[1]') > 0 THEN 'D' ELSE 'C' END,"
+        " hv_year_date(r.DueDate),") + entryDate + QStringLiteral(" r.OT1,") + groupsAndRows);
+    QSqlQuery insAhead = yearPrepare(db, insertHead + QStringLiteral(
+        " SELECT ? - c.key, r.DrawNo, 0, 0, 'Draw Receipt', r.AccountID, r.AccountName, 'Adjustment',"
+        " -json_extract(c.value, '$[1]') / 100.0, 'C', NULL,") + entryDate + QStringLiteral(" NULL,") + groupsAndRows);
+    qint64 carried = 0;
+    QByteArray list;
+    qint64 count = 0;
+    bool listAhead = false;
+    const auto flush = [&] {
+        if (count == 0)
+            return;
+        list += ']';
+        yearRun(listAhead ? insAhead : insOpen, {key - carried, QString::fromLatin1(list)});
+        carried += count;
+        count = 0;
+    };
+    const auto add = [&](qint64 rid, qint64 size, bool ahead) {
+        if (count > 0 && ahead != listAhead)
+            flush();
+        if (count == 0) {
+            list = "[";
+            listAhead = ahead;
+        } else {
+            list += ',';
+        }
+        list += '[' + QByteArray::number(rid) + ',' + QByteArray::number(size) + ']';
+        ++count;
+    };
     const qint64 part = std::max<qint64>(1000, total / 50);
     const int parts = int((total + part - 1) / part);
-    qint64 carried = 0;
     QString lastName;
     if (parts > 0)
         yearProgress(o, 0, parts);
     for (int p = 0; p < parts; ++p) {
         const qint64 from = p * part, to = std::min(total, (p + 1) * part);
-        QByteArray list = "[";
-        qint64 count = 0;
         for (qint64 i = from; i < to; ++i) {
             const Item& it = items[order[size_t(i)]];
             const QString& name = names.at(it.name);
             if (i == 0 || name != lastName)
                 yearStatus(o, QStringLiteral("Bill By Bill Account Update : ") + name);
             lastName = name;
-            if (it.carried == 0)
-                continue;
-            if (count++ > 0)
-                list += ',';
-            list += '[' + QByteArray::number(it.rid) + ',' + QByteArray::number(it.carried) +
-                    (it.advance() ? ",1]" : "]");
+            if (it.carried != 0)
+                add(it.rid, it.carried, it.advance());
         }
-        list += ']';
-        if (count > 0) {
-            yearRun(ins, {key - carried, QString::fromLatin1(list)});
-            carried += count;
-        }
+        flush();
         yearProgress(o, p + 1, parts);
     }
-    if (paidAheadCount > 0) {
-        yearRun(ins, {key - carried, QString::fromLatin1("[" + paidAhead + "]")});
-        carried += paidAheadCount;
-    }
-    ins.finish();
+    for (const auto& [rid, paid] : paidAhead)
+        add(rid, paid, true);
+    flush();
+    insOpen.finish();
+    insAhead.finish();
     yearRestoreRefIndexes(db, kept);
     if (parts > 0)
         yearProgress(o, 0, 0);

@@ -15,6 +15,8 @@
 #include <QVariantMap>
 #include <QSqlQuery>
 
+#include <cmath>
+
 namespace hv {
 
 namespace {
@@ -37,7 +39,19 @@ Amount carryStoredAmount(const SqlRows& r, int column) {
 
 // A key as the program reads a query column (QVariant::toLongLong), from a raw cell.
 qint64 carryStoredKey(const SqlRows& r, int column) {
-    return r.kind(column) == SqlRows::Cell::Integer ? r.integer(column) : r.value(column).toLongLong();
+    switch (r.kind(column)) {
+    case SqlRows::Cell::Integer: return r.integer(column);
+    case SqlRows::Cell::Real: {
+        // A whole number held as a real (as older files hold their keys) is that number; any
+        // other real as QVariant rounds it.
+        const double d = r.real(column);
+        if (d == std::trunc(d) && std::abs(d) < 4.0e18)
+            return qint64(d);
+        break;
+    }
+    default: break;
+    }
+    return r.value(column).toLongLong();
 }
 
 // A folder as the walk compares it: its canonical form when it exists.

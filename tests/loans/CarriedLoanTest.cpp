@@ -138,6 +138,77 @@ TEST_F(CarriedLoanTest, RunningLoanGoesOnInTheNewYear) {
     EXPECT_EQ(clFileHash(closing), closingBytes);  // the closing year only read
 }
 
+// A party who paid back more than was lent and more interest than was charged: the loan opens
+// on the credit sides, the principal repaid beyond the loan as a credit of the loan half and the
+// interest paid beyond the charge as interest received, so that each half's debits less its
+// credits are its balance, before and after a receipt of the new year.
+TEST_F(CarriedLoanTest, OverpaidLoanOpensOnTheCreditSides) {
+    // 10,000 lent on 01-01 at 2 %; 11,000 and 500 of interest paid on 01-02 (31 days at 6.67 =
+    // 206.77 charged); 58 days at -0.67 on the 1,000 paid beyond: 1,000 and 332.09 carried.
+    lend(kLoanRavi, 10000, QDate(2025, 1, 1), 2);
+    repay(kLoanRavi, 11000, QDate(2025, 2, 1), false);
+    repay(kLoanRavi, 500, QDate(2025, 2, 1), true);
+    nextYear(QDate(2025, 4, 1), QDate(2026, 3, 31));
+
+    auto* ledger = showWindow<frmLoanLedger>(QStringLiteral("frmLoanLedger"));
+    showActive(ledger);
+    ASSERT_EQ(ledger->cboAccountName->count(), 1);
+    EXPECT_EQ(ledger->cboAccountName->currentText(), "Ravi Kumar");
+    ledger->cboAccountName->setFocus();
+    QTest::keyClick(ledger->cboAccountName, Qt::Key_Return);
+    const auto show = [&](const QString& to) {
+        typeDate(ledger->txtToDate, to);
+        ledger->cmdOK->click();
+        EXPECT_TRUE(msg->records().empty()) << msg->lastText().toStdString();
+    };
+    // Each half's totals: debits less credits equal the balance shown beneath.
+    const auto halvesAgree = [&](const char* step) {
+        const auto read = [](const QLineEdit* box) { return Amount::fromTyped(box->text()).value_or(Amount()); };
+        EXPECT_EQ((read(ledger->txtTotalDr1) - read(ledger->txtTotalCr1)).format00(), ledger->txtBalance1->text())
+            << step;
+        EXPECT_EQ((read(ledger->txtTotalDr) - read(ledger->txtTotalCr)).format00(), ledger->txtBalance->text())
+            << step;
+    };
+    TypedListModel* m = ledger->Lv1Rows;
+    show("30-04-2025");
+    ASSERT_EQ(m->rowCount(), 2);
+    EXPECT_EQ(shownRow(m, 0), (QStringList{"01-04-2025", "01-04-2025", "", "Opening", "", "1000.00", "-1000.00", " | ",
+                                           "01-04-2025", "", "", "", "332.09", "-332.09"}));
+    // 30 days at -0.67 from the closing year's last day.
+    EXPECT_EQ(shownRow(m, 1), (QStringList{"", "", "", "", "", "", "", " | ", "30-04-2025", "", "(30)", "-20.10", "",
+                                           "-352.19"}));
+    EXPECT_EQ(ledger->txtTotalDr1->text(), "0.00");
+    EXPECT_EQ(ledger->txtTotalCr1->text(), "1000.00");
+    EXPECT_EQ(ledger->txtBalance1->text(), "-1000.00");
+    EXPECT_EQ(ledger->txtTotalDr->text(), "-20.10");
+    EXPECT_EQ(ledger->txtTotalCr->text(), "332.09");
+    EXPECT_EQ(ledger->txtBalance->text(), "-352.19");
+    halvesAgree("opening");
+
+    // The overpaid loan is still the party's loan in the receipt, which takes 100 more of interest.
+    auto* receipt = showWindow<frmLoanReceipt>(QStringLiteral("frmLoanReceipt"));
+    showActive(receipt);
+    ASSERT_EQ(receipt->cboAccountName->count(), 1);
+    EXPECT_EQ(receipt->cboAccountName->currentText(), "Ravi Kumar");
+    typeDate(receipt->txtDate, "15-04-2025");
+    receipt->cboAccountName1->setCurrentIndex(receipt->cboAccountName1->findText(cashName()));
+    receipt->txtAmount->setText("100");
+    receipt->optIntAmt->setChecked(true);
+    receipt->cmdSave->click();
+    EXPECT_EQ(msg->lastText(), "Loan Receipt Saved Sucessfully");
+    msg->clear();
+
+    show("30-04-2025");
+    ASSERT_EQ(m->rowCount(), 3);
+    EXPECT_EQ(shownRow(m, 1), (QStringList{"15-04-2025", "", "", "", "", "", "-1000.00", " | ", "15-04-2025", "", "",
+                                           "", "100.00", "-432.09"}));
+    EXPECT_EQ(ledger->txtTotalCr1->text(), "1000.00");
+    EXPECT_EQ(ledger->txtBalance1->text(), "-1000.00");
+    EXPECT_EQ(ledger->txtTotalCr->text(), "432.09");
+    EXPECT_EQ(ledger->txtBalance->text(), "-452.19");
+    halvesAgree("after the receipt");
+}
+
 // Which loans run on and with what: a loan with principal owed, one repaid but for its interest,
 // one settled whole; a new loan of the new year; the chain into a third year.
 TEST_F(CarriedLoanTest, WhatIsCarriedOfEachLoan) {
