@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDateTimeEdit>
+#include <QElapsedTimer>
 #include <QAbstractItemView>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -175,6 +176,7 @@ private:
     bool m_escapeSpent = false;     // the Esc at hand closed a popup
     QPointer<QWidget> m_openedInClick;  // a combo's list opened while a mouse button was down
     QPointer<QComboBox> m_openedFor;    // that list's combo
+    QElapsedTimer m_openedAt;           // since it opened
     QPointer<QObject> m_settledBy;  // the list whose Enter was already handled
     QPointer<QWidget> m_typedInto;  // the open list typed into since it opened
     QPointer<QComboBox> m_searched;  // the list-only combo searched by typing
@@ -308,6 +310,7 @@ private:
                     if (auto* combo = qobject_cast<QComboBox*>(p)) {
                         m_openedInClick = shown;
                         m_openedFor = combo;
+                        m_openedAt.start();
                         break;
                     }
             return false;
@@ -327,6 +330,9 @@ private:
         if (type == QEvent::MouseButtonPress)
             return w == combo || (combo->isAncestorOf(w) && !(w == popup || popup->isAncestorOf(w)));
         m_openedInClick = nullptr;
+        // (a button held down longer is a press dragged onto an item: its release picks it)
+        if (m_openedAt.elapsed() > QApplication::doubleClickInterval())
+            return false;
         return w == popup || popup->isAncestorOf(w) || w == combo || combo->isAncestorOf(w);
     }
 
