@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDateTimeEdit>
+#include <QElapsedTimer>
 #include <QAbstractItemView>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -35,6 +36,10 @@ protected:
         // A click into another box while a list is open closes the list and puts the focus in
         // the box clicked.
         if (event->type() == QEvent::MouseButtonPress && clickOutsideOpenList(watched, static_cast<QMouseEvent*>(event)))
+            return true;
+        // A list that opens during the click that entered its box (a box that drops its list
+        // down as it takes the focus) stays open once the button is let go.
+        if (clickThatOpenedAList(watched, event))
             return true;
         if (event->type() == QEvent::Show && watched == m_typedInto)
             m_typedInto = nullptr;  // a list opened again starts untyped
@@ -169,6 +174,9 @@ protected:
 
 private:
     bool m_escapeSpent = false;     // the Esc at hand closed a popup
+    QPointer<QWidget> m_openedInClick;  // a combo's list opened while a mouse button was down
+    QPointer<QComboBox> m_openedFor;    // that list's combo
+    QElapsedTimer m_openedAt;           // since it opened
     QPointer<QObject> m_settledBy;  // the list whose Enter was already handled
     QPointer<QWidget> m_typedInto;  // the open list typed into since it opened
     QPointer<QComboBox> m_searched;  // the list-only combo searched by typing
@@ -289,6 +297,45 @@ private:
 
     // The combo whose list is the open popup, or nullptr; with typedOnly, only a combo that
     // takes typed text.
+    // The list a combo drops down as it takes the focus from a click opens while that click's
+    // press is still on its way to the combo, which would close the list again at once, and
+    // the release would close it too: both are kept from it. Returns true for an event taken.
+    bool clickThatOpenedAList(QObject* watched, QEvent* event) {
+        const QEvent::Type type = event->type();
+        if (type == QEvent::Show) {
+            // (the focus a press gives is given before the press itself reaches anyone)
+            auto* shown = qobject_cast<QWidget*>(watched);
+            if (shown && shown->windowType() == Qt::Popup && QApplication::mouseButtons() != Qt::NoButton)
+                for (QWidget* p = shown->parentWidget(); p; p = p->parentWidget())
+                    if (auto* combo = qobject_cast<QComboBox*>(p)) {
+                        m_openedInClick = shown;
+                        m_openedFor = combo;
+                        m_openedAt.start();
+                        break;
+                    }
+            return false;
+        }
+        if (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonRelease)
+            return false;
+        QPointer<QWidget> popup = m_openedInClick;
+        QPointer<QComboBox> combo = m_openedFor;
+        if (!popup || !combo)
+            return false;
+        auto* w = qobject_cast<QWidget*>(watched);
+        if (!popup->isVisible() || !w) {
+            m_openedInClick = nullptr;
+            return false;
+        }
+        // (a list may be laid over its own combo: where the click stands says nothing here)
+        if (type == QEvent::MouseButtonPress)
+            return w == combo || (combo->isAncestorOf(w) && !(w == popup || popup->isAncestorOf(w)));
+        m_openedInClick = nullptr;
+        // (a button held down longer is a press dragged onto an item: its release picks it)
+        if (m_openedAt.elapsed() > QApplication::doubleClickInterval())
+            return false;
+        return w == popup || popup->isAncestorOf(w) || w == combo || combo->isAncestorOf(w);
+    }
+
     static QComboBox* comboOfOpenList(bool typedOnly = true) {
         QWidget* popup = QApplication::activePopupWidget();
         if (!popup)
@@ -427,3 +474,5 @@ void whenClicked(QWidget* widget, std::function<void()> action) {
 }
 
 }  // namespace hv
+
+

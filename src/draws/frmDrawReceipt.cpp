@@ -923,6 +923,10 @@ void frmDrawReceipt::Clean() {
     m_spreadFor = Amount();
     m_handRow = -1;
     m_loaded = {};
+    // The share list of the receipt just done (or of a try refused before it) goes with it, its
+    // totals too, and the day list is in view again.
+    fraRef->hide();
+    GridTotAmt();
     // The member's balance and draw numbers empty with the name box.
     setMember(0);
     lblDrawNos->setText(QStringLiteral("Draw No's : "));

@@ -14,6 +14,7 @@
 #include "support/KeyPress.h"
 
 #include <QComboBox>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -83,6 +84,31 @@ TEST_F(DrawReceiptClerkTest, AReceiptNumberIsAWholeNumberAndTheNextOneIsTheNextW
 // Ravi's number 1 wins month 3. A receipt from him afterwards is set off against the number that
 // won (his only one), so the number's sub ledger and his account agree; Winner Entry asks before
 // it takes number 1 again (No is the default, Yes goes on).
+// A receipt refused for a minus, then typed again and saved with the mouse: once saved, the
+// share list with the refused spread goes away and the day list shows the receipt saved.
+TEST_F(DrawReceiptClerkTest, ASavedReceiptLeavesNoShareListOfAnEarlierTryOverTheDayList) {
+    addMembership(kDrSita, 5, 100);
+    auto* w = openReceipt();
+    memberAndAmount(w, "Sita Devi", "-100");
+    msg->clear();
+    QTest::mouseClick(w->cmdSave, Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_EQ(count("SELECT COUNT(*) FROM Voucher"), 0);
+    ASSERT_FALSE(msg->records().empty());
+    w->txtAmount->setFocus();
+    w->txtAmount->selectAll();
+    QTest::keyClicks(w->txtAmount, "300");
+    msg->clear();
+    QTest::mouseClick(w->cmdSave, Qt::LeftButton);
+    QApplication::processEvents();
+    ASSERT_EQ(msg->lastText(), "Draw Receipt Saved Sucessfully");
+    EXPECT_EQ(sum("SELECT SUM(RefAmount) FROM Ref WHERE Method = 'Adjustment'"), 300);
+    EXPECT_FALSE(w->fraRef->isVisible());
+    EXPECT_EQ(w->lblRefRectAmt->text(), "0");
+    EXPECT_EQ(w->lblRefBalAmt->text(), "0");
+    ASSERT_EQ(w->Lv1->model()->rowCount(), 1);
+}
+
 TEST_F(DrawReceiptClerkTest, AReceiptAfterAWinIsSetAgainstTheNumberThatWonAndWinnerEntryAsksBeforeAnotherWin) {
     const qint64 ravi1 = addMembership(kDrRavi, 1, 1000);
     for (int month = 1; month <= 3; ++month)

@@ -428,6 +428,42 @@ TEST_F(LoanWindowTest, ReceiptRefusesZeroAndBadAmounts) {
     EXPECT_EQ(scalar(db(), "SELECT COUNT(*) FROM Voucher WHERE TransactionType = 'Loan Receipt'").toInt(), 2);
 }
 
+// A click into a list box from another box opens its list and leaves it open once the button
+// is let go, in both windows: the box's own opening on entry must not be closed by the release
+// of the very click that entered it.
+TEST_F(LoanWindowTest, AClickIntoAListBoxLeavesItsListOpen) {
+    saveLoanEntry(entryForm("1", 5000));
+    frmLoanEntry* e = openEntry();
+    typeDate(e->txtDate, "10-04-2024");
+    closeDropDown(e, e->cboAccountName1);
+    frmLoanReceipt* r = openReceipt();
+    typeDate(r->txtDate, "10-05-2024");
+    closeDropDown(r, r->cboAccountName1);
+    struct Case {
+        const char* box;
+        QWidget* window;
+        QWidget* from;
+        QComboBox* combo;
+    };
+    for (const Case& c : {Case{"entry's Payment Mode", e, e->txtInerestRate, e->cboAccountName1},
+                          Case{"receipt's Payment Mode", r, r->txtAmount, r->cboAccountName1},
+                          Case{"receipt's Account Name", r, r->txtAmount, r->cboAccountName}}) {
+        SCOPED_TRACE(c.box);
+        ASSERT_TRUE(showActive(c.window));
+        closeDropDown(c.window, c.combo);
+        c.from->setFocus();
+        QApplication::processEvents();
+        ASSERT_FALSE(QApplication::activePopupWidget());
+        QTest::mousePress(c.combo, Qt::LeftButton, {}, QPoint(10, c.combo->height() / 2));
+        QApplication::processEvents();
+        QTest::mouseRelease(c.combo, Qt::LeftButton, {}, QPoint(10, c.combo->height() / 2), 5);
+        QApplication::processEvents();
+        EXPECT_EQ(c.window->focusWidget(), c.combo);
+        EXPECT_TRUE(c.combo->view()->isVisible());
+        closeDropDown(c.window, c.combo);
+    }
+}
+
 TEST_F(LoanWindowTest, ReceiptReopenedFromItsListReplacedAndDeleted) {
     saveLoanEntry(entryForm("1", 5000));
     const qint64 id = saveLoanReceipt(receiptForm("12A", 300, true));
