@@ -528,6 +528,40 @@ void setUpTypedList(QTreeView* view, TypedListModel* model) {
             view->setColumnWidth(i, std::max(view->columnWidth(i),
                                              std::max(pxFromTwips(300),
                                                       view->fontMetrics().horizontalAdvance(QStringLiteral("00000")) + 36)));
+    // Rows as they come (a page at a time, or all at once) widen a short text column to its
+    // longest text, up to twice its set width: a kind of voucher or a name is shown whole.
+    const auto fit = [view, model](int first, int last) { fitTypedTextColumns(view, model, first, last); };
+    QObject::connect(model, &QAbstractItemModel::rowsInserted, view,
+                     [fit](const QModelIndex& parent, int first, int last) {
+                         if (!parent.isValid())
+                             fit(first, last);
+                     });
+    QObject::connect(model, &QAbstractItemModel::modelReset, view, [fit, model] { fit(0, model->rowCount() - 1); });
+    fit(0, model->rowCount() - 1);
+}
+
+void fitTypedTextColumns(QTreeView* view, const TypedListModel* model, int first, int last) {
+    if (last < first)
+        return;
+    // A long list is measured over its first rows of each batch only: a page is a few hundred.
+    last = std::min(last, first + TypedListModel::kPageRows * 2);
+    const QVector<TypedColumn>& columns = model->columns();
+    const QFontMetrics metrics = view->fontMetrics();
+    const int margin = 2 * (view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1) + 4;
+    for (int c = 0; c < columns.size(); ++c) {
+        const TypedColumn& col = columns[c];
+        if (col.twips <= 0 || col.kind != CellKind::Text || col.tickable || col.editable || view->isColumnHidden(c))
+            continue;
+        const int now = view->columnWidth(c);
+        const int cap = 2 * pxFromTwips(col.twips);
+        if (now >= cap)
+            continue;
+        int need = 0;
+        for (int r = first; r <= last && need < cap; ++r)
+            need = std::max(need, metrics.horizontalAdvance(model->cellText(r, c)) + margin);
+        if (need > now)
+            view->setColumnWidth(c, std::min(need, cap));
+    }
 }
 
 void spreadTypedColumns(QTreeView* view, const TypedListModel* model) {

@@ -237,6 +237,9 @@ private:
 // no tree lines, the last column as wide as its own width.
 void setUpRowList(QTreeView* view, QAbstractItemModel* model);
 void setUpTypedList(QTreeView* view, TypedListModel* model);
+// Widens each shown, read-only text column of the view to the longest text of rows first to last,
+// never beyond twice its set width nor narrower than it is. setUpTypedList calls it as rows come.
+void fitTypedTextColumns(QTreeView* view, const TypedListModel* model, int first, int last);
 // Makes the list at least as wide as its shown columns and its scroll bar, so that the window's
 // first size cuts none of them off.
 void widenToShownColumns(QTreeView* view);

@@ -143,7 +143,9 @@ TEST_F(QuickWindowTest, ListsHaveTheirColumnsWidthsAndAlignments) {
         EXPECT_EQ(list->model()->headerData(c.index, Qt::Horizontal).toString(), c.caption);
         EXPECT_EQ(list->isColumnHidden(c.index), c.twips == 0);
         if (c.twips) {
-            EXPECT_EQ(list->columnWidth(c.index), pxFromTwips(c.twips));
+            // Its set width, or wider up to twice that where a text of its rows needs it.
+            EXPECT_GE(list->columnWidth(c.index), pxFromTwips(c.twips));
+            EXPECT_LE(list->columnWidth(c.index), 2 * pxFromTwips(c.twips));
         }
         EXPECT_EQ(list->model()->headerData(c.index, Qt::Horizontal, Qt::TextAlignmentRole).toInt() &
                       Qt::AlignHorizontal_Mask,

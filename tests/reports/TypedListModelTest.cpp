@@ -1,6 +1,7 @@
 // The typed list model: each kind's text from the typed cell, sorting on values (not texts),
 // ticks through the model and the view's check role, paged reading from a row source, and the
 // numbers prints and totals read; rows kept as texts (given whole or by a compact text source).
+#include "app/Helpers.h"
 #include "app/TypedListModel.h"
 #include "support/ScriptedMsg.h"
 
@@ -275,6 +276,35 @@ TEST(TypedListPaging, TheViewReadsPagesAsItScrolls) {
         QCoreApplication::processEvents();
     }
     EXPECT_EQ(model.rowCount(), 5000);
+    EXPECT_TRUE(view.isColumnHidden(0));
+}
+
+// A short text column widens to show its longest text whole as rows come, up to twice its set
+// width; numbers, hidden columns and a column already wide enough keep their widths.
+TEST(TypedListWidths, ShortTextColumnsShowTheirTextsWhole) {
+    TypedListModel model({{"ID", 0, Qt::AlignLeft, CellKind::Integer},
+                          {"Type", 1200, Qt::AlignLeft},
+                          {"Remarks", 600, Qt::AlignLeft},
+                          {"Name", 3000, Qt::AlignLeft},
+                          {"Amount", 600, Qt::AlignRight, CellKind::Amount00}});
+    QTreeView view;
+    setUpTypedList(&view, &model);
+    const int type = view.columnWidth(1), remarks = view.columnWidth(2), name = view.columnWidth(3),
+              amount = view.columnWidth(4);
+    EXPECT_EQ(type, pxFromTwips(1200));
+    const QFontMetrics m = view.fontMetrics();
+    const QString longType = QStringLiteral("Winner Entry Receipt");
+    const QString longRemark = QString(200, QLatin1Char('W'));
+    model.setRows({TypedRow{{qint64(1), QStringLiteral("Draw Receipt"), QStringLiteral("x"), QStringLiteral("Ravi"),
+                             Amount::fromPaise(123456789012)}}});
+    EXPECT_GE(view.columnWidth(1), std::min(m.horizontalAdvance(QStringLiteral("Draw Receipt")), 2 * type));
+    // Rows of a later page widen it again; a text beyond twice the width stops there.
+    model.setRows({TypedRow{{qint64(1), longType, longRemark, QStringLiteral("Ravi"), Amount::fromPaise(1)}}});
+    EXPECT_GE(view.columnWidth(1), std::min(m.horizontalAdvance(longType), 2 * type));
+    EXPECT_LE(view.columnWidth(1), 2 * type);
+    EXPECT_EQ(view.columnWidth(2), 2 * remarks);
+    EXPECT_EQ(view.columnWidth(3), name);
+    EXPECT_EQ(view.columnWidth(4), amount);
     EXPECT_TRUE(view.isColumnHidden(0));
 }
 
