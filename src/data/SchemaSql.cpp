@@ -2002,7 +2002,7 @@ CREATE TRIGGER IF NOT EXISTS trVoucherGapsVoucherUpdate AFTER UPDATE OF "Voucher
 CREATE TABLE IF NOT EXISTS "CarriedClearing" ("VoucherID" INTEGER PRIMARY KEY, "OD2" TEXT);
 -- The loan cases this year carries from the years before (their open instalments are "New Ref"
 -- rows of VoucherID 0, the case number in OT1): the case's voucher row as it stood in the year the
--- case was made, kept whole in "Voucher" (its columns by name, as JSON), with the columns a case is
+-- case was made, kept in "Voucher" (its columns that hold a value, by name, as JSON), with the columns a case is
 -- found by. One row per carried case: kind, number and party as its carried instalments hold them.
 CREATE TABLE IF NOT EXISTS "CarriedCase" (
   "CaseRow" INTEGER PRIMARY KEY,

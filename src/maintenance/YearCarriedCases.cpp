@@ -129,9 +129,11 @@ void yccAppendJsonValue(QByteArray& out, const QVariant& v) {
         yccAppendJsonString(out, v.toString().toUtf8());
 }
 
-// A voucher row as one JSON object by column name (a column without a value as null), as
-// QJsonDocument writes a QJsonObject of it: its keys in QString order, a whole number as it is, a
-// real in its shortest form that reads back as the same double, one not finite as null.
+// A voucher row as one JSON object by column name, as QJsonDocument writes a QJsonObject of it: its
+// keys in QString order, a whole number as it is, a real in its shortest form that reads back as
+// the same double, one not finite as null. A column without a value is left out: its readers find
+// nothing by its name either way (json_extract and QVariantMap::value give no value), and a case's
+// row holds mostly such columns, which would write most of its text.
 struct YccColumn {
     QString name;
     QByteArray key;  // the name written as JSON with its colon ("\"VoucherID\":")
@@ -142,12 +144,14 @@ void yccRowJson(const SqlRows& r, const QList<YccColumn>& columns, QByteArray& o
     out.resize(0);  // its room kept
     out += '{';
     for (const YccColumn& c : columns) {
+        const int i = c.at;
+        if (r.kind(i) == SqlRows::Cell::Null)
+            continue;
         if (out.size() > 1)
             out += ',';
         out += c.key;
-        const int i = c.at;
         switch (r.kind(i)) {
-        case SqlRows::Cell::Null: out += "null"; break;
+        case SqlRows::Cell::Null: break;
         case SqlRows::Cell::Integer: yccAppendJsonInteger(out, r.integer(i)); break;
         case SqlRows::Cell::Real: yccAppendJsonReal(out, r.real(i)); break;
         case SqlRows::Cell::Text: yccAppendJsonString(out, r.utf8(i)); break;
@@ -201,8 +205,6 @@ void yearCarryCaseContext(const QSqlDatabase& db) {
             cases.push_back(c);
         }
     }
-    if (cases.isEmpty())
-        return;
     if (cases.isEmpty())
         return;
     // Each case's voucher in the closing year: the latest of its kind, number and party.
