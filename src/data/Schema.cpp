@@ -377,10 +377,15 @@ namespace {
 // is not its live lines' gets the lines' sum, and its kept balance its opening plus that sum; a
 // sum not known yet (NULL) is left for the balance refresh to count. One pass over the account
 // index of the lines, once per schema.
+// The paise of an account's main-book lines (ON5 0 or empty), for a statement over Account.
+QString accountLinePaiseSql() {
+    return QStringLiteral("(SELECT COALESCE(SUM(%1), 0) FROM \"Ledger\" L WHERE L.\"AccountID\" = \"Account\".\"AccountID\" "
+                          "AND COALESCE(L.\"ON5\", 0) = 0)")
+        .arg(storedPaiseCall(QStringLiteral("L.\"Amount1\"")));
+}
+
 void recountKeptLineSums(const QSqlDatabase& db) {
-    const QString lines = QStringLiteral("COALESCE((SELECT SUM(%1) FROM Ledger L WHERE L.AccountID = Account.AccountID "
-                                         "AND COALESCE(L.ON5, 0) = 0), 0)")
-                              .arg(storedPaiseCall(QStringLiteral("L.Amount1")));
+    const QString lines = accountLinePaiseSql();
     exec(db, QStringLiteral("UPDATE Account SET LedgerPaise = %1, Amount1 = COALESCE(OpBal1, 0) + %1 / 100.0 "
                             "WHERE LedgerPaise IS NOT NULL AND LedgerPaise <> %1")
                  .arg(lines));
@@ -401,9 +406,7 @@ bool closingBalancesAreKept(const QSqlDatabase& db) {
 }
 
 void keepClosingBalances(const QSqlDatabase& db) {
-    const QString sum = QStringLiteral("COALESCE(\"LedgerPaise\", (SELECT COALESCE(SUM(%1), 0) FROM \"Ledger\" L "
-                                       "WHERE L.\"AccountID\" = \"Account\".\"AccountID\" AND COALESCE(L.\"ON5\", 0) = 0))")
-                            .arg(storedPaiseCall(QStringLiteral("L.\"Amount1\"")));
+    const QString sum = QStringLiteral("COALESCE(\"LedgerPaise\", %1)").arg(accountLinePaiseSql());
     exec(db, QStringLiteral("UPDATE \"Account\" SET \"LedgerPaise\" = %1, \"Amount1\" = COALESCE(\"OpBal1\", 0) + %1 / 100.0 "
                             "WHERE %2")
                  .arg(sum, closingBalanceOff()));

@@ -200,23 +200,7 @@ LoanWalkResult walkLoanLedger(const QVector<LoanLedgerRow>& given, const QDate& 
 QVector<LoanLedgerRow> loanLedgerRows(qint64 accountId) { return loanLedgerRows(companyDb(), accountId); }
 
 QVector<LoanLedgerRow> loanLedgerRows(const QSqlDatabase& db, qint64 accountId) {
-    QVector<LoanLedgerRow> out;
-    // Ledger by (AccountID, EntryDate): ixLedgerAccountOrder.
-    QSqlQuery q = exec(db,
-                       QStringLiteral("SELECT EntryDate, DC, Amount, SubType, VoucherID FROM Ledger "
-                                      "WHERE AccountID = ? ORDER BY EntryDate, VoucherID, rowid"),
-                       {accountId});
-    while (q.next()) {
-        LoanLedgerRow r;
-        r.date = dateFromIso(q.value(0));
-        r.dc = q.value(1).toString();
-        r.amount = Amount::fromStored(q.value(2));
-        r.subType = q.value(3).toString();
-        r.voucherId = q.value(4).toLongLong();
-        if (r.date.isValid())
-            out.append(r);
-    }
-    return out;
+    return loanLedgerRowsOf(db, {accountId}).value(accountId);
 }
 
 QHash<qint64, QVector<LoanLedgerRow>> loanLedgerRowsOf(const QSqlDatabase& db, const QList<qint64>& accountIds) {
