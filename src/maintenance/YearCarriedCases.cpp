@@ -39,17 +39,32 @@ void yccAppendLowered(QByteArray& out, const SqlRows& r, int column) {
     for (const char c : t)
         out += (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c;
 }
-QByteArray yccKey(const SqlRows& r, int kind, int caseNo, int party) {
-    QByteArray key;
+// Written into key (its room kept from row to row). A party number stored as a real of a whole
+// value (as a REAL column gives it) is written as that whole number: its 17 digits show the same.
+void yccKey(QByteArray& key, const SqlRows& r, int kind, int caseNo, int party) {
+    key.resize(0);
     yccAppendLowered(key, r, kind);
     key += '\x1f';
     yccAppendLowered(key, r, caseNo);
     key += '\x1f';
     constexpr qint64 exact = qint64(1) << 53;
-    if (r.kind(party) == SqlRows::Cell::Integer && r.integer(party) > -exact && r.integer(party) < exact)
+    const SqlRows::Cell cell = r.kind(party);
+    if (cell == SqlRows::Cell::Integer && r.integer(party) > -exact && r.integer(party) < exact) {
         key += QByteArray::number(r.integer(party));
-    else
-        key += QByteArray::number(r.value(party).toDouble(), 'g', 17);
+        return;
+    }
+    if (cell == SqlRows::Cell::Real) {
+        const double d = r.real(party);
+        if (d > -double(exact) && d < double(exact) && double(qint64(d)) == d) {
+            key += QByteArray::number(qint64(d));
+            return;
+        }
+    }
+    key += QByteArray::number(r.value(party).toDouble(), 'g', 17);
+}
+QByteArray yccKey(const SqlRows& r, int kind, int caseNo, int party) {
+    QByteArray key;
+    yccKey(key, r, kind, caseNo, party);
     return key;
 }
 
@@ -193,8 +208,14 @@ void yearCarryCaseContext(const QSqlDatabase& db) {
         SqlRows r(db, QStringLiteral("SELECT TransactionType, OT1, AccountID FROM main.Ref NOT INDEXED WHERE VoucherID = 0 "
                                      "AND Method = 'New Ref' AND TransactionType IN %1 ORDER BY rowid")
                           .arg(kYccKinds));
+        // A case's instalments come one after the other: a key as the row before it is known.
+        QByteArray key, last;
         while (r.next()) {
-            const QByteArray key = yccKey(r, 0, 1, 2);
+            yccKey(key, r, 0, 1, 2);
+            if (key == last)
+                continue;
+            last = key;
+            last.detach();
             if (at.contains(key))
                 continue;
             at.insert(key, cases.size());
@@ -209,11 +230,13 @@ void yearCarryCaseContext(const QSqlDatabase& db) {
         return;
     // Each case's voucher in the closing year: the latest of its kind, number and party.
     {
+        QByteArray key;
         SqlRows r(db, QStringLiteral("SELECT VoucherID, TransactionType, PurchaseBillNo, PartyID FROM old.Voucher "
                                      "WHERE TransactionType IN %1")
                           .arg(kYccKinds));
         while (r.next()) {
-            const auto it = at.constFind(yccKey(r, 1, 2, 3));
+            yccKey(key, r, 1, 2, 3);
+            const auto it = at.constFind(key);
             if (it != at.constEnd())
                 cases[*it].voucherId = std::max(cases[*it].voucherId, r.value(0).toLongLong());
         }
