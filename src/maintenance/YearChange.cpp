@@ -644,10 +644,6 @@ YearChangeResult ChangeFinancialYear(const YearChangeRequest& request, const Yea
             // The draw dues are read three times over through the closing year's draw index: their
             // pages read the first time are still held the second and third (8 MB, not the file).
             exec(db, QStringLiteral("PRAGMA old.cache_size = -8192"));
-            // The closing year's file is only read here, over a million rows in table order and a
-            // few hundred thousand by key: its pages are read where the system holds them (mapped),
-            // not copied into the cache page by page.
-            exec(db, QStringLiteral("PRAGMA old.mmap_size = 2147418112"));
             {
                 // One transaction from the empty file to the whole new year.
                 Transaction tx(db);
