@@ -242,12 +242,8 @@ private:
         QWidget* target = toPopup ? QApplication::widgetAt(global) : w;
         if (!target || target == popup || popup->isAncestorOf(target) || target->window()->isHidden())
             return false;
-        for (QWidget* p = popup->parentWidget(); p; p = p->parentWidget())
-            if (auto* combo = qobject_cast<QComboBox*>(p)) {
-                if (target == combo || combo->isAncestorOf(target))
-                    return false;  // the combo closes (or keeps) its own list
-                break;
-            }
+        if (QComboBox* combo = comboOfList(popup); combo && (target == combo || combo->isAncestorOf(target)))
+            return false;  // the combo closes (or keeps) its own list
         closeOpenPopup();
         QWidget* box = target;
         while (box && !(box->focusPolicy() & Qt::ClickFocus) && !box->isWindow())
@@ -295,8 +291,14 @@ private:
         return matches.isEmpty() ? nullptr : matches.first();
     }
 
-    // The combo whose list is the open popup, or nullptr; with typedOnly, only a combo that
-    // takes typed text.
+    // The combo a popup list belongs to (the nearest combo above it), or nullptr.
+    static QComboBox* comboOfList(const QWidget* popup) {
+        for (QWidget* p = popup ? popup->parentWidget() : nullptr; p; p = p->parentWidget())
+            if (auto* combo = qobject_cast<QComboBox*>(p))
+                return combo;
+        return nullptr;
+    }
+
     // The list a combo drops down as it takes the focus from a click opens while that click's
     // press is still on its way to the combo, which would close the list again at once, and
     // the release would close it too: both are kept from it. Returns true for an event taken.
@@ -306,13 +308,11 @@ private:
             // (the focus a press gives is given before the press itself reaches anyone)
             auto* shown = qobject_cast<QWidget*>(watched);
             if (shown && shown->windowType() == Qt::Popup && QApplication::mouseButtons() != Qt::NoButton)
-                for (QWidget* p = shown->parentWidget(); p; p = p->parentWidget())
-                    if (auto* combo = qobject_cast<QComboBox*>(p)) {
-                        m_openedInClick = shown;
-                        m_openedFor = combo;
-                        m_openedAt.start();
-                        break;
-                    }
+                if (QComboBox* combo = comboOfList(shown)) {
+                    m_openedInClick = shown;
+                    m_openedFor = combo;
+                    m_openedAt.start();
+                }
             return false;
         }
         if (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonRelease)
@@ -336,13 +336,10 @@ private:
         return w == popup || popup->isAncestorOf(w) || w == combo || combo->isAncestorOf(w);
     }
 
+    // The combo whose list is the open popup, or nullptr; with typedOnly, only a combo that
+    // takes typed text.
     static QComboBox* comboOfOpenList(bool typedOnly = true) {
-        QWidget* popup = QApplication::activePopupWidget();
-        if (!popup)
-            return nullptr;
-        QComboBox* combo = nullptr;
-        for (QWidget* w = popup->parentWidget(); w && !combo; w = w->parentWidget())
-            combo = qobject_cast<QComboBox*>(w);
+        QComboBox* combo = comboOfList(QApplication::activePopupWidget());
         if (!combo || (typedOnly && !(combo->isEditable() && combo->lineEdit())))
             return nullptr;
         return combo;
@@ -474,5 +471,3 @@ void whenClicked(QWidget* widget, std::function<void()> action) {
 }
 
 }  // namespace hv
-
-
