@@ -1,5 +1,6 @@
 #include "maintenance/YearCarriedCases.h"
 
+#include "masters/PreviousYearFile.h"
 #include "platform/Db.h"
 #include "platform/SqlRows.h"
 
@@ -66,11 +67,6 @@ QByteArray yccKey(const SqlRows& r, int kind, int caseNo, int party) {
     QByteArray key;
     yccKey(key, r, kind, caseNo, party);
     return key;
-}
-
-bool yccOldTable(const QSqlDatabase& db, const QString& table) {
-    return scalar(db, QStringLiteral("SELECT count(*) FROM old.sqlite_master WHERE type = 'table' AND name = ?"), {table})
-               .toInt() > 0;
 }
 
 // A text as a JSON string, as QJsonDocument writes it: the quote, the backslash and the control
@@ -187,7 +183,7 @@ struct YccCase {
 void yearCarryCaseContext(const QSqlDatabase& db) {
     // The highest whole case number of each kind: the closing year's cases, what it carried, and
     // what the years before it gave.
-    const bool oldNumbers = yccOldTable(db, QStringLiteral("CarriedCaseNumber"));
+    const bool oldNumbers = tableIn(db, QStringLiteral("old"), QStringLiteral("CarriedCaseNumber"));
     const QString digits = QStringLiteral(" GLOB '[0-9]*' AND NOT %1 GLOB '*[^0-9]*'");
     exec(db, QStringLiteral("INSERT INTO main.CarriedCaseNumber (TransactionType, HighestNo) SELECT k, MAX(n) FROM ("
                             "SELECT TransactionType AS k, CAST(PurchaseBillNo AS INTEGER) AS n FROM old.Voucher "
@@ -286,7 +282,7 @@ void yearCarryCaseContext(const QSqlDatabase& db) {
         }
     }
     // A case the closing year carried itself keeps the row it was carried with.
-    if (yccOldTable(db, QStringLiteral("CarriedCase"))) {
+    if (tableIn(db, QStringLiteral("old"), QStringLiteral("CarriedCase"))) {
         SqlRows r(db, QStringLiteral("SELECT TransactionType, PurchaseBillNo, PartyID, PartyName, EntryDate, "
                                      "Voucher FROM old.CarriedCase ORDER BY CaseRow"));
         while (r.next()) {

@@ -6,6 +6,7 @@
 #include "data/AccountGroups.h"
 #include "loans/CarriedLoans.h"
 #include "masters/CarryForward.h"
+#include "masters/GroupTree.h"
 #include "masters/Groups.h"
 #include "masters/OpeningBalances.h"
 #include "masters/PreviousYearFile.h"
@@ -35,20 +36,21 @@ const QString kYcBankLineColumns = QStringLiteral(
 
 // A year's own bank lines still waiting, each bank's in list order (date, then line), bank after
 // bank: the lines of its banks (accounts of Bank Accounts or of a group below it at any depth, by
-// that year's own groups) whose voucher holds no clearing date. Bound: the year's first day (the
-// lines' OriginStart), the bank group, the highest account carried. Bank after bank, as the account
-// index holds the lines, their vouchers are met in about the order they are stored, and only the
-// lines of one bank and day are sorted.
-QString ycOwnBankLinesSql(const QString& schema) {
+// that year's own groups) whose voucher holds no clearing date, up to the highest account carried.
+// The lines' OriginStart is the year's first day. Bank after bank, as the account index holds the
+// lines, their vouchers are met in about the order they are stored, and only the lines of one bank
+// and day are sorted. Its values are appended to params.
+QString ycOwnBankLinesSql(const QString& schema, const QDate& start, qint64 bound, QVariantList& params) {
     const QString s = ident(schema);
+    params << isoDate(start);
+    const QString banks = groupsBelowIdsSql({qint64(AccountGroup::BankAccounts)}, params, schema);
+    params << bound;
     // Ledger (AccountID, EntryDate) index for each bank; the voucher by its key.
     return QStringLiteral("SELECT L.AccountID, L.VoucherID, L.EntryDate, L.TranType, L.OT5, V.ChequeNo, V.ChequeDate, "
                           "L.OM6, L.Amount, L.DC, ?, L.rowid FROM %1.Ledger L JOIN %1.Voucher V ON V.VoucherID = "
                           "L.VoucherID WHERE L.AccountID IN (SELECT AccountID FROM %1.Account WHERE AccountsGroupID IN "
-                          "(WITH RECURSIVE below(id) AS (VALUES (?) UNION SELECT g.AccountsGroupID FROM %1.AccountsGroup g "
-                          "JOIN below b ON g.UnderGroupID = b.id) SELECT id FROM below)) "
-                          "AND V.OD2 IS NULL AND L.AccountID <= ? ORDER BY L.AccountID, L.EntryDate, L.rowid")
-        .arg(s);
+                          "(%2)) AND V.OD2 IS NULL AND L.AccountID <= ? ORDER BY L.AccountID, L.EntryDate, L.rowid")
+        .arg(s, banks);
 }
 // The lines a year holds as carried into it and did not clear, bank after bank, each in list order
 // (its CarriedBankLine index).
@@ -72,12 +74,6 @@ QString ycOwnWinnersSql(const QString& schema) {
 }
 
 QString ycYearText(const QDate& start, const QDate& end) { return formatDate(start) + QStringLiteral(" To ") + formatDate(end); }
-
-std::pair<QDate, QDate> ycYearOf(const QSqlDatabase& db, const QString& schema) {
-    const QVariantMap fy =
-        firstRow(db, QStringLiteral("SELECT StartDate, EndDate FROM %1.FinancialYear LIMIT 1").arg(ident(schema)));
-    return {dateFromIso(fy.value(QStringLiteral("StartDate"))), dateFromIso(fy.value(QStringLiteral("EndDate")))};
-}
 
 // What a year carries out, as rows in the carried tables' column order (a year made before those
 // tables, read through its own connection).
@@ -133,7 +129,7 @@ YcRows ycLegacyCarriedInto(const QSqlDatabase& db, int depth) {
 }
 
 YcRows ycCarriedOut(const QSqlDatabase& db, int depth) {
-    const auto [start, end] = ycYearOf(db, QStringLiteral("main"));
+    const auto [start, end] = financialYearOf(db);
     const QString text = ycYearText(start, end);
     YcRows out;
     if (hasYearCarry(db)) {
@@ -143,8 +139,9 @@ YcRows ycCarriedOut(const QSqlDatabase& db, int depth) {
     } else {
         out = ycLegacyCarriedInto(db, depth);
     }
-    out.bankLines += ycRead(db, ycOwnBankLinesSql(QStringLiteral("main")),
-                            {isoDate(start), int(AccountGroup::BankAccounts), kYcNoBound});
+    QVariantList ownParams;
+    const QString own = ycOwnBankLinesSql(QStringLiteral("main"), start, kYcNoBound, ownParams);
+    out.bankLines += ycRead(db, own, ownParams);
     out.drawMonths += ycRead(db, ycOwnDrawMonthsSql(QStringLiteral("main")), {text});
     out.winners += ycRead(db, ycOwnWinnersSql(QStringLiteral("main")), {text});
     return out;
@@ -181,7 +178,7 @@ int ycCount(const QSqlDatabase& db, const QString& table) {
 YearCarryCounts writeYearCarry(const QSqlDatabase& db, const QString& fromSchema, const QString& fromFile,
                                const QString& fromFolder, qint64 bound) {
     const QString s = ident(fromSchema);
-    const auto [start, end] = ycYearOf(db, fromSchema);
+    const auto [start, end] = financialYearOf(db, fromSchema);
     const QString text = ycYearText(start, end);
     const bool stored = hasYearCarry(db, fromSchema);
     // A year made before the carried tables: what came into it, from its own previous years.
@@ -226,8 +223,9 @@ YearCarryCounts writeYearCarry(const QSqlDatabase& db, const QString& fromSchema
              {bound});
     else
         ycInsertRows(db, QStringLiteral("CarriedBankLine"), kYcBankLineColumns, legacy.bankLines, 0, bound);
-    exec(db, QStringLiteral("INSERT INTO main.CarriedBankLine (%1) ").arg(kYcBankLineColumns) + ycOwnBankLinesSql(fromSchema),
-         {isoDate(start), int(AccountGroup::BankAccounts), bound});
+    QVariantList ownParams;
+    const QString own = ycOwnBankLinesSql(fromSchema, start, bound, ownParams);
+    exec(db, QStringLiteral("INSERT INTO main.CarriedBankLine (%1) ").arg(kYcBankLineColumns) + own, ownParams);
     // A new year has none to keep: its carried lines are not read again for them.
     if (scalar(db, QStringLiteral("SELECT EXISTS (SELECT 1 FROM temp.hvKeptClearing)")).toBool())
         exec(db, QStringLiteral("UPDATE main.CarriedBankLine SET OD2 = (SELECT k.OD2 FROM temp.hvKeptClearing k WHERE "
@@ -280,9 +278,9 @@ QString ycMovedPreviousFile(const QSqlDatabase& db, const QString& linked, QStri
     bool same = false;
     try {
         QSqlDatabase from = Db::open(conn, file, true);
-        const QDate end = ycYearOf(from, QStringLiteral("main")).second;
+        const QDate end = financialYearOf(from).second;
         const QString name = QStringLiteral("SELECT CompanyName FROM Company LIMIT 1");
-        same = end.isValid() && end.addDays(1) == ycYearOf(db, QStringLiteral("main")).first &&
+        same = end.isValid() && end.addDays(1) == financialYearOf(db).first &&
                scalar(from, name).toString() == scalar(db, name).toString();
     } catch (const std::exception&) {
         same = false;
@@ -346,7 +344,7 @@ void fillYearCarryOnce(const QSqlDatabase& db) {
             return;
         ycWithAttached(db, file, [&] {
             Transaction tx(db);
-            const QString previousStart = isoDate(ycYearOf(db, kYcAttached).first);
+            const QString previousStart = isoDate(financialYearOf(db, kYcAttached).first);
             writeYearCarry(db, kYcAttached, file, folder, ycSharedBound(db));
             // The clearing dates this year gave its carried lines, by their voucher in the year before.
             if (tableIn(db, QStringLiteral("main"), QStringLiteral("CarriedClearing")))

@@ -103,7 +103,7 @@ QString groupsBelowSql(const QList<AccountGroup>& groups, QVariantList& params) 
     return gtBelowSql(bindGroups(groups, params));
 }
 
-QString groupsBelowIdsSql(const QList<qint64>& ids, QVariantList& params) {
+QString groupsBelowIdsSql(const QList<qint64>& ids, QVariantList& params, const QString& schemaName) {
     // The named groups count themselves even when no row holds them (accounts may still name one).
     QStringList values;
     for (qint64 id : ids) {
@@ -112,9 +112,10 @@ QString groupsBelowIdsSql(const QList<qint64>& ids, QVariantList& params) {
     }
     if (values.isEmpty())
         return QStringLiteral("SELECT NULL WHERE 0");
-    return QStringLiteral("WITH RECURSIVE below(id) AS (VALUES %1 UNION SELECT g.AccountsGroupID FROM AccountsGroup g "
+    const QString groups = schemaName.isEmpty() ? QStringLiteral("AccountsGroup") : ident(schemaName) + QStringLiteral(".AccountsGroup");
+    return QStringLiteral("WITH RECURSIVE below(id) AS (VALUES %1 UNION SELECT g.AccountsGroupID FROM %2 g "
                           "JOIN below b ON g.UnderGroupID = b.id) SELECT id FROM below")
-        .arg(values.join(QLatin1Char(',')));
+        .arg(values.join(QLatin1Char(',')), groups);
 }
 
 QString groupAndBelowSql(qint64 id, QVariantList& params) {

@@ -65,8 +65,9 @@ private:
 // loop in the tree end. WITH RECURSIVE is standard SQL (SQLite, PostgreSQL).
 QString groupsBelowSql(const QList<AccountGroup>& groups, QVariantList& params);
 // The same for groups of any number (the user's groups a drill-down or a pick names); a named
-// group counts itself even when it is not stored.
-QString groupsBelowIdsSql(const QList<qint64>& ids, QVariantList& params);
+// group counts itself even when it is not stored. With schemaName, the groups of the file
+// attached under that name.
+QString groupsBelowIdsSql(const QList<qint64>& ids, QVariantList& params, const QString& schemaName = QString());
 QString groupAndBelowSql(qint64 id, QVariantList& params);
 
 // The rules that ask "is this a bank (a cash account, a fixed asset, a party) group?": true when

@@ -7,8 +7,9 @@
 
 namespace hv {
 
-std::pair<QDate, QDate> financialYearOf(const QSqlDatabase& db) {
-    const QVariantMap fy = firstRow(db, QStringLiteral("SELECT StartDate, EndDate FROM FinancialYear LIMIT 1"));
+std::pair<QDate, QDate> financialYearOf(const QSqlDatabase& db, const QString& schemaName) {
+    const QVariantMap fy =
+        firstRow(db, QStringLiteral("SELECT StartDate, EndDate FROM %1.FinancialYear LIMIT 1").arg(ident(schemaName)));
     return {dateFromIso(fy.value(QStringLiteral("StartDate"))), dateFromIso(fy.value(QStringLiteral("EndDate")))};
 }
 

@@ -38,8 +38,9 @@ private:
     QDate m_start, m_end;
 };
 
-// The financial year a company file holds (FinancialYear.StartDate, EndDate). Throws DbError.
-std::pair<QDate, QDate> financialYearOf(const QSqlDatabase& db);
+// The financial year a company file holds (FinancialYear.StartDate, EndDate), the file in schema
+// schemaName of db. Throws DbError.
+std::pair<QDate, QDate> financialYearOf(const QSqlDatabase& db, const QString& schemaName = QStringLiteral("main"));
 
 // ---- what a year's own file holds of what the year change carried into it (table YearCarry and
 // the Carried* tables): every reader of a year reads these, never the earlier year's file ----
