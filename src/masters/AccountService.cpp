@@ -41,33 +41,19 @@ std::optional<QVariantMap> activeDrawHolder(double drawNo, qint64 exceptAccountI
 
 void rewriteAccountCopies(const QSqlDatabase& db, qint64 id, const QString& name, qint64 groupId,
                           const QString& groupName, const GroupParent& parent) {
-    // The posting writer (a room above this one) cannot be called from here: its change notice is
-    // raised here instead, once for every voucher whose lines took the new name or groups, as the
-    // writer raises it for a voucher it replaces, so that open lists of those vouchers read them
-    // again.
+    // Every voucher whose lines take the new name or groups is noticed as changed.
     const QString changedLines = QStringLiteral(
-        "FROM Ledger L WHERE L.AccountID = ? AND (L.AccountName IS NOT ? COLLATE BINARY OR L.UnderGroupID IS NOT ? "
+        "L.AccountID = ? AND (L.AccountName IS NOT ? COLLATE BINARY OR L.UnderGroupID IS NOT ? "
         "OR L.UnderGroupName IS NOT ? COLLATE BINARY OR L.AccountsGroupID IS NOT ? OR L.AccountsGroupName IS NOT ? "
         "COLLATE BINARY)");
     const QVariantList changedParams{id, name, parent.id, parent.name, groupId, groupName};
-    QVector<std::pair<qint64, QString>> renamedVouchers;
-    {
-        QSqlQuery q = exec(db,
-                           QStringLiteral("SELECT v.VoucherID, (SELECT TransactionType FROM Voucher WHERE VoucherID = "
-                                          "v.VoucherID) FROM (SELECT DISTINCT L.VoucherID AS VoucherID %1) v")
-                               .arg(changedLines),
-                           changedParams);
-        while (q.next())
-            renamedVouchers.append({q.value(0).toLongLong(), q.value(1).toString()});
-    }
+    const auto renamedVouchers = ledgerVouchersWhere(db, changedLines, changedParams);
     exec(db,
          QStringLiteral("UPDATE Ledger SET AccountName=?, UnderGroupID=?, UnderGroupName=?, AccountsGroupID=?, "
-                        "AccountsGroupName=? WHERE rowid IN (SELECT L.rowid %1)")
+                        "AccountsGroupName=? WHERE rowid IN (SELECT L.rowid FROM Ledger L WHERE %1)")
              .arg(changedLines),
          QVariantList{name, parent.id, parent.name, groupId, groupName} + changedParams);
-    for (const auto& [voucherId, kind] : renamedVouchers)
-        if (voucherId != 0)
-            DataEvents::voucherChangedAfterCommit(db, voucherId, kind, DataEvents::Change::Replaced);
+    noticeVouchersRewritten(db, renamedVouchers);
     exec(db,
          QStringLiteral("UPDATE Ref SET AccountName=?, UnderGroupID=?, UnderGroupName=?, AccountsGroupID=?, "
                         "AccountsGroupName=? WHERE AccountID=?"),

@@ -13,7 +13,6 @@ namespace hv {
 
 namespace {
 
-
 GroupRow toGroup(const QVariantMap& r) {
     GroupRow g;
     g.id = r.value(QStringLiteral("AccountsGroupID")).toLongLong();
@@ -30,9 +29,7 @@ GroupRow toGroup(const QVariantMap& r) {
 
 // Every copy of a saved group's name and of its accounts' parent: the children's parent name, and
 // the group columns of Account, Ledger, Ref and Ref1, so that no window finds a name the program
-// itself left stale. The posting writer (a room above this one) cannot be called from here: its
-// change notice is raised here instead, once for every voucher whose lines took the new name or
-// parent, as the account save does.
+// itself left stale; every voucher whose lines took the new name or parent is noticed as changed.
 void rewriteGroupCopies(const QSqlDatabase& db, qint64 id, const QString& name, const GroupParent& parent) {
     exec(db, QStringLiteral("UPDATE AccountsGroup SET UnderGroup=? WHERE UnderGroupID=? AND AccountsGroupID<>?"),
          {name, id, id});
@@ -44,16 +41,7 @@ void rewriteGroupCopies(const QSqlDatabase& db, qint64 id, const QString& name, 
     const QVariantList ownParams{id, name, parent.id, parent.name};
     const QString child = QStringLiteral("UnderGroupID = ? AND UnderGroupName IS NOT ? COLLATE BINARY");
     const QVariantList childParams{id, name};
-    QVector<std::pair<qint64, QString>> changed;
-    {
-        QSqlQuery q = exec(db,
-                           QStringLiteral("SELECT v.VoucherID, (SELECT TransactionType FROM Voucher WHERE VoucherID = "
-                                          "v.VoucherID) FROM (SELECT DISTINCT VoucherID FROM Ledger WHERE (%1) OR (%2)) v")
-                               .arg(own, child),
-                           ownParams + childParams);
-        while (q.next())
-            changed.append({q.value(0).toLongLong(), q.value(1).toString()});
-    }
+    const auto changed = ledgerVouchersWhere(db, QStringLiteral("(%1) OR (%2)").arg(own, child), ownParams + childParams);
     QVector<qint64> accounts;
     {
         QSqlQuery q = exec(db, QStringLiteral("SELECT AccountID FROM Account WHERE (%1) OR (%2)").arg(own, child),
@@ -70,9 +58,7 @@ void rewriteGroupCopies(const QSqlDatabase& db, qint64 id, const QString& name, 
         exec(db, QStringLiteral("UPDATE %1 SET UnderGroupName=? WHERE %2").arg(table, child),
              QVariantList{name} + childParams);
     }
-    for (const auto& [voucherId, kind] : changed)
-        if (voucherId != 0)
-            DataEvents::voucherChangedAfterCommit(db, voucherId, kind, DataEvents::Change::Replaced);
+    noticeVouchersRewritten(db, changed);
     if (!accounts.isEmpty())
         DataEvents::accountsChangedAfterCommit(db, accounts);
 }
@@ -95,6 +81,25 @@ bool groupLiesUnder(qint64 id, qint64 ancestor) {
 const QString kGroupCantDelete = QStringLiteral("Can't be Delete");
 
 }  // namespace
+
+QVector<std::pair<qint64, QString>> ledgerVouchersWhere(const QSqlDatabase& db, const QString& where,
+                                                       const QVariantList& params) {
+    QVector<std::pair<qint64, QString>> out;
+    QSqlQuery q = exec(db,
+                       QStringLiteral("SELECT v.VoucherID, (SELECT TransactionType FROM Voucher WHERE VoucherID = "
+                                      "v.VoucherID) FROM (SELECT DISTINCT L.VoucherID AS VoucherID FROM Ledger L WHERE %1) v")
+                           .arg(where),
+                       params);
+    while (q.next())
+        out.append({q.value(0).toLongLong(), q.value(1).toString()});
+    return out;
+}
+
+void noticeVouchersRewritten(const QSqlDatabase& db, const QVector<std::pair<qint64, QString>>& vouchers) {
+    for (const auto& [voucherId, kind] : vouchers)
+        if (voucherId != 0)
+            DataEvents::voucherChangedAfterCommit(db, voucherId, kind, DataEvents::Change::Replaced);
+}
 
 bool isFixedGroup(qint64 id) {
     return schema::isTemplateGroup(id);
