@@ -37,19 +37,23 @@ const QString kYcBankLineColumns = QStringLiteral(
 // A year's own bank lines still waiting, each bank's in list order (date, then line), bank after
 // bank: the lines of its banks (accounts of Bank Accounts or of a group below it at any depth, by
 // that year's own groups) whose voucher holds no clearing date, up to the highest account carried.
-// The lines' OriginStart is the year's first day. Bank after bank, as the account index holds the
-// lines, their vouchers are met in about the order they are stored, and only the lines of one bank
-// and day are sorted. Its values are appended to params.
+// A line whose voucher is gone waits, as the year's own reconciliation lists it. The lines'
+// OriginStart is the year's first day. Bank after bank, as the account index holds the lines, and
+// only the lines of one bank and day are sorted. The cheque columns come from the few vouchers that
+// hold one, read once, and the cleared vouchers from their own index: no voucher row is looked up
+// line by line. Its values are appended to params.
 QString ycOwnBankLinesSql(const QString& schema, const QDate& start, qint64 bound, QVariantList& params) {
     const QString s = ident(schema);
     params << isoDate(start);
     const QString banks = groupsBelowIdsSql({qint64(AccountGroup::BankAccounts)}, params, schema);
     params << bound;
-    // Ledger (AccountID, EntryDate) index for each bank; the voucher by its key.
-    return QStringLiteral("SELECT L.AccountID, L.VoucherID, L.EntryDate, L.TranType, L.OT5, V.ChequeNo, V.ChequeDate, "
-                          "L.OM6, L.Amount, L.DC, ?, L.rowid FROM %1.Ledger L JOIN %1.Voucher V ON V.VoucherID = "
+    return QStringLiteral("WITH Cheque AS MATERIALIZED (SELECT VoucherID, ChequeNo, ChequeDate FROM %1.Voucher WHERE "
+                          "ChequeNo IS NOT NULL OR ChequeDate IS NOT NULL) "
+                          "SELECT L.AccountID, L.VoucherID, L.EntryDate, L.TranType, L.OT5, C.ChequeNo, C.ChequeDate, "
+                          "L.OM6, L.Amount, L.DC, ?, L.rowid FROM %1.Ledger L LEFT JOIN Cheque C ON C.VoucherID = "
                           "L.VoucherID WHERE L.AccountID IN (SELECT AccountID FROM %1.Account WHERE AccountsGroupID IN "
-                          "(%2)) AND V.OD2 IS NULL AND L.AccountID <= ? ORDER BY L.AccountID, L.EntryDate, L.rowid")
+                          "(%2)) AND L.VoucherID NOT IN (SELECT VoucherID FROM %1.Voucher WHERE OD2 IS NOT NULL) AND "
+                          "L.AccountID <= ? ORDER BY L.AccountID, L.EntryDate, L.rowid")
         .arg(s, banks);
 }
 // The lines a year holds as carried into it and did not clear, bank after bank, each in list order

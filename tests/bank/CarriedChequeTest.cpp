@@ -289,3 +289,22 @@ TEST_F(CarriedChequeTest, AChequeOfABankBelowBankAccountsIsCarried) {
 }
 
 }  // namespace
+
+// What waits is what the closing year's own reconciliation lists as waiting: a line whose voucher
+// holds no clearing date, with that voucher's cheque number and date; a line whose voucher row is
+// gone is listed there as waiting and waits here too; a cleared one stays behind.
+TEST_F(CarriedChequeTest, TheLinesCarriedAreTheOnesTheClosingYearListsAsWaiting) {
+    const qint64 dated = at("Cheque Issued", 700, QDate(2025, 2, 10), "777");
+    exec(db(), "UPDATE Voucher SET ChequeDate = '2025-02-12' WHERE VoucherID = ?", {dated});
+    const qint64 orphan = at("Deposit Cash Into Bank", 90, QDate(2025, 2, 11));
+    exec(db(), "DELETE FROM Voucher WHERE VoucherID = ?", {orphan});
+    clear(at("Cheque Issued", 55, QDate(2025, 2, 12), "555"), "2025-02-13");
+    twoYears();
+    EXPECT_EQ(rows(db(), "SELECT VoucherID, IFNULL(ChequeNo, '-') AS ChequeNo, IFNULL(ChequeDate, '-') AS ChequeDate, Amount FROM CarriedBankLine WHERE AccountID = ? "
+                         "ORDER BY EntryDate, LineID",
+                   {kBkState}),
+              (QVector<QVariantMap>{
+                  {{"VoucherID", dated}, {"ChequeNo", "777"}, {"ChequeDate", "2025-02-12"}, {"Amount", 700.0}},
+                  {{"VoucherID", orphan}, {"ChequeNo", "-"}, {"ChequeDate", "-"}, {"Amount", 90.0}},
+                  {{"VoucherID", cheque}, {"ChequeNo", "654321"}, {"ChequeDate", "-"}, {"Amount", 3000.0}}}));
+}
