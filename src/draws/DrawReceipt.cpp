@@ -134,17 +134,24 @@ QMap<double, Amount> drawPendingOf(qint64 accountId, qint64 excludeVoucherId) {
     return out;
 }
 
-QVector<DrawShare> activeDrawsOf(qint64 accountId, qint64 excludeVoucherId) {
+namespace {
+
+// The member's numbers in one state of Ref1 ('Active' or 'Close'), in number order, each with what
+// is pending on it; with onePerNumber a number's first row only.
+QVector<DrawShare> drReadShares(qint64 accountId, qint64 excludeVoucherId, const QString& state, bool onePerNumber) {
     const QMap<double, Amount> pending = drawPendingOf(accountId, excludeVoucherId);
     QVector<DrawShare> out;
     QSqlQuery q = exec(companyDb(),
                        QStringLiteral("SELECT AccountID, DrawNo, DrawName, RefAmount FROM Ref1 WHERE AccountID = ? AND "
-                                      "SubType = 'Active' ORDER BY DrawNo, rowid"),
-                       {accountId});
+                                      "SubType = ? ORDER BY DrawNo, rowid"),
+                       {accountId, state});
     while (q.next()) {
         DrawShare s;
         s.accountId = qint64(q.value(0).toDouble());
         s.drawNo = q.value(1).toDouble();
+        if (onePerNumber &&
+            std::any_of(out.cbegin(), out.cend(), [&s](const DrawShare& o) { return o.drawNo == s.drawNo; }))
+            continue;
         s.drawName = q.value(2).toString();
         s.monthly = Amount::fromStored(q.value(3));
         s.pending = pending.value(s.drawNo);
@@ -153,28 +160,19 @@ QVector<DrawShare> activeDrawsOf(qint64 accountId, qint64 excludeVoucherId) {
     return out;
 }
 
+}  // namespace
+
+QVector<DrawShare> activeDrawsOf(qint64 accountId, qint64 excludeVoucherId) {
+    return drReadShares(accountId, excludeVoucherId, QStringLiteral("Active"), false);
+}
+
 QVector<DrawShare> receiptDrawsOf(qint64 accountId, qint64 excludeVoucherId) {
     QVector<DrawShare> out = activeDrawsOf(accountId, excludeVoucherId);
     if (!out.isEmpty())
         return out;
-    // Every number of the member has won (or was closed): the receipt pays on those numbers.
-    const QMap<double, Amount> pending = drawPendingOf(accountId, excludeVoucherId);
-    QSqlQuery q = exec(companyDb(),
-                       QStringLiteral("SELECT AccountID, DrawNo, DrawName, RefAmount FROM Ref1 WHERE AccountID = ? AND "
-                                      "SubType = 'Close' ORDER BY DrawNo, rowid"),
-                       {accountId});
-    while (q.next()) {
-        DrawShare s;
-        s.accountId = qint64(q.value(0).toDouble());
-        s.drawNo = q.value(1).toDouble();
-        if (std::any_of(out.cbegin(), out.cend(), [&s](const DrawShare& o) { return o.drawNo == s.drawNo; }))
-            continue;  // one row per number
-        s.drawName = q.value(2).toString();
-        s.monthly = Amount::fromStored(q.value(3));
-        s.pending = pending.value(s.drawNo);
-        out.append(s);
-    }
-    return out;
+    // Every number of the member has won (or was closed): the receipt pays on those numbers, one
+    // row per number.
+    return drReadShares(accountId, excludeVoucherId, QStringLiteral("Close"), true);
 }
 
 void spreadEqually(QVector<DrawShare>& rows, Amount amount) {
