@@ -63,12 +63,7 @@ protected:
         cheque = at("Cheque Issued", 3000, QDate(2025, 3, 20), "654321");
         at("Cheque Issued", 400, QDate(2025, 3, 21), "111222", kBkHdfc);
         const QString closing = login().CompanyFolder + "/Brevant12.db";
-        const YearChangeResult r =
-            ChangeFinancialYear({login().CompanyFolder, dataPath(), QDate(2025, 4, 1), QDate(2026, 3, 31)});
-        LeaveLoggedInCompany();
-        ReleaseCurrentCompany();
-        OpenCompany(r.folder);
-        EXPECT_TRUE(Login(QString::fromUtf8(kUser), QString::fromUtf8(kPassword)));
+        changeYearAndLogIn(QDate(2025, 4, 1), QDate(2026, 3, 31));
         return closing;
     }
     static void list(frmBankReconciliation* w, const QDate& from, const QDate& to) {
@@ -193,12 +188,7 @@ TEST_F(CarriedChequeTest, AChequeWaitsOverTwoYearChangesAndOutlivesTheEarlierFil
     const qint64 second = at("Cheque Issued", 5000, QDate(2025, 6, 1), "102");
     clear(at("Deposit Cash Into Bank", 700, QDate(2025, 7, 1)), "2025-07-02");
     const QString secondFile = login().CompanyFolder + "/Brevant12.db";
-    const YearChangeResult r =
-        ChangeFinancialYear({login().CompanyFolder, dataPath(), QDate(2026, 4, 1), QDate(2027, 3, 31)});
-    LeaveLoggedInCompany();
-    ReleaseCurrentCompany();
-    OpenCompany(r.folder);
-    ASSERT_TRUE(Login(QString::fromUtf8(kUser), QString::fromUtf8(kPassword)));
+    changeYearAndLogIn(QDate(2026, 4, 1), QDate(2027, 3, 31));
     ScriptedMsg msg;
     QPointer<frmBankReconciliation> w = ShowBankReconciliation();
     ASSERT_TRUE(showActive(w));

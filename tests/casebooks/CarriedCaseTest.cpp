@@ -45,12 +45,7 @@ protected:
                   {carriedInstalment(301, 1, 700, QDate(2024, 7, 1))});
         received(301, 700, QDate(2024, 7, 1), cwSita);
 
-        const YearChangeResult r =
-            ChangeFinancialYear({login().CompanyFolder, dataPath(), QDate(2025, 4, 1), QDate(2026, 3, 31)});
-        LeaveLoggedInCompany();
-        ReleaseCurrentCompany();
-        OpenCompany(r.folder);
-        ASSERT_TRUE(Login(QString::fromUtf8(kUser), QString::fromUtf8(kPassword)));
+        changeYearAndLogIn(QDate(2025, 4, 1), QDate(2026, 3, 31));
         setClockToday(QDate(2025, 4, 20));
     }
     void TearDown() override {

@@ -36,12 +36,7 @@ protected:
 
     // The year change from the open year into the year starting on start, and the new year opened.
     void changeYear(const QDate& start) {
-        const YearChangeResult r =
-            ChangeFinancialYear({login().CompanyFolder, dataPath(), start, start.addYears(1).addDays(-1)});
-        LeaveLoggedInCompany();
-        ReleaseCurrentCompany();
-        OpenCompany(r.folder);
-        ASSERT_TRUE(Login(QString::fromUtf8(kUser), QString::fromUtf8(kPassword)));
+        changeYearAndLogIn(start, start.addYears(1).addDays(-1));
     }
     static QVariantMap yearInstalment(qint64 refId, int no, double amount, const QDate& due) {
         QVariantMap r = instalment(refId, no, amount, due.toString(Qt::ISODate));

@@ -148,14 +148,7 @@ TEST_F(DrawYearChangeTest, MonthsOfSeveralEarlierYearsInOrder) {
     postDrawMonth(DrawMonthPost{2, QDate(2024, 6, 1), {}});
     saveWinnerEntry(WinnerEntryInput{QDate(2024, 6, 5), "1", "Ravi Kumar", ravi, Amount::fromPaise(100000),
                                      Amount::fromPaise(90000)});
-    const auto next = [this](const QDate& start) {
-        const YearChangeResult r =
-            ChangeFinancialYear({login().CompanyFolder, dataPath(), start, start.addYears(1).addDays(-1)});
-        LeaveLoggedInCompany();
-        ReleaseCurrentCompany();
-        OpenCompany(r.folder);
-        ASSERT_TRUE(Login(QString::fromUtf8(kUser), QString::fromUtf8(kPassword)));
-    };
+    const auto next = [](const QDate& start) { changeYearAndLogIn(start, start.addYears(1).addDays(-1)); };
     next(QDate(2025, 4, 1));
     postDrawMonth(DrawMonthPost{3, QDate(2025, 5, 1), {}});
     saveWinnerEntry(WinnerEntryInput{QDate(2025, 5, 5), "2", "Sita Devi", sita, Amount::fromPaise(50000),

@@ -52,11 +52,7 @@ protected:
     // The year after the open one, opened and logged into; returns the closing year's file.
     QString nextYear(const QDate& start, const QDate& end) {
         const QString closing = login().CompanyFolder + "/Brevant12.db";
-        const YearChangeResult r = ChangeFinancialYear({login().CompanyFolder, dataPath(), start, end});
-        LeaveLoggedInCompany();
-        ReleaseCurrentCompany();
-        OpenCompany(r.folder);
-        EXPECT_TRUE(Login(QString::fromUtf8(kUser), QString::fromUtf8(kPassword)));
+        changeYearAndLogIn(start, end);
         msg->clear();
         return closing;
     }

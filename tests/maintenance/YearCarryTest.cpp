@@ -78,6 +78,18 @@ protected:
         OpenCompany(folder);
         ASSERT_TRUE(Login(QString::fromUtf8(kUser), QString::fromUtf8(kPassword)));
     }
+    // The folders copied into another place and removed from their own: the new folders, in order
+    // (fewer when one could not be moved).
+    static QStringList moveFolders(const QStringList& folders, const QString& place) {
+        QStringList moved;
+        for (const QString& f : folders) {
+            const QString to = place + "/" + QFileInfo(f).fileName();
+            if (!copyFolder(f, to) || !QDir(f).removeRecursively())
+                break;
+            moved << to;
+        }
+        return moved;
+    }
     // The year after the open one, made and opened; returns its folder.
     QString nextYear() {
         const QDate start = login().FyEnd.addDays(1);
@@ -175,12 +187,8 @@ TEST_F(YearCarryTest, TheYearsOpenedFromAMovedFolder) {
     LeaveLoggedInCompany();
     ReleaseCurrentCompany();
     QTemporaryDir elsewhere;
-    QStringList moved;
-    for (const QString& f : folders) {
-        moved << elsewhere.path() + "/" + QFileInfo(f).fileName();
-        ASSERT_TRUE(copyFolder(f, moved.last()));
-        ASSERT_TRUE(QDir(f).removeRecursively());
-    }
+    const QStringList moved = moveFolders(folders, elsewhere.path());
+    ASSERT_EQ(moved.size(), folders.size());
     EXPECT_EQ(figuresOf(moved.mid(1)), before);
 }
 
@@ -192,12 +200,8 @@ TEST_F(YearCarryTest, TheUpdateFindsThePreviousYearMovedBesideIt) {
     LeaveLoggedInCompany();
     ReleaseCurrentCompany();
     QTemporaryDir elsewhere;
-    QStringList moved;
-    for (const QString& f : folders) {
-        moved << elsewhere.path() + "/" + QFileInfo(f).fileName();
-        ASSERT_TRUE(copyFolder(f, moved.last()));
-        ASSERT_TRUE(QDir(f).removeRecursively());
-    }
+    const QStringList moved = moveFolders(folders, elsewhere.path());
+    ASSERT_EQ(moved.size(), folders.size());
     open(moved[1]);
     frmOpeningBalances w;
     msg->clear();

@@ -1,5 +1,7 @@
 #include "support/Fixture.h"
 
+#include "app/CompanyOpeners.h"
+#include "maintenance/YearChange.h"
 #include "platform/Clock.h"
 #include "platform/Home.h"
 #include "shell/UsersService.h"
@@ -91,6 +93,15 @@ void LoginWithout(const QVector<std::pair<RightsArea, Right>>& refused) {
     }
     users::SaveProfile(0, QString::fromUtf8(kClerk), QStringLiteral("clerk1"), rows);
     ASSERT_TRUE(Login(QString::fromUtf8(kClerk), QStringLiteral("clerk1")));
+}
+
+QString changeYearAndLogIn(const QDate& start, const QDate& end) {
+    const YearChangeResult r = ChangeFinancialYear({login().CompanyFolder, dataPath(), start, end});
+    LeaveLoggedInCompany();
+    ReleaseCurrentCompany();
+    OpenCompany(r.folder);
+    EXPECT_TRUE(Login(QString::fromUtf8(kUser), QString::fromUtf8(kPassword)));
+    return r.folder;
 }
 
 }  // namespace hv::test

@@ -62,6 +62,10 @@ inline constexpr const char* kClerk = "CLERK";
 void LoginWithout(std::initializer_list<std::pair<RightsArea, Right>> refused);
 void LoginWithout(const QVector<std::pair<RightsArea, Right>>& refused);
 
+// The open company's year change into the year from start to end, then the new year opened and
+// logged into as ADMIN. Returns the new year's folder.
+QString changeYearAndLogIn(const QDate& start, const QDate& end);
+
 // Details used by CompanyTest.
 CompanyDetails sampleCompany();
 
