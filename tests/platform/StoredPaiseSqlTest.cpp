@@ -156,6 +156,31 @@ qint64 decimalPaise(double v) {
     return negative ? -digits.toLongLong() : digits.toLongLong();
 }
 
+// Rows of (value, storedPaiseSql, hv_paise) read and told apart: how many were read, on how many
+// the SQL, hv_paise, the program and the decimal reading differ, the first ten of those named.
+struct SpAgreement {
+    qint64 checked = 0, differ = 0;
+    QStringList shown;
+
+    void read(SqlRows& r) {
+        while (r.next()) {
+            const double v = r.real(0);
+            const qint64 program = Amount::fromStored(v).paise();
+            ++checked;
+            if (r.integer(1) != program || r.integer(2) != program || decimalPaise(v) != program) {
+                if (++differ <= 10)
+                    shown << QStringLiteral("%1: SQL %2, hv_paise %3, program %4, decimal %5")
+                                 .arg(QString::number(v, 'g', 17))
+                                 .arg(r.integer(1))
+                                 .arg(r.integer(2))
+                                 .arg(program)
+                                 .arg(decimalPaise(v));
+            }
+        }
+    }
+    std::string told() const { return shown.join(QLatin1Char('\n')).toStdString(); }
+};
+
 }  // namespace
 
 // Values next to every kind of half paisa and every sixteenth-digit tie below one, from 1 rupee to
@@ -168,9 +193,8 @@ TEST_F(StoredPaiseSqlTest, StoredPaiseSweep) {
     QRandomGenerator rng(79);
     const QString sql = QStringLiteral("SELECT value, %1, %2 FROM json_each(?)")
                             .arg(storedPaiseSql(QStringLiteral("value")), storedPaiseCall(QStringLiteral("value")));
-    qint64 checked = 0, differ = 0;
-    QStringList shown;
-    while (checked < count) {
+    SpAgreement seen;
+    while (seen.checked < count) {
         QByteArray json = "[";
         for (int i = 0; i < 4000; ++i) {
             // A tie: digits of 16 significant places ending in 5 (the half paisa itself, or a
@@ -202,22 +226,9 @@ TEST_F(StoredPaiseSqlTest, StoredPaiseSweep) {
         }
         json += "]";
         SqlRows r(Db::get(conn), sql, {QString::fromLatin1(json)});
-        while (r.next()) {
-            const double v = r.real(0);
-            const qint64 program = Amount::fromStored(v).paise();
-            if (r.integer(1) != program || r.integer(2) != program || decimalPaise(v) != program) {
-                if (++differ <= 10)
-                    shown << QStringLiteral("%1: SQL %2, hv_paise %3, program %4, decimal %5")
-                                 .arg(QString::number(v, 'g', 17))
-                                 .arg(r.integer(1))
-                                 .arg(r.integer(2))
-                                 .arg(program)
-                                 .arg(decimalPaise(v));
-            }
-            ++checked;
-        }
+        seen.read(r);
     }
-    EXPECT_EQ(differ, 0) << shown.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(seen.differ, 0) << seen.told();
 }
 
 // Below one rupee (0.001 to 1, either sign): the half paisa itself and the sixteenth-digit ties
@@ -258,24 +269,10 @@ TEST_F(StoredPaiseSqlTest, ValuesBelowOneRupeeAgree) {
               QStringLiteral("SELECT value, %1, %2 FROM json_each(?)")
                   .arg(storedPaiseSql(QStringLiteral("value")), storedPaiseCall(QStringLiteral("value"))),
               {QString::fromLatin1(json)});
-    int checked = 0, differ = 0;
-    QStringList shown;
-    while (r.next()) {
-        const double v = r.real(0);
-        const qint64 program = Amount::fromStored(v).paise();
-        ++checked;
-        if (r.integer(1) != program || r.integer(2) != program || decimalPaise(v) != program) {
-            if (++differ <= 10)
-                shown << QStringLiteral("%1: SQL %2, hv_paise %3, program %4, decimal %5")
-                             .arg(QString::number(v, 'g', 17))
-                             .arg(r.integer(1))
-                             .arg(r.integer(2))
-                             .arg(program)
-                             .arg(decimalPaise(v));
-        }
-    }
-    EXPECT_EQ(checked, made);
-    EXPECT_EQ(differ, 0) << shown.join(QLatin1Char('\n')).toStdString();
+    SpAgreement seen;
+    seen.read(r);
+    EXPECT_EQ(seen.checked, made);
+    EXPECT_EQ(seen.differ, 0) << seen.told();
 }
 
 // At the stored bound: 10^12 rupees reads as no amount, the double just below it as itself, and
