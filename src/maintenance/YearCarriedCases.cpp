@@ -172,6 +172,7 @@ void yccRowJson(const SqlRows& r, const QList<YccColumn>& columns, QByteArray& o
 }
 
 struct YccCase {
+    QByteArray key;
     QVariant kind, caseNo, party;  // as the carried instalments hold them
     qint64 voucherId = 0;          // the closing year's voucher of the case, 0 when none
     QString partyName, entryDate;
@@ -180,7 +181,70 @@ struct YccCase {
 
 }  // namespace
 
-void yearCarryCaseContext(const QSqlDatabase& db) {
+YearCaseVouchers yearCaseVouchersOf(const QSqlDatabase& db, const QString& schemaName) {
+    const QString s = ident(schemaName);
+    YearCaseVouchers out;
+    // The latest voucher of each case.
+    QHash<qint64, QByteArray> keyOf;
+    {
+        QHash<QByteArray, qint64> latest;
+        QByteArray key;
+        SqlRows r(db, QStringLiteral("SELECT VoucherID, TransactionType, PurchaseBillNo, PartyID FROM %1.Voucher "
+                                     "WHERE TransactionType IN %2")
+                          .arg(s, kYccKinds));
+        while (r.next()) {
+            yccKey(key, r, 1, 2, 3);
+            qint64& id = latest[key];
+            id = std::max(id, r.value(0).toLongLong());
+        }
+        for (auto it = latest.constBegin(); it != latest.constEnd(); ++it)
+            if (it.value() != 0)
+                keyOf.insert(it.value(), it.key());
+    }
+    if (keyOf.isEmpty())
+        return out;
+    // The columns by name with their places in the order "SELECT *" gives them.
+    QList<YccColumn> columns;
+    int id = -1, name = -1, date = -1;
+    {
+        SqlRows c(db, QStringLiteral("PRAGMA %1.table_info(Voucher)").arg(s));
+        while (c.next()) {
+            YccColumn column;
+            column.name = c.text(1);
+            column.at = int(columns.size());
+            if (column.name == QLatin1String("VoucherID"))
+                id = column.at;
+            else if (column.name == QLatin1String("PartyName"))
+                name = column.at;
+            else if (column.name == QLatin1String("EntryDate"))
+                date = column.at;
+            yccAppendJsonString(column.key, column.name.toUtf8());
+            column.key += ':';
+            columns << column;
+        }
+    }
+    std::stable_sort(columns.begin(), columns.end(), [](const YccColumn& a, const YccColumn& b) { return a.name < b.name; });
+    QStringList ids;
+    for (auto it = keyOf.constBegin(); it != keyOf.constEnd(); ++it)
+        ids << QString::number(it.key());
+    SqlRows r(db, QStringLiteral("SELECT * FROM %1.Voucher WHERE VoucherID IN (SELECT value FROM json_each(?))").arg(s),
+              {QLatin1Char('[') + ids.join(QLatin1Char(',')) + QLatin1Char(']')});
+    QByteArray row;  // one row's text, its room kept from row to row
+    while (r.next()) {
+        const auto it = keyOf.constFind(r.integer(id));
+        if (it == keyOf.constEnd())
+            continue;
+        YearCaseVoucher& v = out[*it];
+        v.voucherId = it.key();
+        v.partyName = name < 0 ? QString() : r.value(name).toString();
+        v.entryDate = date < 0 ? QString() : r.value(date).toString();
+        yccRowJson(r, columns, row);
+        v.json = QByteArray(row.constData(), row.size());
+    }
+    return out;
+}
+
+void yearCarryCaseContext(const QSqlDatabase& db, const YearCaseVouchers* closingCases) {
     // The highest whole case number of each kind: the closing year's cases, what it carried, and
     // what the years before it gave.
     const bool oldNumbers = tableIn(db, QStringLiteral("old"), QStringLiteral("CarriedCaseNumber"));
@@ -216,6 +280,7 @@ void yearCarryCaseContext(const QSqlDatabase& db) {
                 continue;
             at.insert(key, cases.size());
             YccCase c;
+            c.key = key;
             c.kind = r.value(0);
             c.caseNo = r.value(1);
             c.party = r.value(2);
@@ -224,62 +289,20 @@ void yearCarryCaseContext(const QSqlDatabase& db) {
     }
     if (cases.isEmpty())
         return;
-    // Each case's voucher in the closing year: the latest of its kind, number and party.
-    {
-        QByteArray key;
-        SqlRows r(db, QStringLiteral("SELECT VoucherID, TransactionType, PurchaseBillNo, PartyID FROM old.Voucher "
-                                     "WHERE TransactionType IN %1")
-                          .arg(kYccKinds));
-        while (r.next()) {
-            yccKey(key, r, 1, 2, 3);
-            const auto it = at.constFind(key);
-            if (it != at.constEnd())
-                cases[*it].voucherId = std::max(cases[*it].voucherId, r.value(0).toLongLong());
-        }
+    // Each case's voucher in the closing year, read here unless read already.
+    YearCaseVouchers read;
+    if (!closingCases) {
+        read = yearCaseVouchersOf(db, QStringLiteral("old"));
+        closingCases = &read;
     }
-    QHash<qint64, qsizetype> byVoucher;
-    for (qsizetype i = 0; i < cases.size(); ++i)
-        if (cases.at(i).voucherId != 0)
-            byVoucher.insert(cases.at(i).voucherId, i);
-    if (!byVoucher.isEmpty()) {
-        QStringList ids;
-        for (auto it = byVoucher.constBegin(); it != byVoucher.constEnd(); ++it)
-            ids << QString::number(it.key());
-        // The columns by name with their places in the order "SELECT *" gives them.
-        QList<YccColumn> columns;
-        int id = -1, name = -1, date = -1;
-        {
-            QSqlQuery c = exec(db, QStringLiteral("PRAGMA old.table_info(Voucher)"));
-            while (c.next()) {
-                YccColumn column;
-                column.name = c.value(1).toString();
-                column.at = int(columns.size());
-                if (column.name == QLatin1String("VoucherID"))
-                    id = column.at;
-                else if (column.name == QLatin1String("PartyName"))
-                    name = column.at;
-                else if (column.name == QLatin1String("EntryDate"))
-                    date = column.at;
-                yccAppendJsonString(column.key, column.name.toUtf8());
-                column.key += ':';
-                columns << column;
-            }
-        }
-        std::stable_sort(columns.begin(), columns.end(),
-                         [](const YccColumn& a, const YccColumn& b) { return a.name < b.name; });
-        SqlRows r(db, QStringLiteral("SELECT * FROM old.Voucher WHERE VoucherID IN (SELECT value FROM json_each(?))"),
-                  {QLatin1Char('[') + ids.join(QLatin1Char(',')) + QLatin1Char(']')});
-        QByteArray row;  // one row's text, its room kept from row to row
-        while (r.next()) {
-            const auto it = byVoucher.constFind(r.integer(id));
-            if (it == byVoucher.constEnd())
-                continue;
-            YccCase& c = cases[*it];
-            c.partyName = name < 0 ? QString() : r.value(name).toString();
-            c.entryDate = date < 0 ? QString() : r.value(date).toString();
-            yccRowJson(r, columns, row);
-            c.json = QByteArray(row.constData(), row.size());
-        }
+    for (YccCase& c : cases) {
+        const auto it = closingCases->constFind(c.key);
+        if (it == closingCases->constEnd())
+            continue;
+        c.voucherId = it->voucherId;
+        c.partyName = it->partyName;
+        c.entryDate = it->entryDate;
+        c.json = it->json;
     }
     // A case the closing year carried itself keeps the row it was carried with.
     if (tableIn(db, QStringLiteral("old"), QStringLiteral("CarriedCase"))) {

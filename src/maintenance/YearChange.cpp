@@ -22,6 +22,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <functional>
+#include <future>
 #include <stdexcept>
 
 namespace hv {
@@ -274,7 +276,58 @@ private:
     }
 };
 
-int yearCarryItems(const QSqlDatabase& db, const YearChangeObserver& o) {
+// For each draw due of refTable, what draw receipts paid on its draw number (it goes on carrying
+// that number and name); worked out for the draw dues alone, from the rows of the draws. By row.
+QHash<qint64, Amount> yearDrawnOf(const QSqlDatabase& db, const QString& refTable) {
+    QHash<qint64, Amount> drawn;
+    QVariantList drawParams;
+    const QString settled = itemSettledSql(refTable, 0, drawParams, 0, true);
+    SqlRows r(db, QStringLiteral("SELECT s.rid, s.drawn FROM ") + settled + QStringLiteral(" s WHERE s.drawn <> 0"),
+              drawParams);
+    while (r.next())
+        drawn.insert(r.integer(0), yearStoredAmount(r, 1));
+    return drawn;
+}
+
+// What the closing year's file gives the carry that can be read apart from the rest: read on a
+// connection of its own in a thread of its own while the carry reads the items, which takes longer.
+// The connection is made, used and closed in that thread alone, and only through SqlRows.
+struct YearAhead {
+    QHash<qint64, Amount> drawn;
+    YearCaseVouchers cases;
+};
+
+YearAhead yearReadAhead(const QString& file) {
+    const QString conn = Db::uniqueName(QStringLiteral("YearAhead"));
+    YearAhead out;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), conn);
+        db.setDatabaseName(file);
+        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
+        try {
+            if (!db.open())
+                throw DbError(db.lastError().text(), QString());
+            // As every connection of the program reads a file: its views and triggers call no
+            // function with side effects. The draw dues are read three times over through the
+            // draw index: their pages read the first time are still held the second and third.
+            for (const char* pragma : {"PRAGMA trusted_schema = OFF", "PRAGMA busy_timeout = 3000", "PRAGMA cache_size = -8192"})
+                SqlRows(db, QString::fromUtf8(pragma)).next();
+            out.drawn = yearDrawnOf(db, QStringLiteral("main.Ref"));
+            out.cases = yearCaseVouchersOf(db, QStringLiteral("main"));
+        } catch (...) {
+            db.close();
+            db = QSqlDatabase();
+            QSqlDatabase::removeDatabase(conn);
+            throw;
+        }
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(conn);
+    return out;
+}
+
+int yearCarryItems(const QSqlDatabase& db, const YearChangeObserver& o,
+                   const std::function<QHash<qint64, Amount>()>& drawnAhead = {}) {
     addSqlFunction(db, QStringLiteral("hv_year_date"), yearDateKept, [](const QVariantList& c) { return yearDateValue(c.at(0)); });
 
     // One pass over the closing year's items and set-offs, in the table's order: what was set
@@ -335,17 +388,7 @@ int yearCarryItems(const QSqlDatabase& db, const YearChangeObserver& o) {
                              r.integer(10) == 1});
         }
     }
-    // For a draw due, what draw receipts paid on its draw number (it goes on carrying that number
-    // and name); worked out for the draw dues alone, from the rows of the draws.
-    QHash<qint64, Amount> drawn;
-    {
-        QVariantList drawParams;
-        const QString settled = itemSettledSql(QStringLiteral("old.Ref"), 0, drawParams, 0, true);
-        SqlRows r(db, QStringLiteral("SELECT s.rid, s.drawn FROM ") + settled + QStringLiteral(" s WHERE s.drawn <> 0"),
-                  drawParams);
-        while (r.next())
-            drawn.insert(r.integer(0), yearStoredAmount(r, 1));
-    }
+    QHash<qint64, Amount> drawn = drawnAhead ? drawnAhead() : yearDrawnOf(db, QStringLiteral("old.Ref"));
 
     // Every item's carried size by the program's own rule; then the items in the order the
     // carried keys are given (by account, then item).
@@ -641,9 +684,11 @@ YearChangeResult ChangeFinancialYear(const YearChangeRequest& request, const Yea
             // The carry sorts and joins a few hundred thousand items: in memory, not in files.
             exec(db, QStringLiteral("PRAGMA temp_store = MEMORY"));
             exec(db, QStringLiteral("PRAGMA cache_size = -65536"));
-            // The draw dues are read three times over through the closing year's draw index: their
-            // pages read the first time are still held the second and third (8 MB, not the file).
+            // The closing year is read once through, in table order: 8 MB of its pages held, not the file.
             exec(db, QStringLiteral("PRAGMA old.cache_size = -8192"));
+            // Waited for before it goes out of scope, whatever is thrown meanwhile.
+            std::future<YearAhead> ahead =
+                std::async(std::launch::async, yearReadAhead, yearCompanyFile(closing.folder));
             {
                 // One transaction from the empty file to the whole new year.
                 Transaction tx(db);
@@ -658,8 +703,12 @@ YearChangeResult ChangeFinancialYear(const YearChangeRequest& request, const Yea
                 exec(db, QStringLiteral("UPDATE main.FinancialYear SET StartDate=?, EndDate=?"),
                      {isoDate(request.start), isoDate(request.end)});
                 result.accountsCarried = yearCarryBalances(db, observer);
-                result.itemsCarried = yearCarryItems(db, observer);
-                yearCarryCaseContext(db);
+                YearAhead read;
+                result.itemsCarried = yearCarryItems(db, observer, [&] {
+                    read = ahead.get();
+                    return std::move(read.drawn);
+                });
+                yearCarryCaseContext(db, &read.cases);
                 // The running loans, waiting bank lines and draw months go into the new year's own
                 // file with the highest account copied: the new year never reads the closing
                 // year's file for them.
