@@ -101,8 +101,8 @@ Amount yearStoredAmount(const SqlRows& r, int column) {
 
 // Every account opens the new year by the carry-forward rule: a balance-sheet account at its
 // closing balance, a profit-and-loss account at nothing.
-int yearCarryBalances(const QSqlDatabase& db, const YearChangeObserver& o) {
-    const QVector<YearEndAccount> accounts = YearEndAccounts(db, QStringLiteral("old"));
+// accounts: the closing year's accounts at its end (YearEndAccounts).
+int yearCarryBalances(const QSqlDatabase& db, const YearChangeObserver& o, const QVector<YearEndAccount>& accounts) {
     const int total = int(accounts.size());
     yearProgress(o, 0, std::max(total, 1));
     QSqlQuery upd = yearPrepare(db, QStringLiteral("UPDATE main.Account SET OpBal=?, DC=?, OpBal1=?, Amount1=? WHERE AccountID=?"));
@@ -291,8 +291,10 @@ QHash<qint64, Amount> yearDrawnOf(const QSqlDatabase& db, const QString& refTabl
 
 // What the closing year's file gives the carry that can be read apart from the rest: read on a
 // connection of its own in a thread of its own while the carry reads the items, which takes longer.
-// The connection is made, used and closed in that thread alone, and only through SqlRows.
+// The connection is made, used and closed in that thread alone, read through SqlRows and plain
+// queries, never the statement cache the program's connections share (scalar, rows).
 struct YearAhead {
+    QVector<YearEndAccount> accounts;
     QHash<qint64, Amount> drawn;
     YearCaseVouchers cases;
 };
@@ -312,6 +314,7 @@ YearAhead yearReadAhead(const QString& file) {
             // draw index: their pages read the first time are still held the second and third.
             for (const char* pragma : {"PRAGMA trusted_schema = OFF", "PRAGMA busy_timeout = 3000", "PRAGMA cache_size = -8192"})
                 SqlRows(db, QString::fromUtf8(pragma)).next();
+            out.accounts = YearEndAccounts(db, QStringLiteral("main"));
             out.drawn = yearDrawnOf(db, QStringLiteral("main.Ref"));
             out.cases = yearCaseVouchersOf(db, QStringLiteral("main"));
         } catch (...) {
@@ -326,6 +329,9 @@ YearAhead yearReadAhead(const QString& file) {
     return out;
 }
 
+// The closing year's open items carried into main.Ref. drawnAhead, when given, is called once the
+// closing year's items are read, before anything is written, and gives the draw settlements
+// (yearDrawnOf of the closing year); else they are read here.
 int yearCarryItems(const QSqlDatabase& db, const YearChangeObserver& o,
                    const std::function<QHash<qint64, Amount>()>& drawnAhead = {}) {
     addSqlFunction(db, QStringLiteral("hv_year_date"), yearDateKept, [](const QVariantList& c) { return yearDateValue(c.at(0)); });
@@ -702,12 +708,21 @@ YearChangeResult ChangeFinancialYear(const YearChangeRequest& request, const Yea
                 exec(db, QStringLiteral("UPDATE main.Company SET OM1=?"), {closing.folder});
                 exec(db, QStringLiteral("UPDATE main.FinancialYear SET StartDate=?, EndDate=?"),
                      {isoDate(request.start), isoDate(request.end)});
-                result.accountsCarried = yearCarryBalances(db, observer);
+                // The closing year's items are read first, while the second thread reads its
+                // accounts; then the balances go in, then the items, as the status tells them.
                 YearAhead read;
-                result.itemsCarried = yearCarryItems(db, observer, [&] {
+                bool balanced = false;
+                const auto balances = [&] {
                     read = ahead.get();
+                    result.accountsCarried = yearCarryBalances(db, observer, read.accounts);
+                    balanced = true;
+                };
+                result.itemsCarried = yearCarryItems(db, observer, [&] {
+                    balances();
                     return std::move(read.drawn);
                 });
+                if (!balanced)
+                    balances();
                 yearCarryCaseContext(db, &read.cases);
                 // The running loans, waiting bank lines and draw months go into the new year's own
                 // file with the highest account copied: the new year never reads the closing

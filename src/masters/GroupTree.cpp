@@ -1,6 +1,7 @@
 #include "masters/GroupTree.h"
 
 #include "platform/Db.h"
+#include "platform/SqlRows.h"
 
 #include <QSet>
 #include <QStringList>
@@ -19,16 +20,18 @@ GroupTree GroupTree::load(const QSqlDatabase& db) {
 
 GroupTree GroupTree::load(const QSqlDatabase& db, const QString& schemaName) {
     QHash<qint64, Node> nodes;
-    for (const QVariantMap& r : rows(db, QStringLiteral("SELECT AccountsGroupID, AccountsGroupName, UnderGroupID, "
-                                                        "PrimaryGroup FROM %1.AccountsGroup").arg(ident(schemaName)))) {
+    // Read straight, without the connection's statement cache: the year change loads a tree in a
+    // thread of its own too.
+    SqlRows r(db, QStringLiteral("SELECT AccountsGroupID, AccountsGroupName, UnderGroupID, PrimaryGroup FROM %1.AccountsGroup")
+                      .arg(ident(schemaName)));
+    while (r.next()) {
         Node n;
-        n.name = r.value(QStringLiteral("AccountsGroupName")).toString();
-        n.parent = r.value(QStringLiteral("UnderGroupID")).toLongLong();
+        n.name = r.value(1).toString();
+        n.parent = r.value(2).toLongLong();
         // A group under no group is primary unless it is marked "N" (the mark an import leaves on
         // a group it makes), as the balance sheet has always read it.
-        n.primary = r.value(QStringLiteral("PrimaryGroup")).toString().trimmed().compare(QLatin1String("N"),
-                                                                                           Qt::CaseInsensitive) != 0;
-        nodes.insert(r.value(QStringLiteral("AccountsGroupID")).toLongLong(), n);
+        n.primary = r.value(3).toString().trimmed().compare(QLatin1String("N"), Qt::CaseInsensitive) != 0;
+        nodes.insert(r.value(0).toLongLong(), n);
     }
     return GroupTree(std::move(nodes));
 }
