@@ -369,6 +369,13 @@ void fillLedgerVoucherGaps(const QSqlDatabase& db) {
 
 }  // namespace
 
+// The paise of an account's main-book lines (ON5 0 or empty), for a statement over Account.
+QString accountLinePaiseSql() {
+    return QStringLiteral("(SELECT COALESCE(SUM(%1), 0) FROM \"Ledger\" L WHERE L.\"AccountID\" = \"Account\".\"AccountID\" "
+                          "AND COALESCE(L.\"ON5\", 0) = 0)")
+        .arg(storedPaiseCall(QStringLiteral("L.\"Amount1\"")));
+}
+
 namespace {
 
 // The kept line sums of a file that another schema last brought up are counted again from the
@@ -377,13 +384,6 @@ namespace {
 // is not its live lines' gets the lines' sum, and its kept balance its opening plus that sum; a
 // sum not known yet (NULL) is left for the balance refresh to count. One pass over the account
 // index of the lines, once per schema.
-// The paise of an account's main-book lines (ON5 0 or empty), for a statement over Account.
-QString accountLinePaiseSql() {
-    return QStringLiteral("(SELECT COALESCE(SUM(%1), 0) FROM \"Ledger\" L WHERE L.\"AccountID\" = \"Account\".\"AccountID\" "
-                          "AND COALESCE(L.\"ON5\", 0) = 0)")
-        .arg(storedPaiseCall(QStringLiteral("L.\"Amount1\"")));
-}
-
 void recountKeptLineSums(const QSqlDatabase& db) {
     const QString lines = accountLinePaiseSql();
     exec(db, QStringLiteral("UPDATE Account SET LedgerPaise = %1, Amount1 = COALESCE(OpBal1, 0) + %1 / 100.0 "

@@ -49,6 +49,10 @@ bool isTemplateGroup(qint64 id);
 // failure, and on the lock when the file still needs the upkeep.
 void UpdateDatabaseSchema(const QSqlDatabase& db, const ClearSecrets& secrets = {}, const UpkeepWatch& watch = {});
 
+// The paise of an account's main-book lines (ON5 0 or empty) as a subquery over the row of
+// Account in a statement, summed by the program's rounding of a stored amount.
+QString accountLinePaiseSql();
+
 // Fills each kept sum table that is empty (the month and day sums of the lines, the items' due
 // sums) from the lines and items, one statement each; a table that has rows is left alone. Part
 // of UpdateDatabaseSchema; a builder that has taken the tables' indexes off calls it before

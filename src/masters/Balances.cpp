@@ -1,5 +1,6 @@
 #include "masters/Balances.h"
 
+#include "data/Schema.h"
 #include "masters/WholeDays.h"
 #include "platform/Db.h"
 #include "platform/Format.h"
@@ -207,10 +208,8 @@ std::optional<QHash<qint64, double>> MasterBalancesAsOn(const QDate& asOn) {
         const QHash<qint64, qint64> later = mainBookAfter(db, asOn);
         QSqlQuery accounts(db);
         accounts.setForwardOnly(true);
-        if (!accounts.exec(QStringLiteral("SELECT AccountID, OpBal, DC, COALESCE(LedgerPaise, (SELECT COALESCE(SUM(%1), 0) "
-                                          "FROM Ledger L WHERE L.AccountID = Account.AccountID AND COALESCE(L.ON5, 0) = 0)) "
-                                          "FROM Account")
-                               .arg(storedPaiseCall(QStringLiteral("L.Amount1")))))
+        if (!accounts.exec(QStringLiteral("SELECT AccountID, OpBal, DC, COALESCE(LedgerPaise, %1) FROM Account")
+                               .arg(schema::accountLinePaiseSql())))
             throw DbError(accounts.lastError().text(), accounts.lastQuery());
         // The balances as a stored balance holds them: the opening as stored (a thousandth of an
         // older file kept) plus the lines' paise.
