@@ -3,9 +3,9 @@
 #include "app/DataEvents.h"
 #include "data/AccountGroups.h"
 #include "data/Schema.h"
+#include "masters/GroupTree.h"
 #include "platform/Db.h"
 
-#include <QSet>
 #include <QSqlQuery>
 #include <QVariantMap>
 
@@ -61,21 +61,6 @@ void rewriteGroupCopies(const QSqlDatabase& db, qint64 id, const QString& name, 
     noticeVouchersRewritten(db, changed);
     if (!accounts.isEmpty())
         DataEvents::accountsChangedAfterCommit(db, accounts);
-}
-
-// True when `id` is `ancestor` or lies anywhere below it: the chain of parents from `id` upwards
-// reaches `ancestor`. A chain that loops on itself in stored data ends the walk.
-bool groupLiesUnder(qint64 id, qint64 ancestor) {
-    QSet<qint64> seen;
-    QSqlDatabase db = companyDb();
-    while (id != 0 && !seen.contains(id)) {
-        if (id == ancestor)
-            return true;
-        seen.insert(id);
-        id = scalar(db, QStringLiteral("SELECT UnderGroupID FROM AccountsGroup WHERE AccountsGroupID = ?"), {id})
-                 .toLongLong();
-    }
-    return false;
 }
 
 const QString kGroupCantDelete = QStringLiteral("Can't be Delete");
@@ -158,7 +143,7 @@ qint64 saveGroup(const GroupEntry& entry, std::optional<qint64> updateId) {
         parent = groupByName(under);
         if (!parent)
             throw MasterRefusal(QStringLiteral("Under Group \"%1\" not found").arg(under));
-        if (updateId && groupLiesUnder(parent->id, *updateId))
+        if (updateId && GroupTree::load(db).isWithin(parent->id, *updateId))
             throw MasterRefusal(QStringLiteral("A Group can't be placed under itself or under its own sub-group"));
     }
 
