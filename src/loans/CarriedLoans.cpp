@@ -10,10 +10,6 @@ namespace hv {
 
 namespace {
 
-// How many years back a year made before the carried tables follows its previous years' files (a
-// chain of files that names itself in a circle stops there).
-constexpr int kClMaxYears = 50;
-
 CarriedLoan clRead(const QSqlQuery& q, const QDate& openingDate) {
     CarriedLoan c;
     c.partyId = q.value(0).toLongLong();
@@ -53,7 +49,7 @@ QHash<qint64, CarriedLoan> clCarriedOut(const QSqlDatabase& db, int depth) {
     QHash<qint64, CarriedLoan> into;
     if (hasYearCarry(db)) {
         into = clStored(db, std::nullopt, start);
-    } else if (depth < kClMaxYears) {
+    } else if (depth < kEarlierYearsFollowed) {
         try {
             PreviousYearFile previous(db);
             if (previous.isOpen())

@@ -28,9 +28,6 @@ namespace hv {
 
 namespace {
 
-// How many years back a year made before the carried tables follows its previous years' files.
-constexpr int kYcMaxYears = 50;
-
 const QString kYcBankLineColumns = QStringLiteral(
     "AccountID, VoucherID, EntryDate, TranType, Party, ChequeNo, ChequeDate, Remarks, Amount, DC, OriginStart, OriginLine");
 
@@ -107,7 +104,7 @@ YcRows ycCarriedOut(const QSqlDatabase& db, int depth);
 // less the carried lines it cleared (its CarriedClearing, by the voucher's key in that year).
 YcRows ycLegacyCarriedInto(const QSqlDatabase& db, int depth) {
     YcRows in;
-    if (depth >= kYcMaxYears)
+    if (depth >= kEarlierYearsFollowed)
         return in;
     try {
         PreviousYearFile previous(db);

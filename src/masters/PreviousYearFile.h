@@ -11,6 +11,10 @@
 
 namespace hv {
 
+// How many years back a year made before the carried tables follows its previous years' files: a
+// chain of files that names itself in a circle stops there.
+inline constexpr int kEarlierYearsFollowed = 50;
+
 class PreviousYearFile {
 public:
     // The previous year of the open company (its Company.OM1).
