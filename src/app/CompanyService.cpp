@@ -20,7 +20,11 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QSet>
+#include <QThread>
 #include <algorithm>
+#include <atomic>
+#include <future>
+#include <vector>
 #include <sodium.h>
 #include <cstdio>
 #include <fcntl.h>
@@ -485,6 +489,55 @@ QString CompanyListEntry::fyText() const {
     return formatDate(StartDate) + QStringLiteral(" To ") + formatDate(EndDate);
 }
 
+namespace {
+
+// The company file's own details (name, id, previous year's folder, dates); nullopt when it cannot be read.
+std::optional<CompanyListEntry> readCompanyFile(const QString& file) {
+    CompanyListEntry e;
+    e.path = cleanFolder(QFileInfo(file).absolutePath());
+    const QString conn = Db::uniqueName(QStringLiteral("CompanyScan"));
+    bool ok = true;
+    try {
+        QSqlDatabase db = Db::open(conn, file, true);
+        QVariantMap c = firstRow(db, QStringLiteral("SELECT * FROM Company LIMIT 1"));
+        QVariantMap fy = firstRow(db, QStringLiteral("SELECT StartDate, EndDate FROM FinancialYear LIMIT 1"));
+        e.CompanyName = c.value(QStringLiteral("CompanyName")).toString();
+        e.CompanyID = c.value(QStringLiteral("CompanyID")).toInt();
+        e.previousYearFolder = c.value(QStringLiteral("OM1")).toString().trimmed();
+        e.StartDate = dateFromIso(fy.value(QStringLiteral("StartDate")));
+        e.EndDate = dateFromIso(fy.value(QStringLiteral("EndDate")));
+    } catch (const std::exception&) {
+        ok = false;
+    }
+    Db::close(conn);
+    if (!ok)
+        return std::nullopt;
+    return e;
+}
+
+// Each file's details, in the files' order. Opening a company file costs a few milliseconds,
+// nearly all of it SQLite reading the file's schema: a data path of many companies is read a few
+// files at a time, each on a connection of its own thread.
+std::vector<std::optional<CompanyListEntry>> readCompanyFiles(const QStringList& files) {
+    std::vector<std::optional<CompanyListEntry>> out(size_t(files.size()));
+    std::atomic<qsizetype> next{0};
+    const auto work = [&] {
+        for (qsizetype i; (i = next++) < files.size();)
+            out[size_t(i)] = readCompanyFile(files.at(i));
+    };
+    constexpr qsizetype kFilesPerThread = 8;
+    const int helpers = int(std::min<qsizetype>(std::max(1, QThread::idealThreadCount()), files.size() / kFilesPerThread)) - 1;
+    std::vector<std::future<void>> running;
+    for (int t = 0; t < std::min(helpers, 3); ++t)
+        running.push_back(std::async(std::launch::async, work));
+    work();
+    for (std::future<void>& f : running)
+        f.get();
+    return out;
+}
+
+}  // namespace
+
 QVector<CompanyListEntry> ScanCompanies(const QString& text, QStringList* unreadable, bool* cutShort) {
     QVector<CompanyListEntry> out;
     if (cutShort)
@@ -523,29 +576,14 @@ QVector<CompanyListEntry> ScanCompanies(const QString& text, QStringList* unread
     if (cutShort)
         *cutShort = cut;
     files.sort();
-    for (const QString& file : files) {
-        CompanyListEntry e;
-        e.path = cleanFolder(QFileInfo(file).absolutePath());
-        const QString conn = Db::uniqueName(QStringLiteral("CompanyScan"));
-        bool ok = true;
-        try {
-            QSqlDatabase db = Db::open(conn, file, true);
-            QVariantMap c = firstRow(db, QStringLiteral("SELECT * FROM Company LIMIT 1"));
-            QVariantMap fy = firstRow(db, QStringLiteral("SELECT StartDate, EndDate FROM FinancialYear LIMIT 1"));
-            e.CompanyName = c.value(QStringLiteral("CompanyName")).toString();
-            e.CompanyID = c.value(QStringLiteral("CompanyID")).toInt();
-            e.previousYearFolder = c.value(QStringLiteral("OM1")).toString().trimmed();
-            e.StartDate = dateFromIso(fy.value(QStringLiteral("StartDate")));
-            e.EndDate = dateFromIso(fy.value(QStringLiteral("EndDate")));
-        } catch (const std::exception&) {
-            ok = false;
-        }
-        Db::close(conn);
-        if (!ok) {
+    const std::vector<std::optional<CompanyListEntry>> read = readCompanyFiles(files);
+    for (qsizetype i = 0; i < files.size(); ++i) {
+        if (!read[size_t(i)]) {
             if (unreadable)
-                *unreadable << file;
+                *unreadable << files.at(i);
             continue;
         }
+        CompanyListEntry e = *read[size_t(i)];
         QVector<qint64> ids = listIdsOf(e.path);
         if (!ids.isEmpty())
             e.CompanyID = int(ids.first());

@@ -559,6 +559,20 @@ void recountKeptSums(const QSqlDatabase& db, const UpkeepWatch& watch) {
     step();
 }
 
+QStringList companyTableStatements(const QString& table) {
+    const ParsedSchema p = parse(kCompanySql);
+    QStringList out;
+    for (const TableDef& t : p.tables)
+        if (t.name == table)
+            out << t.createSql;
+    const QString on = QStringLiteral(" ON \"%1\"(").arg(table);
+    for (const QString& st : p.otherStatements)
+        if ((st.startsWith(QLatin1String("CREATE INDEX")) || st.startsWith(QLatin1String("CREATE UNIQUE INDEX"))) &&
+            st.contains(on))
+            out << st;
+    return out;
+}
+
 void createCompanyDatabase(const QSqlDatabase& db) {
     Transaction tx(db);
     applySchema(db, kCompanySql);

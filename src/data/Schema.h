@@ -3,6 +3,7 @@
 // list of schema upgrades run at every opening of a company.
 #include <QSqlDatabase>
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 namespace hv::schema {
@@ -39,6 +40,11 @@ struct UpkeepWatch {
 
 // True for the number of a group the template brings (AccountsGroup's default rows).
 bool isTemplateGroup(qint64 id);
+
+// The statements that make one table of a company database as the schema declares it, with its
+// indexes: for a file of the program's own that holds a table to be copied into a company file
+// as it is.
+QStringList companyTableStatements(const QString& table);
 
 // Brings a company database up to date: an ordered list of idempotent steps (a missing table or
 // column is added once, a clear secret is dealt with once; a second run changes nothing). A

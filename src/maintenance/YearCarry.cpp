@@ -28,6 +28,9 @@ namespace hv {
 
 namespace {
 
+// The closing year's file as the second thread's lines file reads it.
+const QString kYcAheadFrom = QStringLiteral("closing");
+
 const QString kYcBankLineColumns = QStringLiteral(
     "AccountID, VoucherID, EntryDate, TranType, Party, ChequeNo, ChequeDate, Remarks, Amount, DC, OriginStart, OriginLine");
 
@@ -149,7 +152,7 @@ YcRows ycCarriedOut(const QSqlDatabase& db, int depth) {
 }
 
 void ycInsertRows(const QSqlDatabase& db, const QString& table, const QString& columns, const QVector<QVariantList>& rows,
-                  int boundColumn = -1, qint64 bound = kYcNoBound) {
+                  int boundColumn = -1, qint64 bound = kYcNoBound, const QString& schema = QStringLiteral("main")) {
     if (rows.isEmpty())
         return;
     const int n = int(columns.count(QLatin1Char(','))) + 1;
@@ -157,7 +160,8 @@ void ycInsertRows(const QSqlDatabase& db, const QString& table, const QString& c
     for (int i = 0; i < n; ++i)
         marks << QStringLiteral("?");
     QSqlQuery q(db);
-    const QString sql = QStringLiteral("INSERT INTO main.%1 (%2) VALUES (%3)").arg(table, columns, marks.join(QLatin1Char(',')));
+    const QString sql = QStringLiteral("INSERT INTO %1.%2 (%3) VALUES (%4)")
+                            .arg(ident(schema), table, columns, marks.join(QLatin1Char(',')));
     if (!q.prepare(sql))
         throw DbError(q.lastError().text(), sql);
     for (const QVariantList& r : rows) {
@@ -170,34 +174,106 @@ void ycInsertRows(const QSqlDatabase& db, const QString& table, const QString& c
     }
 }
 
+// The bank lines the year in schema from of db (its first day fromStart) carries out, for the
+// accounts up to bound, appended to into.CarriedBankLine in list order: the lines carried into
+// that year that it did not clear (its own record of them, or legacy for a year made before it),
+// then its own lines waiting.
+void ycAppendBankLines(const QSqlDatabase& db, const QString& into, const QString& from, const QDate& fromStart,
+                       bool stored, const QVector<QVariantList>& legacy, qint64 bound) {
+    const QString insert = QStringLiteral("INSERT INTO %1.CarriedBankLine (%2) ").arg(ident(into), kYcBankLineColumns);
+    if (stored)
+        exec(db, insert + ycStoredBankLinesSql(from), {bound});
+    else
+        ycInsertRows(db, QStringLiteral("CarriedBankLine"), kYcBankLineColumns, legacy, 0, bound, into);
+    QVariantList ownParams;
+    const QString own = ycOwnBankLinesSql(from, fromStart, bound, ownParams);
+    exec(db, insert + own, ownParams);
+}
+
+// What a year carries out that is read from its file alone, on a connection of its own (only
+// read): its running loans, and what was carried into a year made before the carried tables.
+struct YcFromFile {
+    bool stored = false;  // the year holds its own record of what was carried into it
+    QDate start;
+    YcRows legacy;
+    QHash<qint64, CarriedLoan> loans;
+};
+
+YcFromFile ycReadFromFile(const QString& fromFile) {
+    YcFromFile out;
+    const QString conn = Db::uniqueName(QStringLiteral("CarryFrom"));
+    try {
+        QSqlDatabase from = Db::open(conn, fromFile, true);
+        out.stored = hasYearCarry(from);
+        out.start = financialYearOf(from).first;
+        if (!out.stored)
+            out.legacy = ycLegacyCarriedInto(from, 1);
+        out.loans = carriedLoansOutOf(from);
+    } catch (...) {
+        Db::close(conn);
+        throw;
+    }
+    Db::close(conn);
+    return out;
+}
+
 int ycCount(const QSqlDatabase& db, const QString& table) {
     return scalar(db, QStringLiteral("SELECT COUNT(*) FROM main.%1").arg(table)).toInt();
 }
 
 }  // namespace
 
+YearCarryAhead readYearCarryAhead(const QString& fromFile, const QString& linesFile, qint64 bound,
+                                  const QStringList& linesTable) {
+    YearCarryAhead out;
+    YcFromFile read = ycReadFromFile(fromFile);
+    out.loans = std::move(read.loans);
+    out.legacyDrawMonths = std::move(read.legacy.drawMonths);
+    out.legacyWinners = std::move(read.legacy.winners);
+    const QString conn = Db::uniqueName(QStringLiteral("CarryAheadLines"));
+    try {
+        QSqlDatabase lines = Db::open(conn, linesFile);
+        // A file of the moment, thrown away once copied: no log, no sync.
+        exec(lines, QStringLiteral("PRAGMA journal_mode = OFF"));
+        exec(lines, QStringLiteral("PRAGMA synchronous = OFF"));
+        exec(lines, QStringLiteral("PRAGMA temp_store = MEMORY"));
+        for (const QString& statement : linesTable)
+            exec(lines, statement);
+        exec(lines, QStringLiteral("ATTACH DATABASE ? AS %1").arg(kYcAheadFrom), {fromFile});
+        exec(lines, QStringLiteral("PRAGMA %1.cache_size = -8192").arg(kYcAheadFrom));
+        // Statement by statement: a transaction of the program's would ask for the closing year's
+        // write lock too, which the year change holds.
+        ycAppendBankLines(lines, QStringLiteral("main"), kYcAheadFrom, read.start, read.stored, read.legacy.bankLines, bound);
+        exec(lines, QStringLiteral("DETACH DATABASE %1").arg(kYcAheadFrom));
+    } catch (...) {
+        Db::close(conn);
+        throw;
+    }
+    Db::close(conn);
+    out.linesFile = linesFile;
+    out.bound = bound;
+    return out;
+}
+
 YearCarryCounts writeYearCarry(const QSqlDatabase& db, const QString& fromSchema, const QString& fromFile,
-                               const QString& fromFolder, qint64 bound) {
+                               const QString& fromFolder, qint64 bound, const YearCarryAhead* ahead) {
     const QString s = ident(fromSchema);
     const auto [start, end] = financialYearOf(db, fromSchema);
     const QString text = ycYearText(start, end);
     const bool stored = hasYearCarry(db, fromSchema);
-    // A year made before the carried tables: what came into it, from its own previous years.
-    YcRows legacy;
-    QHash<qint64, CarriedLoan> loans;
-    {
-        const QString conn = Db::uniqueName(QStringLiteral("CarryFrom"));
-        try {
-            QSqlDatabase from = Db::open(conn, fromFile, true);
-            if (!stored)
-                legacy = ycLegacyCarriedInto(from, 1);
-            loans = carriedLoansOutOf(from);
-        } catch (...) {
-            Db::close(conn);
-            throw;
-        }
-        Db::close(conn);
+    // Read ahead for these accounts, or read here.
+    const bool readAhead = ahead && ahead->bound == bound && !ahead->linesSchema.isEmpty();
+    YcFromFile read;
+    if (readAhead) {
+        read.loans = ahead->loans;
+        read.legacy.drawMonths = ahead->legacyDrawMonths;
+        read.legacy.winners = ahead->legacyWinners;
+    } else {
+        read = ycReadFromFile(fromFile);
     }
+    // A year made before the carried tables: what came into it, from its own previous years.
+    const YcRows& legacy = read.legacy;
+    const QHash<qint64, CarriedLoan>& loans = read.loans;
 
     // The loans.
     exec(db, QStringLiteral("DELETE FROM main.CarriedLoan"));
@@ -219,14 +295,12 @@ YearCarryCounts writeYearCarry(const QSqlDatabase& db, const QString& fromSchema
                             "WHERE OD2 IS NOT NULL"));
     exec(db, QStringLiteral("CREATE INDEX temp.hvKeptClearingAt ON hvKeptClearing (OriginStart, OriginLine)"));
     exec(db, QStringLiteral("DELETE FROM main.CarriedBankLine"));
-    if (stored)
-        exec(db, QStringLiteral("INSERT INTO main.CarriedBankLine (%1) ").arg(kYcBankLineColumns) + ycStoredBankLinesSql(fromSchema),
-             {bound});
+    if (readAhead)
+        // The lines as they were written there, row for row (SQLite copies a whole table's rows
+        // into an empty one of the same declaration without reading them column by column).
+        exec(db, QStringLiteral("INSERT INTO main.CarriedBankLine SELECT * FROM %1.CarriedBankLine").arg(ident(ahead->linesSchema)));
     else
-        ycInsertRows(db, QStringLiteral("CarriedBankLine"), kYcBankLineColumns, legacy.bankLines, 0, bound);
-    QVariantList ownParams;
-    const QString own = ycOwnBankLinesSql(fromSchema, start, bound, ownParams);
-    exec(db, QStringLiteral("INSERT INTO main.CarriedBankLine (%1) ").arg(kYcBankLineColumns) + own, ownParams);
+        ycAppendBankLines(db, QStringLiteral("main"), fromSchema, start, stored, legacy.bankLines, bound);
     // A new year has none to keep: its carried lines are not read again for them.
     if (scalar(db, QStringLiteral("SELECT EXISTS (SELECT 1 FROM temp.hvKeptClearing)")).toBool())
         exec(db, QStringLiteral("UPDATE main.CarriedBankLine SET OD2 = (SELECT k.OD2 FROM temp.hvKeptClearing k WHERE "

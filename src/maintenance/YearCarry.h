@@ -8,9 +8,12 @@
 // them: the opening balance editor's update from the previous year brings the openings and these
 // tables alike.
 #include <QSqlDatabase>
+#include <QVariantList>
+#include <QVector>
 #include <QString>
 #include <QStringList>
 
+#include "loans/CarriedLoans.h"
 #include "masters/OpeningBalances.h"
 
 namespace hv {
@@ -19,6 +22,23 @@ namespace hv {
 struct YearCarryCounts {
     int loans = 0, bankLines = 0, drawMonths = 0, winners = 0;
 };
+
+// What the closing year carries out that the year change reads in its second thread while it
+// writes the new year: the running loans, and the bank lines waiting, for the accounts up to bound,
+// written into the CarriedBankLine table of a file of the moment (linesFile, made with the
+// statements of linesTable: that table as the company schema declares it). Read on connections of
+// that thread's own; the closing year's file is only read. Throws DbError.
+struct YearCarryAhead {
+    QHash<qint64, CarriedLoan> loans;
+    // A closing year made before the carried tables: the draw months and winner entries carried
+    // into it, from its own previous years.
+    QVector<QVariantList> legacyDrawMonths, legacyWinners;
+    QString linesFile;
+    QString linesSchema;  // the name linesFile is attached by to the connection that writeYearCarry writes on
+    qint64 bound = 0;
+};
+YearCarryAhead readYearCarryAhead(const QString& fromFile, const QString& linesFile, qint64 bound,
+                                  const QStringList& linesTable);
 
 // Writes into the main file of db, in place of what its carried tables held, what the year held in
 // schema fromSchema of db (its file fromFile, in fromFolder) carries out into the year after it,
@@ -30,9 +50,11 @@ struct YearCarryCounts {
 // - the draw months and winner entries carried into that year, then its own.
 // A year made before these tables takes what was carried into it from its own previous year's
 // file (a file that cannot be read there gives nothing). Runs in the caller's transaction; the
-// earlier file is only read. Throws DbError.
+// earlier file is only read. ahead, when given and read for the same bound, gives the loans and the
+// bank lines (from its lines file, attached by its linesSchema) in place of reading them here.
+// Throws DbError.
 YearCarryCounts writeYearCarry(const QSqlDatabase& db, const QString& fromSchema, const QString& fromFile,
-                               const QString& fromFolder, qint64 bound);
+                               const QString& fromFolder, qint64 bound, const YearCarryAhead* ahead = nullptr);
 
 // A year made before the carried tables (by an earlier version of the program), at its first
 // opening: fills them once from the previous year's file named by Company.OM1, when that file is

@@ -24,6 +24,7 @@
 #include <cstdio>
 #include <functional>
 #include <future>
+#include <limits>
 #include <stdexcept>
 
 namespace hv {
@@ -289,70 +290,151 @@ QHash<qint64, Amount> yearDrawnOf(const QSqlDatabase& db, const QString& refTabl
     return drawn;
 }
 
-// What the closing year's file gives the carry that can be read apart from the rest: read on a
-// connection of its own in a thread of its own while the carry reads the items, which takes longer.
-// The connection is made, used and closed in that thread alone, read through SqlRows and plain
-// queries, never the statement cache the program's connections share (scalar, rows).
-struct YearAhead {
+// What the closing year's file gives the carry that can be read apart from the rest: read in a
+// thread of its own while the carry reads and writes the items, which takes longer. Its connections
+// are made, used and closed in that thread alone (each thread keeps its own connections'
+// statements). First the accounts at their end and the draw settlements, which the items wait for;
+// then the case vouchers, the running loans and the bank lines waiting (readYearCarryAhead), which
+// are written last.
+struct YearAheadFirst {
     QVector<YearEndAccount> accounts;
     QHash<qint64, Amount> drawn;
+};
+struct YearAheadRest {
     YearCaseVouchers cases;
+    YearCarryAhead carry;
 };
 
-YearAhead yearReadAhead(const QString& file) {
+YearAheadRest yearReadAhead(const QString& file, std::promise<YearAheadFirst>* first, const QString& linesFile,
+                            qint64 bound, const QStringList& linesTable) {
+    bool firstGiven = false;
+    YearAheadRest out;
     const QString conn = Db::uniqueName(QStringLiteral("YearAhead"));
-    YearAhead out;
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), conn);
-        db.setDatabaseName(file);
-        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
-        try {
-            if (!db.open())
-                throw DbError(db.lastError().text(), QString());
-            // As every connection of the program reads a file: its views and triggers call no
-            // function with side effects. The draw dues are read three times over through the
-            // draw index: their pages read the first time are still held the second and third.
-            for (const char* pragma : {"PRAGMA trusted_schema = OFF", "PRAGMA busy_timeout = 3000", "PRAGMA cache_size = -8192"})
-                SqlRows(db, QString::fromUtf8(pragma)).next();
-            out.accounts = YearEndAccounts(db, QStringLiteral("main"));
-            out.drawn = yearDrawnOf(db, QStringLiteral("main.Ref"));
+    try {
+        {
+            QSqlDatabase db = Db::open(conn, file, true);
+            // The draw dues are read three times over through the draw index: their pages read
+            // the first time are still held the second and third.
+            exec(db, QStringLiteral("PRAGMA cache_size = -8192"));
+            YearAheadFirst read;
+            read.accounts = YearEndAccounts(db, QStringLiteral("main"));
+            read.drawn = yearDrawnOf(db, QStringLiteral("main.Ref"));
+            first->set_value(std::move(read));
+            firstGiven = true;
             out.cases = yearCaseVouchersOf(db, QStringLiteral("main"));
-        } catch (...) {
-            db.close();
-            db = QSqlDatabase();
-            QSqlDatabase::removeDatabase(conn);
-            throw;
         }
-        db.close();
+        Db::close(conn);
+        out.carry = readYearCarryAhead(file, linesFile, bound, linesTable);
+    } catch (...) {
+        Db::close(conn);
+        if (!firstGiven)
+            first->set_exception(std::current_exception());
+        throw;
     }
-    QSqlDatabase::removeDatabase(conn);
+    return out;
+}
+
+// One closing-year reference read for the carry. Over half a million are held at once, each
+// written once as the table is read: kept small (64 bytes), as the two keys are (16 each).
+struct YearItem {
+    YearSortKey account, ref;
+    qint64 rid;
+    Amount refAmount;
+    qint64 carried;  // the pending size signed by its side (above zero a debit), zero when settled
+    qint32 name;     // its place in the names read with it
+    bool debit;
+    bool draw;       // a due of a draw number
+    // A draw due paid beyond what it asked: what is over is paid ahead on the draw number, and
+    // goes on as the draw receipts' set-off it is, against that number's later dues.
+    bool advance() const { return draw && debit && carried < 0; }
+};
+
+// What one part of the closing year's references holds, read in table order: its items, and its
+// set-offs as they come (not summed, so that they are summed after those of the part before them,
+// in the table's order, as one pass would sum them).
+struct YearSetOff {
+    YearSortKey key;  // a text key by its place in setOffTexts
+    double amount;
+    bool credit, debit;
+};
+struct YearItemsPart {
+    std::vector<YearItem> items;
+    QList<QString> names;
+    QList<QByteArray> keyTexts;
+    std::vector<YearSetOff> setOffs;
+    QList<QByteArray> setOffTexts;
+};
+
+// One pass over the items and set-offs of refTable whose row lies in (after, upTo], in the table's
+// order: the items appended to items (their names to names, each made once, the texts of their
+// keys to keyTexts), each set-off with a key and an amount handed to setOff as its row.
+template <class SetOff>
+void yearReadItems(const QSqlDatabase& db, const QString& refTable, qint64 after, qint64 upTo, std::vector<YearItem>& items,
+                   QList<QString>& names, QList<QByteArray>& keyTexts, SetOff&& setOff) {
+    // A set-off's amount is read from its cell as storedAmountSql reads it (SqlRows::storedAmount),
+    // without the expression worked out by SQLite for each of a million rows.
+    SqlRows r(db, QStringLiteral("SELECT Method = 'Adjustment', RefID, DC = 'C', DC = 'D', NULL,"
+                                 " rowid, RefAmount, DC, AccountName, AccountID, IFNULL(DrawNo, 0) <> 0"
+                                 " FROM %1 NOT INDEXED WHERE Method IN ('Adjustment', 'New Ref') AND rowid > ? AND rowid <= ?")
+                      .arg(refTable),
+              {after, upTo});
+    QByteArray lastNameUtf8;
+    bool named = false;
+    while (r.next()) {
+        if (r.integer(0) == 1) {
+            if (!r.isNull(1) && !r.isNull(6))
+                setOff(r);
+            continue;
+        }
+        // The names repeat item after item: each is made once.
+        const QByteArrayView name = r.utf8(8);
+        if (!named || name != QByteArrayView(lastNameUtf8)) {
+            lastNameUtf8 = name.toByteArray();
+            names.append(r.text(8));
+            named = true;
+        }
+        items.push_back({YearSortKey(r, 9, keyTexts), YearSortKey(r, 1, keyTexts), r.integer(5), yearStoredAmount(r, 6), 0,
+                         qint32(names.size() - 1), r.utf8(7) == QByteArrayView("D"), r.integer(10) == 1});
+    }
+}
+
+// The references of the closing year's file after row after, read on a connection of their own
+// in a thread of their own while the carry reads the ones before.
+YearItemsPart yearReadItemsAfter(const QString& file, qint64 after, qint64 upTo) {
+    YearItemsPart out;
+    const QString conn = Db::uniqueName(QStringLiteral("YearItems"));
+    try {
+        QSqlDatabase db = Db::open(conn, file, true);
+        exec(db, QStringLiteral("PRAGMA cache_size = -8192"));
+        out.items.reserve(size_t(std::max<qint64>(0, upTo - after)));
+        yearReadItems(db, QStringLiteral("main.Ref"), after, upTo, out.items, out.names, out.keyTexts,
+                      [&out](const SqlRows& r) {
+                          out.setOffs.push_back({YearSortKey(r, 1, out.setOffTexts), r.storedAmount(6), r.integer(2) == 1,
+                                                 r.integer(3) == 1});
+                      });
+    } catch (...) {
+        Db::close(conn);
+        throw;
+    }
+    Db::close(conn);
     return out;
 }
 
 // The closing year's open items carried into main.Ref. drawnAhead, when given, is called once the
 // closing year's items are read, before anything is written, and gives the draw settlements
-// (yearDrawnOf of the closing year); else they are read here.
+// (yearDrawnOf of the closing year); else they are read here. closingFile, when given, is the
+// closing year's file (attached as old): the later half of its references is read from it on a
+// second connection meanwhile.
 int yearCarryItems(const QSqlDatabase& db, const YearChangeObserver& o,
-                   const std::function<QHash<qint64, Amount>()>& drawnAhead = {}) {
+                   const std::function<QHash<qint64, Amount>()>& drawnAhead = {}, const QString& closingFile = {}) {
     addSqlFunction(db, QStringLiteral("hv_year_date"), yearDateKept, [](const QVariantList& c) { return yearDateValue(c.at(0)); });
 
     // One pass over the closing year's items and set-offs, in the table's order: what was set
     // against each item from each side is summed by item key here, and the items are put in
     // order here, rather than sorted by SQLite (a closing year holds over a million such rows).
-    // Over half a million are held at once, each written once as the table is read: kept small
-    // (64 bytes), as the two keys are (16 each).
-    struct Item {
-        YearSortKey account, ref;
-        qint64 rid;
-        Amount refAmount;
-        qint64 carried;  // the pending size signed by its side (above zero a debit), zero when settled
-        qint32 name;     // its place in names
-        bool debit;
-        bool draw;       // a due of a draw number
-        // A draw due paid beyond what it asked: what is over is paid ahead on the draw number, and
-        // goes on as the draw receipts' set-off it is, against that number's later dues.
-        bool advance() const { return draw && debit && carried < 0; }
-    };
+    // The year change reads the later half of the rows on a second connection meanwhile, and
+    // takes its items and set-offs after its own, in their order.
+    using Item = YearItem;
     std::vector<Item> items;
     // Room for every row at once (the largest row number bounds them): no copy as it grows.
     const qint64 maxRow = std::max<qint64>(0, scalar(db, QStringLiteral("SELECT max(rowid) FROM old.Ref")).toLongLong());
@@ -363,35 +445,40 @@ int yearCarryItems(const QSqlDatabase& db, const YearChangeObserver& o,
     // Item keys are numbered up from 1, one per item at most: twice the rows bound the keys the
     // array keeps, and so its size.
     adjusted.placedBound = std::min<qint64>(maxRow, qint64(1) << 32) * 2 + 1024;
+    const auto sum = [&adjusted](YearSortKey key, const QList<QByteArray>& texts, double amount, bool credit, bool debit) {
+        YearAdjusted* a = adjusted.at(key, texts, true);
+        if (credit)
+            a->c += amount;
+        if (debit)
+            a->d += amount;
+    };
     {
-        // A set-off's amount is read from its cell as storedAmountSql reads it (SqlRows::storedAmount),
-        // without the expression worked out by SQLite for each of a million rows.
-        SqlRows r(db, QStringLiteral("SELECT Method = 'Adjustment', RefID, DC = 'C', DC = 'D', NULL,"
-                                     " rowid, RefAmount, DC, AccountName, AccountID, IFNULL(DrawNo, 0) <> 0"
-                                     " FROM old.Ref NOT INDEXED WHERE Method IN ('Adjustment', 'New Ref')"));
-        QByteArray lastNameUtf8;
-        while (r.next()) {
-            if (r.integer(0) == 1) {
-                if (r.isNull(1) || r.isNull(6))
-                    continue;
-                QList<QByteArray> textKey;
-                YearAdjusted* a = adjusted.at(YearSortKey(r, 1, textKey), textKey, true);
-                const double amount = r.storedAmount(6);
-                if (r.integer(2) == 1)
-                    a->c += amount;
-                if (r.integer(3) == 1)
-                    a->d += amount;
-                continue;
+        const qint64 half = closingFile.isEmpty() ? maxRow : maxRow / 2;
+        // Waited for before it goes out of scope, whatever is thrown meanwhile.
+        std::future<YearItemsPart> later;
+        if (half < maxRow)
+            later = std::async(std::launch::async, yearReadItemsAfter, closingFile, half, maxRow);
+        yearReadItems(db, QStringLiteral("old.Ref"), std::numeric_limits<qint64>::min(), half, items, names, keyTexts,
+                      [&sum](const SqlRows& r) {
+                          QList<QByteArray> textKey;
+                          const YearSortKey key(r, 1, textKey);
+                          sum(key, textKey, r.storedAmount(6), r.integer(2) == 1, r.integer(3) == 1);
+                      });
+        if (later.valid()) {
+            const YearItemsPart part = later.get();
+            for (const YearSetOff& s : part.setOffs)
+                sum(s.key, part.setOffTexts, s.amount, s.credit, s.debit);
+            const qint32 nameBase = qint32(names.size());
+            const qint32 textBase = qint32(keyTexts.size());
+            names += part.names;
+            keyTexts += part.keyTexts;
+            for (Item i : part.items) {
+                i.name += nameBase;
+                for (YearSortKey* k : {&i.account, &i.ref})
+                    if (k->rank == 2)
+                        k->text += textBase;
+                items.push_back(i);
             }
-            // The names repeat item after item: each is made once.
-            const QByteArrayView name = r.utf8(8);
-            if (names.isEmpty() || name != QByteArrayView(lastNameUtf8)) {
-                lastNameUtf8 = name.toByteArray();
-                names.append(r.text(8));
-            }
-            items.push_back({YearSortKey(r, 9, keyTexts), YearSortKey(r, 1, keyTexts), r.integer(5),
-                             yearStoredAmount(r, 6), 0, qint32(names.size() - 1), r.utf8(7) == QByteArrayView("D"),
-                             r.integer(10) == 1});
         }
     }
     QHash<qint64, Amount> drawn = drawnAhead ? drawnAhead() : yearDrawnOf(db, QStringLiteral("old.Ref"));
@@ -692,9 +779,17 @@ YearChangeResult ChangeFinancialYear(const YearChangeRequest& request, const Yea
             exec(db, QStringLiteral("PRAGMA cache_size = -65536"));
             // The closing year is read once through, in table order: 8 MB of its pages held, not the file.
             exec(db, QStringLiteral("PRAGMA old.cache_size = -8192"));
+            // The file the second thread writes the bank lines into: beside the build, named after
+            // it, so that a build cut short goes with it.
+            const QString linesFile = building + QStringLiteral("-lines");
+            // The highest account copied below: the closing year's highest.
+            const qint64 bound = scalar(db, QStringLiteral("SELECT IFNULL(MAX(AccountID), 0) FROM old.Account")).toLongLong();
+            std::promise<YearAheadFirst> first;
+            std::future<YearAheadFirst> firstAhead = first.get_future();
             // Waited for before it goes out of scope, whatever is thrown meanwhile.
-            std::future<YearAhead> ahead =
-                std::async(std::launch::async, yearReadAhead, yearCompanyFile(closing.folder));
+            std::future<YearAheadRest> ahead =
+                std::async(std::launch::async, yearReadAhead, yearCompanyFile(closing.folder), &first, linesFile, bound,
+                           schema::companyTableStatements(QStringLiteral("CarriedBankLine")));
             {
                 // One transaction from the empty file to the whole new year.
                 Transaction tx(db);
@@ -710,30 +805,39 @@ YearChangeResult ChangeFinancialYear(const YearChangeRequest& request, const Yea
                      {isoDate(request.start), isoDate(request.end)});
                 // The closing year's items are read first, while the second thread reads its
                 // accounts; then the balances go in, then the items, as the status tells them.
-                YearAhead read;
+                YearAheadFirst read;
                 bool balanced = false;
                 const auto balances = [&] {
-                    read = ahead.get();
+                    read = firstAhead.get();
                     result.accountsCarried = yearCarryBalances(db, observer, read.accounts);
                     balanced = true;
                 };
-                result.itemsCarried = yearCarryItems(db, observer, [&] {
-                    balances();
-                    return std::move(read.drawn);
-                });
+                result.itemsCarried = yearCarryItems(
+                    db, observer,
+                    [&] {
+                        balances();
+                        return std::move(read.drawn);
+                    },
+                    yearCompanyFile(closing.folder));
                 if (!balanced)
                     balances();
-                yearCarryCaseContext(db, &read.cases);
+                YearAheadRest rest = ahead.get();
+                yearCarryCaseContext(db, &rest.cases);
                 // The running loans, waiting bank lines and draw months go into the new year's own
                 // file with the highest account copied: the new year never reads the closing
                 // year's file for them.
+                rest.carry.linesSchema = QStringLiteral("lines");
+                exec(db, QStringLiteral("ATTACH DATABASE ? AS lines"), {rest.carry.linesFile});
                 writeYearCarry(db, QStringLiteral("old"), yearCompanyFile(closing.folder), closing.folder,
-                               scalar(db, QStringLiteral("SELECT IFNULL(MAX(AccountID), 0) FROM main.Account")).toLongLong());
+                               scalar(db, QStringLiteral("SELECT IFNULL(MAX(AccountID), 0) FROM main.Account")).toLongLong(),
+                               &rest.carry);
                 yearResetKeptSums(db);
                 tx.commit();
             }
             exec(db, QStringLiteral("PRAGMA main.journal_mode = WAL"));
             exec(db, QStringLiteral("DETACH DATABASE old"));
+            exec(db, QStringLiteral("DETACH DATABASE lines"));
+            QFile::remove(linesFile);
         }
         // Closing the last connection folds the log into the file: the build is whole in the
         // file alone, and on the disk before the row that names it is committed.

@@ -12,6 +12,8 @@
 #include <QSqlRecord>
 #include <algorithm>
 #include <cmath>
+#include <sqlite3.h>
+#include <thread>
 
 #ifdef __GLIBC__
 #include <malloc.h>
@@ -29,15 +31,21 @@ namespace {
 // to 16 MiB of freed room at its top instead, and serves blocks up to 32 MiB itself (the ceiling
 // its own adjustment of that bound reaches anyway). A long report still hands its memory back when
 // its layout is gone (malloc_trim). Set once, before the first connection opens.
+//
+// SQLite counts every block it takes from the heap under one lock of the whole process, for
+// figures the program never asks for: with two threads reading at once (the year change reads
+// the closing year on a second thread) most of their time went on waiting for that lock. It
+// counts nothing instead; set before SQLite starts, with the first connection.
 void keepHeapTop() {
-#ifdef __GLIBC__
     static const bool kept = [] {
+#ifdef __GLIBC__
         mallopt(M_MMAP_THRESHOLD, 32 << 20);
         mallopt(M_TRIM_THRESHOLD, 16 << 20);
+#endif
+        sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
         return true;
     }();
     (void)kept;
-#endif
 }
 // The open transaction of a connection: how many scopes share it and whether one of them ended
 // without commit, which dooms the whole transaction to roll back.
@@ -48,8 +56,11 @@ struct OpenTransaction {
     QVector<std::function<void()>> afterCommit;
 };
 
+// A connection is used only in the thread that opened it (as Qt requires): each thread keeps the
+// transactions and statements of its own connections, so that a second thread may read a file on a
+// connection of its own meanwhile.
 QHash<QString, OpenTransaction>& openTransactions() {
-    static QHash<QString, OpenTransaction> open;
+    thread_local QHash<QString, OpenTransaction> open;
     return open;
 }
 
@@ -60,8 +71,14 @@ QHash<QString, OpenTransaction>& openTransactions() {
 constexpr int kStatementCacheSize = 256;
 
 QHash<QString, QHash<QString, QSqlQuery>>& statementCache() {
-    static auto* cache = new QHash<QString, QHash<QString, QSqlQuery>>();  // outlives every connection
-    return *cache;
+    // The first thread's (the window thread's) outlives every connection; another thread closes its
+    // connections, and so lets go of their statements, before it ends.
+    static auto* const first = new QHash<QString, QHash<QString, QSqlQuery>>();
+    static const std::thread::id firstThread = std::this_thread::get_id();
+    if (std::this_thread::get_id() == firstThread)
+        return *first;
+    thread_local QHash<QString, QHash<QString, QSqlQuery>> own;
+    return own;
 }
 
 void dropStatements(const QString& connection) { statementCache().remove(connection); }

@@ -114,6 +114,36 @@ TEST_F(CompanyListTest, ScanReachesNestedFoldersAndSkipsUnreadableFiles) {
     EXPECT_EQ(Db::fileOf(CompanyDb), folderB + "/Brevant12.db");
 }
 
+// A data path of many companies is read a few files at a time: every company is found in its
+// place, each with its own details, and each file that cannot be read is named, in order.
+TEST_F(CompanyListTest, ManyCompaniesAreReadEachWithItsOwnDetails) {
+    const QString many = home->path() + "/Many";
+    QStringList expectedNames, expectedUnreadable;
+    for (int i = 0; i < 24; ++i) {
+        const QString folder = QStringLiteral("%1/Co %2").arg(many).arg(i, 2, 10, QLatin1Char('0'));
+        ASSERT_TRUE(QDir().mkpath(folder));
+        const QString file = folder + "/Brevant12.db";
+        if (i % 9 == 4) {
+            QFile f(file);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(QByteArray(4096, 'x'));
+            expectedUnreadable << file;
+            continue;
+        }
+        ASSERT_TRUE(QFile::copy(folderA + "/Brevant12.db", file));
+        const QString conn = Db::uniqueName("Many");
+        exec(Db::open(conn, file), "UPDATE Company SET CompanyName = ?", {QStringLiteral("Company %1").arg(i)});
+        Db::close(conn);
+        expectedNames << QStringLiteral("Company %1").arg(i) + "|" + folder;
+    }
+    QStringList unreadable;
+    QStringList names;
+    for (const CompanyListEntry& e : ScanCompanies(many, &unreadable))
+        names << e.CompanyName + "|" + e.path;
+    EXPECT_EQ(names, expectedNames);
+    EXPECT_EQ(unreadable, expectedUnreadable);
+}
+
 TEST_F(CompanyListTest, EnterOpensTheCompanyAndShowsTheLogin) {
     QPointer<frmCompanyList> w = show();
     QSignalSpy opened(&AppEvents::instance(), &AppEvents::companyOpened);

@@ -23,6 +23,8 @@
 #include <QFile>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QSqlQuery>
+#include <QSqlRecord>
 #include <QTest>
 #include <QTemporaryDir>
 
@@ -177,6 +179,49 @@ TEST_F(YearCarryTest, ThreeYearChangesAndTheFirstYearDeleted) {
         return r.text.contains("The financial years made from it (01-04-2025 To 31-03-2026) keep their own figures.");
     })) << msg->texts().join("\n").toStdString();
     EXPECT_EQ(figuresOf(folders.mid(1)), before);
+}
+
+// The year change reads the loans and the waiting bank lines on a second thread, into a file of
+// the moment: over two changes (the second reading what the first carried) the new year holds
+// row for row what the update from the previous year writes by reading the closing year itself,
+// and no file of the moment is left in the years' folders.
+TEST_F(YearCarryTest, WhatTheChangeCarriesIsWhatTheUpdateWritesAndNothingElseIsLeft) {
+    saveLoanEntry(entryForm("1", 40000));
+    for (int i = 0; i < 3; ++i)
+        cheque(1000 + i, QDate(2025, 3, 20 + i), QByteArray::number(700 + i).constData());
+    membership(kLoanSita, 1, 1000);
+    postDrawMonth(DrawMonthPost{1, QDate(2024, 5, 1), {}});
+    const QString first = login().CompanyFolder;
+    const QString second = nextYear();
+    cheque(2500, QDate(2026, 3, 2), "801");
+    const QString third = nextYear();
+    const auto carried = [this] {
+        QStringList out;
+        for (const char* table : {"CarriedLoan", "CarriedBankLine", "CarriedDrawMonth", "CarriedWinner"}) {
+            QSqlQuery q = exec(db(), QStringLiteral("SELECT * FROM %1 ORDER BY rowid").arg(table));
+            while (q.next()) {
+                QStringList cells{table};
+                for (int c = 0; c < q.record().count(); ++c)
+                    cells << q.value(c).toString();
+                out << cells.join("|");
+            }
+        }
+        return out;
+    };
+    const QStringList made = carried();
+    EXPECT_EQ(made.filter("CarriedBankLine|").size(), 4) << made.join("\n").toStdString();
+    EXPECT_EQ(made.filter("CarriedLoan|").size(), 1);
+    EXPECT_EQ(made.filter("CarriedDrawMonth|").size(), 1);
+    frmOpeningBalances w;
+    msg->clear();
+    w.lblAutoUpdate_Click();
+    const QString told = msg->lastText();
+    EXPECT_TRUE(told.contains("Bank lines waiting for clearance: 0 brought or changed, 0 no longer carried."))
+        << told.toStdString();
+    EXPECT_EQ(carried(), made);
+    for (const QString& folder : {first, second, third})
+        for (const QString& name : QDir(folder).entryList(QDir::Files))
+            EXPECT_TRUE(name.startsWith("Brevant12.db")) << (folder + "/" + name).toStdString();
 }
 
 // Every year's folder copied to another disk and the old ones gone: the later years open there

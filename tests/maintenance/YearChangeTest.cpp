@@ -179,6 +179,45 @@ TEST_F(YearChangeTest, TheNewYearHasEveryIndexAndTriggerOfANewCompany) {
     Db::close("NewYearObjects");
 }
 
+// The change reads the later half of the closing year's references on a second connection: an
+// item and its set-offs on either side of the halfway row, keys of text among them, carry as one
+// pass over the table carries them, each item with its own account's name.
+TEST_F(YearChangeTest, ItemsAndSetOffsOnEitherSideOfTheHalfwayRowCarryAsOnePass) {
+    exec(db(), "DELETE FROM Ref");
+    const auto ref = [&](qint64 row, QVariant refId, int account, const char* method, double amount, const char* dc) {
+        exec(db(), "INSERT INTO Ref (rowid, RefID, VoucherID, AccountID, AccountName, Method, RefAmount, DC, TransactionType) "
+                   "VALUES (?,?,?,?,?,?,?,?,'Bill')",
+             {row, refId, 60, account, "P" + QString::number(account), method, amount, dc});
+    };
+    ref(10, 1, 101, "New Ref", 1000, "D");
+    ref(11, "K", 101, "Adjustment", 300, "C");  // set against an item of the later half
+    ref(12, "M", 103, "New Ref", 700, "C");
+    ref(5000, "K", 101, "New Ref", 500, "D");
+    ref(5001, 1, 101, "Adjustment", 400, "C");  // set against an item of the first half
+    ref(5002, "M", 103, "Adjustment", 0.1, "D");
+    ref(5003, "M", 103, "Adjustment", 0.2, "D");
+    ref(5004, 2, 104, "New Ref", 90, "D");
+    QStringList told;
+    const YearChangeResult r =
+        ChangeFinancialYear(request, {[&](const QString& s) {
+                                          if (s.startsWith("Bill By Bill"))
+                                              told << s;
+                                      },
+                                      {}});
+    EXPECT_EQ(told, (QStringList{"Bill By Bill Account Update : P101", "Bill By Bill Account Update : P103",
+                                 "Bill By Bill Account Update : P104"}));
+    QSqlDatabase n = Db::open("NewYearHalves", r.folder + "/Brevant12.db", true);
+    QStringList carried;
+    for (const QVariantMap& row : rows(n, "SELECT AccountID, AccountName, RefAmount, DC FROM Ref WHERE VoucherID = 0 ORDER BY rowid"))
+        carried << QStringLiteral("%1 %2 %3 %4")
+                       .arg(row.value("AccountID").toLongLong())
+                       .arg(row.value("AccountName").toString(), Amount::fromStored(row.value("RefAmount")).format00(),
+                            row.value("DC").toString());
+    n = QSqlDatabase();
+    Db::close("NewYearHalves");
+    EXPECT_EQ(carried, (QStringList{"101 P101 600.00 D", "101 P101 200.00 D", "103 P103 699.70 C", "104 P104 90.00 D"}));
+}
+
 TEST_F(YearChangeTest, NewYearCarriesBalancesItemsAndMasters) {
     const QByteArray before = yearFileHash(oldFile);
     const QVariantMap oldListRow = firstRow(CompanyListDb, "SELECT * FROM Company WHERE CompanyID = ?", {companyId});
@@ -476,6 +515,15 @@ TEST_F(YearChangeTest, RefusedOrFailedChangeLeavesNothing) {
     bad.dataPath = home->path() + "/missing";
     EXPECT_THROW(ChangeFinancialYear(bad), std::runtime_error);
     nothingLeft();
+    // A closing year whose record of the lines carried into it is gone: the second thread, which
+    // reads them, fails the change.
+    exec(db(), "INSERT INTO YearCarry (FromFolder, FromStart, FromEnd, HighestAccountID) VALUES ('x', '2023-04-01', "
+               "'2024-03-31', 0)");
+    exec(db(), "ALTER TABLE CarriedBankLine RENAME TO CarriedBankLineGone");
+    EXPECT_ANY_THROW(ChangeFinancialYear(request));
+    nothingLeft();
+    exec(db(), "ALTER TABLE CarriedBankLineGone RENAME TO CarriedBankLine");
+    exec(db(), "DELETE FROM YearCarry");
     // A master table the closing year lacks: the change fails after the list row would be due.
     exec(db(), "DROP TABLE Design");
     EXPECT_ANY_THROW(ChangeFinancialYear(request));
