@@ -20,6 +20,9 @@
 #include <QSqlRecord>
 
 #include <algorithm>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 #include <cmath>
 #include <cstdio>
 #include <functional>
@@ -877,6 +880,11 @@ YearChangeResult ChangeFinancialYear(const YearChangeRequest& request, const Yea
             yearFail(QStringLiteral("The new year's database cannot be put in place in %1.").arg(result.folder));
         SyncToDisk(result.folder);
         yearStep("moved");
+#ifdef __GLIBC__
+        // The threads' heaps keep what the carry held (a few hundred MB of a big year) unless
+        // handed back.
+        malloc_trim(0);
+#endif
     } catch (...) {
         Db::close(conn);
         bool rowGone = !listed;
