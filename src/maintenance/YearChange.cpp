@@ -563,15 +563,17 @@ int yearCarryItems(const QSqlDatabase& db, const YearChangeObserver& o,
     const qint64 key = lowerKey(db, QStringLiteral("Ref"), QStringLiteral("RefID"));
     const qint64 total = qint64(items.size());
     // The items go in a part at a time, each part a statement, so that the status names the
-    // accounts as they are reached and the bar moves. A part's carried items are handed over as
-    // bound lists of [row, carried size] pairs, in their order: the list's elements come in that
-    // order, each one reading its row, and the rows go in as they come, without a sort. An item
-    // still open goes in as a "New Ref" of its size and side; what was paid ahead on a draw number
-    // goes in as a draw receipt's set-off on that number (a credit of what was paid; its key is its
-    // own), as a draw receipt writes it, so that it is set against the number's dues of the new year
-    // as it would have been against later dues of the old. Each kind has its statement, so that no
-    // element is read more than once for its kind: a run of items of one kind is one statement, the
-    // runs in the items' order.
+    // accounts as they are reached and the bar moves. The carried items are numbered in their
+    // order in a table of the moment, [row, carried size] each, bound straight into SQLite; a
+    // part's statement reads its numbers in order, each one reading its row, and the rows go in as
+    // they come, without a sort. An item still open goes in as a "New Ref" of its size and side;
+    // what was paid ahead on a draw number goes in as a draw receipt's set-off on that number (a
+    // credit of what was paid; its key is its own), as a draw receipt writes it, so that it is set
+    // against the number's dues of the new year as it would have been against later dues of the
+    // old. Each kind has its statement, so that no item is read more than once for its kind: a run
+    // of items of one kind is one statement, the runs in the items' order.
+    exec(db, QStringLiteral("DROP TABLE IF EXISTS temp.hvCarried"));
+    exec(db, QStringLiteral("CREATE TEMP TABLE hvCarried (k INTEGER PRIMARY KEY, rid INTEGER, size INTEGER)"));
     const QString insertHead = QStringLiteral(
         "INSERT INTO main.Ref (RefID, RefNo, VoucherID, VchNo, TransactionType, AccountID, AccountName, Method,"
         " RefAmount, DC, DueDate, EntryDate, OT1, AccountsGroupID, AccountsGroupName, UnderGroupID, UnderGroupName,"
@@ -581,62 +583,61 @@ int yearCarryItems(const QSqlDatabase& db, const YearChangeObserver& o,
         "   CASE WHEN r.\"Date\" = '' THEN NULL ELSE r.\"Date\" END ELSE r.EntryDate END),");
     const QString groupsAndRows = QStringLiteral(
         " r.AccountsGroupID, r.AccountsGroupName, r.UnderGroupID, r.UnderGroupName, r.DrawNo, r.DrawName"
-        " FROM json_each(?) c JOIN old.Ref r ON r.rowid = json_extract(c.value, '$[0]')");
+        " FROM temp.hvCarried c CROSS JOIN old.Ref r ON r.rowid = c.rid WHERE c.k >= ? AND c.k < ? ORDER BY c.k");
     QSqlQuery insOpen = yearPrepare(db, insertHead + QStringLiteral(
-        " SELECT ? - c.key, r.RefNo, 0, 0, r.TransactionType, r.AccountID, r.AccountName, 'New Ref',"
-        " abs(json_extract(c.value, '$[1]')) / 100.0, CASE WHEN json_extract(c.value, '$[1]') > 0 THEN 'D' ELSE 'C' END,"
+        " SELECT ? - c.k, r.RefNo, 0, 0, r.TransactionType, r.AccountID, r.AccountName, 'New Ref',"
+        " abs(c.size) / 100.0, CASE WHEN c.size > 0 THEN 'D' ELSE 'C' END,"
         " hv_year_date(r.DueDate),") + entryDate + QStringLiteral(" r.OT1,") + groupsAndRows);
     QSqlQuery insAhead = yearPrepare(db, insertHead + QStringLiteral(
-        " SELECT ? - c.key, r.DrawNo, 0, 0, 'Draw Receipt', r.AccountID, r.AccountName, 'Adjustment',"
-        " -json_extract(c.value, '$[1]') / 100.0, 'C', NULL,") + entryDate + QStringLiteral(" NULL,") + groupsAndRows);
+        " SELECT ? - c.k, r.DrawNo, 0, 0, 'Draw Receipt', r.AccountID, r.AccountName, 'Adjustment',"
+        " -c.size / 100.0, 'C', NULL,") + entryDate + QStringLiteral(" NULL,") + groupsAndRows);
     qint64 carried = 0;
-    QByteArray list;
     qint64 count = 0;
-    bool listAhead = false;
-    const auto flush = [&] {
-        if (count == 0)
-            return;
-        list += ']';
-        yearRun(listAhead ? insAhead : insOpen, {key - carried, QString::fromLatin1(list)});
-        carried += count;
-        count = 0;
-    };
-    const auto add = [&](qint64 rid, qint64 size, bool ahead) {
-        if (count > 0 && ahead != listAhead)
-            flush();
-        if (count == 0) {
-            list = "[";
-            listAhead = ahead;
-        } else {
-            list += ',';
-        }
-        list += '[' + QByteArray::number(rid) + ',' + QByteArray::number(size) + ']';
-        ++count;
-    };
+    bool runAhead = false;
     const qint64 part = std::max<qint64>(1000, total / 50);
     const int parts = int((total + part - 1) / part);
-    QString lastName;
-    if (parts > 0)
-        yearProgress(o, 0, parts);
-    for (int p = 0; p < parts; ++p) {
-        const qint64 from = p * part, to = std::min(total, (p + 1) * part);
-        for (qint64 i = from; i < to; ++i) {
-            const Item& it = items[order[size_t(i)]];
-            const QString& name = names.at(it.name);
-            if (i == 0 || name != lastName)
-                yearStatus(o, QStringLiteral("Bill By Bill Account Update : ") + name);
-            lastName = name;
-            if (it.carried != 0)
-                add(it.rid, it.carried, it.advance());
+    {
+        SqlRows number(db, QStringLiteral("INSERT INTO temp.hvCarried (k, rid, size) VALUES (?, ?, ?)"));
+        const auto flush = [&] {
+            if (count == 0)
+                return;
+            yearRun(runAhead ? insAhead : insOpen, {key, carried, carried + count});
+            carried += count;
+            count = 0;
+        };
+        const auto add = [&](qint64 rid, qint64 size, bool ahead) {
+            if (count > 0 && ahead != runAhead)
+                flush();
+            if (count == 0)
+                runAhead = ahead;
+            number.restartWith({carried + count, rid, size});
+            number.next();
+            ++count;
+        };
+        QString lastName;
+        if (parts > 0)
+            yearProgress(o, 0, parts);
+        for (int p = 0; p < parts; ++p) {
+            const qint64 from = p * part, to = std::min(total, (p + 1) * part);
+            for (qint64 i = from; i < to; ++i) {
+                const Item& it = items[order[size_t(i)]];
+                const QString& name = names.at(it.name);
+                if (i == 0 || name != lastName)
+                    yearStatus(o, QStringLiteral("Bill By Bill Account Update : ") + name);
+                lastName = name;
+                if (it.carried != 0)
+                    add(it.rid, it.carried, it.advance());
+            }
+            flush();
+            yearProgress(o, p + 1, parts);
         }
+        for (const auto& [rid, paid] : paidAhead)
+            add(rid, paid, true);
         flush();
-        yearProgress(o, p + 1, parts);
     }
-    for (const auto& [rid, paid] : paidAhead)
-        add(rid, paid, true);
-    flush();
     insOpen.finish();
     insAhead.finish();
+    exec(db, QStringLiteral("DROP TABLE temp.hvCarried"));
     yearRestoreRefIndexes(db, kept);
     if (parts > 0)
         yearProgress(o, 0, 0);

@@ -258,6 +258,14 @@ void SqlRows::restart(qint64 first) {
         throw DbError(QString::fromUtf8(sqlite3_errmsg(sqlite3_db_handle(m_stmt))), m_sql);
 }
 
+void SqlRows::restartWith(std::initializer_list<qint64> values) {
+    sqlite3_reset(m_stmt);
+    int at = 0;
+    for (qint64 v : values)
+        if (sqlite3_bind_int64(m_stmt, ++at, v) != SQLITE_OK)
+            throw DbError(QString::fromUtf8(sqlite3_errmsg(sqlite3_db_handle(m_stmt))), m_sql);
+}
+
 bool SqlRows::next() {
     const int rc = sqlite3_step(m_stmt);
     if (rc == SQLITE_ROW)
