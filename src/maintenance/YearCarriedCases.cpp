@@ -127,19 +127,6 @@ void yccAppendJsonInteger(QByteArray& out, qint64 n) {
     out.append(text, r.ptr - text);
 }
 
-// A cell of a case's key as QJsonValue::fromVariant and QJsonDocument write the value QSqlQuery
-// hands for it: a cell without a value is an empty text there.
-void yccAppendJsonValue(QByteArray& out, const QVariant& v) {
-    if (v.isNull())
-        out += "\"\"";
-    else if (v.typeId() == QMetaType::LongLong || v.typeId() == QMetaType::Int)
-        out += QByteArray::number(v.toLongLong());
-    else if (v.typeId() == QMetaType::Double)
-        yccAppendJsonReal(out, v.toDouble());
-    else
-        yccAppendJsonString(out, v.toString().toUtf8());
-}
-
 // A voucher row as one JSON object by column name, as QJsonDocument writes a QJsonObject of it: its
 // keys in QString order, a whole number as it is, a real in its shortest form that reads back as
 // the same double, one not finite as null. A column without a value is left out: its readers find
@@ -318,50 +305,26 @@ void yearCarryCaseContext(const QSqlDatabase& db, const YearCaseVouchers* closin
             c.json = r.value(5).toString().toUtf8();
         }
     }
-    // One statement for all of them: the cases go in as one bound list, in their order (the list's
-    // elements come in that order, and the rows go in as they come, without a sort of the voucher
-    // texts), and each one's voucher text is handed to the statement as it is by its place there.
-    auto vouchers = std::make_shared<std::vector<QByteArray>>();
-    QByteArray list = "[";
-    for (YccCase& c : cases) {
+    // Each case's row bound straight into SQLite, its voucher's text as its UTF-8 bytes, taken as
+    // text by the statement (CAST ... AS TEXT) without a change. A cell of its key without a value,
+    // and a name or a date the voucher does not give, is an empty text; a number that is not
+    // finite is no value.
+    SqlRows put(db, QStringLiteral("INSERT INTO main.CarriedCase (TransactionType, PurchaseBillNo, PartyID, PartyName, "
+                                   "EntryDate, Voucher) VALUES (?, ?, ?, ?, ?, CAST(? AS TEXT))"));
+    const auto cell = [](const QVariant& v) {
+        if (v.isNull())
+            return QVariant(QStringLiteral(""));
+        if (v.typeId() == QMetaType::Double && !std::isfinite(v.toDouble()))
+            return QVariant();
+        return v;
+    };
+    const auto text = [](const QString& t) { return QVariant(t.isNull() ? QStringLiteral("") : t); };
+    for (const YccCase& c : cases) {
         if (c.json.isEmpty())
             continue;
-        if (!vouchers->empty())
-            list += ',';
-        list += '[';
-        yccAppendJsonValue(list, c.kind);
-        list += ',';
-        yccAppendJsonValue(list, c.caseNo);
-        list += ',';
-        yccAppendJsonValue(list, c.party);
-        list += ',';
-        yccAppendJsonString(list, c.partyName.toUtf8());
-        list += ',';
-        yccAppendJsonString(list, c.entryDate.toUtf8());
-        list += ',' + QByteArray::number(qint64(vouchers->size())) + ']';
-        vouchers->push_back(std::move(c.json));
+        put.restartWith({cell(c.kind), cell(c.caseNo), cell(c.party), text(c.partyName), text(c.entryDate), c.json});
+        put.next();
     }
-    list += ']';
-    const QString function = QStringLiteral("hv_carried_case_voucher");
-    // The text's UTF-8 bytes, taken as text by the statement (CAST ... AS TEXT) without a change.
-    addSqlFunction(db, function, 1, [vouchers](const QVariantList& cells) {
-        const qint64 at = cells.at(0).toLongLong();
-        return at >= 0 && at < qint64(vouchers->size()) ? QVariant(vouchers->at(size_t(at))) : QVariant();
-    });
-    try {
-        exec(db,
-             QStringLiteral("INSERT INTO main.CarriedCase (TransactionType, PurchaseBillNo, PartyID, PartyName, EntryDate, "
-                            "Voucher) SELECT json_extract(value, '$[0]'), json_extract(value, '$[1]'), "
-                            "json_extract(value, '$[2]'), json_extract(value, '$[3]'), json_extract(value, '$[4]'), "
-                            "CAST(%1(json_extract(value, '$[5]')) AS TEXT) FROM json_each(?)")
-                 .arg(function),
-             {QString::fromUtf8(list)});
-    } catch (...) {
-        addSqlFunction(db, function, 1, [](const QVariantList&) { return QVariant(); });
-        throw;
-    }
-    // The texts are let go with the function.
-    addSqlFunction(db, function, 1, [](const QVariantList&) { return QVariant(); });
 }
 
 }  // namespace hv

@@ -217,8 +217,19 @@ SqlRows::SqlRows(const QSqlDatabase& db, const QString& sql, const QVariantList&
         m_stmt = nullptr;
         throw DbError(message, sql);
     }
-    for (int i = 0; i < params.size(); ++i) {
-        const QVariant& p = params.at(i);
+    try {
+        bindFrom(params);
+    } catch (...) {
+        sqlite3_finalize(m_stmt);
+        m_stmt = nullptr;
+        throw;
+    }
+}
+
+// Binds values to the first parameters, in order: a QByteArray as a blob, a text as a text.
+void SqlRows::bindFrom(const QVariantList& values) {
+    for (int i = 0; i < values.size(); ++i) {
+        const QVariant& p = values.at(i);
         int rc = SQLITE_OK;
         switch (p.isNull() ? QMetaType::UnknownType : p.metaType().id()) {
         case QMetaType::UnknownType: rc = sqlite3_bind_null(m_stmt, i + 1); break;
@@ -241,12 +252,8 @@ SqlRows::SqlRows(const QSqlDatabase& db, const QString& sql, const QVariantList&
             rc = sqlite3_bind_text16(m_stmt, i + 1, s.utf16(), int(s.size() * 2), SQLITE_TRANSIENT);
         }
         }
-        if (rc != SQLITE_OK) {
-            const QString message = QString::fromUtf8(sqlite3_errmsg(handle));
-            sqlite3_finalize(m_stmt);
-            m_stmt = nullptr;
-            throw DbError(message, sql);
-        }
+        if (rc != SQLITE_OK)
+            throw DbError(QString::fromUtf8(sqlite3_errmsg(sqlite3_db_handle(m_stmt))), m_sql);
     }
 }
 
@@ -258,12 +265,9 @@ void SqlRows::restart(qint64 first) {
         throw DbError(QString::fromUtf8(sqlite3_errmsg(sqlite3_db_handle(m_stmt))), m_sql);
 }
 
-void SqlRows::restartWith(std::initializer_list<qint64> values) {
+void SqlRows::restartWith(const QVariantList& values) {
     sqlite3_reset(m_stmt);
-    int at = 0;
-    for (qint64 v : values)
-        if (sqlite3_bind_int64(m_stmt, ++at, v) != SQLITE_OK)
-            throw DbError(QString::fromUtf8(sqlite3_errmsg(sqlite3_db_handle(m_stmt))), m_sql);
+    bindFrom(values);
 }
 
 bool SqlRows::next() {

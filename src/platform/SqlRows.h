@@ -10,7 +10,6 @@
 #include <QVariantList>
 
 #include <functional>
-#include <initializer_list>
 
 struct sqlite3_stmt;
 
@@ -31,10 +30,11 @@ public:
     // parameter (the others keep their values): a reader that looks up many keys one after the
     // other prepares its statement once. Throws DbError.
     void restart(qint64 first);
-    // Starts the statement again with whole numbers in place of its first parameters, in order
-    // (the others keep their values): a statement that writes a row of numbers, run for each of a
-    // few hundred thousand rows (next() runs it), binds them straight into SQLite. Throws DbError.
-    void restartWith(std::initializer_list<qint64> values);
+    // Starts the statement again with values in place of its first parameters, in order, bound as
+    // the constructor binds them (the others keep theirs): a statement that writes a row, run for
+    // each of a few hundred thousand rows (next() runs it), binds them straight into SQLite.
+    // Throws DbError.
+    void restartWith(const QVariantList& values);
     bool isNull(int column) const;
     // What the cell holds as stored; ask before reading it as a text, which may change a number's form.
     enum class Cell { Null, Integer, Real, Text };
@@ -56,6 +56,7 @@ public:
     QVariant stored(int column) const;
 
 private:
+    void bindFrom(const QVariantList& values);
     sqlite3_stmt* m_stmt = nullptr;
     QString m_sql;
 };
