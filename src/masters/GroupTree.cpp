@@ -20,8 +20,7 @@ GroupTree GroupTree::load(const QSqlDatabase& db) {
 
 GroupTree GroupTree::load(const QSqlDatabase& db, const QString& schemaName) {
     QHash<qint64, Node> nodes;
-    // Read straight, without the connection's statement cache: the year change loads a tree in a
-    // thread of its own too.
+    // Read once through, straight from SQLite: no statement of the connection's cache is kept for it.
     SqlRows r(db, QStringLiteral("SELECT AccountsGroupID, AccountsGroupName, UnderGroupID, PrimaryGroup FROM %1.AccountsGroup")
                       .arg(ident(schemaName)));
     while (r.next()) {

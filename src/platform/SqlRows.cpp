@@ -259,11 +259,7 @@ void SqlRows::bindFrom(const QVariantList& values) {
 
 SqlRows::~SqlRows() { sqlite3_finalize(m_stmt); }
 
-void SqlRows::restart(qint64 first) {
-    sqlite3_reset(m_stmt);
-    if (sqlite3_bind_int64(m_stmt, 1, first) != SQLITE_OK)
-        throw DbError(QString::fromUtf8(sqlite3_errmsg(sqlite3_db_handle(m_stmt))), m_sql);
-}
+void SqlRows::restart(qint64 first) { restartWith({first}); }
 
 void SqlRows::restartWith(const QVariantList& values) {
     sqlite3_reset(m_stmt);
