@@ -199,16 +199,21 @@ struct YcFromFile {
     QHash<qint64, CarriedLoan> loans;
 };
 
+YcFromFile ycReadFrom(const QSqlDatabase& from) {
+    YcFromFile out;
+    out.stored = hasYearCarry(from);
+    out.start = financialYearOf(from).first;
+    if (!out.stored)
+        out.legacy = ycLegacyCarriedInto(from, 1);
+    out.loans = carriedLoansOutOf(from);
+    return out;
+}
+
 YcFromFile ycReadFromFile(const QString& fromFile) {
     YcFromFile out;
     const QString conn = Db::uniqueName(QStringLiteral("CarryFrom"));
     try {
-        QSqlDatabase from = Db::open(conn, fromFile, true);
-        out.stored = hasYearCarry(from);
-        out.start = financialYearOf(from).first;
-        if (!out.stored)
-            out.legacy = ycLegacyCarriedInto(from, 1);
-        out.loans = carriedLoansOutOf(from);
+        out = ycReadFrom(Db::open(conn, fromFile, true));
     } catch (...) {
         Db::close(conn);
         throw;
@@ -223,10 +228,10 @@ int ycCount(const QSqlDatabase& db, const QString& table) {
 
 }  // namespace
 
-YearCarryAhead readYearCarryAhead(const QString& fromFile, const QString& linesFile, qint64 bound,
+YearCarryAhead readYearCarryAhead(const QSqlDatabase& from, const QString& fromFile, const QString& linesFile, qint64 bound,
                                   const QStringList& linesTable) {
     YearCarryAhead out;
-    YcFromFile read = ycReadFromFile(fromFile);
+    YcFromFile read = ycReadFrom(from);
     out.loans = std::move(read.loans);
     out.legacyDrawMonths = std::move(read.legacy.drawMonths);
     out.legacyWinners = std::move(read.legacy.winners);

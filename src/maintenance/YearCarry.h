@@ -26,8 +26,8 @@ struct YearCarryCounts {
 // What the closing year carries out that the year change reads in its second thread while it
 // writes the new year: the running loans, and the bank lines waiting, for the accounts up to bound,
 // written into the CarriedBankLine table of a file of the moment (linesFile, made with the
-// statements of linesTable: that table as the company schema declares it). Read on connections of
-// that thread's own; the closing year's file is only read. Throws DbError.
+// statements of linesTable: that table as the company schema declares it). from is that thread's
+// own connection on the closing year's file (fromFile), which is only read. Throws DbError.
 struct YearCarryAhead {
     QHash<qint64, CarriedLoan> loans;
     // A closing year made before the carried tables: the draw months and winner entries carried
@@ -37,7 +37,7 @@ struct YearCarryAhead {
     QString linesSchema;  // the name linesFile is attached by to the connection that writeYearCarry writes on
     qint64 bound = 0;
 };
-YearCarryAhead readYearCarryAhead(const QString& fromFile, const QString& linesFile, qint64 bound,
+YearCarryAhead readYearCarryAhead(const QSqlDatabase& from, const QString& fromFile, const QString& linesFile, qint64 bound,
                                   const QStringList& linesTable);
 
 // Writes into the main file of db, in place of what its carried tables held, what the year held in

@@ -325,9 +325,9 @@ YearAheadRest yearReadAhead(const QString& file, std::promise<YearAheadFirst>* f
             first->set_value(std::move(read));
             firstGiven = true;
             out.cases = yearCaseVouchersOf(db, QStringLiteral("main"));
+            out.carry = readYearCarryAhead(db, file, linesFile, bound, linesTable);
         }
         Db::close(conn);
-        out.carry = readYearCarryAhead(file, linesFile, bound, linesTable);
     } catch (...) {
         Db::close(conn);
         if (!firstGiven)
