@@ -78,6 +78,14 @@ LoanDayRow lpDayRow(const QVariantMap& r) {
     return d;
 }
 
+// Refuses an amount of nothing or below nothing.
+void lpRefuseAmount(const Amount& amount) {
+    if (amount.isZero())
+        throw PostingRefused(loanZeroAmountText());
+    if (amount.sign() < 0)
+        throw PostingRefused(loanNegativeAmountText());
+}
+
 QVector<LoanAccountRow> lpAccounts(const QVector<PickerAccount>& picked) {
     QVector<LoanAccountRow> out;
     for (const PickerAccount& a : picked)
@@ -88,6 +96,10 @@ QVector<LoanAccountRow> lpAccounts(const QVector<PickerAccount>& picked) {
 }  // namespace
 
 QString loanZeroAmountText() { return QStringLiteral("Amount can not be zero"); }
+
+QString loanNegativeAmountText() {
+    return QStringLiteral("Amount can not be negative: type the amount without a minus sign.");
+}
 
 // ---- a loan given ----
 
@@ -118,8 +130,7 @@ PostingRows loanEntryRows(const LoanEntryForm& f, const PostingAccount& cash, co
 }
 
 qint64 saveLoanEntry(const LoanEntryForm& f) {
-    if (f.amount.isZero())
-        throw PostingRefused(loanZeroAmountText());
+    lpRefuseAmount(f.amount);
     if (!isRateInRange(f.rate))
         throw PostingRefused(rateRefusal(QStringLiteral("Interest {%}"), plainNumber(f.rate)));
     const PostingAccount cash = resolvePostingAccount(f.cash, QStringLiteral("Payment Mode"));
@@ -158,8 +169,7 @@ PostingRows loanReceiptRows(const LoanReceiptForm& f, const PostingAccount& cash
 }
 
 qint64 saveLoanReceipt(const LoanReceiptForm& f) {
-    if (f.amount.isZero())
-        throw PostingRefused(loanZeroAmountText());
+    lpRefuseAmount(f.amount);
     const PostingAccount cash = resolvePostingAccount(f.cash, QStringLiteral("Payment Mode"));
     const PostingAccount party = resolvePostingAccount(f.party, QStringLiteral("Account Name"));
     return VoucherPosting::post(loanReceiptRows(f, cash, party));

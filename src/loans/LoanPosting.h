@@ -26,6 +26,8 @@ inline const QString kInterestSubType = QStringLiteral("Interest");
 
 // "Amount can not be zero"
 QString loanZeroAmountText();
+// The refusal of a negative amount: a loan is given and repaid in amounts above zero.
+QString loanNegativeAmountText();
 
 // ---- a loan given ----
 
@@ -42,7 +44,7 @@ struct LoanEntryForm {
 
 // The rows of the entry for accounts already resolved.
 PostingRows loanEntryRows(const LoanEntryForm& f, const PostingAccount& cash, const PostingAccount& party);
-// Resolves both accounts ("Payment Mode", "Account Name"), refuses a zero amount and writes the
+// Resolves both accounts ("Payment Mode", "Account Name"), refuses a zero or negative amount and writes the
 // entry (a new one, or the replace of the loaded one under its key). Returns the key. Throws
 // PostingRefused (nothing written) or DbError (nothing written).
 qint64 saveLoanEntry(const LoanEntryForm& f);
@@ -64,6 +66,7 @@ struct LoanReceiptForm {
 };
 
 PostingRows loanReceiptRows(const LoanReceiptForm& f, const PostingAccount& cash, const PostingAccount& party);
+// As saveLoanEntry, for a repayment.
 qint64 saveLoanReceipt(const LoanReceiptForm& f);
 
 // ---- both kinds ----

@@ -204,6 +204,12 @@ std::optional<Amount> LoanWindowBase::readSaveAmount(const QString& field) {
         txtAmount->setFocus();
         return std::nullopt;
     }
+    if (amount.sign() < 0) {
+        Msg::exclamation(loanNegativeAmountText());
+        txtAmount->setFocus();
+        txtAmount->selectAll();
+        return std::nullopt;
+    }
     return amount;
 }
 

@@ -125,7 +125,7 @@ protected:
     bool updateMode() const;
     EntryMode m_mode = EntryMode::New;  // the Save button's caption shows it
     // The amount typed, after the save right of the window's kind and the amount box's own checks
-    // (the box named by field); none (after the message) when it is refused or zero.
+    // (the box named by field); none (after the message) when it is refused, zero or negative.
     std::optional<Amount> readSaveAmount(const QString& field);
     // Runs a posting; false (after the message) when it is refused or fails.
     static bool runPosting(const std::function<void()>& post);

@@ -62,12 +62,25 @@ TEST_F(LoanPostingTest, NumberTypedWithLetters) {
     EXPECT_EQ(l[1]["OT4"].toString(), "12A");
 }
 
-TEST_F(LoanPostingTest, NegativeAmountStaysBalanced) {
-    const qint64 id = saveLoanEntry(entryForm("1", -250));
-    const QVector<QVariantMap> l = ledger(id);
-    EXPECT_EQ(l[0]["Amount"].toDouble(), -250);
-    EXPECT_EQ(l[0]["Amount1"].toDouble(), -250);
-    EXPECT_EQ(l[1]["Amount1"].toDouble(), 250);
+// The posting itself refuses an amount below zero of either kind: a loan entered with a minus
+// would lower what the party owes and raise the cash.
+TEST_F(LoanPostingTest, NegativeAmountRefused) {
+    for (const double amount : {-250.0, -0.01}) {
+        try {
+            saveLoanEntry(entryForm("1", amount));
+            ADD_FAILURE() << amount;
+        } catch (const PostingRefused& e) {
+            EXPECT_EQ(e.message(), loanNegativeAmountText());
+        }
+        try {
+            saveLoanReceipt(receiptForm("1", amount, false));
+            ADD_FAILURE() << amount;
+        } catch (const PostingRefused& e) {
+            EXPECT_EQ(e.message(), loanNegativeAmountText());
+        }
+    }
+    EXPECT_EQ(count("Voucher"), 0);
+    EXPECT_EQ(count("Ledger"), 0);
 }
 
 // Nothing is written for a zero amount or for an account that is none.

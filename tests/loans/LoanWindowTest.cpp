@@ -220,6 +220,48 @@ TEST_F(LoanWindowTest, EntryRefusesBadInput) {
     EXPECT_EQ(scalar(db(), "SELECT PartyID FROM Voucher").toLongLong(), kLoanSupplier);
 }
 
+// A loan is given and repaid in amounts above zero: a minus typed into either window is refused
+// with the reason at Save, nothing is written and the balances stay as they were.
+TEST_F(LoanWindowTest, ANegativeAmountIsRefusedInBothWindows) {
+    saveLoanEntry(entryForm("1", 5000));
+    const qint64 lines = count("Ledger");
+    const QVariant ravi = scalar(db(), "SELECT Amount1 FROM Account WHERE AccountID = ?", {kLoanRavi});
+    const QVariant cash = scalar(db(), "SELECT Amount1 FROM Account WHERE AccountID = ?", {kLoanCash});
+    struct Case {
+        bool receipt;
+        const char* amount;
+    };
+    for (const Case& c : {Case{false, "-5000"}, Case{false, "-5,000.50"}, Case{false, "-0.01"},
+                          Case{true, "-1000"}, Case{true, "-0.5"}}) {
+        msg->clear();
+        QLineEdit* amountBox = nullptr;
+        if (c.receipt) {
+            frmLoanReceipt* r = openReceipt();
+            typeDate(r->txtDate, "10-05-2024");
+            r->cboAccountName1->setCurrentIndex(r->cboAccountName1->findText(cashName()));
+            r->cboAccountName->setCurrentIndex(r->cboAccountName->findText("Ravi Kumar"));
+            r->txtAmount->setText(c.amount);
+            r->cmdSave->click();
+            QApplication::processEvents();
+            amountBox = r->txtAmount;
+        } else {
+            frmLoanEntry* w = openEntry();
+            typeDate(w->txtDate, "10-04-2024");
+            closeDropDown(w, w->cboAccountName1);
+            keyLoan(w, "7", "Ravi Kumar", "2", c.amount, "x");
+            amountBox = w->txtAmount;
+        }
+        EXPECT_EQ(msg->lastText(), loanNegativeAmountText()) << c.amount;
+        EXPECT_EQ(amountBox->text(), c.amount);
+        EXPECT_TRUE(focusIn(amountBox)) << c.amount;
+        EXPECT_EQ(count("Voucher"), 1) << c.amount;
+        EXPECT_EQ(count("Ledger"), lines) << c.amount;
+        closeOpenWindows();
+    }
+    EXPECT_EQ(scalar(db(), "SELECT Amount1 FROM Account WHERE AccountID = ?", {kLoanRavi}), ravi);
+    EXPECT_EQ(scalar(db(), "SELECT Amount1 FROM Account WHERE AccountID = ?", {kLoanCash}), cash);
+}
+
 TEST_F(LoanWindowTest, UsedNumberRefusedOnEnterInSaveModeOnly) {
     const qint64 id = saveLoanEntry(entryForm("12", 1000));
     frmLoanEntry* w = openEntry();
