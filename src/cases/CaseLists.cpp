@@ -24,21 +24,27 @@ QStringList clNames(const QString& sql) {
     return names;
 }
 
+// The groups whose accounts pay and receive: cash, bank and e-wallet.
+const QList<AccountGroup> kClMoneyGroups{AccountGroup::CashInHand, AccountGroup::BankAccounts, AccountGroup::EWallets};
+
 }  // namespace
 
 QVector<CaseCustomerRow> CaseLists::searchCustomers(const QString& typed, int limit) {
     const QString pattern = likePrefix(typed);
     QVariantList params;
     const QString debtors = groupsBelowSql({AccountGroup::SundryDebtors}, params);
-    params << pattern << pattern << limit;
+    params << pattern << pattern;
+    const QString money = groupsBelowSql(kClMoneyGroups, params);
+    params << limit;
     QSqlQuery q = exec(companyDb(),
                        QStringLiteral("SELECT AccountID, AccountName, AccountsGroupName, city, OT20, address, address2, "
                                       "phone, mobile, ITPAN, OT22, Amount1 FROM Account "
-                                      "WHERE (AccountsGroupID IN (%1) "
+                                      "WHERE ((AccountsGroupID IN (%1) "
                                       "AND AccountName LIKE ? ESCAPE '\\') "
-                                      "OR (mobile LIKE ? ESCAPE '\\' AND mobile IS NOT NULL AND mobile <> '') "
+                                      "OR (mobile LIKE ? ESCAPE '\\' AND mobile IS NOT NULL AND mobile <> '')) "
+                                      "AND (AccountsGroupID IS NULL OR AccountsGroupID NOT IN (%2)) "
                                       "ORDER BY AccountName, AccountID LIMIT ?")
-                           .arg(debtors),
+                           .arg(debtors, money),
                        params);
     QVector<CaseCustomerRow> out;
     while (q.next()) {
@@ -58,6 +64,13 @@ QVector<CaseCustomerRow> CaseLists::searchCustomers(const QString& typed, int li
         out.push_back(r);
     }
     return out;
+}
+
+bool CaseLists::isCashOrBankGroup(qint64 groupId) { return groupIsWithin(groupId, kClMoneyGroups); }
+
+QString CaseLists::cashOrBankCustomerText(const QString& field, const QString& name) {
+    return QStringLiteral("%1: \"%2\" is a cash or bank account, not a customer. Pick the customer from the list.")
+        .arg(field, name);
 }
 
 QStringList CaseLists::payingAccounts() {

@@ -44,8 +44,15 @@ class CaseLists {
 public:
     // At most `limit` accounts, by name, that are customers (group 16 or a group anywhere below
     // it) whose name begins with `typed`, or accounts of any group whose mobile number begins
-    // with it (and is not empty). Letter case is ignored.
+    // with it (and is not empty). Letter case is ignored. A cash, bank or e-wallet account is
+    // never listed, by name or by mobile, however deep its group lies.
     static QVector<CaseCustomerRow> searchCustomers(const QString& typed, int limit = 50);
+    // True when the group is cash in hand, bank accounts or e-wallets, or lies below one of them
+    // at any depth: an account of it pays and receives the money of a case, it is never the
+    // customer. Throws DbError.
+    static bool isCashOrBankGroup(qint64 groupId);
+    // The refusal of such an account as the customer (field: the box that named it).
+    static QString cashOrBankCustomerText(const QString& field, const QString& name);
     // The names of the accounts of groups 11 and 12 and of the groups below them at any depth, by name.
     static QStringList payingAccounts();
     // The names of the accounts of groups 12 and 28 and of the groups below either at any depth, by name.

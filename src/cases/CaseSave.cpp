@@ -204,7 +204,7 @@ CaseSaved CaseSave::save(const CaseValues& v) {
     const QSet<qint64> storedRefIds = CaseVoucher::storedRefIds(db, v.update, key, v.tranType, v.loaded);
 
     // Every name settled before anything is written.
-    const CsAccount customer = csResolve(v.customer, QStringLiteral("Customer Name"));
+    const CsAccount customer = resolveCustomer(v.customer);
     const CsAccount paying = csResolve(v.paying, QStringLiteral("Paying Account"));
     const std::optional<CaseLoanType> loanType = CaseLists::findLoanType(v.loanType);
     if (!loanType)
@@ -445,6 +445,15 @@ void CaseSave::checkLoaded(qint64 key, const QString& kind, const VoucherStamp& 
 
 CaseAccount CaseSave::resolveAccount(const AccountPick& pick, const QString& role) {
     return csResolve(pick, role);
+}
+
+CaseAccount CaseSave::resolveCustomer(const AccountPick& pick) {
+    const QString role = QStringLiteral("Customer Name");
+    const CaseAccount customer = csResolve(pick, role);
+    if (CaseLists::isCashOrBankGroup(customer.groupId))
+        throw CaseRefused(CaseCheck{CaseLists::cashOrBankCustomerText(role, customer.name), QStringLiteral(""),
+                                    MsgIcon::Exclamation, CaseField::Account, false});
+    return customer;
 }
 
 std::optional<CaseAccount> CaseSave::accountById(qint64 id) {

@@ -249,6 +249,9 @@ public:
     // case ignored); without, the one account of that whole name. Refuses (PostingRefused) with
     // a message naming role otherwise. The other lending windows settle their names by it too.
     static CaseAccount resolveAccount(const AccountPick& pick, const QString& role);
+    // resolveAccount for the customer ("Customer Name"), refusing (CaseRefused, the focus to the
+    // customer box) a cash, bank or e-wallet account at any depth of groups.
+    static CaseAccount resolveCustomer(const AccountPick& pick);
     // The account of that key; nullopt when there is none.
     static std::optional<CaseAccount> accountById(qint64 id);
 

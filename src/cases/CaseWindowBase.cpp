@@ -425,6 +425,12 @@ bool CaseWindowBase::GetPickAccName() {
         txtAccount->setFocus();
         return false;
     }
+    if (CaseLists::isCashOrBankGroup(l.account.groupId)) {
+        Msg::exclamation(CaseLists::cashOrBankCustomerText(QStringLiteral("Customer Name"), l.account.accountName),
+                         QStringLiteral(""));
+        txtAccount->setFocus();
+        return false;
+    }
     m_pickedAccount = l.account.accountName;
     txtAccount->setText(l.account.accountName);
     setCustomerKey(l.account.accountId);

@@ -79,7 +79,7 @@ OldCaseSaved OldCaseSave::save(const OldCaseValues& v) {
     osCheckScheduleTotal(db, key, v, amounts);
 
     // ---- every name settled before anything is written ----
-    const CaseAccount customer = CaseSave::resolveAccount(v.customer, QStringLiteral("Customer Name"));
+    const CaseAccount customer = CaseSave::resolveCustomer(v.customer);
     const std::optional<CaseLoanType> loanType = CaseLists::findLoanType(v.loanType);
     if (!loanType)
         throw PostingRefused(QStringLiteral("Loan Type: \"%1\" is not a loan type.").arg(v.loanType));

@@ -4,6 +4,7 @@
 #include "app/SmsGateway.h"
 #include "entries/QuickEntry.h"
 #include "entries/QuickPosting.h"
+#include "cases/CaseLists.h"
 #include "cases/CaseSaveTestUtil.h"
 
 #include <QPlainTextEdit>
@@ -199,6 +200,11 @@ TEST_F(CaseSaveWindowTest, RefusedTestsKeepTheEntryAndSendTheFocusBack) {
          CaseSave::payoutTotalText(rupees(45000), rupees(50000)), "txtCashAmt", true},
         {"a customer that is no account", [](frmCase* w) { w->txtAccount->setText("Nobody Known"); },
          "No account is named \"Nobody Known\". Pick the Customer Name from the list.", "txtAccount", false},
+        // A cash or bank account typed whole into the customer box, not picked from the list.
+        {"a bank as the customer", [](frmCase* w) { w->txtAccount->setText("State Bank"); },
+         CaseLists::cashOrBankCustomerText("Customer Name", "State Bank"), "txtAccount", false},
+        {"the cash account as the customer", [](frmCase* w) { w->txtAccount->setText("Cash"); },
+         CaseLists::cashOrBankCustomerText("Customer Name", "Cash"), "txtAccount", false},
         // Each box is read once, by its rule, when its turn among the tests comes.
         {"finance typed with a stray comma", [](frmCase* w) { w->txtFinanceAmt->setText("50,00"); },
          amountRefusal("Finance Amount", "50,00"), "txtFinanceAmt", false},

@@ -2,6 +2,7 @@
 // customer box and picks on a double click, a locked customer keeps its list shut and its name,
 // the pop-ups open whole inside the window; and in the old case window the account buttons and
 // keys with their hand-backs, and its attachments panel that only shows and hides.
+#include "cases/CaseLists.h"
 #include "cases/OldCaseTestUtil.h"
 
 #include "app/WindowHost.h"
@@ -80,6 +81,60 @@ TEST_F(CaseWindowsSharedTest, CustomerListOpensUnderTheBoxAndADoubleClickPicks) 
         EXPECT_TRUE(inLoanType(w)) << o.name;
         EXPECT_TRUE(msg->records().empty()) << o.name << ": " << msg->texts().join('|').toStdString();
         hv::test::closeDropDown(w, w->cboLoanMaster);
+    });
+}
+
+// A cash, bank or e-wallet account pays and receives a case's money; it is never offered as the
+// customer, by name or by mobile, however deep its group lies, and a name typed whole with Enter
+// is refused with the reason. Other accounts are still found by their mobile.
+TEST_F(CaseWindowsSharedTest, NoCashOrBankAccountIsOfferedAsTheCustomer) {
+    const auto group = [this](qint64 id, const char* name, qint64 under) {
+        insertRow(db(), "AccountsGroup",
+                  {{"AccountsGroupID", id}, {"AccountsGroupName", name}, {"PrimaryGroup", "N"}, {"UnderGroupID", under}});
+    };
+    group(401, "BRANCH CASH", 11);     // one level under cash in hand
+    group(402, "CITY BANKS", 12);      // one, two and three levels under bank accounts
+    group(403, "NORTH BRANCHES", 402);
+    group(404, "NORTH SUB BRANCHES", 403);
+    group(405, "PHONE WALLETS", 28);   // one level under e-wallets
+    account(7101, "Counter Cash", 401, "BRANCH CASH", {{"mobile", "9810000001"}});
+    account(7102, "City Bank", 402, "CITY BANKS", {{"mobile", "9810000002"}});
+    account(7103, "North Bank", 403, "NORTH BRANCHES", {{"mobile", "9810000003"}});
+    account(7104, "Deep Bank", 404, "NORTH SUB BRANCHES", {{"mobile", "9810000004"}});
+    account(7105, "Phone Wallet", 405, "PHONE WALLETS", {{"mobile", "9810000005"}});
+    account(7106, "Citylight Stores", 99, "CUSTOMERS", {{"mobile", "9810000006"}});
+    exec(db(), "UPDATE Account SET mobile = '9810000007' WHERE AccountID IN (1, ?, ?)", {cwBank, cwWallet});
+    const QString cash = scalar(db(), "SELECT AccountName FROM Account WHERE AccountID = 1").toString();
+    struct Case {
+        const char* typed;
+        QStringList names;
+    };
+    const Case cases[] = {
+        {"981", {"Citylight Stores"}},                 // by mobile: no account of a money group, at any depth
+        {"9810000004", {}},
+        {"9810000007", {}},                            // the fixed cash, the bank and the wallet of the top groups
+        {"98765", {"Gopal Traders", "Ravi Kumar"}},    // any other group's account by its mobile
+        {"City", {"Citylight Stores"}},                // by name
+        {"North", {}},
+        {"Phone", {}},
+        {"", {"Citylight Stores", "Gopal Traders", "Ravi Kumar", "Sita Devi"}},
+    };
+    inBoth([&](const Opened& o) {
+        CaseWindowBase* w = o.w;
+        for (const Case& c : cases) {
+            type(w->txtAccount, c.typed);
+            EXPECT_EQ(cells(w->LvAccount, 1), c.names) << o.name << ": " << c.typed;
+        }
+        // A money account's whole name with Enter: refused with the reason, the box keeps the focus.
+        for (const QString& name : {QString("Deep Bank"), cash}) {
+            msg->clear();
+            enter(w->txtAccount, name);
+            EXPECT_EQ(msg->lastText(), CaseLists::cashOrBankCustomerText("Customer Name", name)) << o.name;
+            EXPECT_EQ(w->txtAccountID->text(), "") << o.name;
+            EXPECT_TRUE(w->txtAccount->hasFocus()) << o.name;
+        }
+        msg->clear();
+        type(w->txtAccount, "");
     });
 }
 

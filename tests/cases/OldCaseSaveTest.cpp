@@ -143,6 +143,22 @@ TEST_F(OldCaseSaveTest, RefusalsWriteNothingAndKeepTheEntry) {
              w->txtAccount->setText("Nobody's Name");
          },
          "is not an account"},
+        {"a bank picked as the customer",
+         [](frmOldCase* w) {
+             w->txtAccount->setText("State Bank");
+             w->setCustomerKey(cwBank);
+         },
+         "\"State Bank\" is a cash or bank account, not a customer."},
+        {"a bank two groups down typed as the customer",
+         [this](frmOldCase* w) {
+             insertRow(db(), "AccountsGroup", {{"AccountsGroupID", 411}, {"AccountsGroupName", "CITY BANKS"},
+                                               {"PrimaryGroup", "N"}, {"UnderGroupID", 12}});
+             insertRow(db(), "AccountsGroup", {{"AccountsGroupID", 412}, {"AccountsGroupName", "NORTH BRANCHES"},
+                                               {"PrimaryGroup", "N"}, {"UnderGroupID", 411}});
+             account(7111, "North Bank", 412, "NORTH BRANCHES");
+             w->txtAccount->setText("North Bank");
+         },
+         "\"North Bank\" is a cash or bank account, not a customer."},
         {"posting account gone",
          [this](frmOldCase*) { exec(db(), "DELETE FROM Account WHERE AccountID = ?", {ocLoanAccount}); },
          "has no posting account"},
