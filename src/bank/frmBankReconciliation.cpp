@@ -213,6 +213,11 @@ void frmBankReconciliation::LoadCashBankAccount() {
 void frmBankReconciliation::cmdOK_Click() {
     // The totals from one summing statement, the first screen of lines; the rest is read as the
     // list scrolls (or a print asks).
+    // A clearing date cell still open is stored on its own line and closed first, as moving off
+    // it does: the list read again would drop its editor without closing it, and the date
+    // column's delegate, still watching that editor, would hand the typed text to a line no
+    // longer there (and Qt warns of an editor that does not belong to the view).
+    Grid->setCurrentIndex(QModelIndex());
     const qint64 bank = cboAccountName->currentIndex() >= 0 ? cboAccountName->currentData().toLongLong() : 0;
     BankRecoTotals totals;
     try {

@@ -18,6 +18,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPointer>
+#include <QPushButton>
 #include <QRandomGenerator>
 #include <QStyle>
 #include <QTreeView>
@@ -490,4 +491,95 @@ TEST_F(BankRecoTest, TypedDatesTakeTheFinancialYear) {
     EXPECT_EQ(QApplication::focusWidget(), w->txtFromDate);
 }
 
+// Qt's warnings that the list met an editor it does not hold, caught while a test runs.
+class ForeignEditorWarnings {
+public:
+    ForeignEditorWarnings() {
+        s_heard.clear();
+        s_previous = qInstallMessageHandler(&ForeignEditorWarnings::hear);
+    }
+    ~ForeignEditorWarnings() { qInstallMessageHandler(s_previous); }
+    ForeignEditorWarnings(const ForeignEditorWarnings&) = delete;
+    ForeignEditorWarnings& operator=(const ForeignEditorWarnings&) = delete;
+    static QStringList heard() { return s_heard; }
+
+private:
+    static void hear(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+        if (text.contains("editor that does not belong to this view"))
+            s_heard << text;
+        if (s_previous)
+            s_previous(type, context, text);
+    }
+    static inline QStringList s_heard;
+    static inline QtMessageHandler s_previous = nullptr;
+};
+
+// A list read again with OK leaves no editor of its earlier rows behind: a date typed into the
+// open cell and OK run at once (as its shortcut or the list's own reading would) lands on the
+// line it was typed on, as does a date typed after, and the list meets no editor it does not hold.
+TEST_F(BankRecoTest, DatesTypedAcrossOkLandOnTheirOwnLines) {
+    const qint64 deposit = at("Deposit Cash Into Bank", 5000, QDate(2024, 5, 2));
+    const qint64 first = at("Cheque Issued", 2000, QDate(2024, 5, 3), "654321");
+    const qint64 second = at("Cheque Issued", 700, QDate(2024, 5, 4), "654322");
+    ScriptedMsg msg;
+    ForeignEditorWarnings warnings;
+    QPointer<frmBankReconciliation> w = ShowBankReconciliation();
+    ASSERT_TRUE(showActive(w));
+    const auto settle = [] {
+        for (int i = 0; i < 3; ++i)
+            QApplication::processEvents();
+    };
+    // Types into a line's clearing date cell, leaving it open with the focus in it.
+    const auto typeOn = [&](int row, const char* typed) {
+        const QModelIndex cell = w->GridRows->index(row, BrcClearDt);
+        w->Grid->setCurrentIndex(cell);
+        settle();
+        auto* editor = qobject_cast<QLineEdit*>(w->Grid->indexWidget(cell));
+        if (!editor)
+            return false;
+        editor->setFocus();
+        editor->selectAll();
+        QTest::keyClicks(editor, typed);
+        return QApplication::focusWidget() == editor;
+    };
+    const auto ok = [&] {
+        w->cmdOK_Click();
+        settle();
+    };
+    const auto clearedOn = [&](qint64 id) {
+        return scalar(db(), "SELECT OD2 FROM Voucher WHERE VoucherID = ?", {id}).toString();
+    };
+    listYear(w);
+    settle();
+    ASSERT_EQ(w->GridRows->rowCount(), 3);
+    // The list opens its first line's cell; OK again stores nothing from it.
+    ASSERT_NE(w->Grid->indexWidget(w->GridRows->index(0, BrcClearDt)), nullptr);
+    ok();
+    ASSERT_TRUE(typeOn(1, "05.05.2024"));
+    ok();
+    EXPECT_EQ(clearedOn(first), "2024-05-05");
+    for (const char* typed : {"07.05.2024", "08.05.2024"}) {
+        SCOPED_TRACE(typed);
+        ASSERT_TRUE(typeOn(2, typed));
+        ok();
+        ASSERT_EQ(w->GridRows->rowCount(), 3);
+        EXPECT_EQ(w->GridRows->cellText(0, BrcClearDt), "");
+        EXPECT_EQ(w->GridRows->cellText(1, BrcClearDt), "05-05-2024");
+        EXPECT_EQ(w->GridRows->cellText(2, BrcClearDt), QString(typed).replace('.', '-'));
+        // The statement counts both cheques cleared.
+        EXPECT_EQ(w->txtX3->text(), "0.00");
+    }
+    // A date typed and left with Enter after those OKs goes to its line too.
+    ASSERT_TRUE(typeOn(2, "09.05.2024"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    settle();
+    EXPECT_EQ(w->GridRows->cellText(2, BrcClearDt), "09-05-2024");
+    EXPECT_EQ(clearedOn(deposit), "");
+    EXPECT_EQ(clearedOn(first), "2024-05-05");
+    EXPECT_EQ(clearedOn(second), "2024-05-09");
+    w->close();
+    settle();
+    EXPECT_EQ(warnings.heard(), QStringList());
+    EXPECT_TRUE(msg.records().empty());
+}
 }  // namespace
