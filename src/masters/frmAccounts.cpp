@@ -556,6 +556,8 @@ void frmAccounts::wireKeys() {
     }
     lv1->installEventFilter(this);
 
+    // A side chosen in the box (by the list or the keys) is the user's, kept when the group changes.
+    connect(cboDC, &QComboBox::activated, this, [this] { m_sidePicked = true; });
     connect(cmdAdd, &QPushButton::clicked, this, &frmAccounts::cmdAdd_Click);
     connect(cmdDelete, &QPushButton::clicked, this, &frmAccounts::cmdDelete_Click);
     connect(cmdAttach, &QPushButton::clicked, this, &frmAccounts::cmdAttach_Click);
@@ -792,6 +794,8 @@ void frmAccounts::Clean() {
     Grid2->setRowCount(0);
     cmdAttach->setText(kAttach);
     clearPendingChange();
+    m_loadedHasOpening = false;
+    m_sidePicked = false;
     markEntryClean();
 }
 
@@ -1198,6 +1202,8 @@ void frmAccounts::fillStored(const StoredAccount& account, const QString& tagDef
     }
     setComboText(cboAccountsGroupName, groupName);
     txtOPBal->setText(numberText(v("OpBal"), QString()));
+    m_loadedHasOpening = !Amount::fromStored(v("OpBal")).isZero();
+    m_sidePicked = false;
     txtAmount1->setText(numberText(v("Amount1"), QStringLiteral("0")));
     cboDC->setCurrentIndex(v("DC").toString() == QLatin1String("D") ? 0 : 1);
     if (!v("Tag").isNull())
@@ -1329,9 +1335,12 @@ void frmAccounts::enterAdditional(int index) {
 
 void frmAccounts::groupFocusOut() {
     GETGroupID();
-    // The side of a new account's opening balance follows the group's nature; a stored account's
-    // side changes only when its group is changed.
-    if (m_mode != AccountMode::Update || cboAccountsGroupName->currentText() != m_loadedGroup)
+    // The group's nature only proposes the side of the opening balance: for a new account, or a
+    // stored one without an opening whose group is changed. The side of an opening already
+    // stored, and a side the user picked, stay whatever group the account moves to.
+    const bool storedOpening = m_mode == AccountMode::Update && m_loadedHasOpening;
+    const bool groupChanged = m_mode != AccountMode::Update || cboAccountsGroupName->currentText() != m_loadedGroup;
+    if (!m_sidePicked && !storedOpening && groupChanged)
         GETGroupTag();
     setBackColor(cboAccountsGroupName, oleColor(kRestColor));
     GetGroupSection();

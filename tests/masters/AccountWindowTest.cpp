@@ -821,6 +821,61 @@ TEST_F(AccountWindowTest, UpdateFromTheWindowKeepsTheSideOfAStoredBalance) {
 
 // An account moved to another group through the window takes its kept month sums along: every
 // month of its lines stands under the new group, and every kept figure agrees with the lines.
+// Moving a stored account to a group of the other nature keeps the side of its opening balance:
+// the group's nature proposes a side only where no opening is stored, and a side the user turns in
+// the box, before or after the move, is the one saved.
+TEST_F(AccountWindowTest, AMovedAccountKeepsTheSideOfItsOpening) {
+    enum Turn { NoTurn, TurnAfterMove, TurnBeforeMove };
+    struct Case {
+        const char* what;
+        double opening;
+        bool debit;
+        const char* from;
+        const char* to;
+        Turn turn;
+        const char* side;  // shown after the move and saved
+        double opBal1;
+    } const cases[] = {
+        {"a debit opening moved to the creditors", 10000, true, "CUSTOMERS", "Sundry Creditors", NoTurn, "Dr.", 10000},
+        {"a credit opening moved to the debtors", 15000, false, "Sundry Creditors", "CUSTOMERS", NoTurn, "Cr.", -15000},
+        {"the side turned after the move", 10000, true, "CUSTOMERS", "Sundry Creditors", TurnAfterMove, "Cr.", -10000},
+        {"the side turned before the move", 10000, true, "Sundry Creditors", "CUSTOMERS", TurnBeforeMove, "Cr.",
+         -10000},
+        {"no opening: the new group's side", 0, true, "CUSTOMERS", "Sundry Creditors", NoTurn, "Cr.", 0},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        AccountRecord r = record(QString("Mover %1").arg(++n), c.from);
+        r.opBal = Amount::fromStored(c.opening);
+        r.debit = c.debit;
+        const qint64 id = saveAccount(r, {}, {}).id;
+
+        frmAccounts w;
+        activate(&w);
+        w.fillStored(*storedAccountById(id), QString());
+        const auto turnSide = [&w] {
+            w.cboDC->setFocus();
+            QApplication::processEvents();
+            QTest::keyClick(w.cboDC, w.cboDC->currentIndex() == 0 ? Qt::Key_Down : Qt::Key_Up);
+            QApplication::processEvents();
+        };
+        if (c.turn == TurnBeforeMove)
+            turnSide();
+        chooseGroup(w, c.to);
+        if (c.turn == TurnAfterMove)
+            turnSide();
+        EXPECT_EQ(w.cboDC->currentText(), c.side);
+        w.cmdAdd->click();
+        EXPECT_EQ(msg->lastText(), "New Account has been Added.");
+        const QVariantMap row = firstRow(CompanyDb, "SELECT * FROM Account WHERE AccountID=?", {id});
+        EXPECT_EQ(row["AccountsGroupName"].toString(), c.to);
+        EXPECT_EQ(row["DC"].toString(), QString(c.side).left(1));
+        EXPECT_EQ(row["OpBal1"].toDouble(), c.opBal1);
+        EXPECT_EQ(row["Amount1"].toDouble(), c.opBal1);
+    }
+}
+
 TEST_F(AccountWindowTest, AMovedAccountsKeptMonthSumsFollowItsNewGroup) {
     const qint64 id = newAccount("Mover");  // CUSTOMERS
     const qint64 customers = scalar(CompanyDb, "SELECT AccountsGroupID FROM Account WHERE AccountID=?", {id}).toLongLong();
