@@ -358,7 +358,7 @@ AccountImportResult importAccountSheet(const XlsxSheet& sheet, int maxRecords, b
             ++result.updated;
             continue;
         }
-        const qint64 id = nextKey(db, QStringLiteral("Account"), QStringLiteral("AccountID"));
+        const qint64 id = issueKey(db, QStringLiteral("Account"), QStringLiteral("Account"), QStringLiteral("AccountID"));
         values.insert(QStringLiteral("AccountID"), id);
         values.insert(QStringLiteral("Tag"), QStringLiteral("Y"));
         values.insert(QStringLiteral("OT7"), QStringLiteral("N.A."));

@@ -459,6 +459,10 @@ DROP INDEX IF EXISTS ixLedgerAccountSums;
 CREATE TRIGGER IF NOT EXISTS trLedgerPaiseInsert AFTER INSERT ON "Ledger" WHEN COALESCE(NEW."ON5",0)=0 BEGIN UPDATE "Account" SET "LedgerPaise"="LedgerPaise"+{paise NEW."Amount1"} WHERE "AccountID"=NEW."AccountID" AND "LedgerPaise" IS NOT NULL; END;
 CREATE TRIGGER IF NOT EXISTS trLedgerPaiseDelete AFTER DELETE ON "Ledger" WHEN COALESCE(OLD."ON5",0)=0 BEGIN UPDATE "Account" SET "LedgerPaise"="LedgerPaise"-{paise OLD."Amount1"} WHERE "AccountID"=OLD."AccountID" AND "LedgerPaise" IS NOT NULL; END;
 CREATE TRIGGER IF NOT EXISTS trLedgerPaiseUpdate AFTER UPDATE OF "AccountID","Amount1","ON5" ON "Ledger" BEGIN UPDATE "Account" SET "LedgerPaise"="LedgerPaise"-{paise OLD."Amount1"} WHERE "AccountID"=OLD."AccountID" AND "LedgerPaise" IS NOT NULL AND COALESCE(OLD."ON5",0)=0; UPDATE "Account" SET "LedgerPaise"="LedgerPaise"+{paise NEW."Amount1"} WHERE "AccountID"=NEW."AccountID" AND "LedgerPaise" IS NOT NULL AND COALESCE(NEW."ON5",0)=0; END;
+-- A row the year change carried in (VoucherID 0: an open instalment, draw due or bill, or what a
+-- member paid ahead on a draw number) holds in CarriedFrom the RefID of the item it came from in
+-- the closing year, where receipts are set against it by that key: the update from the previous
+-- year finds the same item by it and changes the row in place, so that it keeps its own RefID.
 CREATE TABLE IF NOT EXISTS "Ref" (
   "RefID" REAL,
   "RefNo" REAL,
@@ -539,7 +543,8 @@ CREATE TABLE IF NOT EXISTS "Ref" (
   "OM7" TEXT COLLATE NOCASE,
   "OM8" TEXT COLLATE NOCASE,
   "OM9" TEXT COLLATE NOCASE,
-  "OM10" TEXT COLLATE NOCASE
+  "OM10" TEXT COLLATE NOCASE,
+  "CarriedFrom" REAL
 );
 CREATE INDEX IF NOT EXISTS ixRefAccount ON "Ref"("AccountID");
 CREATE INDEX IF NOT EXISTS ixRefVoucher ON "Ref"("VoucherID");
@@ -2030,8 +2035,11 @@ CREATE TABLE IF NOT EXISTS "YearCarry" ("FromFolder" TEXT, "FromStart" TEXT, "Fr
 CREATE TABLE IF NOT EXISTS "CarriedLoan" ("PartyID" INTEGER PRIMARY KEY, "Rate" REAL, "Principal" REAL, "Interest" REAL, "InterestFrom" TEXT);
 -- The bank lines of earlier years still waiting for clearance, as the reconciliation lists them,
 -- with the clearing date given to them in this year (OD2). A line is known across the years by the
--- first day of the year it was written in and its line there (OriginStart, OriginLine).
-CREATE TABLE IF NOT EXISTS "CarriedBankLine" ("LineID" INTEGER PRIMARY KEY, "AccountID" INTEGER, "VoucherID" INTEGER, "EntryDate" TEXT, "TranType" TEXT, "Party" TEXT, "ChequeNo" TEXT, "ChequeDate" TEXT, "Remarks" TEXT, "Amount" REAL, "DC" TEXT, "OD2" TEXT, "OriginStart" TEXT, "OriginLine" INTEGER);
+-- first day of the year it was written in, its voucher there and its place among that voucher's
+-- lines of the bank (OriginStart, VoucherID, AccountID, OriginPlace: a voucher keeps its key for
+-- good, where a line's row changes when the voucher is saved again); OriginLine is the row it had
+-- then. A line keeps its LineID for as long as it is carried, and a LineID is never given twice.
+CREATE TABLE IF NOT EXISTS "CarriedBankLine" ("LineID" INTEGER PRIMARY KEY, "AccountID" INTEGER, "VoucherID" INTEGER, "EntryDate" TEXT, "TranType" TEXT, "Party" TEXT, "ChequeNo" TEXT, "ChequeDate" TEXT, "Remarks" TEXT, "Amount" REAL, "DC" TEXT, "OD2" TEXT, "OriginStart" TEXT, "OriginLine" INTEGER, "OriginPlace" INTEGER);
 -- The reconciliation reads one bank's carried lines in date order.
 CREATE INDEX IF NOT EXISTS ixCarriedBankLine ON "CarriedBankLine"("AccountID","EntryDate","LineID");
 -- The draw months posted and the winner entries of the earlier years, oldest year first (RowNo

@@ -13,6 +13,8 @@
 #include "platform/Clock.h"
 #include "platform/Db.h"
 #include "platform/Format.h"
+#include "platform/Msg.h"
+#include "platform/SqlRows.h"
 
 #include <QFileInfo>
 #include <QSet>
@@ -32,13 +34,16 @@ namespace {
 const QString kYcAheadFrom = QStringLiteral("closing");
 
 const QString kYcBankLineColumns = QStringLiteral(
-    "AccountID, VoucherID, EntryDate, TranType, Party, ChequeNo, ChequeDate, Remarks, Amount, DC, OriginStart, OriginLine");
+    "AccountID, VoucherID, EntryDate, TranType, Party, ChequeNo, ChequeDate, Remarks, Amount, DC, OriginStart, OriginLine, "
+    "OriginPlace");
 
 // A year's own bank lines still waiting, each bank's in list order (date, then line), bank after
 // bank: the lines of its banks (accounts of Bank Accounts or of a group below it at any depth, by
 // that year's own groups) whose voucher holds no clearing date, up to the highest account carried.
 // A line whose voucher is gone waits, as the year's own reconciliation lists it. The lines'
-// OriginStart is the year's first day. Bank after bank, as the account index holds the lines, and
+// OriginStart is the year's first day, its OriginPlace its place among its voucher's lines of the
+// bank (0 for the first; a voucher keeps its key for good, where a line's row changes at every save
+// of the voucher). Bank after bank, as the account index holds the lines, and
 // only the lines of one bank and day are sorted. The cheque columns come from the few vouchers that
 // hold one, read once, and the cleared vouchers from their own index: no voucher row is looked up
 // line by line. Its values are appended to params.
@@ -50,7 +55,8 @@ QString ycOwnBankLinesSql(const QString& schema, const QDate& start, qint64 boun
     return QStringLiteral("WITH Cheque AS MATERIALIZED (SELECT VoucherID, ChequeNo, ChequeDate FROM %1.Voucher WHERE "
                           "ChequeNo IS NOT NULL OR ChequeDate IS NOT NULL) "
                           "SELECT L.AccountID, L.VoucherID, L.EntryDate, L.TranType, L.OT5, C.ChequeNo, C.ChequeDate, "
-                          "L.OM6, L.Amount, L.DC, ?, L.rowid FROM %1.Ledger L LEFT JOIN Cheque C ON C.VoucherID = "
+                          "L.OM6, L.Amount, L.DC, ?, L.rowid, (SELECT COUNT(*) FROM %1.Ledger x WHERE x.VoucherID = L.VoucherID AND "
+                          "x.AccountID = L.AccountID AND x.rowid < L.rowid) FROM %1.Ledger L LEFT JOIN Cheque C ON C.VoucherID = "
                           "L.VoucherID WHERE L.AccountID IN (SELECT AccountID FROM %1.Account WHERE AccountsGroupID IN "
                           "(%2)) AND L.VoucherID NOT IN (SELECT VoucherID FROM %1.Voucher WHERE OD2 IS NOT NULL) AND "
                           "L.AccountID <= ? ORDER BY L.AccountID, L.EntryDate, L.rowid")
@@ -83,6 +89,10 @@ QString ycYearText(const QDate& start, const QDate& end) { return formatDate(sta
 // tables, read through its own connection).
 struct YcRows {
     QVector<QVariantList> bankLines, drawMonths, winners;
+    // False when an earlier year's file that was needed could not be read: what it would have
+    // given is missing.
+    bool complete = true;
+    QString missing;  // the folder of that year
 };
 
 QVector<QVariantList> ycRead(const QSqlDatabase& db, const QString& sql, const QVariantList& params) {
@@ -109,10 +119,18 @@ YcRows ycLegacyCarriedInto(const QSqlDatabase& db, int depth) {
     YcRows in;
     if (depth >= kEarlierYearsFollowed)
         return in;
+    const QString linked =
+        firstRow(db, QStringLiteral("SELECT OM1 FROM Company LIMIT 1")).value(QStringLiteral("OM1")).toString().trimmed();
     try {
         PreviousYearFile previous(db);
-        if (!previous.isOpen())
+        if (!previous.isOpen()) {
+            // A first year carries nothing in; a year whose previous file is away cannot tell.
+            if (!linked.isEmpty()) {
+                in.complete = false;
+                in.missing = linked;
+            }
             return in;
+        }
         in = ycCarriedOut(previous.db(), depth + 1);
         const QString previousStart = isoDate(previous.start());
         if (tableIn(db, QStringLiteral("main"), QStringLiteral("CarriedClearing"))) {
@@ -127,7 +145,11 @@ YcRows ycLegacyCarriedInto(const QSqlDatabase& db, int depth) {
             in.bankLines = waiting;
         }
     } catch (const std::exception&) {
-        return YcRows{};  // an earlier file that cannot be read carries nothing
+        // An earlier file that cannot be read gives nothing, and says so.
+        YcRows none;
+        none.complete = false;
+        none.missing = linked;
+        return none;
     }
     return in;
 }
@@ -260,6 +282,97 @@ YearCarryAhead readYearCarryAhead(const QSqlDatabase& from, const QString& fromF
     return out;
 }
 
+namespace {
+
+// A line the year held as carried before its carry is written afresh: its key here, what names it
+// in the year it came from, and the clearing date given here.
+struct YcKeptLine {
+    qint64 lineId = 0;
+    QString start;
+    qint64 voucherId = 0, accountId = 0;
+    QVariant place;  // null for a line carried by an older version (named by its row then)
+    qint64 line = 0;
+    QVariant cleared;
+};
+
+QVector<YcKeptLine> ycKeptLines(const QSqlDatabase& db) {
+    QVector<YcKeptLine> out;
+    SqlRows r(db, QStringLiteral("SELECT LineID, OriginStart, VoucherID, AccountID, OriginPlace, OriginLine, OD2 FROM "
+                                 "main.CarriedBankLine ORDER BY LineID"));
+    while (r.next())
+        out.push_back({r.integer(0), r.text(1), r.integer(2), r.integer(3), r.value(4), r.integer(5), r.value(6)});
+    return out;
+}
+
+QString ycLineName(const QString& start, qint64 voucherId, qint64 accountId) {
+    return start + QLatin1Char('|') + QString::number(voucherId) + QLatin1Char('|') + QString::number(accountId);
+}
+
+// Gives each line just written the LineID and clearing date it had when it was carried before (the
+// same line of the same voucher of the year it came from), and each line new to the carry a LineID
+// never given before: a reconciliation list loaded before finds its lines under their keys, or
+// none at all. The keys given are marked, so that a key freed here is not given again.
+void ycKeepLineKeys(const QSqlDatabase& db, const QVector<YcKeptLine>& kept) {
+    const QString mark = QString::fromUtf8(kCarriedLineMark);
+    if (kept.isEmpty()) {
+        // A new year: the lines keep the keys they were written with.
+        markIssuedKey(db, mark, scalar(db, QStringLiteral("SELECT IFNULL(MAX(LineID), 0) FROM main.CarriedBankLine")).toLongLong());
+        return;
+    }
+    QHash<QString, int> byPlace;                 // name|place -> kept line
+    QHash<QString, QVector<int>> byVoucher;      // name -> kept lines of an older version, in key order
+    qint64 next = issuedKeyMark(db, mark);
+    for (int i = 0; i < kept.size(); ++i) {
+        const YcKeptLine& k = kept.at(i);
+        next = std::max(next, k.lineId);
+        const QString name = ycLineName(k.start, k.voucherId, k.accountId);
+        if (k.place.isNull())
+            byVoucher[name] << i;
+        else
+            byPlace.insert(name + QLatin1Char('#') + QString::number(k.place.toLongLong()), i);
+    }
+    QVector<bool> taken(kept.size(), false);
+    struct Fresh {
+        qint64 written, key;
+        QVariant cleared;
+    };
+    QVector<Fresh> fresh;
+    {
+        SqlRows r(db, QStringLiteral("SELECT LineID, OriginStart, VoucherID, AccountID, OriginPlace, OriginLine FROM "
+                                     "main.CarriedBankLine ORDER BY LineID"));
+        while (r.next()) {
+            const QString name = ycLineName(r.text(1), r.integer(2), r.integer(3));
+            int at = byPlace.value(name + QLatin1Char('#') + QString::number(r.integer(4)), -1);
+            if (at >= 0 && taken.at(at))
+                at = -1;
+            if (at < 0) {
+                // A line carried by an older version: the same voucher's line of the bank, the one
+                // of the same row first.
+                const QVector<int> older = byVoucher.value(name);
+                for (int i : older)
+                    if (!taken.at(i) && (at < 0 || kept.at(i).line == r.integer(5)))
+                        at = i;
+            }
+            if (at >= 0) {
+                taken[at] = true;
+                fresh.push_back({r.integer(0), kept.at(at).lineId, kept.at(at).cleared});
+            } else {
+                fresh.push_back({r.integer(0), ++next, QVariant()});
+            }
+        }
+    }
+    // Out of the way first, then each under its key.
+    exec(db, QStringLiteral("UPDATE main.CarriedBankLine SET LineID = -LineID"));
+    SqlRows set(db, QStringLiteral("UPDATE main.CarriedBankLine SET LineID = ?, OD2 = ? WHERE LineID = ?"));
+    for (const Fresh& f : fresh) {
+        set.restartWith({f.key, f.cleared, -f.written});
+        set.next();
+    }
+    markIssuedKey(db, mark, next);
+}
+
+}  // namespace
+
 YearCarryCounts writeYearCarry(const QSqlDatabase& db, const QString& fromSchema, const QString& fromFile,
                                const QString& fromFolder, qint64 bound, const YearCarryAhead* ahead) {
     const QString s = ident(fromSchema);
@@ -294,11 +407,9 @@ YearCarryCounts writeYearCarry(const QSqlDatabase& db, const QString& fromSchema
                      rows);
     }
 
-    // The bank lines, keeping the clearing dates this year gave to lines it carried already.
-    exec(db, QStringLiteral("DROP TABLE IF EXISTS temp.hvKeptClearing"));
-    exec(db, QStringLiteral("CREATE TEMP TABLE hvKeptClearing AS SELECT OriginStart, OriginLine, OD2 FROM main.CarriedBankLine "
-                            "WHERE OD2 IS NOT NULL"));
-    exec(db, QStringLiteral("CREATE INDEX temp.hvKeptClearingAt ON hvKeptClearing (OriginStart, OriginLine)"));
+    // The bank lines, each line carried already keeping its LineID and the clearing date this year
+    // gave it.
+    const QVector<YcKeptLine> keptLines = ycKeptLines(db);
     exec(db, QStringLiteral("DELETE FROM main.CarriedBankLine"));
     if (readAhead)
         // The lines as they were written there, row for row (SQLite copies a whole table's rows
@@ -306,13 +417,7 @@ YearCarryCounts writeYearCarry(const QSqlDatabase& db, const QString& fromSchema
         exec(db, QStringLiteral("INSERT INTO main.CarriedBankLine SELECT * FROM %1.CarriedBankLine").arg(ident(ahead->linesSchema)));
     else
         ycAppendBankLines(db, QStringLiteral("main"), fromSchema, start, stored, legacy.bankLines, bound);
-    // A new year has none to keep: its carried lines are not read again for them.
-    if (scalar(db, QStringLiteral("SELECT EXISTS (SELECT 1 FROM temp.hvKeptClearing)")).toBool())
-        exec(db, QStringLiteral("UPDATE main.CarriedBankLine SET OD2 = (SELECT k.OD2 FROM temp.hvKeptClearing k WHERE "
-                                "k.OriginStart = CarriedBankLine.OriginStart AND k.OriginLine = CarriedBankLine.OriginLine) "
-                                "WHERE EXISTS (SELECT 1 FROM temp.hvKeptClearing k WHERE k.OriginStart = "
-                                "CarriedBankLine.OriginStart AND k.OriginLine = CarriedBankLine.OriginLine)"));
-    exec(db, QStringLiteral("DROP TABLE temp.hvKeptClearing"));
+    ycKeepLineKeys(db, keptLines);
 
     // The draw months and winners: the earlier years' first, then the year's own.
     exec(db, QStringLiteral("DELETE FROM main.CarriedDrawMonth"));
@@ -336,6 +441,10 @@ YearCarryCounts writeYearCarry(const QSqlDatabase& db, const QString& fromSchema
          {fromFolder, isoDate(start), isoDate(end), bound, isoDate(clockToday())});
 
     YearCarryCounts counts;
+    if (!stored && !readAhead) {
+        counts.complete = legacy.complete;
+        counts.missing = legacy.missing;
+    }
     counts.loans = ycCount(db, QStringLiteral("CarriedLoan"));
     counts.bankLines = ycCount(db, QStringLiteral("CarriedBankLine"));
     counts.drawMonths = ycCount(db, QStringLiteral("CarriedDrawMonth"));
@@ -404,28 +513,46 @@ void ycWithAttached(const QSqlDatabase& db, const QString& file, Fn fn) {
     exec(db, QStringLiteral("DETACH DATABASE %1").arg(kYcAttached));
 }
 
-// The highest AccountID held in both years under the same name.
+// For a year made before the carried tables, which kept no record of the accounts the change
+// copied: the highest AccountID held in both years. The change copied every account under its own
+// key, so a name changed later in either year does not part them.
 qint64 ycSharedBound(const QSqlDatabase& db) {
     return scalar(db, QStringLiteral("SELECT IFNULL(MAX(a.AccountID), 0) FROM main.Account a JOIN %1.Account p ON "
-                                     "p.AccountID = a.AccountID AND p.AccountName = a.AccountName")
+                                     "p.AccountID = a.AccountID")
                           .arg(kYcAttached))
         .toLongLong();
 }
 
 }  // namespace
 
-void fillYearCarryOnce(const QSqlDatabase& db) {
+std::optional<QString> fillYearCarryOnce(const QSqlDatabase& db) {
+    const auto cannot = [](const QString& folder) {
+        return QStringLiteral("The items this year carries from the years before (waiting cheques, draw months and "
+                              "winners) could not be brought in: the company file of the year in %1 cannot be read. "
+                              "They are brought in at a later opening, once that file is back.")
+            .arg(folder);
+    };
+    std::optional<QString> out;
     try {
         if (hasYearCarry(db))
-            return;
+            return out;
         QString folder;
         const QString file = ycPreviousFile(db, &folder);
-        if (file.isEmpty())
-            return;
+        if (file.isEmpty()) {
+            // A first year, or a link to its own folder, carries nothing in; a previous year away says so.
+            if (folder.isEmpty() || QFileInfo(PreviousYearDatabaseFile(folder)).isFile())
+                return out;
+            return cannot(folder);
+        }
         ycWithAttached(db, file, [&] {
             Transaction tx(db);
             const QString previousStart = isoDate(financialYearOf(db, kYcAttached).first);
-            writeYearCarry(db, kYcAttached, file, folder, ycSharedBound(db));
+            const YearCarryCounts counts = writeYearCarry(db, kYcAttached, file, folder, ycSharedBound(db));
+            if (!counts.complete) {
+                // Not marked filled: rolled back, tried again at the next opening.
+                out = cannot(counts.missing);
+                return;
+            }
             // The clearing dates this year gave its carried lines, by their voucher in the year before.
             if (tableIn(db, QStringLiteral("main"), QStringLiteral("CarriedClearing")))
                 exec(db, QStringLiteral("UPDATE main.CarriedBankLine SET OD2 = (SELECT c.OD2 FROM main.CarriedClearing c "
@@ -437,7 +564,9 @@ void fillYearCarryOnce(const QSqlDatabase& db) {
         });
     } catch (const std::exception&) {
         // An earlier file that cannot be read: nothing is written, the opening goes on.
+        return cannot(firstRow(db, QStringLiteral("SELECT OM1 FROM Company LIMIT 1")).value(QStringLiteral("OM1")).toString());
     }
+    return out;
 }
 
 namespace {
@@ -451,9 +580,9 @@ int ycDiffer(const QSqlDatabase& db, const QString& a, const QString& b, const Q
 }
 
 // What names one carried item in each carried table, whatever its figures: a loan by its party, a
-// bank line by the year and line it came from, a draw month and a winner entry by their year and
+// bank line by its key (kept for as long as it is carried), a draw month and a winner entry by their year and
 // voucher. An item whose figures changed is brought again, never "no longer carried".
-const QStringList kYcItemKeys = {QStringLiteral("PartyID"), QStringLiteral("OriginStart, OriginLine"),
+const QStringList kYcItemKeys = {QStringLiteral("PartyID"), QStringLiteral("LineID"),
                                  QStringLiteral("YearText, VoucherID"), QStringLiteral("YearText, VoucherID")};
 
 }  // namespace
@@ -491,7 +620,8 @@ PreviousYearUpdate UpdateCarryFromPreviousYear() {
             const std::optional<qint64> stored = carriedAccountBound(db);
             const qint64 bound = stored ? *stored : ycSharedBound(db);
             Transaction tx(db);
-            const int items = recarryOpenItems(db, bound);
+            QStringList moved;
+            const int items = recarryOpenItems(db, bound, &moved);
             const QStringList tables = {QStringLiteral("CarriedLoan"), QStringLiteral("CarriedBankLine"),
                                         QStringLiteral("CarriedDrawMonth"), QStringLiteral("CarriedWinner")};
             const QStringList columns = {QStringLiteral("PartyID, Rate, Principal, Interest, InterestFrom"),
@@ -502,12 +632,28 @@ PreviousYearUpdate UpdateCarryFromPreviousYear() {
             }
             writeYearCarry(db, kYcAttached, file, folder, bound);
 
-            // The openings, by the carry-forward rule, of the accounts the two years share.
+            // The openings, by the carry-forward rule, of the accounts the two years share: an
+            // account of the closing year up to the bound is the account the change copied it
+            // to, one made there later has no partner here, and one of this year whose account
+            // the closing year no longer holds opens at nothing.
+            QSet<qint64> closingIds;
             for (const YearEndAccount& a : accounts) {
+                closingIds.insert(a.id);
                 if (a.id > bound)
                     later << a.name;
                 else
                     out.openings.insert(a.id, a.opening());
+            }
+            QStringList goneThere;
+            {
+                SqlRows own(db, QStringLiteral("SELECT AccountID, AccountName FROM main.Account WHERE AccountID <= ? ORDER BY "
+                                               "AccountID"),
+                            {bound});
+                while (own.next())
+                    if (!closingIds.contains(own.integer(0))) {
+                        out.openings.insert(own.integer(0), Amount());
+                        goneThere << own.text(1);
+                    }
             }
             const QStringList kinds = {QStringLiteral("Running loans"), QStringLiteral("Bank lines waiting for clearance"),
                                        QStringLiteral("Draw months"), QStringLiteral("Winner entries")};
@@ -523,9 +669,13 @@ PreviousYearUpdate UpdateCarryFromPreviousYear() {
                              .arg(ycDiffer(db, before, after, kYcItemKeys.at(i)));
                 exec(db, QStringLiteral("DROP TABLE %1").arg(before));
             }
-            lines << QStringLiteral("Open instalments, draw dues and bills: %1 carried afresh; this year's receipts "
-                                    "against them kept.")
+            lines << QStringLiteral("Open instalments, draw dues and bills: %1 carried afresh, each under the key it had; "
+                                    "this year's receipts against them kept.")
                          .arg(items);
+            lines += moved;
+            if (!goneThere.isEmpty())
+                lines << QStringLiteral("Accounts the previous year no longer holds open at nothing: %1.")
+                             .arg(goneThere.join(QStringLiteral(", ")));
             tx.commit();
         });
     } catch (const MasterRefusal&) {
@@ -543,7 +693,18 @@ PreviousYearUpdate UpdateCarryFromPreviousYear() {
 }
 
 void installYearCarry() {
-    setCompanyOpenedStep([](const QSqlDatabase& db) { fillYearCarryOnce(db); });
+    setCompanyOpenedStep([](const QSqlDatabase& db) {
+        // Account keys are never given twice from here on (a year made from this one takes the
+        // keys up to its change as the same accounts): the mark starts at the highest stored.
+        try {
+            markIssuedKey(db, QStringLiteral("Account"),
+                          scalar(db, QStringLiteral("SELECT IFNULL(MAX(AccountID), 0) FROM Account")).toLongLong());
+        } catch (const std::exception&) {
+            // A file opened read-only keeps its mark as it is.
+        }
+        if (const std::optional<QString> why = fillYearCarryOnce(db))
+            Msg::exclamation(*why);
+    });
     setPreviousYearUpdate([] { return UpdateCarryFromPreviousYear(); });
 }
 

@@ -13,6 +13,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 #include "loans/CarriedLoans.h"
 #include "masters/OpeningBalances.h"
 
@@ -21,6 +23,11 @@ namespace hv {
 // What writeYearCarry wrote.
 struct YearCarryCounts {
     int loans = 0, bankLines = 0, drawMonths = 0, winners = 0;
+    // False when the closing year was made before the carried tables and a file of its earlier
+    // years that it needed could not be read (missing names that year's folder): what that year
+    // would have given is not in the tables written.
+    bool complete = true;
+    QString missing;
 };
 
 // What the closing year carries out that the year change reads in its second thread while it
@@ -57,12 +64,13 @@ YearCarryCounts writeYearCarry(const QSqlDatabase& db, const QString& fromSchema
                                const QString& fromFolder, qint64 bound, const YearCarryAhead* ahead = nullptr);
 
 // A year made before the carried tables (by an earlier version of the program), at its first
-// opening: fills them once from the previous year's file named by Company.OM1, when that file is
-// there and can be read, with the clearing dates the year gave its carried lines; the highest
-// AccountID held in both years under the same name stands for the year change's bound. When the
-// file cannot be read nothing is written (the tables stay empty, the next opening tries again, and
-// the opening balance editor's update says why). Never throws: an opening never fails for it.
-void fillYearCarryOnce(const QSqlDatabase& db);
+// opening: fills them once from the previous year's file named by Company.OM1, with the clearing
+// dates the year gave its carried lines; the highest AccountID held in both years stands for the
+// year change's bound. When that file, or a file of an earlier year it needs (a year before it
+// made before the carried tables too), cannot be read, nothing is written and the year is not
+// marked filled: the next opening tries again, and the text returned says which year could not
+// be read. Never throws: an opening never fails for it.
+std::optional<QString> fillYearCarryOnce(const QSqlDatabase& db);
 
 // The opening balance editor's update from the previous year, for the open company: the carried
 // tables are written afresh from the closing year (writeYearCarry) and its open instalments, draw

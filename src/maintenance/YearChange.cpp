@@ -560,7 +560,10 @@ int yearCarryItems(const QSqlDatabase& db, const YearChangeObserver& o,
     }
 
     const YearRefIndexes kept = yearDropRefIndexes(db);
-    const qint64 key = lowerKey(db, QStringLiteral("Ref"), QStringLiteral("RefID"));
+    // Carried keys lie below every key stored and every carried key given before: a key once given
+    // to a carried item never names another.
+    const qint64 key = std::min(lowerKey(db, QStringLiteral("Ref"), QStringLiteral("RefID")),
+                                -issuedKeyMark(db, QString::fromUtf8(kCarriedRefMark)) - 1);
     const qint64 total = qint64(items.size());
     // The items go in a part at a time, each part a statement, so that the status names the
     // accounts as they are reached and the bar moves. The carried items are numbered in their
@@ -577,12 +580,12 @@ int yearCarryItems(const QSqlDatabase& db, const YearChangeObserver& o,
     const QString insertHead = QStringLiteral(
         "INSERT INTO main.Ref (RefID, RefNo, VoucherID, VchNo, TransactionType, AccountID, AccountName, Method,"
         " RefAmount, DC, DueDate, EntryDate, OT1, AccountsGroupID, AccountsGroupName, UnderGroupID, UnderGroupName,"
-        " DrawNo, DrawName)");
+        " DrawNo, DrawName, CarriedFrom)");
     const QString entryDate = QStringLiteral(
         " hv_year_date(CASE WHEN r.EntryDate IS NULL OR r.EntryDate = '' THEN"
         "   CASE WHEN r.\"Date\" = '' THEN NULL ELSE r.\"Date\" END ELSE r.EntryDate END),");
     const QString groupsAndRows = QStringLiteral(
-        " r.AccountsGroupID, r.AccountsGroupName, r.UnderGroupID, r.UnderGroupName, r.DrawNo, r.DrawName"
+        " r.AccountsGroupID, r.AccountsGroupName, r.UnderGroupID, r.UnderGroupName, r.DrawNo, r.DrawName, r.RefID"
         " FROM temp.hvCarried c CROSS JOIN old.Ref r ON r.rowid = c.rid WHERE c.k >= ? AND c.k < ? ORDER BY c.k");
     QSqlQuery insOpen = yearPrepare(db, insertHead + QStringLiteral(
         " SELECT ? - c.k, r.RefNo, 0, 0, r.TransactionType, r.AccountID, r.AccountName, 'New Ref',"
@@ -638,6 +641,8 @@ int yearCarryItems(const QSqlDatabase& db, const YearChangeObserver& o,
     insOpen.finish();
     insAhead.finish();
     exec(db, QStringLiteral("DROP TABLE temp.hvCarried"));
+    if (carried > 0)
+        markIssuedKey(db, QString::fromUtf8(kCarriedRefMark), -(key - carried + 1));
     yearRestoreRefIndexes(db, kept);
     if (parts > 0)
         yearProgress(o, 0, 0);
@@ -805,6 +810,9 @@ YearChangeResult ChangeFinancialYear(const YearChangeRequest& request, const Yea
                     yearCopyTable(db, QString::fromUtf8(table));
                 yearStatus(observer, yearChangeStatusMasters());
                 exec(db, QStringLiteral("UPDATE main.Company SET OM1=?"), {closing.folder});
+                // The keys up to the bound name the accounts copied: a new account here is
+                // numbered above them, even when the last of them is deleted.
+                markIssuedKey(db, QStringLiteral("Account"), bound);
                 exec(db, QStringLiteral("UPDATE main.FinancialYear SET StartDate=?, EndDate=?"),
                      {isoDate(request.start), isoDate(request.end)});
                 // The closing year's items are read first, while the second thread reads its
@@ -905,28 +913,272 @@ YearChangeResult ChangeFinancialYear(const YearChangeRequest& request, const Yea
     return result;
 }
 
-int recarryOpenItems(const QSqlDatabase& db, qint64 bound) {
-    // This year's set-offs against the items carried before, each with what names its item.
-    exec(db, QStringLiteral("DROP TABLE IF EXISTS temp.hvSetOffs"));
-    exec(db, QStringLiteral(
-        "CREATE TEMP TABLE hvSetOffs AS SELECT a.rowid AS rid, i.AccountID AS acc, IFNULL(i.OT1, '') AS caseNo,"
-        " i.RefNo AS no, IFNULL(i.DrawNo, 0) AS draw, i.TransactionType AS kind FROM main.Ref a"
-        " JOIN main.Ref i ON i.RefID = a.RefID AND i.VoucherID = 0 AND i.Method = 'New Ref'"
-        " WHERE a.Method = 'Adjustment' AND IFNULL(a.VoucherID, 0) <> 0"));
-    exec(db, QStringLiteral("DELETE FROM main.Ref WHERE VoucherID = 0"));
-    const int carried = yearCarryItems(db, YearChangeObserver{});
-    // An account made in the closing year after the change has no partner here.
-    exec(db, QStringLiteral("DELETE FROM main.Ref WHERE VoucherID = 0 AND AccountID > ?"), {bound});
-    exec(db, QStringLiteral(
-        "UPDATE main.Ref SET RefID = IFNULL((SELECT MIN(n.RefID) FROM temp.hvSetOffs s JOIN main.Ref n"
-        " ON n.VoucherID = 0 AND n.Method = 'New Ref' AND n.AccountID = s.acc AND IFNULL(n.OT1, '') = s.caseNo"
-        " AND n.RefNo IS s.no AND IFNULL(n.DrawNo, 0) = s.draw AND n.TransactionType IS s.kind"
-        " WHERE s.rid = Ref.rowid), RefID) WHERE rowid IN (SELECT rid FROM temp.hvSetOffs)"));
-    exec(db, QStringLiteral("DROP TABLE temp.hvSetOffs"));
+namespace {
+
+// A row the carry wrote (VoucherID 0), as the update from the previous year matches it.
+struct RcRow {
+    qint64 rid = 0;
+    qint64 refId = 0;
+    bool adjustment = false;  // what a member paid ahead on a draw number
+    QVariant from;            // CarriedFrom: the closing year's key of the item
+    qint64 account = 0;
+    QString caseNo, kind, name;
+    double refNo = 0, draw = 0;
+    QDate due;
+    qint64 paise = 0;  // the carried size
+    bool debit = true;
+};
+
+// The rows of main.Ref the carry writes: VoucherID 0, but for this year's own opening bills.
+const QString kRcCarried = QStringLiteral("VoucherID = 0 AND IFNULL(OT2, '') <> 'Account' AND Method IN ('New Ref', 'Adjustment')");
+
+QVector<RcRow> rcRows(const QSqlDatabase& db, const QString& where, const QVariantList& params) {
+    QVector<RcRow> out;
+    SqlRows r(db, QStringLiteral("SELECT rowid, RefID, Method = 'Adjustment', CarriedFrom, AccountID, IFNULL(OT1, ''),"
+                                 " IFNULL(TransactionType, ''), RefNo, IFNULL(DrawNo, 0), DueDate, RefAmount, DC = 'D',"
+                                 " IFNULL(AccountName, '') FROM main.Ref WHERE ") +
+                  kRcCarried + QStringLiteral(" AND ") + where + QStringLiteral(" ORDER BY rowid"),
+              params);
+    while (r.next())
+        out.push_back({r.integer(0), r.integer(1), r.integer(2) == 1, r.value(3), r.integer(4), r.text(5), r.text(6),
+                       r.text(12), r.real(7), r.real(8), dateFromIso(r.value(9)), r.amount(10).paise(), r.integer(11) == 1});
+    return out;
+}
+
+QString rcNumber(double n) { return QString::number(n, 'g', 15); }
+
+// What names a carried row across the update: the closing year's item (a row written by this
+// version), the item's party, case, instalment, kind and draw number (a row of an older version),
+// or for what was paid ahead the member's draw number.
+QString rcFromKey(const RcRow& r) { return QStringLiteral("F|") + rcNumber(r.from.toDouble()); }
+QString rcLegacyKey(const RcRow& r) {
+    return QStringLiteral("L|%1|%2|%3|%4|%5").arg(r.account).arg(r.caseNo, rcNumber(r.refNo), rcNumber(r.draw), r.kind.toLower());
+}
+QString rcAheadKey(const RcRow& r) { return QStringLiteral("A|%1|%2").arg(r.account).arg(rcNumber(r.refNo)); }
+
+// The instalments of one case (or one draw number) that a set-off may move between.
+QString rcCaseKey(const RcRow& r) {
+    if (r.caseNo.isEmpty() && r.draw == 0)
+        return QString();
+    return QStringLiteral("%1|%2|%3|%4|%5").arg(r.account).arg(r.caseNo, r.kind.toLower(), rcNumber(r.draw)).arg(r.debit);
+}
+
+QString rcItemText(const RcRow& r) {
+    QString t;
+    if (!r.caseNo.isEmpty())
+        t = QStringLiteral("instalment %1 of case %2").arg(rcNumber(r.refNo), r.caseNo);
+    else if (r.draw != 0)
+        t = QStringLiteral("draw no. %1 due %2").arg(rcNumber(r.draw), formatDate(r.due));
+    else
+        t = QStringLiteral("bill %1").arg(rcNumber(r.refNo));
+    return t + QStringLiteral(" of ") + r.name;
+}
+
+// This year's set-offs against the carried items: each kept on its item while the item carries
+// enough; what an item no longer carries (settled in the closing year since, or carried for less)
+// moved to the open instalments of the same case after it, latest set-off first.
+void rcMoveSetOffs(const QSqlDatabase& db, const QHash<qint64, RcRow>& gone, QStringList* notes) {
+    QHash<qint64, RcRow> items;
+    QHash<QString, QVector<qint64>> byCase;
+    for (const RcRow& r : rcRows(db, QStringLiteral("Method = 'New Ref'"), {})) {
+        items.insert(r.refId, r);
+        const QString c = rcCaseKey(r);
+        if (!c.isEmpty())
+            byCase[c] << r.refId;
+    }
+    for (QVector<qint64>& ids : byCase)
+        std::sort(ids.begin(), ids.end(), [&items](qint64 a, qint64 b) {
+            const RcRow& x = items[a];
+            const RcRow& y = items[b];
+            if (x.refNo != y.refNo)
+                return x.refNo < y.refNo;
+            if (x.due != y.due)
+                return x.due < y.due;
+            return x.rid < y.rid;
+        });
+    struct SetOff {
+        qint64 rid, refId, paise;
+        QString kind;
+        double vchNo;
+        QDate date;
+    };
+    QVector<SetOff> setOffs;
+    QHash<qint64, qint64> received;
+    {
+        SqlRows r(db, QStringLiteral("SELECT rowid, RefID, RefAmount, IFNULL(TransactionType, ''), IFNULL(VchNo, 0), EntryDate"
+                                     " FROM main.Ref WHERE Method = 'Adjustment' AND IFNULL(VoucherID, 0) <> 0 AND RefID < 0"
+                                     " ORDER BY rowid"));
+        while (r.next()) {
+            const qint64 refId = r.integer(1);
+            if (!items.contains(refId) && !gone.contains(refId))
+                continue;
+            setOffs.push_back({r.integer(0), refId, r.amount(2).paise(), r.text(3), r.real(4), dateFromIso(r.value(5))});
+            received[refId] += setOffs.back().paise;
+        }
+    }
+    // What each item has room for, and what is over on each item.
+    QHash<qint64, qint64> over;
+    for (auto it = received.cbegin(); it != received.cend(); ++it) {
+        const qint64 carried = items.contains(it.key()) ? items.value(it.key()).paise : 0;
+        if (it.value() > carried)
+            over.insert(it.key(), it.value() - carried);
+    }
+    if (over.isEmpty())
+        return;
+    const auto room = [&](qint64 refId) { return items.value(refId).paise - received.value(refId); };
+
+    SqlRows setRow(db, QStringLiteral("UPDATE main.Ref SET RefID = ?, RefNo = ?, DueDate = ?, RefAmount = ?, ON1 = ? WHERE rowid = ?"));
+    SqlRows keepRow(db, QStringLiteral("UPDATE main.Ref SET RefAmount = ?, ON1 = ? WHERE rowid = ?"));
+    SqlRows copyRow(db, QStringLiteral("INSERT INTO main.Ref SELECT * FROM main.Ref WHERE rowid = ?"));
+    QStringList refused;
+    // Latest set-off first: an earlier receipt keeps the instalment it paid.
+    for (int i = int(setOffs.size()) - 1; i >= 0; --i) {
+        const SetOff& s = setOffs.at(i);
+        qint64& left = over[s.refId];
+        if (left <= 0)
+            continue;
+        const qint64 moving = std::min(left, s.paise);
+        const RcRow from = items.contains(s.refId) ? items.value(s.refId) : gone.value(s.refId);
+        // Where it goes: the open instalments of the same case, in their order.
+        QVector<std::pair<qint64, qint64>> pieces;  // [item, paise]
+        qint64 toPlace = moving;
+        for (qint64 target : byCase.value(rcCaseKey(from))) {
+            if (toPlace == 0)
+                break;
+            if (target == s.refId)
+                continue;
+            const qint64 free = room(target);
+            if (free <= 0)
+                continue;
+            const qint64 take = std::min(free, toPlace);
+            pieces.push_back({target, take});
+            toPlace -= take;
+        }
+        const QString receipt = QStringLiteral("%1 No. %2 of %3").arg(s.kind.isEmpty() ? QStringLiteral("Receipt") : s.kind,
+                                                                      rcNumber(s.vchNo), formatDate(s.date));
+        const QString why = items.contains(s.refId) ? QStringLiteral("for which the previous year now carries less")
+                                                    : QStringLiteral("which the previous year has since settled");
+        if (toPlace > 0) {
+            refused << QStringLiteral("%1: %2 set against %3, %4.")
+                           .arg(receipt, Amount::fromPaise(moving).format00(), rcItemText(from), why);
+            continue;
+        }
+        left -= moving;
+        received[s.refId] -= moving;
+        QStringList to;
+        const qint64 kept = s.paise - moving;
+        for (int p = 0; p < pieces.size(); ++p) {
+            const auto& [target, paise] = pieces.at(p);
+            const RcRow& t = items[target];
+            received[target] += paise;
+            qint64 row = s.rid;
+            if (kept > 0 || p > 0) {
+                copyRow.restartWith({s.rid});
+                copyRow.next();
+                row = scalar(db, QStringLiteral("SELECT last_insert_rowid()")).toLongLong();
+            }
+            const double amount = double(paise) / 100.0;
+            setRow.restartWith({t.refId, t.refNo, t.due.isValid() ? QVariant(isoDate(t.due)) : QVariant(), amount, amount, row});
+            setRow.next();
+            to << QStringLiteral("%1 (%2)").arg(rcItemText(t), Amount::fromPaise(paise).format00());
+        }
+        if (kept > 0) {
+            const double amount = double(kept) / 100.0;
+            keepRow.restartWith({amount, amount, s.rid});
+            keepRow.next();
+        }
+        if (notes)
+            *notes << QStringLiteral("%1: %2 set against %3, %4, is now set against %5.")
+                          .arg(receipt, Amount::fromPaise(moving).format00(), rcItemText(from), why,
+                               to.join(QStringLiteral(", ")));
+    }
+    if (!refused.isEmpty())
+        throw MasterRefusal(QStringLiteral("These receipts of this year are set against instalments that the previous "
+                                           "year has since settled, and what is still open of the case cannot take "
+                                           "them:\n") +
+                            refused.join(QLatin1Char('\n')) +
+                            QStringLiteral("\nChange or delete these receipts first, then update again. Nothing was changed."));
+}
+
+}  // namespace
+
+int recarryOpenItems(const QSqlDatabase& db, qint64 bound, QStringList* notes) {
+    // The rows carried before, and the last row of the table: the carry below writes after it.
+    const QVector<RcRow> before = rcRows(db, QStringLiteral("1 = 1"), {});
+    const qint64 lastRow = scalar(db, QStringLiteral("SELECT IFNULL(MAX(rowid), 0) FROM main.Ref")).toLongLong();
+    yearCarryItems(db, YearChangeObserver{});
+    // An account made in the closing year after the change, or gone from this year, has no
+    // partner here.
+    exec(db, QStringLiteral("DELETE FROM main.Ref WHERE rowid > ? AND VoucherID = 0 AND (AccountID > ? OR AccountID NOT IN "
+                            "(SELECT AccountID FROM main.Account))"),
+         {lastRow, bound});
+    const QVector<RcRow> fresh = rcRows(db, QStringLiteral("rowid > ?"), {lastRow});
+
+    // Each row carried before finds the row now carried for the same item.
+    QHash<QString, QVector<int>> freshBy;
+    for (int i = 0; i < fresh.size(); ++i) {
+        const RcRow& f = fresh.at(i);
+        if (f.adjustment) {
+            freshBy[rcAheadKey(f)] << i;
+        } else {
+            freshBy[rcFromKey(f)] << i;
+            freshBy[rcLegacyKey(f)] << i;
+        }
+    }
+    QVector<bool> used(fresh.size(), false);
+    QVector<int> match(before.size(), -1);
+    const auto take = [&](int b, const QString& key) {
+        for (int f : freshBy.value(key))
+            if (!used.at(f)) {
+                used[f] = true;
+                match[b] = f;
+                return;
+            }
+    };
+    for (int pass = 0; pass < 2; ++pass)
+        for (int b = 0; b < before.size(); ++b) {
+            const RcRow& r = before.at(b);
+            if (r.adjustment) {
+                if (pass == 0)
+                    take(b, rcAheadKey(r));
+            } else if (!r.from.isNull()) {
+                if (pass == 0)
+                    take(b, rcFromKey(r));
+            } else if (pass == 1) {
+                take(b, rcLegacyKey(r));
+            }
+        }
+
+    // Changed in place under its own key; the fresh row goes.
+    SqlRows change(db, QStringLiteral(
+        "UPDATE main.Ref SET (RefNo, VchNo, TransactionType, AccountID, AccountName, Method, RefAmount, DC, DueDate,"
+        " EntryDate, OT1, AccountsGroupID, AccountsGroupName, UnderGroupID, UnderGroupName, DrawNo, DrawName, CarriedFrom) ="
+        " (SELECT RefNo, VchNo, TransactionType, AccountID, AccountName, Method, RefAmount, DC, DueDate, EntryDate, OT1,"
+        " AccountsGroupID, AccountsGroupName, UnderGroupID, UnderGroupName, DrawNo, DrawName, CarriedFrom FROM main.Ref n"
+        " WHERE n.rowid = ?) WHERE rowid = ?"));
+    SqlRows drop(db, QStringLiteral("DELETE FROM main.Ref WHERE rowid = ?"));
+    QHash<qint64, RcRow> gone;
+    for (int b = 0; b < before.size(); ++b) {
+        if (match.at(b) < 0) {
+            gone.insert(before.at(b).refId, before.at(b));
+            continue;
+        }
+        change.restartWith({fresh.at(match.at(b)).rid, before.at(b).rid});
+        change.next();
+        drop.restartWith({fresh.at(match.at(b)).rid});
+        drop.next();
+    }
+    // An item no longer carried goes; this year's set-offs against it move first.
+    for (const RcRow& g : gone) {
+        drop.restartWith({g.rid});
+        drop.next();
+    }
+    rcMoveSetOffs(db, gone, notes);
+
     exec(db, QStringLiteral("DELETE FROM main.CarriedCase"));
     exec(db, QStringLiteral("DELETE FROM main.CarriedCaseNumber"));
     yearCarryCaseContext(db);
-    return carried;
+    return scalar(db, QStringLiteral("SELECT COUNT(*) FROM main.Ref WHERE ") + kRcCarried).toInt();
 }
 
 }  // namespace hv

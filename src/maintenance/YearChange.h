@@ -98,14 +98,25 @@ struct YearChangeObserver {
     std::function<void(int value, int maximum)> progress;
 };
 
+// The names under which KeyMark keeps the lowest carried item key ever given (as its size: the
+// keys lie below zero) and the highest carried bank line key: neither is ever given twice.
+inline constexpr const char* kCarriedRefMark = "CarriedRef";
+inline constexpr const char* kCarriedLineMark = "CarriedBankLine";
+
 // The opening balance editor's update from the previous year: the open items (instalments of
 // cases, draw dues, bills) of the closing year attached to db as "old" are carried afresh into
-// main.Ref in place of the ones carried before (VoucherID 0), for the accounts up to bound; this
-// year's own set-offs against a carried item follow it (the item of the same party, case number,
-// instalment, kind and draw number); the carried cases' context (CarriedCase, CarriedCaseNumber)
-// is written afresh. Runs in the caller's transaction. Returns how many items are carried. Throws
-// DbError.
-int recarryOpenItems(const QSqlDatabase& db, qint64 bound);
+// main.Ref, for the accounts up to bound that this year still holds. An item carried before (its
+// row names the closing year's item in CarriedFrom; a row carried by an older version, the item
+// of the same party, case number, instalment, kind and draw number) is changed in place and keeps
+// its RefID, so that this year's set-offs and any list loaded before still name it; an item new to
+// the carry takes a key never given before; one no longer open there goes. This year's own rows
+// (the opening bills its sheet brought, OT2 "Account") are left as they are. A set-off of this
+// year against an item the closing year has since settled (or for more than it now carries) is
+// moved to what is still open of the same case, instalment after instalment, and notes says so,
+// naming the receipt; where the case has not enough open, the update is refused (MasterRefusal,
+// naming the receipts). The carried cases' context (CarriedCase, CarriedCaseNumber) is written
+// afresh. Runs in the caller's transaction. Returns how many rows are carried. Throws DbError.
+int recarryOpenItems(const QSqlDatabase& db, qint64 bound, QStringList* notes = nullptr);
 
 // Status texts of the stages.
 QString yearChangeStatusSwitching();   // "Switching to New Financial Year"

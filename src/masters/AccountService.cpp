@@ -85,7 +85,9 @@ AccountSaveResult saveAccount(const AccountRecord& rec, const QVector<DrawLine>&
     AccountSaveResult result;
     result.groupId = group->id;
     result.parent = accountParentOf(*group);
-    result.id = update ? rec.id : nextKey(db, QStringLiteral("Account"), QStringLiteral("AccountID"));
+    // An account key is never given twice: a year made from this one takes the keys up to its
+    // change as the same accounts, so a key freed by a delete must not name a new account.
+    result.id = update ? rec.id : issueKey(db, QStringLiteral("Account"), QStringLiteral("Account"), QStringLiteral("AccountID"));
     const qint64 id = result.id;
 
     if (update)
