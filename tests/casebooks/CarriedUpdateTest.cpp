@@ -1,0 +1,208 @@
+// Late entries of a closed year brought into the next through the opening balance editor's update,
+// as a lender meets them: a receipt of this year set against an instalment the closed year has
+// since settled, the keys of the carried instalments, a late account, and this year's own opening
+// bills.
+#include "app/CompanyService.h"
+#include "app/LoginState.h"
+#include "casebooks/CaseBookFixture.h"
+#include "casebooks/DuesList.h"
+#include "masters/AccountService.h"
+#include "masters/frmOpeningBalances.h"
+#include "platform/Clock.h"
+#include "support/ScriptedMsg.h"
+
+namespace hv::test {
+namespace {
+
+class CarriedUpdateTest : public CaseBookTest {
+protected:
+    static QVariantMap inst(qint64 refId, int no, const QDate& due) {
+        QVariantMap r = instalment(refId, no, 1000, due.toString(Qt::ISODate));
+        r.insert("AccountsGroupID", 99);
+        r.insert("UnderGroupID", 16);
+        return r;
+    }
+    // A receipt's set-off against an item, under a receipt key of its own.
+    void paid(qint64 refId, double amount, const QDate& on) {
+        insertRow(companyConnection(), "Ref",
+                  {{"RefID", double(refId)}, {"VoucherID", double(++receiptKey)}, {"VchNo", double(receiptKey - 70000)},
+                   {"Method", "Adjustment"}, {"RefAmount", amount}, {"DC", "C"}, {"AccountID", cwRavi},
+                   {"EntryDate", on.toString(Qt::ISODate)}, {"TransactionType", "Quick Receipt"}});
+    }
+    static void reopen(const QString& folder) {
+        LeaveLoggedInCompany();
+        ReleaseCurrentCompany();
+        OpenCompany(folder);
+        ASSERT_TRUE(Login(QString::fromUtf8(kUser), QString::fromUtf8(kPassword)));
+    }
+    // Year 1 (2024-25): case 1 of Ravi, twelve monthly instalments of 1,000 from April 2024 with a
+    // fine of 10 a day, the first three received; then year 2 opened.
+    void twoYears() {
+        QVector<QVariantMap> refs;
+        for (int n = 1; n <= 12; ++n)
+            refs << inst(100 + n, n, QDate(2024, 4, 10).addMonths(n - 1));
+        storeCase(1,
+                  {{"EntryDate", "2024-04-01"}, {"FinanceAmt", 10000.0}, {"InterestAmt", 2000.0},
+                   {"NoOfInstallments", 12.0}, {"FirstEMIAmt", 1000.0}, {"RestEMIAmt", 1000.0}, {"Surcharge", 10.0}},
+                  refs);
+        for (int n = 1; n <= 3; ++n)
+            paid(100 + n, 1000, QDate(2024, 4, 10).addMonths(n - 1));
+        closing = login().CompanyFolder;
+        next = changeYearAndLogIn(QDate(2025, 4, 1), QDate(2026, 3, 31));
+        setClockToday(QDate(2025, 4, 20));
+    }
+    static qint64 carriedKey(int no) {
+        return scalar(companyConnection(), "SELECT RefID FROM Ref WHERE VoucherID = 0 AND OT1 = '1' AND RefNo = ?", {no})
+            .toLongLong();
+    }
+    QString update() {
+        frmOpeningBalances w;
+        msg->clear();
+        w.lblAutoUpdate_Click();
+        return msg->lastText();
+    }
+    // Each carried instalment of case 1 with what this year set against it; and every set-off of
+    // this year that names no carried item.
+    static QStringList received() {
+        QStringList out;
+        for (const QVariantMap& r : rows(companyConnection(),
+                                         "SELECT i.RefNo, (SELECT TOTAL(a.RefAmount) FROM Ref a WHERE a.Method = "
+                                         "'Adjustment' AND a.RefID = i.RefID) AS Paid FROM Ref i WHERE i.VoucherID = 0 "
+                                         "AND i.Method = 'New Ref' AND i.OT1 = '1' ORDER BY i.RefNo"))
+            if (r.value("Paid").toDouble() != 0)
+                out << "#" + plainNumber(r.value("RefNo").toDouble()) + " " + format00(r.value("Paid").toDouble());
+        return out;
+    }
+    static int setOffsOfNothing() {
+        return scalar(companyConnection(), "SELECT COUNT(*) FROM Ref a WHERE a.Method = 'Adjustment' AND a.VoucherID <> 0 "
+                                           "AND NOT EXISTS (SELECT 1 FROM Ref i WHERE i.RefID = a.RefID AND i.Method = "
+                                           "'New Ref')")
+            .toInt();
+    }
+    static Amount openOfCase() {
+        Amount open;
+        for (const DuesListRow& r : loadDuesList(QDate(2025, 4, 1), QDate(2026, 3, 31), {}, false))
+            if (r.partyName == "Ravi Kumar")
+            open += r.balance;
+        return open;
+    }
+
+    QString closing, next;
+    qint64 receiptKey = 70000;
+};
+
+// This year's 2,500 set against #4, #5 and 500 of #6; the closed year then receives #4 late. The
+// update moves this year's 1,000 on #4 to what is open of the case after it (500 of #6, 500 of
+// #7), names the receipt, and the case stands at 5,500 open: no set-off names a missing item.
+TEST_F(CarriedUpdateTest, AReceiptOnAnInstalmentSettledLateMovesToWhatIsStillOpenOfTheCase) {
+    twoYears();
+    paid(carriedKey(4), 1000, QDate(2025, 4, 12));
+    paid(carriedKey(5), 1000, QDate(2025, 4, 12));
+    paid(carriedKey(6), 500, QDate(2025, 4, 12));
+    const qint64 key6 = carriedKey(6);
+    reopen(closing);
+    paid(104, 1000, QDate(2025, 3, 30));
+    reopen(next);
+    setClockToday(QDate(2025, 4, 20));
+    const QString said = update();
+    EXPECT_TRUE(said.contains("1000.00 set against instalment 4 of case 1 of Ravi Kumar, which the previous year has "
+                              "since settled, is now set against instalment 6 of case 1 of Ravi Kumar (500.00), "
+                              "instalment 7 of case 1 of Ravi Kumar (500.00)"))
+        << said.toStdString();
+    EXPECT_EQ(received(), (QStringList{"#5 1000.00", "#6 1000.00", "#7 500.00"}));
+    EXPECT_EQ(setOffsOfNothing(), 0);
+    EXPECT_EQ(openOfCase().format00(), "5500.00");
+    EXPECT_EQ(carriedKey(6), key6);
+    // Run again, nothing moves and nothing changes key.
+    update();
+    EXPECT_EQ(received(), (QStringList{"#5 1000.00", "#6 1000.00", "#7 500.00"}));
+    EXPECT_EQ(carriedKey(6), key6);
+}
+
+// Where the closed year has since settled the whole case, this year's receipt has nowhere to go:
+// the update is refused, names the receipt, and changes nothing.
+TEST_F(CarriedUpdateTest, AReceiptWhoseWholeCaseWasSettledLateRefusesTheUpdate) {
+    twoYears();
+    paid(carriedKey(4), 1000, QDate(2025, 4, 12));
+    const QStringList before = received();
+    reopen(closing);
+    for (int n = 4; n <= 12; ++n)
+        paid(100 + n, 1000, QDate(2025, 3, 30));
+    reopen(next);
+    const QString said = update();
+    EXPECT_TRUE(said.contains("Quick Receipt No. 4 of 12-04-2025: 1000.00 set against instalment 4 of case 1 of Ravi "
+                              "Kumar, which the previous year has since settled."))
+        << said.toStdString();
+    EXPECT_TRUE(said.contains("Nothing was changed."));
+    EXPECT_EQ(received(), before);
+    EXPECT_EQ(openOfCase().format00(), "8000.00");
+}
+
+// Every carried item keeps its key over updates and over closed-year edits that leave it open:
+// a pending list read before finds the same instalment under the same key; an item new to the
+// carry takes a key never given before.
+TEST_F(CarriedUpdateTest, CarriedItemsKeepTheirKeysOverUpdatesAndANewItemTakesAFreshKey) {
+    twoYears();
+    QHash<int, qint64> keys;
+    for (int n = 4; n <= 12; ++n)
+        keys.insert(n, carriedKey(n));
+    paid(keys.value(5), 300, QDate(2025, 4, 12));
+    update();
+    update();
+    for (int n = 4; n <= 12; ++n)
+        EXPECT_EQ(carriedKey(n), keys.value(n)) << n;
+    // The closed year: #12 settled late, and Sita's late case 2 made.
+    reopen(closing);
+    paid(112, 1000, QDate(2025, 3, 30));
+    storeCase(2, {{"EntryDate", "2025-03-25"}, {"PartyID", cwSita}, {"PartyName", "Sita Devi"}, {"FinanceAmt", 700.0},
+                  {"InterestAmt", 0.0}, {"NoOfInstallments", 1.0}},
+              {inst(201, 1, QDate(2025, 3, 31))});
+    reopen(next);
+    update();
+    for (int n = 4; n <= 11; ++n)
+        EXPECT_EQ(carriedKey(n), keys.value(n)) << n;
+    EXPECT_EQ(carriedKey(12), 0);
+    const qint64 late = scalar(companyConnection(), "SELECT RefID FROM Ref WHERE VoucherID = 0 AND OT1 = '2'").toLongLong();
+    for (int n = 4; n <= 12; ++n)
+        EXPECT_NE(late, keys.value(n));
+    EXPECT_EQ(received(), (QStringList{"#5 300.00"}));
+}
+
+// An account of the closed year that the change did not copy is never taken for one it did: the
+// last account copied deleted there and a new one made takes a key of its own, is named as without
+// a partner, and the new year's copy of the deleted one opens at nothing.
+TEST_F(CarriedUpdateTest, ALateAccountOfTheClosedYearIsNeverTakenForACopiedOne) {
+    account(4900, "Spare Party", 99, "CUSTOMERS");
+    twoYears();
+    reopen(closing);
+    ASSERT_FALSE(accountDeleteRefusal(4900).has_value());
+    deleteAccount(4900);
+    AccountRecord late;
+    late.name = "Late Customer";
+    late.groupName = "CUSTOMERS";
+    late.opBal = Amount::fromPaise(500000);
+    late.debit = true;
+    const qint64 lateId = saveAccount(late, {}, {}).id;
+    EXPECT_GT(lateId, 4900);
+    reopen(next);
+    frmOpeningBalances w;
+    msg->clear();
+    w.lblAutoUpdate_Click();
+    EXPECT_TRUE(msg->lastText().contains("have no account in this year: Late Customer")) << msg->lastText().toStdString();
+    EXPECT_TRUE(msg->lastText().contains("no longer holds open at nothing: Spare Party")) << msg->lastText().toStdString();
+}
+
+// This year's own opening bill (brought by the opening references sheet) is this year's row: the
+// update leaves it as it is.
+TEST_F(CarriedUpdateTest, ThisYearsOwnOpeningBillStaysOverTheUpdate) {
+    twoYears();
+    insertRow(companyConnection(), "Ref",
+              {{"RefID", 9}, {"RefNo", 0}, {"VoucherID", 0}, {"VchNo", 0}, {"TransactionType", "Opening"},
+               {"AccountID", cwSita}, {"AccountName", "Sita Devi"}, {"Method", "New Ref"}, {"RefAmount", 4000.0},
+               {"DC", "D"}, {"OT1", "B-1"}, {"OT2", "Account"}, {"EntryDate", "2025-04-01"}});
+    update();
+    EXPECT_EQ(scalar(companyConnection(), "SELECT RefAmount FROM Ref WHERE RefID = 9 AND OT1 = 'B-1'").toDouble(), 4000.0);
+}
+
+}  // namespace
+}  // namespace hv::test
