@@ -24,15 +24,23 @@
 #include <QPushButton>
 #include <QTreeView>
 
+#include <cmath>
+
 namespace hv {
 
-std::optional<double> readNumberBox(QLineEdit* box, const QString& field) {
+QString graceDaysRefusal(const QString& field, const QString& text) {
+    return QStringLiteral("%1: \"%2\" is not a number of days. Type a whole number of days from 0 to %3, for example 5.")
+        .arg(field, text.trimmed())
+        .arg(kMaxGraceDays);
+}
+
+std::optional<double> readGraceDaysBox(QLineEdit* box, const QString& field) {
     const QString text = box->text().trimmed();
     if (text.isEmpty())
         return 0.0;
-    if (const std::optional<double> n = toNumber(text))
-        return n;
-    Msg::exclamation(QStringLiteral("%1: \"%2\" is not a number.").arg(field, text));
+    if (const std::optional<double> n = toNumber(text); n && *n >= 0 && *n <= kMaxGraceDays && *n == std::floor(*n))
+        return *n + 0.0;  // no negative zero
+    Msg::exclamation(graceDaysRefusal(field, text));
     box->setFocus();
     box->selectAll();
     return std::nullopt;
@@ -249,9 +257,9 @@ void SimpleInterestWindow::cmdOK_Click() {
                                                     {txtGraceDays1, &terms.creditGrace}};
     const char* captions[] = {"Dr. Interest %", "Cr. Interest %", "Grace Days (Dr.)", "Grace Days(Cr.)"};
     for (size_t i = 0; i < std::size(boxes); ++i) {
-        // The two rates by the rate rule, the grace days as numbers.
+        // The two rates by the rate rule, the grace days as whole days.
         const std::optional<double> v = i < 2 ? readRateBox(boxes[i].first, QString::fromLatin1(captions[i]))
-                                              : readNumberBox(boxes[i].first, QString::fromLatin1(captions[i]));
+                                              : readGraceDaysBox(boxes[i].first, QString::fromLatin1(captions[i]));
         if (!v)
             return;
         *boxes[i].second = *v;

@@ -95,8 +95,12 @@ public:
     explicit frmSimpleInterest(QWidget* parent = nullptr);
 };
 
-// Reads a rate or grace-day box: a number (an empty box is 0); otherwise the box's refusal is
-// shown, the focus goes back into it and nullopt comes back.
-std::optional<double> readNumberBox(QLineEdit* box, const QString& field);
+// Grace days are whole days from 0 to kMaxGraceDays: a grace never adds days to an entry's interest.
+inline constexpr int kMaxGraceDays = 9999;
+// "Grace Days (Dr.): "-5" is not a number of days. Type a whole number of days from 0 to 9999, ..."
+QString graceDaysRefusal(const QString& field, const QString& text);
+// Reads a grace-day box: a whole number of days from 0 to kMaxGraceDays (an empty box is 0);
+// otherwise the box's refusal is shown, the focus goes back into it and nullopt comes back.
+std::optional<double> readGraceDaysBox(QLineEdit* box, const QString& field);
 
 }  // namespace hv

@@ -288,6 +288,49 @@ TEST_F(InterestWindowTest, CumulativeFormOnlyCompletesItsDates) {
     EXPECT_EQ(w.dtpToDate->date(), QDate(2024, 6, 5));
 }
 
+// Grace days are whole days, never negative: a bad grace in either box of either simple interest
+// window is refused with the box's own message, the focus goes back into it and nothing is listed;
+// a whole grace takes its days off the side's rows.
+TEST_F(InterestWindowTest, GraceDaysAreWholeAndNotNegative) {
+    struct GraceBox {
+        const char* caption;
+        bool classic;
+        bool debit;
+    };
+    const GraceBox graceBoxes[] = {{"Grace Days (Dr.)", false, true}, {"Grace Days(Cr.)", false, false},
+                                   {"Grace Days (Dr.)", true, true},  {"Grace Days(Cr.)", true, false}};
+    const char* badGraces[] = {"-5", "-0.5", "2.5", "five", "1e15", "10000", "nan"};
+    for (const GraceBox& g : graceBoxes)
+        for (const char* grace : badGraces) {
+            SCOPED_TRACE(std::string(g.caption) + (g.classic ? " classic " : " simple ") + grace);
+            std::unique_ptr<SimpleInterestWindow> w;
+            if (g.classic)
+                w = std::make_unique<frmSimpleInterestClassic>();
+            else
+                w = std::make_unique<frmSimpleInterest>();
+            ASSERT_TRUE(showActive(w.get()));
+            fill(*w);
+            QLineEdit* box = g.debit ? w->txtGraceDays : w->txtGraceDays1;
+            box->setText(QString::fromLatin1(grace));
+            msg->clear();
+            w->cmdOK->click();
+            QApplication::processEvents();
+            EXPECT_EQ(msg->lastText(), graceDaysRefusal(QString::fromLatin1(g.caption), QString::fromLatin1(grace)));
+            EXPECT_EQ(QApplication::focusWidget(), box);
+            EXPECT_EQ(w->Lv1->model()->rowCount(), 0);
+        }
+    // Five whole days of debit grace: the debit entry's 45 days become 40 (the opening row shows its
+    // period and counts its interest on 40 too), the credit row keeps its 10.
+    frmSimpleInterest w;
+    fill(w);
+    w.txtGraceDays->setText("5");
+    w.cmdOK->click();
+    ASSERT_EQ(w.Lv1->model()->rowCount(), 3);
+    EXPECT_EQ(viewRow(w.Lv1, 1).value(6), "40");
+    EXPECT_EQ(viewRow(w.Lv1, 2).value(6), "10");
+    EXPECT_EQ(w.txtIntDr->text(), "106.67");
+}
+
 // Every rate box reads one rule: a number from 0 to 100. Each bad rate is refused by the box's own
 // message, the focus goes back into it, and nothing is listed or written.
 TEST_F(InterestWindowTest, EveryRateBoxRefusesWhatIsNoRateFromZeroToAHundred) {
