@@ -266,12 +266,7 @@ std::optional<Amount> readNonNegativeAmountBox(QLineEdit* box, const QString& fi
     return std::nullopt;
 }
 
-void setReceiptNoBox(QLineEdit* box) {
-    static const QRegularExpression digits(QStringLiteral("[0-9]{0,%1}").arg(kReceiptNoDigits));
-    // (the bound is the validator's, not a greatest length: a number put in by the program, as a
-    // receipt stored before is reopened, is shown whole, never cut short)
-    box->setValidator(new QRegularExpressionValidator(digits, box));
-}
+void setReceiptNoBox(QLineEdit* box) { markBoxValue(box, BoxValue::Number); }
 
 std::optional<QString> receiptNoRefusal(const QString& field, const QString& text) {
     static const QRegularExpression whole(QStringLiteral("^[0-9]{1,%1}$").arg(kReceiptNoDigits));
@@ -282,6 +277,16 @@ std::optional<QString> receiptNoRefusal(const QString& field, const QString& tex
                           "digits, for example 125.")
         .arg(field, t)
         .arg(kReceiptNoDigits);
+}
+
+bool receiptNoBoxAccepted(QLineEdit* box) {
+    const std::optional<QString> refusal = receiptNoRefusal(QStringLiteral("Receipt No."), box->text());
+    if (!refusal)
+        return true;
+    Msg::exclamation(*refusal);
+    box->setFocus(Qt::OtherFocusReason);
+    box->selectAll();
+    return false;
 }
 
 std::optional<double> readRateBox(QLineEdit* box, const QString& field) {

@@ -128,12 +128,16 @@ std::optional<Amount> readNonNegativeAmountBox(QLineEdit* box, const QString& fi
 // A receipt number (the quick, draw and loan receipt boxes) is a whole number of at most
 // kReceiptNoDigits digits.
 inline constexpr int kReceiptNoDigits = 9;
-// Makes box take a receipt number: digits only, at most kReceiptNoDigits of them, so that a
-// point, a sign or a letter is refused as it is typed.
+// Makes box a receipt number box. Every key typed stays in it as typed: a point, a sign, a letter
+// or a tenth digit is never dropped, which would leave another number than the one meant ("12.5"
+// becoming 125); such a text is refused by receiptNoBoxAccepted at Enter and at the save.
 void setReceiptNoBox(QLineEdit* box);
 // nullopt for an empty text (the next number is taken) or a whole number of at most
 // kReceiptNoDigits digits (blanks around it aside); otherwise the refusal naming field.
 std::optional<QString> receiptNoRefusal(const QString& field, const QString& text);
+// True when the box holds no text or a receipt number; otherwise shows the refusal of
+// receiptNoRefusal ("Receipt No."), puts the focus back with the text selected and returns false.
+bool receiptNoBoxAccepted(QLineEdit* box);
 // Reads a rate box by the rate rule (readRate in platform/Format): a number from 0 to 100, empty
 // reading 0. Otherwise shows rateRefusal(field, text), puts the focus back with the text selected
 // and returns nullopt.

@@ -589,12 +589,8 @@ void frmDrawReceipt::offerNumber() {
 }
 
 bool frmDrawReceipt::alreadyrecno() {
-    if (const std::optional<QString> refusal = receiptNoRefusal(QStringLiteral("Receipt No."), txtVchNo->text())) {
-        Msg::exclamation(*refusal);
-        txtVchNo->setFocus();
-        txtVchNo->selectAll();
+    if (!receiptNoBoxAccepted(txtVchNo))
         return false;
-    }
     if (m_mode != EntryMode::New)
         return true;
     const std::optional<QString> taken = drawReceiptNoTaken(Val(txtVchNo->text()));
@@ -843,14 +839,9 @@ void frmDrawReceipt::cmdSave_Click() {
     // A receipt always carries a number: an emptied box takes the next one.
     if (txtVchNo->text().trimmed().isEmpty())
         runShowingErrors([this] { GetVchNo(); });
-    // A receipt number is a whole number (one reopened from before the box took digits only may
-    // not be).
-    if (const std::optional<QString> refusal = receiptNoRefusal(QStringLiteral("Receipt No."), txtVchNo->text())) {
-        Msg::exclamation(*refusal);
-        txtVchNo->setFocus();
-        txtVchNo->selectAll();
+    // A receipt number is a whole number: the box keeps what is typed, a point or a letter too.
+    if (!receiptNoBoxAccepted(txtVchNo))
         return;
-    }
     in.date = dtpDate->date();
     in.vchNoText = txtVchNo->text();
     in.memberName = txtAccountName->text();

@@ -808,12 +808,8 @@ void frmQuickPayment::openNarrationWindow() {
 // ---- number and case ----
 
 bool frmQuickPayment::alreadyrecno() {
-    if (const std::optional<QString> refusal = QuickEntry::receiptNoRefusal(txtVchNo->text())) {
-        Msg::exclamation(*refusal);
-        txtVchNo->setFocus();
-        txtVchNo->selectAll();
+    if (!receiptNoBoxAccepted(txtVchNo))
         return false;
-    }
     try {
         if (QuickEntry::alreadyrecno(entryKind(), txtVchNo->text(), m_entryMode == EntryMode::New))
             return true;

@@ -173,7 +173,9 @@ bool frmQuickPayment::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::FocusIn: {
         const auto reason = static_cast<QFocusEvent*>(event)->reason();
         if (watched == txtVchNo) {
-            if (m_entryMode == EntryMode::New && reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason)
+            // A refused number stays for the user to mend: the proposal does not cover it.
+            if (m_entryMode == EntryMode::New && reason != Qt::PopupFocusReason &&
+                reason != Qt::ActiveWindowFocusReason && !QuickEntry::receiptNoRefusal(txtVchNo->text()))
                 GetVchNo();
             SelectAllText(txtVchNo);
         } else if (watched == txtAccountName) {

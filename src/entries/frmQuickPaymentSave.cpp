@@ -74,12 +74,8 @@ void frmQuickPayment::cmdSave_Click() {
     // A receipt always carries a number: an emptied box takes the next one.
     if (txtVchNo->text().trimmed().isEmpty())
         GetVchNo();
-    if (const std::optional<QString> refusal = QuickEntry::receiptNoRefusal(txtVchNo->text())) {
-        Msg::exclamation(*refusal);
-        txtVchNo->setFocus();
-        txtVchNo->selectAll();
+    if (!receiptNoBoxAccepted(txtVchNo))
         return;
-    }
     // The amount: refused when it is no amount, zero or negative (a negative receipt would set
     // nothing off and a negative payment would stand on its side with a minus); a negative
     // penalty would leave the voucher unbalanced and is refused too.

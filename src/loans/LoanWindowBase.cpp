@@ -336,7 +336,9 @@ void LoanWindowBase::dateAccepted() {
 }
 
 void LoanWindowBase::offerNextNumber(QObject* watched, Qt::FocusReason reason) {
-    if (watched == txtVchNo && !updateMode() && reason != Qt::PopupFocusReason) {
+    // A refused number stays for the user to mend: the proposal does not cover it.
+    if (watched == txtVchNo && !updateMode() && reason != Qt::PopupFocusReason &&
+        !receiptNoRefusal(QStringLiteral("Receipt No."), txtVchNo->text())) {
         GetVchNo();
         txtVchNo->selectAll();
     }

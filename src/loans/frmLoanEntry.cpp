@@ -371,6 +371,8 @@ void frmLoanEntry::TotAmt() {
 // ---- numbers ----
 
 bool frmLoanEntry::alreadyrecno() {
+    if (!receiptNoBoxAccepted(txtVchNo))
+        return false;
     if (updateMode())
         return true;
     try {
@@ -396,6 +398,8 @@ void frmLoanEntry::cmdSave_Click() {
         return;
     const double rate = *typedRate;
     numberEmptiedBox();
+    if (!receiptNoBoxAccepted(txtVchNo))
+        return;
     LoanEntryForm f;
     f.loaded = updateMode() ? m_loaded : VoucherStamp{};
     f.vchNoText = txtVchNo->text();

@@ -187,12 +187,8 @@ void frmLoanReceipt::cmdSave_Click() {
     GETAccount1ID();
     GetAccountID();
     numberEmptiedBox();
-    if (const std::optional<QString> refusal = receiptNoRefusal(QStringLiteral("Receipt No."), txtVchNo->text())) {
-        Msg::exclamation(*refusal);
-        txtVchNo->setFocus();
-        txtVchNo->selectAll();
+    if (!receiptNoBoxAccepted(txtVchNo))
         return;
-    }
     LoanReceiptForm f;
     f.loaded = updateMode() ? m_loaded : VoucherStamp{};
     f.vchNoText = txtVchNo->text();
@@ -252,7 +248,8 @@ bool frmLoanReceipt::eventFilter(QObject* watched, QEvent* event) {
     const QEvent::Type type = event->type();
     if (type == QEvent::KeyPress && isEnter(static_cast<QKeyEvent*>(event))) {
         if (watched == txtVchNo) {
-            cboAccountName1->setFocus();
+            if (receiptNoBoxAccepted(txtVchNo))
+                cboAccountName1->setFocus();
             return true;
         }
         if (watched == cboAccountName1) {

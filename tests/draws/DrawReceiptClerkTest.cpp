@@ -53,8 +53,9 @@ protected:
     }
 };
 
-// A receipt number is a whole number within the box's bound: the box takes digits only, a
-// number with a point is refused at Save, and the number after a stored 12.5 is 13.
+// A receipt number is a whole number within the box's bound: the box keeps what is typed, a
+// tenth digit or a number with a point is refused at Save, and the number after a stored 12.5 is
+// 13.
 TEST_F(DrawReceiptClerkTest, AReceiptNumberIsAWholeNumberAndTheNextOneIsTheNextWholeNumber) {
     addMembership(kDrSita, 5, 100);
     insertRow(db(), "Voucher", {{"VoucherID", 90}, {"TransactionType", "Draw Receipt"}, {"VchNo", 12.5},
@@ -63,17 +64,21 @@ TEST_F(DrawReceiptClerkTest, AReceiptNumberIsAWholeNumberAndTheNextOneIsTheNextW
     w->txtVchNo->setFocus();
     QApplication::processEvents();
     EXPECT_EQ(w->txtVchNo->text(), "13");
-    w->txtVchNo->selectAll();
-    QTest::keyClicks(w->txtVchNo, "9999999999.99");
-    EXPECT_EQ(w->txtVchNo->text(), "999999999");
 
     memberAndAmount(w, "Sita Devi", "100");
     w->cmdContinue->click();
-    w->txtVchNo->setText("12.5");
-    msg->clear();
-    w->cmdSave->click();
-    EXPECT_TRUE(msg->lastText().startsWith("Receipt No.: \"12.5\" is not a receipt number")) << msg->lastText().toStdString();
-    EXPECT_EQ(count("SELECT COUNT(*) FROM Voucher"), 1);
+    for (const char* keys : {"9999999999.99", "12.5"}) {
+        SCOPED_TRACE(keys);
+        w->txtVchNo->setFocus();
+        w->txtVchNo->selectAll();
+        QTest::keyClicks(w->txtVchNo, keys);
+        EXPECT_EQ(w->txtVchNo->text(), keys);
+        msg->clear();
+        w->cmdSave->click();
+        EXPECT_TRUE(msg->lastText().startsWith(QString("Receipt No.: \"%1\" is not a receipt number").arg(keys)))
+            << msg->lastText().toStdString();
+        EXPECT_EQ(count("SELECT COUNT(*) FROM Voucher"), 1);
+    }
 
     w->txtVchNo->setText("13");
     w->cmdSave->click();

@@ -108,42 +108,42 @@ TEST_F(QuickWindowClerkTest, ANegativeReceiptOrPaymentIsRefusedAndNothingIsStore
     EXPECT_EQ(count("SELECT COUNT(*) FROM Ledger"), 0);
 }
 
-// A receipt number is a whole number within the box's bound: the box takes digits only, a
-// number with a point (a receipt reopened from before, or text put in by other means) is
-// refused at Save, and the number proposed after a stored 12.5 is 13.
+// A receipt number is a whole number within the box's bound. The box keeps every key typed: a
+// number typed with a point (or a sign, a letter, a tenth digit) is never turned into another
+// number, but refused with the reason at Enter and at Save; the number proposed after a stored
+// 12.5 is 13.
 TEST_F(QuickWindowClerkTest, AReceiptNumberIsAWholeNumberAndTheNextOneIsTheNextWholeNumber) {
     insertRow(db(), "Voucher", {{"VoucherID", 90}, {"TransactionType", "Quick Receipt"}, {"VchNo", 12.5},
                                 {"EntryDate", "2024-04-05"}, {"PartyName", "Sita Devi"}});
     open("Quick Receipt");
     EXPECT_EQ(win->txtVchNo->text(), "13");
 
-    struct Typed {
-        const char* keys;
-        const char* shown;
-    };
-    for (const Typed& t : {Typed{"12.5", "125"}, Typed{"-3", "3"}, Typed{"1e5", "15"},
-                           Typed{"9999999999.99", "999999999"}}) {
-        SCOPED_TRACE(t.keys);
-        win->txtVchNo->setFocus();
-        win->txtVchNo->selectAll();
-        typeKeys(t.keys);
-        EXPECT_EQ(win->txtVchNo->text(), t.shown);
-    }
-
     win->txtAccountName->setText("Sita Devi");
     win->txtAmount->setText("100");
-    for (const char* text : {"9999999999.99", "12.5", "1234567890"}) {
-        SCOPED_TRACE(text);
-        win->txtVchNo->setText(text);
+    for (const char* keys : {"12.5", "-3", "1e5", "12A", "9999999999.99", "1234567890"}) {
+        SCOPED_TRACE(keys);
+        win->txtVchNo->setFocus();
+        win->txtVchNo->selectAll();
+        typeKeys(keys);
+        EXPECT_EQ(win->txtVchNo->text(), keys);
+        const QString refusal = QString("Receipt No.: \"%1\" is not a receipt number").arg(keys);
+        msg->clear();
+        key(Qt::Key_Return);
+        ASSERT_EQ(msg->records().size(), 1u);
+        EXPECT_TRUE(msg->lastText().startsWith(refusal)) << msg->lastText().toStdString();
+        EXPECT_EQ(focused(), win->txtVchNo);
+        EXPECT_EQ(win->txtVchNo->text(), keys);
         msg->clear();
         QTest::mouseClick(win->cmdSave, Qt::LeftButton);
         QApplication::processEvents();
         ASSERT_EQ(msg->records().size(), 1u);
-        EXPECT_TRUE(msg->lastText().startsWith(QString("Receipt No.: \"%1\" is not a receipt number").arg(text)))
-            << msg->lastText().toStdString();
+        EXPECT_TRUE(msg->lastText().startsWith(refusal)) << msg->lastText().toStdString();
         EXPECT_EQ(vouchers(), 1);
+        EXPECT_EQ(win->txtVchNo->text(), keys);
     }
-    win->txtVchNo->setText("13");
+    win->txtVchNo->setFocus();
+    win->txtVchNo->selectAll();
+    typeKeys("13");
     QTest::mouseClick(win->cmdSave, Qt::LeftButton);
     QApplication::processEvents();
     EXPECT_EQ(msg->lastText(), "Quick Receipt Saved Sucessfully");

@@ -134,18 +134,34 @@ TEST_F(LoanWindowTest, EntryKeyedAndSaved) {
     EXPECT_EQ(w->lblBalance->text(), "(Bal : 5000.00 Dr.)");
 }
 
-// The number box of either window takes digits only; a number is proposed when the window opens
-// and after each save, and an emptied box takes the next number at the save.
-TEST_F(LoanWindowTest, TheReceiptNumberBoxTakesDigitsOnly) {
+// The number box of either window keeps what is typed: a number with a point, a sign or a letter
+// is never turned into another number but refused with the reason at Enter and at Save, the text
+// kept to mend. A number is proposed when the window opens and after each save, and an emptied
+// box takes the next number at the save.
+TEST_F(LoanWindowTest, TheReceiptNumberBoxRefusesWhatIsNoWholeNumber) {
+    const auto refused = [this](const QString& text) {
+        return msg->lastText().startsWith(QString("Receipt No.: \"%1\" is not a receipt number").arg(text));
+    };
     frmLoanEntry* w = openEntry();
     EXPECT_EQ(w->txtVchNo->text(), "1");
     EXPECT_TRUE(focusIn(w->txtDate));
-    w->txtVchNo->setFocus();
-    w->txtVchNo->clear();
-    QTest::keyClicks(w->txtVchNo, "Mahesh");
-    EXPECT_EQ(w->txtVchNo->text(), "");
-    QTest::keyClicks(w->txtVchNo, "4a-2.5");
-    EXPECT_EQ(w->txtVchNo->text(), "425");
+    for (const char* keys : {"Mahesh", "4a-2.5", "12.5"}) {
+        SCOPED_TRACE(keys);
+        w->txtVchNo->setFocus();
+        w->txtVchNo->selectAll();
+        QTest::keyClicks(w->txtVchNo, keys);
+        EXPECT_EQ(w->txtVchNo->text(), keys);
+        msg->clear();
+        QTest::keyClick(w->txtVchNo, Qt::Key_Return);
+        EXPECT_TRUE(refused(keys)) << msg->lastText().toStdString();
+        EXPECT_TRUE(focusIn(w->txtVchNo));
+    }
+    msg->clear();
+    keyLoan(w, "12.5", "Ravi Kumar", "2", "5000", "first");
+    EXPECT_TRUE(refused("12.5")) << msg->lastText().toStdString();
+    EXPECT_EQ(scalar(db(), "SELECT COUNT(*) FROM Voucher").toInt(), 0);
+    EXPECT_TRUE(focusIn(w->txtVchNo));
+    EXPECT_EQ(w->txtVchNo->text(), "12.5");
     keyLoan(w, "", "Ravi Kumar", "2", "5000", "first");
     EXPECT_EQ(msg->lastText(), "Loan Entry Saved Sucessfully");
     EXPECT_EQ(scalar(db(), "SELECT VchNo FROM Voucher WHERE TransactionType = 'Loan Entry'").toDouble(), 1.0);
@@ -156,7 +172,11 @@ TEST_F(LoanWindowTest, TheReceiptNumberBoxTakesDigitsOnly) {
     r->txtVchNo->setFocus();
     r->txtVchNo->clear();
     QTest::keyClicks(r->txtVchNo, "Mahesh 7");
-    EXPECT_EQ(r->txtVchNo->text(), "7");
+    EXPECT_EQ(r->txtVchNo->text(), "Mahesh 7");
+    msg->clear();
+    QTest::keyClick(r->txtVchNo, Qt::Key_Return);
+    EXPECT_TRUE(refused("Mahesh 7")) << msg->lastText().toStdString();
+    EXPECT_TRUE(focusIn(r->txtVchNo));
     r->txtVchNo->clear();
     r->cboAccountName1->setCurrentIndex(r->cboAccountName1->findText(cashName()));
     r->txtAmount->setText("500");
@@ -167,24 +187,26 @@ TEST_F(LoanWindowTest, TheReceiptNumberBoxTakesDigitsOnly) {
 }
 
 // The loan receipt's number is a whole number within the box's bound: after a receipt stored
-// as 12.5 the next number is 13, a tenth digit is not taken, and a number with a point put into
-// the box by other means is refused at Save.
+// as 12.5 the next number is 13, and a tenth digit or a number with a point is refused at Save.
 TEST_F(LoanWindowTest, TheReceiptNumberIsAWholeNumberWithinTheBound) {
     insertRow(db(), "Voucher", {{"VoucherID", 90}, {"TransactionType", "Loan Receipt"}, {"VchNo", 12.5},
                                 {"EntryDate", "2024-04-05"}});
     frmLoanReceipt* r = openReceipt();
     EXPECT_EQ(r->txtVchNo->text(), "13");
-    r->txtVchNo->setFocus();
-    r->txtVchNo->clear();
-    QTest::keyClicks(r->txtVchNo, "9999999999.99");
-    EXPECT_EQ(r->txtVchNo->text(), "999999999");
-    r->txtVchNo->setText("12.5");
     r->cboAccountName1->setCurrentIndex(r->cboAccountName1->findText(cashName()));
     r->txtAmount->setText("500");
-    msg->clear();
-    r->cmdSave->click();
-    EXPECT_TRUE(msg->lastText().startsWith("Receipt No.: \"12.5\" is not a receipt number")) << msg->lastText().toStdString();
-    EXPECT_EQ(scalar(db(), "SELECT COUNT(*) FROM Voucher").toInt(), 1);
+    for (const char* keys : {"9999999999.99", "1234567890", "12.5"}) {
+        SCOPED_TRACE(keys);
+        r->txtVchNo->setFocus();
+        r->txtVchNo->selectAll();
+        QTest::keyClicks(r->txtVchNo, keys);
+        EXPECT_EQ(r->txtVchNo->text(), keys);
+        msg->clear();
+        r->cmdSave->click();
+        EXPECT_TRUE(msg->lastText().startsWith(QString("Receipt No.: \"%1\" is not a receipt number").arg(keys)))
+            << msg->lastText().toStdString();
+        EXPECT_EQ(scalar(db(), "SELECT COUNT(*) FROM Voucher").toInt(), 1);
+    }
 }
 
 // Bad input is refused with a message and nothing is written.
