@@ -456,5 +456,32 @@ TEST_F(YearCarryTest, APreviousYearLinkToItsOwnFolder) {
     EXPECT_EQ(waiting(QDate(2025, 4, 1)), "3000.00 of 1");
 }
 
+// A year made before the carried tables whose previous year was made before them too: at its
+// first opening the earlier year that the fill needs is away, so the fill says so and is not
+// marked done; once the file is back, a later opening brings the cheque waiting since then.
+TEST_F(YearCarryTest, AFillThatCouldNotReadAnEarlierYearCompletesAtALaterOpening) {
+    const QStringList folders = fourYears();
+    for (const QString& folder : {folders[1], folders[2]}) {
+        open(folder);
+        for (const char* t : {"YearCarry", "CarriedLoan", "CarriedBankLine", "CarriedDrawMonth", "CarriedWinner"})
+            exec(db(), QStringLiteral("DELETE FROM %1").arg(t));
+    }
+    open(folders[3]);
+    const QString firstFile = folders[0] + "/Brevant12.db";
+    ASSERT_TRUE(QFile::rename(firstFile, firstFile + ".away"));
+    ScriptedMsg msg;
+    open(folders[2]);
+    EXPECT_TRUE(msg.lastText().contains("could not be brought in: the company file of the year in " + folders[0]))
+        << msg.lastText().toStdString();
+    EXPECT_EQ(scalar(db(), "SELECT COUNT(*) FROM YearCarry").toInt(), 0);
+    open(folders[3]);
+    ASSERT_TRUE(QFile::rename(firstFile + ".away", firstFile));
+    msg.clear();
+    open(folders[2]);
+    EXPECT_TRUE(msg.texts().isEmpty()) << msg.lastText().toStdString();
+    EXPECT_EQ(scalar(db(), "SELECT COUNT(*) FROM YearCarry").toInt(), 1);
+    EXPECT_EQ(figures().waiting, "5000.00 of 1");
+}
+
 }  // namespace
 }  // namespace hv::test
