@@ -439,6 +439,15 @@ bool CaseWindowBase::GetPickAccName() {
     return true;
 }
 
+void CaseWindowBase::stepIntoCustomerList() {
+    LvAccount->setFocus();
+    const int rows = LvAccountRows->rowCount();
+    if (rows == 0)
+        return;
+    const int row = currentTypedRow(LvAccount);
+    LvAccount->setCurrentIndex(LvAccountRows->index(row < 0 ? 0 : std::min(row + 1, rows - 1), CcAccountName));
+}
+
 void CaseWindowBase::pickListedCustomer() {
     const int row = currentTypedRow(LvAccount);
     if (LvAccountRows->rowCount() == 0 || row < 0 || m_termsLocked)

@@ -302,6 +302,9 @@ protected:
     void customerBoxFocused();
     // Picks the current row of LvAccount into txtAccount and txtAccountID, then GetPickAccName.
     void pickListedCustomer();
+    // Down in the customer box: the focus goes into LvAccount and its highlight moves one row on
+    // from the highlighted one (to the first row when none is), as each Down in the list does.
+    void stepIntoCustomerList();
     // Adds an empty row to Grid2 (cmdEdit(5)).
     void addAttachmentRow();
     // Hides the attachments panel; cmdAttach counts the files chosen (cmdEdit(6)).

@@ -995,11 +995,8 @@ bool frmCase::keyFor(QObject* watched, int key) {
             return true;
         }
         if (key == Qt::Key_Down) {
-            if (fraAccount->isVisible()) {
-                LvAccount->setFocus();
-                if (!LvAccount->currentIndex().isValid() && LvAccountRows->rowCount() > 0)
-                    LvAccount->setCurrentIndex(LvAccountRows->index(0, CcAccountName));
-            }
+            if (fraAccount->isVisible())
+                stepIntoCustomerList();
             return true;
         }
         if (key == Qt::Key_F3) {

@@ -473,7 +473,7 @@ bool frmOldCase::keyFor(QObject* watched, int key) {
             return true;
         }
         if (key == Qt::Key_Down) {
-            LvAccount->setFocus();
+            stepIntoCustomerList();
             return true;
         }
         return false;

@@ -138,6 +138,41 @@ TEST_F(CaseWindowsSharedTest, NoCashOrBankAccountIsOfferedAsTheCustomer) {
     });
 }
 
+// The customer list highlights a row as it fills (the first, or the one the typed name equals).
+// Enter takes the highlighted row, from the box or from the list; Down moves the highlight one row
+// on from the one highlighted, the first Down from the box as each one after it, Up one row back.
+TEST_F(CaseWindowsSharedTest, DownMovesOnFromTheHighlightedCustomerAndEnterTakesTheHighlightedOne) {
+    account(4005, "Ramesh", 99, "CUSTOMERS");
+    account(4006, "Ramlal", 99, "CUSTOMERS");
+    struct Case {
+        const char* typed;
+        QVector<Qt::Key> keys;
+        const char* taken;
+    };
+    const Case cases[] = {
+        {"Ra", {}, "Ramesh"},
+        {"Ra", {Qt::Key_Down}, "Ramlal"},
+        {"Ra", {Qt::Key_Down, Qt::Key_Down}, "Ravi Kumar"},
+        {"Ra", {Qt::Key_Down, Qt::Key_Down, Qt::Key_Down}, "Ravi Kumar"},
+        {"Ra", {Qt::Key_Down, Qt::Key_Up}, "Ramesh"},
+        {"Ram", {Qt::Key_Down, Qt::Key_Down}, "Ramlal"},
+    };
+    inBoth([&](const Opened& o) {
+        CaseWindowBase* w = o.w;
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(o.name) + " " + c.typed + " " + std::to_string(c.keys.size()));
+            type(w->txtAccount, c.typed);
+            ASSERT_TRUE(w->fraAccount->isVisible());
+            for (Qt::Key k : c.keys)
+                press(QApplication::focusWidget(), k);
+            press(QApplication::focusWidget(), Qt::Key_Return);
+            EXPECT_EQ(w->txtAccount->text(), c.taken);
+            EXPECT_TRUE(msg->records().empty()) << msg->texts().join('|').toStdString();
+            hv::test::closeDropDown(w, w->cboLoanMaster);
+        }
+    });
+}
+
 TEST_F(CaseWindowsSharedTest, ALockedCustomerKeepsItsListShutAndItsName) {
     inBoth([&](const Opened& o) {
         CaseWindowBase* w = o.w;
