@@ -320,6 +320,14 @@ void frmOutstanding::ButtonValue() {
         panels->setCurrentWidget(chkGroups->isChecked() ? fraReceivableGrouped : fraReceivableAlphabetical);
     else if (cmdPayable->isChecked())
         panels->setCurrentWidget(chkGroups->isChecked() ? fraPaybleGrouped : fraPaybleAlphabetical);
+    // The total is the shown list's, never the one the view before left.
+    txtBalance->setText(m_totals.value(panels->currentWidget()));
+}
+
+void frmOutstanding::showTotal(QWidget* panel, const QString& total) {
+    m_totals.insert(panel, total);
+    if (panels->currentWidget() == panel)
+        txtBalance->setText(total);
 }
 
 void frmOutstanding::clearSelection() {
@@ -381,7 +389,7 @@ void frmOutstanding::LoadReceivable() {
     chkSelectAll->blockSignals(true);
     chkSelectAll->setChecked(false);
     chkSelectAll->blockSignals(false);
-    txtBalance->setText(OutstandingTotalText(balances));
+    showTotal(fraReceivableAlphabetical, OutstandingTotalText(balances));
 }
 
 void frmOutstanding::LoadReceivableGroup() {
@@ -411,8 +419,7 @@ void frmOutstanding::LoadReceivableGroup() {
         rows.append(row);
     }
     groupRows->setRows(rows);
-    // The total box shows this list's parties, not what the view shown before left in it.
-    txtBalance->setText(OutstandingTotalText(balances));
+    showTotal(fraReceivableGrouped, OutstandingTotalText(balances));
 }
 
 void frmOutstanding::LoadPayableAlphatbetic() {
@@ -432,7 +439,7 @@ void frmOutstanding::LoadPayableAlphatbetic() {
         balances.append(-p.balance);
     }
     payableRows->setRows(rows);
-    txtBalance->setText(OutstandingTotalText(balances));
+    showTotal(fraPaybleAlphabetical, OutstandingTotalText(balances));
 }
 
 void frmOutstanding::openPickList(OutstandingPick kind) {

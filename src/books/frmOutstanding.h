@@ -5,6 +5,7 @@
 // receivable parties; a WhatsApp reminder per party; a double-click opens a party's ledger.
 #include "books/Outstanding.h"
 
+#include <QHash>
 #include <QWidget>
 
 class QCheckBox;
@@ -99,7 +100,11 @@ private:
     void escape();
     void clearSelection();
     QVector<OutstandingPrintParty> receivableTicked() const;
+    // The total of the list a panel holds, shown while that panel is: txtBalance, written by the
+    // panel's loader and put back as a view is chosen (empty for a list never loaded).
+    void showTotal(QWidget* panel, const QString& total);
     QString m_smsTemplate;  // read when the window opens
+    QHash<const QWidget*, QString> m_totals;
 };
 
 }  // namespace hv

@@ -202,6 +202,35 @@ TEST_F(OutstandingTest, GroupedReceivableTotalIsItsOwnAfterTheSwitch) {
     EXPECT_EQ(w.txtBalance->text(), "8,700.50");  // 800 + 5700 + 1300.50 + 900
 }
 
+// The total under a list is that list's: a view chosen shows the total of the rows it holds, and
+// nothing over a list not loaded yet, never the total the view before left.
+TEST_F(OutstandingTest, TheTotalIsTheShownListsWhenTheViewChanges) {
+    frmOutstanding w;
+    showNow(&w);
+    setPickerDate(w.dtpDate, asOn());
+    w.cmdOK->click();
+    ASSERT_EQ(w.receivableRows->rowCount(), 4);
+    EXPECT_EQ(w.txtBalance->text(), "7,350.50");
+    ledger(9, "Journal", QDate(2024, 5, 5), kOsCreditor, "Creditor C", 1300, "C");  // creditor now 1000 Cr
+
+    w.cmdPayable->click();
+    EXPECT_EQ(w.payableRows->rowCount(), 0);
+    EXPECT_EQ(w.txtBalance->text(), "");
+    w.cmdOK->click();
+    EXPECT_EQ(w.txtBalance->text(), "1,000.00");
+    w.chkGroups->setChecked(true);  // the payables have no grouped list
+    EXPECT_EQ(w.txtBalance->text(), "");
+
+    w.cmdReceivable->click();
+    EXPECT_EQ(w.groupRows->rowCount(), 0);
+    EXPECT_EQ(w.txtBalance->text(), "");
+    w.chkGroups->setChecked(false);
+    EXPECT_EQ(w.receivableRows->rowCount(), 4);
+    EXPECT_EQ(w.txtBalance->text(), "7,350.50");
+    w.cmdPayable->click();
+    EXPECT_EQ(w.txtBalance->text(), "1,000.00");
+}
+
 // The window: OK loads the view, the total; Print takes the ticked receivable rows; the grouped
 // print takes every party row; the payable print every row; a refused limit keeps the list.
 TEST_F(OutstandingTest, WindowLoadsAndPrintsEachView) {
