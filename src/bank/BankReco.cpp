@@ -57,6 +57,14 @@ const char* const kBrcPageSql =
     "AND L.EntryDate >= ? AND L.EntryDate <= ? AND (L.EntryDate, L.rowid) > (?, ?) "
     "ORDER BY L.EntryDate, L.rowid LIMIT ?";
 
+// A cheque date as the list shows it: "dd-MM-yyyy" as every other date of the list. Some windows
+// store it as typed ("20-05-2026"), others as a date ("2026-12-16"); a text that is neither is
+// shown as stored.
+QString brcChequeDateText(const QVariant& stored) {
+    const QDate date = dateFromIso(stored);
+    return date.isValid() ? formatDate(date) : stored.toString();
+}
+
 // Where the last row read ends: its date as stored and its line.
 struct BrcKey {
     QString date;
@@ -75,7 +83,7 @@ QVector<TypedRow> brcRead(QSqlQuery& q, BrcKey* last = nullptr) {
                    q.value(2).toString(),
                    q.value(3).toString(),
                    q.value(4).toString(),
-                   q.value(5).toString(),
+                   brcChequeDateText(q.value(5)),
                    q.value(6).toString(),
                    credit ? TypedCell() : TypedCell(amount),
                    credit ? TypedCell(amount) : TypedCell(),

@@ -323,6 +323,33 @@ TEST_F(BankRecoTest, WindowListsTakesTypedClearingDatesAndPrints) {
     EXPECT_TRUE(msg.records().empty());
 }
 
+// The cheque date column shows its dates as the rest of the list, "dd-MM-yyyy", whether the
+// window that wrote the cheque stored it as typed or as a date; in the print too.
+TEST_F(BankRecoTest, ChequeDatesShowInTheListsOwnDateForm) {
+    struct Case {
+        const char* stored;
+        const char* shown;
+    };
+    const Case cases[] = {{"20-05-2024", "20-05-2024"}, {"2024-12-16", "16-12-2024"}, {"", ""}, {"next week", "next week"}};
+    int day = 2;
+    for (const Case& c : cases) {
+        const qint64 id = at("Cheque Issued", 100, QDate(2024, 5, day++), "654321");
+        exec(db(), "UPDATE Voucher SET ChequeDate = ? WHERE VoucherID = ?", {c.stored, id});
+    }
+    QPointer<frmBankReconciliation> w = ShowBankReconciliation();
+    ASSERT_TRUE(showActive(w));
+    listYear(w);
+    ASSERT_EQ(w->GridRows->rowCount(), 4);
+    w->cmdPrint_Click();
+    const QVector<QVariantMap> printed = ReadPrintingRows();
+    ASSERT_EQ(printed.size(), 4);
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE(cases[i].stored);
+        EXPECT_EQ(w->GridRows->cellText(i, BrcChqDt), cases[i].shown);
+        EXPECT_EQ(printed[i].value("t5").toString(), cases[i].shown);
+    }
+}
+
 TEST_F(BankRecoTest, ClearingDatesAreStoredOnceCheckedAndRefusedBeforeTheEntry) {
     const qint64 deposit = at("Deposit Cash Into Bank", 5000, QDate(2024, 5, 2));
     struct Case {
