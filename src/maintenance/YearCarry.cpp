@@ -634,26 +634,12 @@ PreviousYearUpdate UpdateCarryFromPreviousYear() {
 
             // The openings, by the carry-forward rule, of the accounts the two years share: an
             // account of the closing year up to the bound is the account the change copied it
-            // to, one made there later has no partner here, and one of this year whose account
-            // the closing year no longer holds opens at nothing.
-            QSet<qint64> closingIds;
+            // to (a key is never given twice), one made there later has no partner here.
             for (const YearEndAccount& a : accounts) {
-                closingIds.insert(a.id);
                 if (a.id > bound)
                     later << a.name;
                 else
                     out.openings.insert(a.id, a.opening());
-            }
-            QStringList goneThere;
-            {
-                SqlRows own(db, QStringLiteral("SELECT AccountID, AccountName FROM main.Account WHERE AccountID <= ? ORDER BY "
-                                               "AccountID"),
-                            {bound});
-                while (own.next())
-                    if (!closingIds.contains(own.integer(0))) {
-                        out.openings.insert(own.integer(0), Amount());
-                        goneThere << own.text(1);
-                    }
             }
             const QStringList kinds = {QStringLiteral("Running loans"), QStringLiteral("Bank lines waiting for clearance"),
                                        QStringLiteral("Draw months"), QStringLiteral("Winner entries")};
@@ -673,9 +659,6 @@ PreviousYearUpdate UpdateCarryFromPreviousYear() {
                                     "this year's receipts against them kept.")
                          .arg(items);
             lines += moved;
-            if (!goneThere.isEmpty())
-                lines << QStringLiteral("Accounts the previous year no longer holds open at nothing: %1.")
-                             .arg(goneThere.join(QStringLiteral(", ")));
             tx.commit();
         });
     } catch (const MasterRefusal&) {
