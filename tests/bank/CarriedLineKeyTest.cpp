@@ -33,12 +33,6 @@ protected:
         }
         return BankPosting::save(e);
     }
-    static void reopen(const QString& folder) {
-        LeaveLoggedInCompany();
-        ReleaseCurrentCompany();
-        OpenCompany(folder);
-        ASSERT_TRUE(Login(QString::fromUtf8(kUser), QString::fromUtf8(kPassword)));
-    }
     // Cheque 111 of 3,000 waiting at the year's end; the new year clears it on 05-04.
     void twoYears() {
         first = cheque(3000, QDate(2025, 3, 20), "111");
@@ -68,10 +62,10 @@ protected:
 // of a list read before the update is refused, never stored on 222.
 TEST_F(CarriedLineKeyTest, AChequeDeletedThereTakesItsClearingAlongAndAListReadBeforeIsRefused) {
     twoYears();
-    reopen(closing);
+    openYearAndLogIn(closing);
     BankPosting::remove(VoucherPosting::stampOf(first));
     cheque(7000, QDate(2025, 3, 22), "222");
-    reopen(next);
+    openYearAndLogIn(next);
     update();
     EXPECT_EQ(carried(), (QStringList{"222 7000.00 -"}));
     EXPECT_NE(lineOf("222"), line111);
@@ -83,10 +77,10 @@ TEST_F(CarriedLineKeyTest, AChequeDeletedThereTakesItsClearingAlongAndAListReadB
 // clearing date of this year, 333 waits; a second update changes nothing.
 TEST_F(CarriedLineKeyTest, AChequeSavedAgainThereKeepsItsLineAndItsClearingDate) {
     twoYears();
-    reopen(closing);
+    openYearAndLogIn(closing);
     cheque(500, QDate(2025, 3, 25), "333");
     cheque(3000, QDate(2025, 3, 20), "111", "paid to the landlord", first);
-    reopen(next);
+    openYearAndLogIn(next);
     update();
     EXPECT_EQ(carried(), (QStringList{"111 3000.00 2025-04-05", "333 500.00 -"}));
     EXPECT_EQ(lineOf("111"), line111);

@@ -29,12 +29,6 @@ protected:
                    {"Method", "Adjustment"}, {"RefAmount", amount}, {"DC", "C"}, {"AccountID", cwRavi},
                    {"EntryDate", on.toString(Qt::ISODate)}, {"TransactionType", "Quick Receipt"}});
     }
-    static void reopen(const QString& folder) {
-        LeaveLoggedInCompany();
-        ReleaseCurrentCompany();
-        OpenCompany(folder);
-        ASSERT_TRUE(Login(QString::fromUtf8(kUser), QString::fromUtf8(kPassword)));
-    }
     // Year 1 (2024-25): case 1 of Ravi, twelve monthly instalments of 1,000 from April 2024 with a
     // fine of 10 a day, the first three received; then year 2 opened.
     void twoYears() {
@@ -100,9 +94,9 @@ TEST_F(CarriedUpdateTest, AReceiptOnAnInstalmentSettledLateMovesToWhatIsStillOpe
     paid(carriedKey(5), 1000, QDate(2025, 4, 12));
     paid(carriedKey(6), 500, QDate(2025, 4, 12));
     const qint64 key6 = carriedKey(6);
-    reopen(closing);
+    openYearAndLogIn(closing);
     paid(104, 1000, QDate(2025, 3, 30));
-    reopen(next);
+    openYearAndLogIn(next);
     setClockToday(QDate(2025, 4, 20));
     const QString said = update();
     EXPECT_TRUE(said.contains("1000.00 set against instalment 4 of case 1 of Ravi Kumar, which the previous year has "
@@ -125,10 +119,10 @@ TEST_F(CarriedUpdateTest, AReceiptWhoseWholeCaseWasSettledLateRefusesTheUpdate) 
     twoYears();
     paid(carriedKey(4), 1000, QDate(2025, 4, 12));
     const QStringList before = received();
-    reopen(closing);
+    openYearAndLogIn(closing);
     for (int n = 4; n <= 12; ++n)
         paid(100 + n, 1000, QDate(2025, 3, 30));
-    reopen(next);
+    openYearAndLogIn(next);
     const QString said = update();
     EXPECT_TRUE(said.contains("Quick Receipt No. 4 of 12-04-2025: 1000.00 set against instalment 4 of case 1 of Ravi "
                               "Kumar, which the previous year has since settled."))
@@ -152,12 +146,12 @@ TEST_F(CarriedUpdateTest, CarriedItemsKeepTheirKeysOverUpdatesAndANewItemTakesAF
     for (int n = 4; n <= 12; ++n)
         EXPECT_EQ(carriedKey(n), keys.value(n)) << n;
     // The closed year: #12 settled late, and Sita's late case 2 made.
-    reopen(closing);
+    openYearAndLogIn(closing);
     paid(112, 1000, QDate(2025, 3, 30));
     storeCase(2, {{"EntryDate", "2025-03-25"}, {"PartyID", cwSita}, {"PartyName", "Sita Devi"}, {"FinanceAmt", 700.0},
                   {"InterestAmt", 0.0}, {"NoOfInstallments", 1.0}},
               {inst(201, 1, QDate(2025, 3, 31))});
-    reopen(next);
+    openYearAndLogIn(next);
     update();
     for (int n = 4; n <= 11; ++n)
         EXPECT_EQ(carriedKey(n), keys.value(n)) << n;
@@ -174,7 +168,7 @@ TEST_F(CarriedUpdateTest, CarriedItemsKeepTheirKeysOverUpdatesAndANewItemTakesAF
 TEST_F(CarriedUpdateTest, ALateAccountOfTheClosedYearIsNeverTakenForACopiedOne) {
     account(4900, "Spare Party", 99, "CUSTOMERS");
     twoYears();
-    reopen(closing);
+    openYearAndLogIn(closing);
     ASSERT_FALSE(accountDeleteRefusal(4900).has_value());
     deleteAccount(4900);
     AccountRecord late;
@@ -184,7 +178,7 @@ TEST_F(CarriedUpdateTest, ALateAccountOfTheClosedYearIsNeverTakenForACopiedOne) 
     late.debit = true;
     const qint64 lateId = saveAccount(late, {}, {}).id;
     EXPECT_GT(lateId, 4900);
-    reopen(next);
+    openYearAndLogIn(next);
     frmOpeningBalances w;
     msg->clear();
     w.lblAutoUpdate_Click();

@@ -97,11 +97,15 @@ void LoginWithout(const QVector<std::pair<RightsArea, Right>>& refused) {
 
 QString changeYearAndLogIn(const QDate& start, const QDate& end) {
     const YearChangeResult r = ChangeFinancialYear({login().CompanyFolder, dataPath(), start, end});
+    openYearAndLogIn(r.folder);
+    return r.folder;
+}
+
+void openYearAndLogIn(const QString& folder) {
     LeaveLoggedInCompany();
     ReleaseCurrentCompany();
-    OpenCompany(r.folder);
+    OpenCompany(folder);
     EXPECT_TRUE(Login(QString::fromUtf8(kUser), QString::fromUtf8(kPassword)));
-    return r.folder;
 }
 
 }  // namespace hv::test

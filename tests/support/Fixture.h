@@ -65,6 +65,8 @@ void LoginWithout(const QVector<std::pair<RightsArea, Right>>& refused);
 // The open company's year change into the year from start to end, then the new year opened and
 // logged into as ADMIN. Returns the new year's folder.
 QString changeYearAndLogIn(const QDate& start, const QDate& end);
+// The company year in folder opened in place of the open one and logged into as ADMIN.
+void openYearAndLogIn(const QString& folder);
 
 // Details used by CompanyTest.
 CompanyDetails sampleCompany();
