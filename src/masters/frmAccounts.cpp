@@ -356,7 +356,8 @@ void frmAccounts::buildUi() {
     // Other information
     fraOtherInformation = named(new QFrame(m), QStringLiteral("fraOtherInformation"));
     fraOtherInformation->setFrameShape(QFrame::StyledPanel);
-    place(fraOtherInformation, 120, 3060, 14775, 5400);
+    // Below the band the rate sections take (under the opening balance), so that none covers a box.
+    place(fraOtherInformation, 120, 3660, 14775, 4800);
     QWidget* o = fraOtherInformation;
     auto row = [](int r) { return 120 + r * 450; };
     const int aL = 120, aF = 1400, bL = 4550, bF = 6650, cL = 9750, cF = 11250;
@@ -414,15 +415,16 @@ void frmAccounts::buildUi() {
     cmdBill = named(new QPushButton(QStringLiteral("Bill"), o), QStringLiteral("cmdBill"));
     place(cmdBill, cL, row(6), 1200);
 
-    // Rate sections (same place), agent section
+    // Rate sections (same place: the band between the opening balance's hints and the other
+    // information, left of the GST section), agent section
     auto rateFrame = [&](const QString& name, const QString& caption, const QString& name2) {
         auto* f = named(new QFrame(m), name);
         f->setFrameShape(QFrame::Box);
-        place(f, 5400, 2880, 4095, 615);
-        label(f, QStringLiteral("Enter Depriciation Rate"), 60, -30, 2500);
-        label(f, caption, 60, 240, 1800);
+        place(f, 5400, 2880, 4000, 720);
+        label(f, QStringLiteral("Enter Depriciation Rate"), 60, 30, 2500);
+        label(f, caption, 60, 330, 1800);
         auto* e = named(new QLineEdit(f), name2);
-        place(e, 1900, 220, 2000, 340);
+        place(e, 1900, 300, 1950, 340);
         f->hide();
         return std::make_pair(f, e);
     };

@@ -462,6 +462,33 @@ TEST_F(AccountWindowTest, GroupRuleShowsRateSectionsAndTheBillByBillTick) {
     EXPECT_EQ(focused(), w.txtAddress);
 }
 
+// The rate section a group shows (depreciation for a fixed asset, profit sharing for capital)
+// stands whole inside the entry frame and covers no box, button or caption of the window.
+TEST_F(AccountWindowTest, TheRateSectionCoversNothingElse) {
+    frmAccounts w;
+    activate(&w);
+    for (const char* group : {"Fixed Assets", "Capital Account"}) {
+        SCOPED_TRACE(group);
+        chooseGroup(w, QString::fromUtf8(group));
+        QFrame* section = w.fraDepriciation->isVisible() ? w.fraDepriciation : w.fraCapital;
+        ASSERT_TRUE(section->isVisible());
+        const QRect at(section->mapTo(&w, QPoint(0, 0)), section->size());
+        EXPECT_TRUE(QRect(w.fraCreateAccount->mapTo(&w, QPoint(0, 0)), w.fraCreateAccount->size()).contains(at));
+        for (QWidget* other : w.findChildren<QWidget*>()) {
+            const auto* label = qobject_cast<QLabel*>(other);
+            const bool control = qobject_cast<QLineEdit*>(other) || qobject_cast<QComboBox*>(other) ||
+                                 qobject_cast<QAbstractButton*>(other) || (label && !label->text().isEmpty());
+            if (!control || !other->isVisible() || other == section || section->isAncestorOf(other) ||
+                other->window() != &w || qobject_cast<QLineEdit*>(other->parentWidget()) ||
+                qobject_cast<QComboBox*>(other->parentWidget()))
+                continue;
+            const QRect its(other->mapTo(&w, QPoint(0, 0)), other->size());
+            EXPECT_FALSE(at.intersects(its)) << other->objectName().toStdString() << " "
+                                             << (label ? label->text().toStdString() : std::string());
+        }
+    }
+}
+
 TEST_F(AccountWindowTest, DrawPanel) {
     exec(CompanyDb, "UPDATE Options SET ON30=1");
     refreshCompanyOptions();
