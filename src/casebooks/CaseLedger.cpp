@@ -20,18 +20,32 @@ QString cldgPlain(const QVariant& v) { return plainNumber(v.isNull() ? 0.0 : v.t
 
 }  // namespace
 
-std::optional<CaseLedgerHeader> CaseLedger::GetCaseDetail(const QString& caseNo) {
-    const QSqlDatabase db = companyDb();
-    const std::optional<CaseByNumber> found = findCaseByNumber(caseNo, CaseNumberMatch{true, true});
+std::optional<CaseLedgerHeader> CaseLedger::GetCaseDetail(const QString& caseNo, QVector<CaseByNumber>* shared) {
+    const std::optional<CaseByNumber> found = findCaseByNumber(caseNo, CaseNumberMatch{true, true}, shared);
     if (!found)
         return std::nullopt;
-    if (found->carried()) {
+    return caseDetail(*found);
+}
+
+std::optional<CaseLedgerHeader> CaseLedger::caseDetail(const CaseLedgerSearchRow& row) {
+    CaseByNumber c;
+    c.voucherId = row.voucherId;
+    c.caseNo = row.cells[CldSCaseNo];
+    c.kind = QStringLiteral("New Case");
+    c.partyId = row.partyId;
+    c.partyName = row.cells[CldSName];
+    return caseDetail(c);
+}
+
+std::optional<CaseLedgerHeader> CaseLedger::caseDetail(const CaseByNumber& found) {
+    const QSqlDatabase db = companyDb();
+    if (found.carried()) {
         CaseLedgerHeader h;
-        h.carriedCaseNo = found->caseNo;
-        h.partyId = found->partyId;
-        h.name = found->partyName;
+        h.carriedCaseNo = found.caseNo;
+        h.partyId = found.partyId;
+        h.name = found.partyName;
         // What the case's voucher said in the year it was made, as the year change carried it.
-        const QVariantMap v = carriedCaseVoucher(*found);
+        const QVariantMap v = carriedCaseVoucher(found);
         if (!v.isEmpty()) {
             h.date = cldgDate(v.value(QStringLiteral("EntryDate")));
             h.amount = cldgPlain(v.value(QStringLiteral("TotalAmount")));
@@ -39,7 +53,7 @@ std::optional<CaseLedgerHeader> CaseLedger::GetCaseDetail(const QString& caseNo)
             h.guarantor = v.value(QStringLiteral("GuarantorName")).toString();
         }
         const QVariantMap account =
-            firstRow(db, QStringLiteral("SELECT mobile FROM Account WHERE AccountID = ?"), {found->partyId});
+            firstRow(db, QStringLiteral("SELECT mobile FROM Account WHERE AccountID = ?"), {found.partyId});
         if (!account.isEmpty())
             h.mobileLabel = QStringLiteral("Mobile : ") + account.value(QStringLiteral("mobile")).toString();
         return h;
@@ -48,7 +62,7 @@ std::optional<CaseLedgerHeader> CaseLedger::GetCaseDetail(const QString& caseNo)
                                    QStringLiteral("SELECT VoucherID, PartyID, PartyName, EntryDate, TotalAmount, "
                                                   "FirstEMIAmt, GuarantorName FROM Voucher "
                                                   "WHERE VoucherID = ?"),
-                                   {found->voucherId});
+                                   {found.voucherId});
     if (v.isEmpty())
         return std::nullopt;
     CaseLedgerHeader h;
@@ -144,7 +158,7 @@ QVector<CaseLedgerSearchRow> CaseLedger::search(const QString& name, const QStri
         where << likePrefixFilter(QStringLiteral("a.mobile"), mobile, params);
     QSqlQuery q = exec(companyDb(),
                        QStringLiteral("SELECT v.VoucherID, v.EntryDate, v.PurchaseBillNo, v.PartyName, "
-                                      "v.LoanMasterName, a.mobile FROM Voucher v "
+                                      "v.LoanMasterName, a.mobile, v.PartyID FROM Voucher v "
                                       "LEFT JOIN Account a ON a.AccountID = v.PartyID WHERE ") +
                            where.join(QStringLiteral(" AND ")) +
                            QStringLiteral(" ORDER BY v.EntryDate, v.VchNo, v.VoucherID"),
@@ -158,6 +172,8 @@ QVector<CaseLedgerSearchRow> CaseLedger::search(const QString& name, const QStri
         r.cells[CldSName] = q.value(3).toString();
         r.cells[CldSLoanType] = q.value(4).toString();
         r.cells[CldSMobile] = q.value(5).toString();
+        r.voucherId = q.value(0).toLongLong();
+        r.partyId = q.value(6).toLongLong();
         out << r;
     }
     // The new cases carried into this year, one row a case (its number and party), by the first
@@ -173,7 +189,7 @@ QVector<CaseLedgerSearchRow> CaseLedger::search(const QString& name, const QStri
         carriedWhere << likePrefixFilter(QStringLiteral("a.mobile"), mobile, carriedParams);
     QSqlQuery c = exec(companyDb(),
                        QStringLiteral("SELECT r.OT1, r.AccountName, a.mobile, MIN(r.rowid) AS first, MIN(c.EntryDate), "
-                                      "MIN(json_extract(c.Voucher, '$.LoanMasterName')) FROM Ref r "
+                                      "MIN(json_extract(c.Voucher, '$.LoanMasterName')), r.AccountID FROM Ref r "
                                       "LEFT JOIN Account a ON a.AccountID = r.AccountID LEFT JOIN CarriedCase c ON ") +
                            carriedCaseOn(QStringLiteral("c"), QStringLiteral("r")) + QStringLiteral(" WHERE ") +
                            carriedWhere.join(QStringLiteral(" AND ")) +
@@ -186,6 +202,7 @@ QVector<CaseLedgerSearchRow> CaseLedger::search(const QString& name, const QStri
         r.cells[CldSMobile] = c.value(2).toString();
         r.cells[CldSDate] = cldgDate(c.value(4));
         r.cells[CldSLoanType] = c.value(5).toString();
+        r.partyId = c.value(6).toLongLong();
         out << r;
     }
     return out;

@@ -4,6 +4,7 @@
 // totals as the ledger shows them, the cases of the search panel and the print rows. Every typed
 // text is bound; the search texts are prefixes, letter case ignored, with "%", "_" and "\" taken
 // as plain characters, and an empty search text applies no condition.
+#include "entries/CaseByNumber.h"
 #include "platform/Amount.h"
 
 #include <QString>
@@ -56,6 +57,8 @@ enum CaseLedgerSearchColumn { CldSVoucherID = 0, CldSDate, CldSCaseNo, CldSName,
 
 struct CaseLedgerSearchRow {
     std::array<QString, CldSColumnCount> cells;
+    qint64 voucherId = 0;  // the case's key; 0 for a case carried from the year before
+    qint64 partyId = 0;    // the customer's account: with the number, what names a carried case
 };
 
 // The message of a case number that no case carries.
@@ -76,11 +79,18 @@ struct CaseLedgerPrintHeader {
 
 class CaseLedger {
 public:
-    // The "New Case" voucher with the case number (compared whole, letter case ignored); of
-    // several with one number, the one with the highest VoucherID; failing that the case of that
-    // number carried into this year, with its party (its date, amounts and guarantor stay in the
-    // year it was made: empty). nullopt when none carries it. Throws DbError.
-    static std::optional<CaseLedgerHeader> GetCaseDetail(const QString& caseNo);
+    // The "New Case" the case number reaches (compared whole, letter case ignored;
+    // findCaseByNumber): the one open case of the number; with none open, the voucher of the
+    // number with the highest VoucherID, failing that the case of that number carried into this
+    // year. nullopt when none carries it, and when more than one open case does: shared (when
+    // given) then holds them. Throws DbError.
+    static std::optional<CaseLedgerHeader> GetCaseDetail(const QString& caseNo, QVector<CaseByNumber>* shared = nullptr);
+    // The header of the case a row of the search list names: its voucher, or the carried case of
+    // its number and party. Throws DbError.
+    static std::optional<CaseLedgerHeader> caseDetail(const CaseLedgerSearchRow& row);
+    // The header of the case found: a carried case's with what its voucher said in the year it was
+    // made (empty when the year change kept none); nullopt when its voucher is gone. Throws DbError.
+    static std::optional<CaseLedgerHeader> caseDetail(const CaseByNumber& found);
 
     // The ledger of the case with the key: its "New Ref" instalments by instalment number on the
     // left, and on the right the "Adjustment" rows set against any reference id the case's key

@@ -5,6 +5,7 @@
 #include "app/WindowKeys.h"
 #include "casebooks/CaseBookList.h"
 #include "casebooks/CaseLedger.h"
+#include "entries/CaseByNumber.h"
 #include "platform/Format.h"
 #include "platform/Msg.h"
 #include "reports/ReportFiles.h"
@@ -83,10 +84,15 @@ TypedRow cldwLedgerRow(const CaseLedgerRow& r) {
                      c[CldAmount].isEmpty() ? TypedCell() : TypedCell(r.amount)}};
 }
 
+// The role on a search row's first cell that holds the case's customer.
+constexpr int kCldwPartyRole = Qt::UserRole + 1;
+
 TypedRow cldwSearchRow(const CaseLedgerSearchRow& r) {
     const auto& c = r.cells;
-    return TypedRow{{cldwNumberCell(c[CldSVoucherID], true), cldwDateCell(c[CldSDate]), c[CldSCaseNo], c[CldSName],
-                     c[CldSLoanType], c[CldSMobile]}};
+    TypedRow row{{cldwNumberCell(c[CldSVoucherID], true), cldwDateCell(c[CldSDate]), c[CldSCaseNo], c[CldSName],
+                  c[CldSLoanType], c[CldSMobile]}};
+    row.roles.insert(kCldwPartyRole, r.partyId);
+    return row;
 }
 
 bool cldwIsEnter(int key) { return key == Qt::Key_Return || key == Qt::Key_Enter; }
@@ -253,31 +259,52 @@ void frmCaseLedger::wire() {
 
 void frmCaseLedger::GetCaseDetail() {
     runShowingErrors([this] {
-        const std::optional<CaseLedgerHeader> h = CaseLedger::GetCaseDetail(txtCaseNo->text());
-        if (!h) {
-            for (QLineEdit* box : {txtVoucherID, txtDate, txtName, txtAmount, txtEMIAmount, txtGName})
-                box->clear();
-            m_caseKey = 0;
-            m_carriedCaseNo.clear();
-            m_casePartyId = 0;
-            m_ledger.clear();
-            lv1Rows->clear();
-            Msg::info(QString::fromLatin1(kCaseLedgerNoCase));
-            txtCaseNo->setFocus();
+        QVector<CaseByNumber> shared;
+        const std::optional<CaseLedgerHeader> h = CaseLedger::GetCaseDetail(txtCaseNo->text(), &shared);
+        if (!shared.isEmpty()) {
+            // Two open cases of one number: the user chooses one in the search list.
+            showHeader(std::nullopt);
+            Msg::exclamation(sharedCaseNumberText(txtCaseNo->text(), shared,
+                                                  QStringLiteral("Choose the case in the search list.")));
+            txtSearch->clear();
+            txtSearch2->clear();
+            txtSearch1->setText(txtCaseNo->text());
+            fraSearch->show();
+            placeSearch();
+            LvLoadSerch();
+            LvSearch->setFocus();
             return;
         }
-        txtName->setText(h->name);
-        txtDate->setText(h->date);
-        m_caseKey = h->voucherId;
-        m_carriedCaseNo = h->carriedCaseNo;
-        m_casePartyId = h->partyId;
-        txtVoucherID->setText(h->voucherId != 0 ? QString::number(h->voucherId) : QString());
-        txtAmount->setText(h->amount);
-        txtEMIAmount->setText(h->emiAmount);
-        txtGName->setText(h->guarantor);
-        lblMobile->setText(h->mobileLabel);
-        cmdOK->setFocus();
+        showHeader(h);
+        if (!h) {
+            Msg::info(QString::fromLatin1(kCaseLedgerNoCase));
+            txtCaseNo->setFocus();
+        }
     });
+}
+
+void frmCaseLedger::showHeader(const std::optional<CaseLedgerHeader>& h) {
+    if (!h) {
+        for (QLineEdit* box : {txtVoucherID, txtDate, txtName, txtAmount, txtEMIAmount, txtGName})
+            box->clear();
+        m_caseKey = 0;
+        m_carriedCaseNo.clear();
+        m_casePartyId = 0;
+        m_ledger.clear();
+        lv1Rows->clear();
+        return;
+    }
+    txtName->setText(h->name);
+    txtDate->setText(h->date);
+    m_caseKey = h->voucherId;
+    m_carriedCaseNo = h->carriedCaseNo;
+    m_casePartyId = h->partyId;
+    txtVoucherID->setText(h->voucherId != 0 ? QString::number(h->voucherId) : QString());
+    txtAmount->setText(h->amount);
+    txtEMIAmount->setText(h->emiAmount);
+    txtGName->setText(h->guarantor);
+    lblMobile->setText(h->mobileLabel);
+    cmdOK->setFocus();
 }
 
 void frmCaseLedger::Lv1Load() {
@@ -314,8 +341,20 @@ void frmCaseLedger::LvSearch_Choose() {
     if (LvSearchRows->rowCount() == 0)
         return;
     const int row = std::max(currentTypedRow(LvSearch), 0);
-    txtCaseNo->setText(LvSearchRows->cellText(row, CldSCaseNo));
-    GetCaseDetail();
+    // The row's own case, by its key (a carried case by its number and party), never by the number
+    // alone: another open case may have the same number.
+    CaseLedgerSearchRow chosen;
+    for (int c = 0; c < CldSColumnCount; ++c)
+        chosen.cells[size_t(c)] = LvSearchRows->cellText(row, c);
+    chosen.voucherId = LvSearchRows->cellInteger(row, CldSVoucherID);
+    chosen.partyId = LvSearchRows->row(row).roles.value(kCldwPartyRole).toLongLong();
+    txtCaseNo->setText(chosen.cells[CldSCaseNo]);
+    runShowingErrors([&] {
+        const std::optional<CaseLedgerHeader> h = CaseLedger::caseDetail(chosen);
+        showHeader(h);
+        if (!h)
+            Msg::info(QString::fromLatin1(kCaseLedgerNoCase));
+    });
     fraSearch->hide();
 }
 

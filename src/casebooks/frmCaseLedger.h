@@ -79,6 +79,8 @@ private:
     void buildUi();
     void wire();
     void placeSearch();
+    // Shows the case's header (none: the boxes and the ledger emptied).
+    void showHeader(const std::optional<CaseLedgerHeader>& header);
     QVector<CaseLedgerRow> m_ledger;  // the rows the ledger shows, as read (the print takes them)
     qint64 m_caseKey = 0;  // the key of the case the header shows (txtVoucherID); 0: none
     QString m_carriedCaseNo;  // a case carried from the year before the header shows: its number

@@ -193,11 +193,10 @@ CaseSaved CaseSave::save(const CaseValues& v) {
     QSqlDatabase db = companyDb();
     Transaction tx(db);
 
-    // A new case never takes the number of a case carried into this year that is still open:
-    // that case is received and found here by its number.
-    if (!v.update)
-        if (const QString held = carriedCaseNumberRefusal(v.tranType, v.caseNo); !held.isEmpty())
-            throw CaseRefused(CaseCheck{held, QString(), MsgIcon::Exclamation, CaseField::None, false});
+    // A case never takes the number of a case carried into this year that is still open: that
+    // case is received and found here by its number.
+    if (const QString held = carriedCaseNumberRefusal(v.caseNo, v.update ? v.voucherId : 0); !held.isEmpty())
+        throw CaseRefused(CaseCheck{held, QString(), MsgIcon::Exclamation, CaseField::None, false});
 
     // The stored case an update replaces, and the RefIDs of its instalments.
     const qint64 key = v.update ? v.voucherId : 0;

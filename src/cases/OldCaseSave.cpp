@@ -5,6 +5,7 @@
 #include "app/LoginState.h"
 #include "cases/CaseLists.h"
 #include "cases/OldCaseSchedule.h"
+#include "entries/CaseByNumber.h"
 #include "platform/Db.h"
 #include "platform/Format.h"
 
@@ -75,6 +76,9 @@ OldCaseSaved OldCaseSave::save(const OldCaseValues& v) {
     Transaction tx(db);
 
     const qint64 key = v.update ? v.voucherId : 0;
+    // Nor does an old case take the number of a carried case still open.
+    if (const QString held = carriedCaseNumberRefusal(v.caseNo, key); !held.isEmpty())
+        throw PostingRefused(held);
     const QSet<qint64> storedRefIds = CaseVoucher::storedRefIds(db, v.update, key, kOsKind, v.loaded);
     osCheckScheduleTotal(db, key, v, amounts);
 

@@ -1,9 +1,9 @@
 #include "entries/CaseByNumber.h"
 
-#include "platform/Amount.h"
 #include "platform/Db.h"
 
 #include <QJsonDocument>
+#include <QHash>
 #include <QJsonObject>
 #include <QSqlQuery>
 
@@ -23,13 +23,85 @@ CaseByNumber cbnCarried(const QVariantMap& row) {
     return c;
 }
 
+CaseByNumber cbnVoucher(const QVariantMap& v) {
+    CaseByNumber c;
+    c.voucherId = v.value(QStringLiteral("VoucherID")).toLongLong();
+    c.caseNo = v.value(QStringLiteral("PurchaseBillNo")).toString();
+    c.kind = v.value(QStringLiteral("TransactionType")).toString();
+    c.partyId = v.value(QStringLiteral("PartyID")).toLongLong();
+    c.partyName = v.value(QStringLiteral("PartyName")).toString();
+    return c;
+}
+
+// The case kinds a look-up compares, as an SQL list.
+QString cbnKinds(bool newCasesOnly) {
+    return newCasesOnly ? QStringLiteral("('New Case')") : QStringLiteral("('New Case', 'Old Case')");
+}
+
+// True when a case voucher of this year is open: an instalment of it is not wholly received, or it
+// has none (nothing shows it received).
+bool cbnVoucherOpen(const QSqlDatabase& db, qint64 voucherId) {
+    return scalar(db,
+                  QStringLiteral("SELECT EXISTS (SELECT 1 FROM Ref r JOIN RefDueSums s ON s.RefRow = r.rowid WHERE "
+                                 "r.VoucherID = ? AND r.Method = 'New Ref' AND s.Paise <> s.ReceivedPaise) OR NOT "
+                                 "EXISTS (SELECT 1 FROM Ref WHERE VoucherID = ? AND Method = 'New Ref')"),
+                  {voucherId, voucherId})
+        .toBool();
+}
+
+// The carried cases of the kinds with an instalment still open here, one a case (kind, number and
+// party), the one carried first first: those of the number caseNo, or of every number when it is
+// null.
+QVector<CaseByNumber> cbnOpenCarried(const QSqlDatabase& db, const QString& kinds, const QString& caseNo,
+                                     const QString& collate) {
+    QVariantList params;
+    QString ofNumber = QStringLiteral(" AND IFNULL(r.OT1, '') <> ''");
+    if (!caseNo.isNull()) {
+        ofNumber = QStringLiteral(" AND r.OT1 = ?") + collate;
+        params << caseNo;
+    }
+    QSqlQuery q = exec(db,
+                       QStringLiteral("SELECT r.OT1, r.TransactionType, r.AccountID, MIN(r.AccountName), MIN(r.rowid) AS "
+                                      "first FROM Ref r JOIN RefDueSums s ON s.RefRow = r.rowid WHERE r.VoucherID = 0 "
+                                      "AND r.Method = 'New Ref' AND s.Paise <> s.ReceivedPaise AND r.TransactionType IN ") +
+                           kinds + ofNumber +
+                           QStringLiteral(" GROUP BY r.TransactionType, r.OT1, r.AccountID ORDER BY first"),
+                       params);
+    QVector<CaseByNumber> out;
+    while (q.next()) {
+        CaseByNumber c;
+        c.caseNo = q.value(0).toString();
+        c.kind = q.value(1).toString();
+        c.partyId = q.value(2).toLongLong();
+        c.partyName = q.value(3).toString();
+        out << c;
+    }
+    return out;
+}
+
+// The cases named one by one: "Mohan Lal's New Case of this year and Kiran's New Case carried from
+// the previous year".
+QString cbnNamed(const QVector<CaseByNumber>& cases) {
+    QStringList names;
+    for (const CaseByNumber& c : cases)
+        names << QStringLiteral("%1's %2 %3").arg(c.partyName, c.kind,
+                                                   c.carried() ? QStringLiteral("carried from the previous year")
+                                                               : QStringLiteral("of this year"));
+    if (names.size() < 2)
+        return names.join(QString());
+    const QString last = names.takeLast();
+    return names.join(QStringLiteral(", ")) + QStringLiteral(" and ") + last;
+}
+
 }  // namespace
 
-std::optional<CaseByNumber> findCaseByNumber(const QString& caseNo, CaseNumberMatch match) {
+std::optional<CaseByNumber> findCaseByNumber(const QString& caseNo, CaseNumberMatch match, QVector<CaseByNumber>* shared) {
+    if (shared)
+        shared->clear();
     if (caseNo.isEmpty())
         return std::nullopt;
     const QSqlDatabase db = companyDb();
-    const QString kinds = match.newCasesOnly ? QStringLiteral("('New Case')") : QStringLiteral("('New Case', 'Old Case')");
+    const QString kinds = cbnKinds(match.newCasesOnly);
     const QString collate = match.ignoreCase ? QStringLiteral(" COLLATE NOCASE") : QString();
     const QVariantMap v = firstRow(db,
                                    QStringLiteral("SELECT VoucherID, PurchaseBillNo, TransactionType, PartyID, PartyName "
@@ -37,15 +109,23 @@ std::optional<CaseByNumber> findCaseByNumber(const QString& caseNo, CaseNumberMa
                                        kinds + QStringLiteral(" AND PurchaseBillNo = ?") + collate +
                                        QStringLiteral(" ORDER BY VoucherID DESC LIMIT 1"),
                                    {caseNo});
-    if (!v.isEmpty()) {
-        CaseByNumber c;
-        c.voucherId = v.value(QStringLiteral("VoucherID")).toLongLong();
-        c.caseNo = v.value(QStringLiteral("PurchaseBillNo")).toString();
-        c.kind = v.value(QStringLiteral("TransactionType")).toString();
-        c.partyId = v.value(QStringLiteral("PartyID")).toLongLong();
-        c.partyName = v.value(QStringLiteral("PartyName")).toString();
-        return c;
+    std::optional<CaseByNumber> voucher;
+    if (!v.isEmpty())
+        voucher = cbnVoucher(v);
+    // The open cases the number reaches: this year's case of the number and every carried one.
+    QVector<CaseByNumber> open;
+    if (voucher && cbnVoucherOpen(db, voucher->voucherId))
+        open << *voucher;
+    open << cbnOpenCarried(db, kinds, caseNo, collate);
+    if (open.size() > 1) {
+        if (shared)
+            *shared = open;
+        return std::nullopt;
     }
+    if (open.size() == 1)
+        return open.first();
+    if (voucher)
+        return voucher;
     const QVariantMap r = firstRow(db,
                                    QStringLiteral("SELECT OT1, TransactionType, AccountID, AccountName FROM Ref WHERE ") +
                                        QString::fromLatin1(kCbnCarried) + QStringLiteral(" AND TransactionType IN ") +
@@ -55,6 +135,13 @@ std::optional<CaseByNumber> findCaseByNumber(const QString& caseNo, CaseNumberMa
     if (r.isEmpty())
         return std::nullopt;
     return cbnCarried(r);
+}
+
+QString sharedCaseNumberText(const QString& caseNo, const QVector<CaseByNumber>& cases, const QString& howToChoose) {
+    if (cases.size() < 2)
+        return {};
+    return QStringLiteral("Case No. %1 is the number of more than one open case: %2. %3")
+        .arg(caseNo, cbnNamed(cases), howToChoose);
 }
 
 std::optional<CaseByNumber> carriedCaseAtRow(qint64 refRow) {
@@ -102,22 +189,81 @@ QVariantMap carriedCaseVoucher(const CaseByNumber& carried) {
     return QJsonDocument::fromJson(json.toString().toUtf8()).object().toVariantMap();
 }
 
-QString carriedCaseNumberRefusal(const QString& kind, const QString& caseNo) {
+QString carriedCaseNumberRefusal(const QString& caseNo, qint64 keptBy) {
     if (caseNo.isEmpty())
         return {};
-    // Each carried instalment of the number with what was set against it since.
-    QSqlQuery q = exec(companyDb(),
-                       QStringLiteral("SELECT r.RefAmount, (SELECT SUM(a.RefAmount) FROM Ref a WHERE a.RefID = r.RefID "
-                                      "AND a.Method = 'Adjustment'), r.AccountName FROM Ref r WHERE r.") +
-                           QString::fromLatin1(kCbnCarried) +
-                           QStringLiteral(" AND r.TransactionType = ? AND r.OT1 = ? ORDER BY r.rowid"),
-                       {kind, caseNo});
-    while (q.next())
-        if (!(Amount::fromStored(q.value(0)) - Amount::fromStored(q.value(1))).isZero())
-            return QStringLiteral("Case No. %1 is the number of the case of %2 carried into this year from the year "
-                                  "before, which is still open: give the new case another number.")
-                .arg(caseNo, q.value(2).toString());
-    return {};
+    const QSqlDatabase db = companyDb();
+    // A case saved again under the number it holds keeps it.
+    if (keptBy != 0 &&
+        scalar(db, QStringLiteral("SELECT 1 FROM Voucher WHERE VoucherID = ? AND PurchaseBillNo = ?"), {keptBy, caseNo})
+            .isValid())
+        return {};
+    // A carried case of either kind: a receipt finds a case by its number whatever its kind.
+    const QVector<CaseByNumber> held = cbnOpenCarried(db, cbnKinds(false), caseNo, QString());
+    if (held.isEmpty())
+        return {};
+    return QStringLiteral("Case No. %1 is the number of the case of %2 carried into this year from the year before, "
+                          "which is still open: give the %3 another number.")
+        .arg(caseNo, held.first().partyName, keptBy != 0 ? QStringLiteral("case") : QStringLiteral("new case"));
+}
+
+QVector<CaseNumberClash> openCaseNumberClashes(const QSqlDatabase& db) {
+    const QString kinds = cbnKinds(false);
+    // The open carried cases by number, in carried order.
+    QHash<QString, CaseNumberClash> byNumber;
+    QStringList order;
+    for (const CaseByNumber& c : cbnOpenCarried(db, kinds, QString(), QString())) {
+        const QString key = c.caseNo.toLower();
+        if (!byNumber.contains(key)) {
+            order << key;
+            byNumber[key].caseNo = c.caseNo;
+        }
+        byNumber[key].carried << c;
+    }
+    if (byNumber.isEmpty())
+        return {};
+    // This year's open cases of those numbers.
+    QSqlQuery q = exec(db,
+                       QStringLiteral("SELECT VoucherID, PurchaseBillNo, TransactionType, PartyID, PartyName FROM Voucher "
+                                      "WHERE TransactionType IN ") +
+                           kinds + QStringLiteral(" AND IFNULL(PurchaseBillNo, '') <> '' ORDER BY VoucherID"));
+    QVector<CaseByNumber> ofThisYear;
+    while (q.next()) {
+        if (!byNumber.contains(q.value(1).toString().toLower()))
+            continue;
+        CaseByNumber c;
+        c.voucherId = q.value(0).toLongLong();
+        c.caseNo = q.value(1).toString();
+        c.kind = q.value(2).toString();
+        c.partyId = q.value(3).toLongLong();
+        c.partyName = q.value(4).toString();
+        ofThisYear << c;
+    }
+    for (const CaseByNumber& c : std::as_const(ofThisYear))
+        if (cbnVoucherOpen(db, c.voucherId))
+            byNumber[c.caseNo.toLower()].ofThisYear << c;
+    QVector<CaseNumberClash> out;
+    for (const QString& key : std::as_const(order)) {
+        const CaseNumberClash& c = byNumber.value(key);
+        if (c.ofThisYear.size() + c.carried.size() > 1)
+            out << c;
+    }
+    return out;
+}
+
+QStringList caseNumberClashLines(const QVector<CaseNumberClash>& clashes) {
+    QStringList lines;
+    for (const CaseNumberClash& c : clashes) {
+        const QString remedy =
+            c.ofThisYear.isEmpty()
+                ? QStringLiteral("Give all but one of them another number in the previous year, then update from the "
+                                 "previous year again.")
+                : QStringLiteral("Open this year's case in its window, give it a number no case holds and save it.");
+        lines << QStringLiteral("Case No. %1 is now the number of more than one open case: %2; a receipt or the case "
+                                "ledger cannot tell them apart by the number. %3")
+                     .arg(c.caseNo, cbnNamed(c.ofThisYear + c.carried), remedy);
+    }
+    return lines;
 }
 
 QString carriedCaseOpensInItsYearText(const QString& caseNo) {

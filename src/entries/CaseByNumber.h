@@ -6,10 +6,12 @@
 // it keeps the case's voucher row as it stood in the year the case was made in CarriedCase (found
 // by kind, number and party) and the highest case number of the years before in CarriedCaseNumber.
 // Every window that finds or lists a case by its number reads it here.
+#include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
 #include <QVariantMap>
+#include <QVector>
 #include <optional>
 
 namespace hv {
@@ -29,10 +31,19 @@ struct CaseNumberMatch {
     bool ignoreCase = false;    // letter case ignored
 };
 
-// The case with the number: the case voucher of the number with the highest VoucherID; failing
-// that the case carried into this year with that number (of two carried parties with one number,
-// the one carried first). nullopt for an empty number or when no case has it. Throws DbError.
-std::optional<CaseByNumber> findCaseByNumber(const QString& caseNo, CaseNumberMatch match = {});
+// The case the number reaches. Open cases come first: this year's case of the number (its case
+// voucher with the highest VoucherID) when it is open (an instalment not wholly received, or none
+// at all), and every carried case of the number with an instalment still open here. When exactly
+// one of them is open, that one; when two or more are, none: no look-up picks one of them, and
+// shared (when given) holds them, this year's first, then the carried ones in the order carried.
+// When none is open, this year's case of the number, failing that the carried case of the number
+// carried first. nullopt for an empty number or when no case has it. Throws DbError.
+std::optional<CaseByNumber> findCaseByNumber(const QString& caseNo, CaseNumberMatch match = {},
+                                             QVector<CaseByNumber>* shared = nullptr);
+
+// What a window says of a number that the open cases share (shared from findCaseByNumber): the
+// number, each case by its party, kind and year, then howToChoose. Empty for fewer than two cases.
+QString sharedCaseNumberText(const QString& caseNo, const QVector<CaseByNumber>& shared, const QString& howToChoose);
 
 // The carried case whose first carried instalment is the Ref row of that rowid; nullopt when the
 // row is no carried instalment. Throws DbError.
@@ -58,8 +69,26 @@ QString carriedCaseOn(const QString& caseAlias, const QString& refAlias);
 // before it did). Throws DbError.
 QVariantMap carriedCaseVoucher(const CaseByNumber& carried);
 
-// Why a new case of the kind cannot take the number: a case carried into this year still holds it
-// (an instalment of it is open here). Empty when the number is free. Throws DbError.
-QString carriedCaseNumberRefusal(const QString& kind, const QString& caseNo);
+// Why a case cannot take the number: a case carried into this year, of either kind, still holds it
+// (an instalment of it is open here). keptBy: the case voucher being saved again, which keeps the
+// number it holds already; 0 for a new case. Empty when the number is free. Throws DbError.
+QString carriedCaseNumberRefusal(const QString& caseNo, qint64 keptBy = 0);
+
+// A number that more than one open case of the year reaches, at least one of them carried: this
+// year's open case vouchers of the number, then the open carried cases of it, in the order carried.
+struct CaseNumberClash {
+    QString caseNo;
+    QVector<CaseByNumber> ofThisYear;
+    QVector<CaseByNumber> carried;
+};
+
+// Every number of a carried case still open in the year open on db that another open case of
+// the year (of either kind, carried or not) holds too, in the order the cases were carried. The
+// update from the previous year calls it once its carried cases are written. Throws DbError.
+QVector<CaseNumberClash> openCaseNumberClashes(const QSqlDatabase& db);
+// One line for each clash: the number, its cases, and what the user does so that the number
+// reaches one case (this year's case numbered afresh in its window, or, when all of them were
+// carried, one numbered afresh in the previous year and the update run again).
+QStringList caseNumberClashLines(const QVector<CaseNumberClash>& clashes);
 
 }  // namespace hv

@@ -156,8 +156,23 @@ QString QuickEntry::receiptNoTakenText() {
 
 // ---- the loan case ----
 
-std::optional<QuickCase> QuickEntry::GETCaseNoRecord(const QString& caseNo) {
-    const std::optional<CaseByNumber> c = findCaseByNumber(caseNo);
+std::optional<QuickCase> QuickEntry::GETCaseNoRecord(const QString& caseNo, QString* sharedText,
+                                                     const QString& ofParty) {
+    QVector<CaseByNumber> shared;
+    std::optional<CaseByNumber> c = findCaseByNumber(caseNo, {}, &shared);
+    if (sharedText)
+        *sharedText = sharedCaseNumberText(
+            caseNo, shared,
+            QStringLiteral("Type the customer's name in Account Name instead: the pending list shows the "
+                           "instalments of that customer's cases."));
+    if (!ofParty.isEmpty()) {
+        QVector<CaseByNumber> ofIt;
+        for (const CaseByNumber& s : std::as_const(shared))
+            if (s.partyName.compare(ofParty, Qt::CaseInsensitive) == 0)
+                ofIt << s;
+        if (ofIt.size() == 1)
+            c = ofIt.first();
+    }
     if (!c)
         return std::nullopt;
     QuickCase found;

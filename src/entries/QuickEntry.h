@@ -128,11 +128,15 @@ public:
     static std::optional<QString> receiptNoRefusal(const QString& vchNoText);
 
     // ---- the loan case ----
-    // The "New Case" or "Old Case" voucher whose PurchaseBillNo is the typed number, the one with
-    // the highest VoucherID when several carry it, failing that the case of that number carried
-    // into this year (findCaseByNumber); nullopt when none (the window then shows
-    // caseNotFoundText(), information icon, empty title, and keeps the focus in the box).
-    static std::optional<QuickCase> GETCaseNoRecord(const QString& caseNo);
+    // The "New Case" or "Old Case" case the typed number reaches (findCaseByNumber): the one open
+    // case of the number; with none open, the voucher of the number with the highest VoucherID,
+    // failing that the case of that number carried into this year. nullopt when none (the window
+    // then shows caseNotFoundText(), information icon, empty title, and keeps the focus in the
+    // box), and when more than one open case has the number: then none is picked, unless ofParty
+    // names the customer of exactly one of them, and sharedText (when given) says which they are
+    // and that the customer's name chooses among them.
+    static std::optional<QuickCase> GETCaseNoRecord(const QString& caseNo, QString* sharedText = nullptr,
+                                                    const QString& ofParty = QString());
     static QString caseNotFoundText();  // "No Found Case No. in Record" CR "Pls Enter Valid Case No."
 
     // ---- the pending list ----

@@ -116,7 +116,7 @@ std::optional<QuickStored> QuickStore::load(qint64 voucherId) {
     }
 
     if (!s.caseNo.isEmpty()) {
-        if (const std::optional<QuickCase> c = QuickEntry::GETCaseNoRecord(s.caseNo);
+        if (const std::optional<QuickCase> c = QuickEntry::GETCaseNoRecord(s.caseNo, nullptr, s.partyName);
             c && c->partyName.compare(s.partyName, Qt::CaseInsensitive) == 0) {
             s.caseVoucherId = c->voucherId;
             s.carriedCaseNo = c->carriedCaseNo;

@@ -828,7 +828,14 @@ void frmQuickPayment::onVchNoEnter() {
 
 void frmQuickPayment::GETCaseNoRecord() {
     try {
-        const std::optional<QuickCase> c = QuickEntry::GETCaseNoRecord(txtCaseNo->text());
+        QString shared;
+        const std::optional<QuickCase> c = QuickEntry::GETCaseNoRecord(txtCaseNo->text(), &shared);
+        if (!shared.isEmpty()) {
+            // Two open cases of one number: the customer's name tells them apart, not the number.
+            Msg::exclamation(shared, QStringLiteral(""));
+            txtCaseNo->setFocus();
+            return;
+        }
         if (!c) {
             Msg::info(QuickEntry::caseNotFoundText(), QStringLiteral(""));
             txtCaseNo->setFocus();

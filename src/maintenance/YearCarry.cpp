@@ -4,6 +4,7 @@
 #include "app/CompanyService.h"
 #include "app/LoginState.h"
 #include "data/AccountGroups.h"
+#include "entries/CaseByNumber.h"
 #include "loans/CarriedLoans.h"
 #include "masters/CarryForward.h"
 #include "masters/GroupTree.h"
@@ -672,6 +673,13 @@ PreviousYearUpdate UpdateCarryFromPreviousYear() {
         lines << QStringLiteral("Accounts of the previous year made after the year change have no account in this year: "
                                 "%1. Make them here and give their opening balances.")
                      .arg(later.join(QStringLiteral(", ")));
+    // A carried case whose number another open case of this year holds: named, with what to do.
+    try {
+        lines << caseNumberClashLines(openCaseNumberClashes(db));
+    } catch (const std::exception& e) {
+        lines << QStringLiteral("The case numbers could not be checked for two open cases of one number: %1.")
+                     .arg(QString::fromUtf8(e.what()));
+    }
     return out;
 }
 

@@ -12,6 +12,7 @@
 #include "casebooks/DuesList.h"
 #include "casebooks/frmCaseLedger.h"
 #include "cases/CaseReLoan.h"
+#include "cases/frmOldCase.h"
 #include "entries/CaseByNumber.h"
 #include "entries/QuickEntry.h"
 #include "entries/frmQuickPayment.h"
@@ -296,11 +297,11 @@ TEST_F(CarriedCaseYearTest, ACaseCarriedTwiceKeepsItsDetails) {
 
 using CarriedYearEdgeTest = CarriedYearBase;
 
-// Two parties' cases of one number carried into the year: the look-up by the number finds the
-// case carried first, the one of the party with the lower account (the year change carries the
-// open items by account), whichever case was made first; every window that finds a case by
-// number finds that one, each time.
-TEST_F(CarriedYearEdgeTest, OfTwoCarriedCasesOfOneNumberTheOneCarriedFirstIsFound) {
+// Two parties' cases of one number carried into the year, both open: no look-up by the number
+// picks one, each time; both are named, the one carried first (the party with the lower account:
+// the year change carries the open items by account) first, whichever case was made first. A
+// stored receipt of one of the parties still finds its own case.
+TEST_F(CarriedYearEdgeTest, TwoOpenCarriedCasesOfOneNumberAreNamedAndNeitherIsPicked) {
     storeCase(7, {{"PartyID", cwSita}, {"PartyName", "Sita Devi"}, {"EntryDate", "2025-01-05"}},
               {yearInstalment(701, 1, 400, QDate(2025, 3, 5))});
     storeCase(8, {{"PurchaseBillNo", "7"}, {"EntryDate", "2025-02-05"}}, {yearInstalment(801, 1, 600, QDate(2025, 3, 20))});
@@ -308,21 +309,26 @@ TEST_F(CarriedYearEdgeTest, OfTwoCarriedCasesOfOneNumberTheOneCarriedFirstIsFoun
     setClockToday(QDate(2025, 4, 20));
     for (int round = 0; round < 2; ++round) {
         SCOPED_TRACE(round);
-        const std::optional<CaseByNumber> c = findCaseByNumber("7");
-        ASSERT_TRUE(c);
-        EXPECT_TRUE(c->carried());
-        EXPECT_EQ(c->partyId, cwRavi);
-        const std::optional<QuickCase> q = QuickEntry::GETCaseNoRecord("7");
-        ASSERT_TRUE(q);
-        EXPECT_EQ(q->partyName, "Ravi Kumar");
+        QVector<CaseByNumber> shared;
+        EXPECT_FALSE(findCaseByNumber("7", {}, &shared));
+        ASSERT_EQ(shared.size(), 2);
+        EXPECT_EQ(shared.at(0).partyId, cwRavi);
+        EXPECT_EQ(shared.at(1).partyId, cwSita);
+        QString sharedText;
+        EXPECT_FALSE(QuickEntry::GETCaseNoRecord("7", &sharedText));
+        EXPECT_TRUE(sharedText.startsWith("Case No. 7 is the number of more than one open case: Ravi Kumar's New "
+                                          "Case carried from the previous year and Sita Devi's New Case carried "
+                                          "from the previous year."))
+            << sharedText.toStdString();
+        const std::optional<QuickCase> ofSita = QuickEntry::GETCaseNoRecord("7", nullptr, "Sita Devi");
+        ASSERT_TRUE(ofSita);
+        EXPECT_EQ(ofSita->carriedCaseNo, "7");
         QStringList pending;
-        for (const PendingRef& r : QuickEntry::LvLoadRef(cwRavi, q->voucherId, 0, q->carriedCaseNo))
+        for (const PendingRef& r : QuickEntry::LvLoadRef(cwSita, ofSita->voucherId, 0, ofSita->carriedCaseNo))
             pending << r.refNoText();
         EXPECT_EQ(pending, QStringList{"1"});
-        const std::optional<CaseLedgerHeader> h = CaseLedger::GetCaseDetail("7");
-        ASSERT_TRUE(h);
-        EXPECT_EQ(h->name, "Ravi Kumar");
-        EXPECT_EQ(h->date, "05-02-2025");
+        EXPECT_FALSE(CaseLedger::GetCaseDetail("7", &shared));
+        EXPECT_EQ(shared.size(), 2);
     }
 }
 
@@ -402,6 +408,196 @@ TEST_F(CarriedYearBase, TheUpdateFromThePreviousYearCarriesLateInstalmentsAndKee
     EXPECT_EQ(scalar(companyConnection(), "SELECT HighestNo FROM CarriedCaseNumber WHERE TransactionType = 'New Case'")
                   .toDouble(),
               90.0);
+}
+
+// ---- two open cases of one number ----
+
+inline constexpr qint64 lcPosting = 4060;
+
+// The second year gives Sita case 3; then the closing year, not knowing it, gives Naresh a late
+// case 3 of 2,200; the update from the previous year carries it in.
+class LateCaseNumberTest : public CarriedYearBase {
+protected:
+    void SetUp() override {
+        CarriedYearBase::SetUp();
+        storeCase(1, {{"EntryDate", "2025-01-10"}}, {yearInstalment(101, 1, 1100, QDate(2025, 3, 10))});
+        closing = login().CompanyFolder;
+        changeYear(QDate(2025, 4, 1));
+        next = login().CompanyFolder;
+        storeCase(3,
+                  {{"EntryDate", "2025-04-10"}, {"PartyID", cwSita}, {"PartyName", "Sita Devi"}, {"FinanceAmt", 1000.0},
+                   {"InterestAmt", 100.0}, {"NoOfInstallments", 1.0}},
+                  {yearInstalment(30001, 1, 1100, QDate(2025, 5, 10))});
+        reopen(closing);
+        storeCase(33,
+                  {{"PurchaseBillNo", "3"}, {"EntryDate", "2025-03-20"}, {"PartyID", cbNoMobile},
+                   {"PartyName", "Naresh Patil"}, {"FinanceAmt", 2000.0}, {"InterestAmt", 200.0},
+                   {"NoOfInstallments", 1.0}},
+                  {yearInstalment(3301, 1, 2200, QDate(2025, 3, 30))});
+        reopen(next);
+        setClockToday(QDate(2025, 4, 30));
+    }
+    static void reopen(const QString& folder) {
+        LeaveLoggedInCompany();
+        ReleaseCurrentCompany();
+        OpenCompany(folder);
+        ASSERT_TRUE(Login(QString::fromUtf8(kUser), QString::fromUtf8(kPassword)));
+    }
+    // The update from the previous year as the opening balance editor runs it; its message.
+    QString update() {
+        frmOpeningBalances w;
+        msg->clear();
+        w.lblAutoUpdate_Click();
+        return msg->lastText();
+    }
+    QString closing, next;
+};
+
+// The update names the number both open cases now have and tells the user what to do.
+TEST_F(LateCaseNumberTest, TheUpdateNamesANumberTwoOpenCasesNowShare) {
+    const QString told = update();
+    EXPECT_TRUE(told.contains("carried afresh")) << told.toStdString();
+    EXPECT_TRUE(told.contains("Case No. 3 is now the number of more than one open case: Sita Devi's New Case of this "
+                              "year and Naresh Patil's New Case carried from the previous year"))
+        << told.toStdString();
+    EXPECT_TRUE(told.contains("Open this year's case in its window, give it a number no case holds and save it."))
+        << told.toStdString();
+    EXPECT_FALSE(told.contains("Case No. 1 ")) << told.toStdString();
+}
+
+// A row chosen in the case ledger's search (F4) opens that row's own case, the carried one too.
+TEST_F(LateCaseNumberTest, ARowChosenInTheLedgersSearchOpensThatRowsCase) {
+    update();
+    msg->clear();
+    ledgerWindow = ShowCaseLedger();
+    ASSERT_TRUE(showActive(ledgerWindow));
+    ledgerWindow->txtCaseNo->setFocus();
+    QTest::keyClick(ledgerWindow->txtCaseNo, Qt::Key_F4);
+    QApplication::processEvents();
+    ASSERT_TRUE(ledgerWindow->fraSearch->isVisible());
+    QTest::keyClicks(ledgerWindow->txtSearch, "naresh");
+    QApplication::processEvents();
+    ASSERT_EQ(ledgerWindow->LvSearchRows->rowCount(), 1);
+    ASSERT_EQ(ledgerWindow->LvSearchRows->cellText(0, CldSCaseNo), "3");
+    QTest::keyClick(ledgerWindow->txtSearch, Qt::Key_Down);
+    QTest::keyClick(ledgerWindow->LvSearch, Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_FALSE(ledgerWindow->fraSearch->isVisible());
+    EXPECT_EQ(ledgerWindow->txtCaseNo->text(), "3");
+    EXPECT_EQ(ledgerWindow->txtName->text(), "Naresh Patil");
+    EXPECT_EQ(ledgerWindow->txtDate->text(), "20-03-2025");
+    ledgerWindow->cmdOK->click();
+    QApplication::processEvents();
+    EXPECT_EQ(ledgerWindow->txtV1->text(), "2,200.00");
+    EXPECT_EQ(ledgerWindow->txtV3->text(), "2,200.00");
+    EXPECT_TRUE(msg->records().empty()) << msg->texts().join('|').toStdString();
+}
+
+// Given the number the two open cases share, neither the case ledger nor Quick Receipt's case box
+// picks one: each names both and says how to choose; the ledger then lists them in its search.
+// A number one open case holds still finds it.
+TEST_F(LateCaseNumberTest, TheLedgerAndQuickReceiptNameBothCasesOfASharedNumber) {
+    update();
+    const QString both = "Case No. 3 is the number of more than one open case: Sita Devi's New Case of this year and "
+                         "Naresh Patil's New Case carried from the previous year. ";
+
+    msg->clear();
+    ledgerWindow = ShowCaseLedger();
+    ASSERT_TRUE(showActive(ledgerWindow));
+    ledgerWindow->txtCaseNo->setFocus();
+    QTest::keyClicks(ledgerWindow->txtCaseNo, "3");
+    QTest::keyClick(ledgerWindow->txtCaseNo, Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_EQ(msg->texts(), QStringList{both + "Choose the case in the search list."});
+    EXPECT_EQ(ledgerWindow->txtName->text(), "");
+    EXPECT_EQ(ledgerWindow->lv1Rows->rowCount(), 0);
+    ASSERT_TRUE(ledgerWindow->fraSearch->isVisible());
+    EXPECT_EQ(cells(ledgerWindow->LvSearch, CldSName), (QStringList{"Sita Devi", "Naresh Patil"}));
+
+    msg->clear();
+    quick = ShowQuickEntry("Quick Receipt");
+    ASSERT_TRUE(showActive(quick));
+    quick->txtCaseNo->setFocus();
+    QTest::keyClicks(quick->txtCaseNo, "3");
+    QTest::keyClick(quick->txtCaseNo, Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_EQ(msg->texts(), QStringList{both + "Type the customer's name in Account Name instead: the pending list "
+                                               "shows the instalments of that customer's cases."});
+    EXPECT_EQ(quick->txtAccountName->text(), "");
+    EXPECT_EQ(QApplication::focusWidget(), quick->txtCaseNo);
+
+    // Case 1 is Ravi's alone.
+    msg->clear();
+    quick->txtCaseNo->clear();
+    QTest::keyClicks(quick->txtCaseNo, "1");
+    QTest::keyClick(quick->txtCaseNo, Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_TRUE(msg->records().empty()) << msg->texts().join('|').toStdString();
+    EXPECT_EQ(quick->txtAccountName->text(), "Ravi Kumar");
+}
+
+// An old case never takes the number of a carried case still open, of either kind, as a new case
+// does not: the refusal names the carried case and nothing is written; a free number is saved.
+TEST_F(CarriedYearBase, AnOldCaseIsRefusedTheNumberOfAnOpenCarriedCaseOfEitherKind) {
+    storeCase(1, {{"EntryDate", "2025-01-10"}}, {yearInstalment(101, 1, 1100, QDate(2025, 3, 10))});
+    storeCase(2, {{"EntryDate", "2025-01-12"}, {"TransactionType", "Old Case"}},
+              {yearInstalment(201, 1, 1100, QDate(2025, 3, 12))});
+    changeYear(QDate(2025, 4, 1));
+    setClockToday(QDate(2025, 4, 20));
+    account(lcPosting, "Old Loans", 6, "Loans & Advances");
+    exec(db(), "UPDATE LoanMaster SET AccountID = ?", {lcPosting});
+    struct Row {
+        const char* caseNo;
+        const char* refusal;  // empty: saved
+    };
+    const Row table[] = {
+        {"1", "Case No. 1 is the number of the case of Ravi Kumar carried into this year from the year before, which "
+              "is still open: give the new case another number."},
+        {"2", "Case No. 2 is the number of the case of Ravi Kumar carried into this year from the year before, which "
+              "is still open: give the new case another number."},
+        {"5", ""},
+    };
+    for (const Row& r : table) {
+        SCOPED_TRACE(r.caseNo);
+        QPointer<frmOldCase> w = new frmOldCase();
+        w->setAttribute(Qt::WA_DeleteOnClose);
+        ASSERT_TRUE(showActive(w));
+        w->startNewEntry();
+        w->dtpDate->setDate(QDate(2025, 4, 20));
+        w->txtDate->setText("20-04-2025");
+        w->txtvchno->setText(r.caseNo);
+        w->txtPurchaseBillNo->setText(r.caseNo);
+        w->txtAccount->setText("Sita Devi");
+        w->setCustomerKey(cwSita);
+        w->cboLoanMaster->setCurrentIndex(w->cboLoanMaster->findText("Monthly Loan"));
+        w->txtFinanceAmt->setText("1000");
+        w->txtInterestAmt->setText("200");
+        w->txtNoOfInstallment->setText("2");
+        w->txtFirstEMI->setText("600");
+        w->dtpStartOn->setDate(QDate(2025, 5, 1));
+        w->txtStartOnDate->setText("01-05-2025");
+        w->txtDays->setText("1");
+        w->cboFrequency->setCurrentIndex(w->cboFrequency->findText("Month"));
+        w->txtReceiptAmt->setText("0");
+        w->Grid->setRowCount(0);
+        w->GenerateOldCaseEMIChart();
+        ASSERT_EQ(w->Grid->rowCount(), 2);
+        msg->clear();
+        w->cmdNew->click();
+        QApplication::processEvents();
+        const int saved =
+            scalar(db(), "SELECT COUNT(*) FROM Voucher WHERE TransactionType = 'Old Case' AND PurchaseBillNo = ?",
+                   {QString::fromUtf8(r.caseNo)})
+                .toInt();
+        if (*r.refusal) {
+            EXPECT_EQ(msg->texts(), QStringList{QString::fromUtf8(r.refusal)});
+            EXPECT_EQ(saved, 0);
+        } else {
+            EXPECT_EQ(msg->lastText(), "OLD Case has been Saved") << msg->texts().join('|').toStdString();
+            EXPECT_EQ(saved, 1);
+        }
+        delete w.data();
+    }
 }
 
 }  // namespace

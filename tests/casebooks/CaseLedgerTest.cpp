@@ -371,7 +371,7 @@ TEST_F(CaseLedgerTest, AnUnknownNumberEmptiesTheHeaderAndSaysSo) {
     }
 }
 
-TEST_F(CaseLedgerTest, TheSearchPanelFindsAndChoosesTheNewestCaseOfANumber) {
+TEST_F(CaseLedgerTest, TheSearchPanelFindsACaseAndOpensTheChosenRowsOwnCase) {
     cldCase(921, "77", {1000}, {{"EntryDate", "2024-04-02"}});
     cldCase(923, "77", {500, 500}, {{"EntryDate", "2024-04-03"}, {"PartyID", cwSita}, {"PartyName", "Sita Devi"}});
     cldCase(922, "78", {1000}, {{"EntryDate", "2024-04-04"}});
@@ -397,13 +397,13 @@ TEST_F(CaseLedgerTest, TheSearchPanelFindsAndChoosesTheNewestCaseOfANumber) {
     EXPECT_EQ(QApplication::focusWidget(), w->LvSearch);
     QTest::keyClick(w->LvSearch, Qt::Key_Return);
     QApplication::processEvents();
-    // The chosen row's number is looked up: the newest case of "77" is Sita's.
+    // The chosen row's own case opens, not the newest case of its number "77" (Sita's).
     EXPECT_FALSE(w->fraSearch->isVisible());
     EXPECT_EQ(w->txtCaseNo->text(), "77");
-    EXPECT_EQ(w->txtVoucherID->text(), "923");
-    EXPECT_EQ(w->txtName->text(), "Sita Devi");
+    EXPECT_EQ(w->txtVoucherID->text(), "921");
+    EXPECT_EQ(w->txtName->text(), "Ravi Kumar");
     w->cmdOK->click();
-    EXPECT_EQ(w->lv1Rows->rowCount(), 2);
+    EXPECT_EQ(w->lv1Rows->rowCount(), 1);
 
     // The panel keeps its texts and list; the title strip hides it.
     QTest::keyClick(w->txtCaseNo, Qt::Key_F4);
