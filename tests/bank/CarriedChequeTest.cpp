@@ -12,6 +12,7 @@
 #include "bank/frmBankReconciliation.h"
 #include "entries/VoucherPosting.h"
 #include "maintenance/YearChange.h"
+#include "masters/frmOpeningBalances.h"
 #include "support/ScriptedMsg.h"
 
 #include <QApplication>
@@ -277,6 +278,92 @@ TEST_F(CarriedChequeTest, AChequeOfABankBelowBankAccountsIsCarried) {
     EXPECT_TRUE(isCarriedBankRecoRow(april[0]));
     EXPECT_EQ(formatCell(april[0].cells[BrcWithdrawal], CellKind::Amount00), "400.00");
 }
+
+// What becomes of the clearing dates the new year gave the cheques carried into it, when the carry
+// is written again: by the opening balance editor's update from the previous year, at the first
+// opening of a year an older version made (which kept them by the cheque's voucher), or by the next
+// year change.
+enum class CcRewrite { Update, OlderVersion, NextYear };
+const char* ccRewriteName(CcRewrite r) {
+    switch (r) {
+    case CcRewrite::Update: return "TheUpdateFromThePreviousYear";
+    case CcRewrite::OlderVersion: return "AYearOfAnOlderVersionOpened";
+    case CcRewrite::NextYear: return "TheNextYearChange";
+    }
+    return "";
+}
+void PrintTo(CcRewrite r, std::ostream* os) { *os << ccRewriteName(r); }
+
+class CarriedClearingKept : public CarriedChequeTest, public ::testing::WithParamInterface<CcRewrite> {
+protected:
+    // The State Bank's carried lines listed in the open year's first month: "cheque no.|cleared",
+    // and what waits of them.
+    static QStringList carriedListed() {
+        const QDate start = login().FyStart;
+        const QDate end = start.addMonths(1).addDays(-1);
+        QStringList out;
+        for (const TypedRow& r : loadBankReconciliation(kBkState, start, end))
+            if (isCarriedBankRecoRow(r))
+                out << formatCell(r.cells[BrcChqNo], CellKind::Text) + "|" + formatCell(r.cells[BrcClearDt], CellKind::Date);
+        out << "waiting " + bankRecoSums(kBkState, start, end).waitingIssued.format00();
+        return out;
+    }
+    static void reopen(const QString& folder) {
+        LeaveLoggedInCompany();
+        ReleaseCurrentCompany();
+        OpenCompany(folder);
+        ASSERT_TRUE(Login(QString::fromUtf8(kUser), QString::fromUtf8(kPassword)));
+    }
+};
+
+// Three cheques of the closing year carried; two cleared in the new year, on 05-04 and 10-04, the
+// third still waiting.
+TEST_P(CarriedClearingKept, TheChequesClearedHereStayClearedAndOnlyTheWaitingOneGoesOn) {
+    const qint64 second = at("Cheque Issued", 1200, QDate(2025, 3, 22), "654322");
+    at("Cheque Issued", 800, QDate(2025, 3, 23), "654323");
+    twoYears();
+    const QMap<QString, QDate> clearedOn{{"654321", QDate(2025, 4, 5)}, {"654322", QDate(2025, 4, 10)}};
+    const QStringList clearedHere{"654321|05-04-2025", "654322|10-04-2025", "654323|", "waiting 800.00"};
+    ScriptedMsg msg;
+    if (GetParam() == CcRewrite::OlderVersion) {
+        // An older version kept the dates by the cheque's voucher and held none of the carried tables.
+        exec(db(), "INSERT INTO CarriedClearing (VoucherID, OD2) VALUES (?, '2025-04-05'), (?, '2025-04-10')",
+             {cheque, second});
+        for (const char* t : {"YearCarry", "CarriedLoan", "CarriedBankLine", "CarriedDrawMonth", "CarriedWinner"})
+            exec(db(), QStringLiteral("DELETE FROM %1").arg(t));
+    } else {
+        for (const TypedRow& r : loadBankReconciliation(kBkState, QDate(2025, 4, 1), QDate(2025, 4, 30))) {
+            const QString no = formatCell(r.cells[BrcChqNo], CellKind::Text);
+            if (isCarriedBankRecoRow(r) && clearedOn.contains(no))
+                storeCarriedClearingDate(std::get<qint64>(r.cells[BrcId]), {}, clearedOn.value(no));
+        }
+        ASSERT_EQ(carriedListed(), clearedHere);
+    }
+    switch (GetParam()) {
+    case CcRewrite::Update: {
+        frmOpeningBalances w;
+        w.lblAutoUpdate_Click();
+        EXPECT_TRUE(msg.lastText().contains("Bank lines waiting for clearance: 0 brought or changed, 0 no longer carried."))
+            << msg.lastText().toStdString();
+        EXPECT_EQ(carriedListed(), clearedHere);
+        break;
+    }
+    case CcRewrite::OlderVersion: {
+        const QString folder = login().CompanyFolder;  // the login is left before the folder is opened
+        reopen(folder);
+        EXPECT_EQ(carriedListed(), clearedHere);
+        break;
+    }
+    case CcRewrite::NextYear:
+        changeYearAndLogIn(QDate(2026, 4, 1), QDate(2027, 3, 31));
+        EXPECT_EQ(carriedListed(), (QStringList{"654323|", "waiting 800.00"}));
+        break;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Rewrites, CarriedClearingKept,
+                         ::testing::Values(CcRewrite::Update, CcRewrite::OlderVersion, CcRewrite::NextYear),
+                         [](const ::testing::TestParamInfo<CcRewrite>& i) { return std::string(ccRewriteName(i.param)); });
 
 }  // namespace
 
