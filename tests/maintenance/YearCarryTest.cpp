@@ -438,6 +438,55 @@ TEST_F(YearCarryTest, TheUpdateTellsAChangedItemFromOneNoLongerCarried) {
     EXPECT_EQ(carriedLoanOf(kLoanRavi)->principal.format00(), "41000.00");
 }
 
+// The account made last before a year change is the highest the change copies, and it keeps what
+// it carries: a borrower made last before the first change keeps its running loan, a bank made last
+// before the second its cheque waiting.
+TEST_F(YearCarryTest, TheAccountMadeLastBeforeAChangeKeepsWhatItCarries) {
+    struct Made {
+        const char* name;
+        int group;
+        const char* groupName;
+        std::function<void(qint64 account)> use;         // in the closing year
+        std::function<QString(qint64 account)> carried;  // in the new year
+        const char* expected;
+    };
+    const QDate closingDay(2025, 3, 20);
+    const Made made[] = {
+        {"Late Borrower", 16, "Sundry Debtors",
+         [this, closingDay](qint64 a) {
+             LoanEntryForm f = entryForm("1", 7000, a);
+             f.date = closingDay;
+             saveLoanEntry(f);
+         },
+         [](qint64 a) {
+             QStringList parties;
+             for (const LoanAccountRow& p : loanParties())
+                 parties << p.name;
+             const std::optional<CarriedLoan> c = carriedLoanOf(a);
+             return parties.join(",") + " " + (c ? c->principal.format00() : QString("no loan"));
+         },
+         "Late Borrower 7000.00"},
+        {"Late Bank", 12, "Bank Accounts", [this, closingDay](qint64 a) { cheque(900, closingDay.addYears(1), "321", a); },
+         [](qint64 a) {
+             const QDate start = login().FyStart;
+             const BankRecoTotals t = bankRecoSums(a, start, start.addMonths(1).addDays(-1));
+             return t.waitingIssued.format00() + " of " + QString::number(t.rows);
+         },
+         "900.00 of 1"},
+    };
+    for (const Made& m : made) {
+        SCOPED_TRACE(m.name);
+        const qint64 id = scalar(db(), "SELECT MAX(AccountID) + 1 FROM Account").toLongLong();
+        insertRow(db(), "Account",
+                  {{"AccountID", id}, {"AccountName", m.name}, {"AccountsGroupID", m.group},
+                   {"AccountsGroupName", m.groupName}, {"UnderGroupID", 6}, {"UnderGroupName", "Current Assets"},
+                   {"OpBal", 0.0}, {"DC", "D"}, {"OpBal1", 0.0}, {"Amount1", 0.0}});
+        m.use(id);
+        nextYear();
+        EXPECT_EQ(m.carried(id), m.expected);
+    }
+}
+
 // A company whose previous-year link names its own folder: nothing is carried twice, no next year
 // counts as made already, and its year change carries its waiting cheque once.
 TEST_F(YearCarryTest, APreviousYearLinkToItsOwnFolder) {
