@@ -159,10 +159,12 @@ TEST_F(DrawYearChangeTest, MonthsOfSeveralEarlierYearsInOrder) {
     for (const DrawMonthRow& m : drawMonthList())
         months << QString::number(m.monthNo) + " " + (m.earlierYear.isEmpty() ? QString("this") : m.earlierYear.left(10));
     EXPECT_EQ(months, (QStringList{"1 01-04-2024", "2 01-04-2024", "3 01-04-2025", "4 this"}));
+    // Each earlier winner with its own total and draw amounts, each in its own column.
     QStringList winners;
     for (const WinnerRow& w : winnerList())
-        winners << QString::number(w.vchNo) + " " + w.partyName + " " + w.earlierYear.left(10);
-    EXPECT_EQ(winners, (QStringList{"1 Ravi Kumar 01-04-2024", "2 Sita Devi 01-04-2025"}));
+        winners << QString::number(w.vchNo) + " " + w.partyName + " " + w.earlierYear.left(10) + " " +
+                       w.amount.format00() + "/" + w.drawAmount.format00();
+    EXPECT_EQ(winners, (QStringList{"1 Ravi Kumar 01-04-2024 1000.00/900.00", "2 Sita Devi 01-04-2025 500.00/450.00"}));
     EXPECT_DOUBLE_EQ(proposeDrawMonthNo(), 5);
     EXPECT_DOUBLE_EQ(proposeWinnerNo(), 3);
 }
