@@ -11,6 +11,7 @@
 #include "casebooks/CaseReport.h"
 #include "casebooks/DuesList.h"
 #include "casebooks/frmCaseLedger.h"
+#include "cases/CaseLists.h"
 #include "cases/CaseReLoan.h"
 #include "cases/frmOldCase.h"
 #include "entries/CaseByNumber.h"
@@ -51,6 +52,15 @@ protected:
                   {{"RefID", double(refId)}, {"VoucherID", double(++receiptKey)}, {"Method", "Adjustment"},
                    {"RefAmount", amount}, {"DC", "C"}, {"AccountID", party}, {"EntryDate", on.toString(Qt::ISODate)},
                    {"TransactionType", "Quick Receipt"}});
+    }
+
+    // The case report's rows: "no.|date|instalments|party|total|received|balance".
+    static QStringList reportRows(const CaseReportFilter& f) {
+        QStringList out;
+        for (const CaseReportRow& r : loadCaseReport(f))
+            out << r.caseNo + "|" + formatDate(r.date) + "|" + plainNumber(r.instalments) + "|" + r.party + "|" +
+                       r.total.format00() + "|" + r.received.format00() + "|" + r.balance().format00();
+        return out;
     }
 
     QPointer<frmQuickPayment> quick;
@@ -97,13 +107,6 @@ protected:
                   "ORDER BY i.OT1, i.RefNo"))
             out << r.value("OT1").toString() + " #" + plainNumber(r.value("RefNo").toDouble()) + " " +
                        format00(r.value("Paid").toDouble());
-        return out;
-    }
-    static QStringList reportRows(const CaseReportFilter& f) {
-        QStringList out;
-        for (const CaseReportRow& r : loadCaseReport(f))
-            out << r.caseNo + "|" + formatDate(r.date) + "|" + plainNumber(r.instalments) + "|" + r.party + "|" +
-                       r.total.format00() + "|" + r.received.format00() + "|" + r.balance().format00();
         return out;
     }
 };
@@ -329,6 +332,45 @@ TEST_F(CarriedYearEdgeTest, TwoOpenCarriedCasesOfOneNumberAreNamedAndNeitherIsPi
         EXPECT_EQ(pending, QStringList{"1"});
         EXPECT_FALSE(CaseLedger::GetCaseDetail("7", &shared));
         EXPECT_EQ(shared.size(), 2);
+    }
+}
+
+// Two parties' cases of one number, both carried with their first instalment received: each case
+// shows its own party's date, instalments and amounts (not what its carried rows alone would give),
+// after the change that carries it and after the next one, which carries it again.
+TEST_F(CarriedYearEdgeTest, TwoPartiesCarriedCasesOfOneNumberEachShowTheirOwnDetails) {
+    storeCase(7,
+              {{"PartyID", cwSita}, {"PartyName", "Sita Devi"}, {"EntryDate", "2025-01-05"}, {"FinanceAmt", 400.0},
+               {"InterestAmt", 0.0}, {"NoOfInstallments", 2.0}},
+              {yearInstalment(701, 1, 200, QDate(2025, 2, 5)), yearInstalment(702, 2, 200, QDate(2025, 3, 5))});
+    receivedOn(701, 200, QDate(2025, 2, 5), cwSita);
+    storeCase(8,
+              {{"PurchaseBillNo", "7"}, {"EntryDate", "2025-02-05"}, {"FinanceAmt", 500.0}, {"InterestAmt", 100.0},
+               {"NoOfInstallments", 2.0}},
+              {yearInstalment(801, 1, 300, QDate(2025, 3, 5)), yearInstalment(802, 2, 300, QDate(2025, 4, 5))});
+    receivedOn(801, 300, QDate(2025, 3, 5));
+    for (const QDate& start : {QDate(2025, 4, 1), QDate(2026, 4, 1)}) {
+        SCOPED_TRACE(start.year());
+        changeYear(start);
+        QStringList shown = reportRows({start, start.addYears(1).addDays(-1), "Case No.", "7", false});
+        shown.sort();
+        EXPECT_EQ(shown, (QStringList{"7|05-01-2025|2|Sita Devi|400.00|200.00|200.00",
+                                      "7|05-02-2025|2|Ravi Kumar|600.00|300.00|300.00"}));
+    }
+}
+
+// The highest case number of the years before is kept for each kind of case on its own: an Old
+// Case numbered 500 moves the next Old Case's number, never the next New Case's, after one year
+// change and after the next, which takes the numbers from what the first carried.
+TEST_F(CarriedYearEdgeTest, TheCaseNumbersOfTheYearsBeforeAreCountedForEachKindOnItsOwn) {
+    // Both settled in the first year: nothing of them is carried but their numbers.
+    storeCase(12, {{"EntryDate", "2024-05-01"}});
+    storeCase(500, {{"TransactionType", "Old Case"}, {"EntryDate", "2024-05-02"}});
+    for (const QDate& start : {QDate(2025, 4, 1), QDate(2026, 4, 1)}) {
+        SCOPED_TRACE(start.year());
+        changeYear(start);
+        EXPECT_EQ(CaseLists::nextVchNo("New Case"), 13);
+        EXPECT_EQ(CaseLists::nextVchNo("Old Case"), 501);
     }
 }
 
