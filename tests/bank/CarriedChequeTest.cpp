@@ -308,12 +308,6 @@ protected:
         out << "waiting " + bankRecoSums(kBkState, start, end).waitingIssued.format00();
         return out;
     }
-    static void reopen(const QString& folder) {
-        LeaveLoggedInCompany();
-        ReleaseCurrentCompany();
-        OpenCompany(folder);
-        ASSERT_TRUE(Login(QString::fromUtf8(kUser), QString::fromUtf8(kPassword)));
-    }
 };
 
 // Three cheques of the closing year carried; two cleared in the new year, on 05-04 and 10-04, the
@@ -350,7 +344,7 @@ TEST_P(CarriedClearingKept, TheChequesClearedHereStayClearedAndOnlyTheWaitingOne
     }
     case CcRewrite::OlderVersion: {
         const QString folder = login().CompanyFolder;  // the login is left before the folder is opened
-        reopen(folder);
+        openYearAndLogIn(folder);
         EXPECT_EQ(carriedListed(), clearedHere);
         break;
     }
