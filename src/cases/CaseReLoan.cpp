@@ -48,16 +48,27 @@ void frmCase::startCarriedReLoan(const CaseByNumber& carried, const QDate& today
     startNewEntry();
     // The terms of the case as its voucher held them in the year it was made, as the re-loan of a
     // case of this year shows its own; the schedule is generated afresh.
-    if (const QVariantMap row = carriedCaseVoucher(carried); !row.isEmpty()) {
+    const QVariantMap row = carriedCaseVoucher(carried);
+    if (!row.isEmpty()) {
         StoredCase stored;
         stored.voucher = row;
         showStoredCase(stored);
         setShownCaseKey(0);
         txtFine->setText(storedNumberText(row.value(QStringLiteral("Surcharge"))));
         Grid->setRowCount(0);
+        // The payout as a new case proposes it: the finance amount paid out in cash.
+        txtFinanceAmt_KeyUp();
     }
     txtReLoan->setText(QStringLiteral("1"));
-    GetVchNo();
+    // A re-loan keeps the voucher number of the case it renews, as the re-loan of a case of this
+    // year does: a number drawn afresh would lift the next case's proposal above the case numbers.
+    const double renewed = row.value(QStringLiteral("VchNo")).toDouble();
+    if (renewed > 0)
+        txtvchno->setText(plainNumber(renewed));
+    else if (const double caseNo = Val(carried.caseNo); caseNo > 0)
+        txtvchno->setText(plainNumber(caseNo));
+    else
+        GetVchNo();
     txtPurchaseBillNo->setText(carried.caseNo);
     txtAccount->setText(carried.partyName);
     setCustomerKey(carried.partyId);

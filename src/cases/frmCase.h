@@ -117,7 +117,8 @@ public:
     void startReLoan(const QDate& today);
     // The re-loan of a settled case carried from the year before (its voucher stays in that
     // year): a new case for the same customer and case number, dated today, with an empty
-    // schedule, as startReLoan leaves a reopened settled case.
+    // schedule, as startReLoan leaves a reopened settled case. The voucher number is the renewed
+    // case's, and the payout is proposed as for a new case (the finance amount in cash).
     void startCarriedReLoan(const CaseByNumber& carried, const QDate& today);
     // (termsLocked: true while they are locked.)
     // True when no receipt is set against the instalment RefID (0 for an unsaved row); false

@@ -13,12 +13,15 @@
 #include "casebooks/CollectionBook.h"
 #include "casebooks/DuesList.h"
 #include "casebooks/frmCaseLedger.h"
+#include "casebooks/frmCaseReport.h"
 #include "cases/CaseLists.h"
 #include "cases/CaseReLoan.h"
 #include "entries/QuickEntry.h"
 #include "maintenance/YearChange.h"
 #include "platform/Clock.h"
 #include "support/ScriptedMsg.h"
+
+#include <QCheckBox>
 
 namespace hv::test {
 namespace {
@@ -171,6 +174,69 @@ TEST_F(CarriedCaseTest, TheCaseReportListsCarriedCasesInAPeriodFromTheYearsFirst
     EXPECT_EQ(w->customerKey(), cwRavi);
     EXPECT_EQ(w->txtDate->text(), "20-04-2025");
     EXPECT_EQ(w->Grid->rowCount(), 0);
+}
+
+// Settled here, carried case 2 is lent again from the case report (Show Zero Balance, a
+// double-click): the payout is proposed as for a new case, the re-loan saves without a payout
+// typed by hand, keeps the case's numbers, and the next new case is numbered one above the
+// highest case number.
+TEST_F(CarriedCaseTest, AReLoanOfASettledCarriedCaseFillsThePayoutAndKeepsTheNextNumber) {
+    for (const QVariantMap& r : rows(db(), "SELECT RefID, RefAmount FROM Ref WHERE VoucherID = 0 AND OT1 = '2'"))
+        received(r.value("RefID").toLongLong(), r.value("RefAmount").toDouble(), QDate(2025, 4, 15));
+    QPointer<frmCaseReport> report = ShowCaseReport();
+    ASSERT_TRUE(showActive(report));
+    report->dtpFromDate->setDate(QDate(2025, 4, 1));
+    report->dtpToDate->setDate(QDate(2026, 3, 31));
+    report->chkZeroBalance->setChecked(true);
+    report->cmdOK->click();
+    QApplication::processEvents();
+    const QStringList listed = cells(report->lv1, CrpCaseNo);
+    ASSERT_TRUE(listed.contains("2")) << listed.join('|').toStdString();
+    const QModelIndex row = report->lv1->model()->index(int(listed.indexOf("2")), CrpCaseNo);
+    report->lv1->setCurrentIndex(row);
+    emit report->lv1->doubleClicked(row);
+    QApplication::processEvents();
+    win = openWindow<frmCase>(QStringLiteral("frmCase"));
+    frmCase* w = win.data();
+    ASSERT_NE(w, nullptr) << msg->texts().join('|').toStdString();
+    EXPECT_EQ(w->txtReLoan->text(), "1");
+    EXPECT_EQ(w->txtFinanceAmt->text(), "900");
+    EXPECT_EQ(w->txtCashAmt->text(), "900");
+    EXPECT_EQ(w->txtvchno->text(), "2");
+    EXPECT_EQ(w->txtPurchaseBillNo->text(), "2");
+
+    // The user confirms the proposed payout (retyping the same figure changes nothing), gives the
+    // new schedule its start and generates it.
+    w->txtCashAmt->setText("900");
+    w->dtpStartOn->setDate(QDate(2025, 5, 10));
+    w->txtStartOnDate->setText("10-05-2025");
+    w->GenerateEMIChart();
+    ASSERT_EQ(w->Grid->rowCount(), 2) << msg->texts().join('|').toStdString();
+    w->m_afterSavePrint = {};
+    w->m_afterSaveSms = {};
+    w->m_previewPrint = {};
+    msg->clear();
+    msg->answer(MsgResult::Ok);
+    msg->answer(MsgResult::No);
+    w->cmdNew->click();
+    QApplication::processEvents();
+    ASSERT_FALSE(msg->texts().isEmpty());
+    EXPECT_EQ(msg->texts().first(), "New Case has been Saved");
+    const QVariantMap saved = firstRow(db(), "SELECT * FROM Voucher WHERE TransactionType = 'New Case'");
+    EXPECT_EQ(saved.value("PurchaseBillNo").toString(), "2");
+    EXPECT_EQ(saved.value("VchNo").toDouble(), 2.0);
+    EXPECT_EQ(saved.value("ON14").toDouble(), 900.0);
+    EXPECT_EQ(scalar(db(), "SELECT TOTAL(Amount1) FROM Ledger WHERE VoucherID = ?", {saved.value("VoucherID")})
+                  .toDouble(),
+              0.0);
+
+    // The next new case: one above case 3, the highest number of the year before.
+    w->cmdNew->click();
+    w->txtPurchaseBillNo->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+    EXPECT_EQ(w->txtPurchaseBillNo->text(), "4");
+    EXPECT_EQ(w->txtvchno->text(), "4");
+    delete report.data();
 }
 
 TEST_F(CarriedCaseTest, ANewCaseIsNumberedAboveTheCarriedCases) {
