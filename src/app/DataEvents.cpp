@@ -29,6 +29,10 @@ void DataEvents::voucherChangedAfterCommit(const QSqlDatabase& db, qint64 vouche
     });
 }
 
+void DataEvents::loanTypesChangedAfterCommit(const QSqlDatabase& db) {
+    Transaction::afterCommit(db, [] { Q_EMIT instance().loanTypesChanged(); });
+}
+
 void DataEvents::follow(QObject* receiver, std::function<void()> refresh) {
     auto queued = std::make_shared<bool>(false);
     auto later = [receiver, queued, refresh = std::move(refresh)] {

@@ -26,6 +26,8 @@ public:
     static void accountsChangedAfterCommit(const QSqlDatabase& db, const QVector<qint64>& accountIds);
     static void voucherChangedAfterCommit(const QSqlDatabase& db, qint64 voucherId, const QString& kind,
                                           Change change);
+    // Raised by the writers of loan types and plans (the rows of LoanMaster) as above.
+    static void loanTypesChangedAfterCommit(const QSqlDatabase& db);
     // Raised by the options' saves once the record has been read again.
     static void optionsChangedNow() { Q_EMIT instance().optionsChanged(); }
 
@@ -43,6 +45,8 @@ Q_SIGNALS:
     void voucherChanged(qint64 voucherId, const QString& kind, hv::DataEvents::Change change);
     // The company's options were saved.
     void optionsChanged();
+    // A loan type or a plan was added, changed or deleted.
+    void loanTypesChanged();
 };
 
 }  // namespace hv

@@ -1,6 +1,7 @@
 #include "cases/CaseWindowBase.h"
 
 #include "app/Captions.h"
+#include "app/DataEvents.h"
 #include "app/Helpers.h"
 #include "app/LoginState.h"
 #include "app/Rights.h"
@@ -71,7 +72,10 @@ CaseWindowBase::FileOpener& cwOpener() {
 
 }  // namespace
 
-CaseWindowBase::CaseWindowBase(QWidget* parent) : QWidget(parent) {}
+CaseWindowBase::CaseWindowBase(QWidget* parent) : QWidget(parent) {
+    connect(&DataEvents::instance(), &DataEvents::loanTypesChanged, this,
+            [this] { runShowingErrors([this] { reloadLoanTypes(); }); });
+}
 
 CaseWindowBase::~CaseWindowBase() = default;
 
@@ -691,6 +695,17 @@ void CaseWindowBase::LoadLoanMaster() {
     cboLoanMaster->clear();
     cboLoanMaster->addItems(names);
     cboLoanMaster->setCurrentIndex(names.isEmpty() ? -1 : 0);
+}
+
+void CaseWindowBase::reloadLoanTypes() {
+    if (!cboLoanMaster)
+        return;
+    const QString shown = cboLoanMaster->currentText();
+    const QStringList names = CaseLists::loanTypeNames();
+    cboLoanMaster->clear();
+    cboLoanMaster->addItems(names);
+    if (!showInCombo(cboLoanMaster, shown, inUpdateMode()))
+        cboLoanMaster->setCurrentIndex(-1);
 }
 
 void CaseWindowBase::showAccountWindow(const QString& group, const QString& tag) {

@@ -81,6 +81,9 @@ public:
     bool GetPickAccName();
     void LoadAllBroker();
     void LoadLoanMaster();
+    // LoadLoanMaster for a loan type saved elsewhere while the window is open: the list is read
+    // again and keeps the type shown (a stored case keeps its own even when it left the list).
+    void reloadLoanTypes();
     // Proposes the next VchNo of the window's kind (caseKind) into txtvchno.
     void GetVchNo();
 

@@ -1,5 +1,6 @@
 #include "masters/LoanMaster.h"
 
+#include "app/DataEvents.h"
 #include "masters/AccountStore.h"
 #include "platform/Db.h"
 
@@ -105,6 +106,7 @@ void SaveLoanMaster(const QSqlDatabase& db, LoanType& t, bool isUpdate) {
         values.insert(QStringLiteral("LoanMasterID"), t.LoanMasterID);
         insertRow(db, kTable, values);
     }
+    DataEvents::loanTypesChangedAfterCommit(db);
     tx.commit();
 }
 
@@ -116,6 +118,8 @@ bool DeleteLoanMaster(const QSqlDatabase& db, qint64 id) {
     Transaction tx(db);
     QSqlQuery q = exec(db, QStringLiteral("DELETE FROM \"LoanMaster\" WHERE \"LoanMasterID\" = ?"), {id});
     bool deleted = q.numRowsAffected() > 0;
+    if (deleted)
+        DataEvents::loanTypesChangedAfterCommit(db);
     tx.commit();
     return deleted;
 }

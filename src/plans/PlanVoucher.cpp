@@ -1,5 +1,6 @@
 #include "plans/PlanVoucher.h"
 
+#include "app/DataEvents.h"
 #include "app/LoginState.h"
 #include "entries/VoucherPosting.h"
 #include "masters/LoanMaster.h"
@@ -74,6 +75,7 @@ qint64 savePlanMaster(const PlanMasterInput& in) {
     for (int i = 0; i < 12; ++i)
         row.insert(QStringLiteral("ON%1").arg(i + 1), in.profits[size_t(i)].toDouble());
     insertRow(db, QStringLiteral("LoanMaster"), row);
+    DataEvents::loanTypesChangedAfterCommit(db);
     tx.commit();
     return key;
 }

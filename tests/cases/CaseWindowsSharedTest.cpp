@@ -297,6 +297,27 @@ TEST_F(CaseWindowsSharedTest, OldCaseAccountButtonsAndKeysOpenTheWindowsWithThei
     }
 }
 
+// A loan type saved in the loan-type window opened from the menu, while a case window is open,
+// is offered in that window at once; the type the case shows stays chosen.
+TEST_F(CaseWindowsSharedTest, ALoanTypeSavedElsewhereIsOfferedInTheOpenCaseWindow) {
+    inBoth([&](const Opened& o) {
+        CaseWindowBase* w = o.w;
+        w->cboLoanMaster->setCurrentIndex(w->cboLoanMaster->findText("Monthly Loan"));
+        auto* l = showWindow<frmLoanMaster>("frmLoanMaster");
+        l->cmdNew->click();
+        l->txtLoanMasterName->setText(QString("Vehicle Loan %1").arg(o.name));
+        l->cmdNew->click();
+        ASSERT_TRUE(msg->saw("New Loan Master has been added")) << msg->texts().join('|').toStdString();
+        msg->clear();
+        l->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QApplication::processEvents();
+        EXPECT_TRUE(items(w->cboLoanMaster).contains(QString("Vehicle Loan %1").arg(o.name)))
+            << items(w->cboLoanMaster).join('|').toStdString();
+        EXPECT_EQ(w->cboLoanMaster->currentText(), "Monthly Loan");
+    });
+}
+
 TEST_F(CaseWindowsSharedTest, OldCaseSavedAccountsComeBackIntoTheirFields) {
     frmOldCase* w = openOld();
     account(7001, "Meena Joshi", 99, "CUSTOMERS");
