@@ -74,17 +74,75 @@ QString cleanFolder(const QString& folder) {
     return QDir::cleanPath(canonical.isEmpty() ? fi.absoluteFilePath() : canonical);
 }
 
-// CompanyIDs of the company-list rows whose path names folder.
+// True when folder holds a company database.
+bool holdsCompanyFile(const QString& folder) {
+    return !folder.trimmed().isEmpty() &&
+           QFileInfo(QDir::cleanPath(folder) + QLatin1Char('/') + QString::fromUtf8(schema::CompanyFile)).isFile();
+}
+
+// The company name and financial year a company file in folder holds; nullopt when it cannot be
+// read.
+std::optional<CompanyListEntry> readCompanyFile(const QString& file);
+std::optional<CompanyListEntry> readCompanyFolder(const QString& folder) {
+    return readCompanyFile(QDir::cleanPath(folder) + QLatin1Char('/') + QString::fromUtf8(schema::CompanyFile));
+}
+
+// Where a previous year linked from ownFolder would lie when the years were moved together: the
+// folder of the link's name beside ownFolder, when the linked folder holds no company file and
+// that one does (and is not ownFolder). Empty otherwise.
+QString movedPreviousYearFolder(const QString& linked, const QString& ownFolder) {
+    if (linked.trimmed().isEmpty() || holdsCompanyFile(linked))
+        return {};
+    const QString own = cleanFolder(ownFolder);
+    const QString name = QFileInfo(QDir::cleanPath(linked.trimmed())).fileName();
+    if (name.isEmpty())
+        return {};
+    const QString beside = cleanFolder(QFileInfo(own).absolutePath() + QLatin1Char('/') + name);
+    return beside != own && holdsCompanyFile(beside) ? beside : QString();
+}
+
+// True when previous holds the year of the same company that ends the day before own starts.
+bool isPreviousYearOf(const CompanyListEntry& previous, const CompanyListEntry& own) {
+    return previous.EndDate.isValid() && own.StartDate.isValid() && previous.EndDate.addDays(1) == own.StartDate &&
+           previous.CompanyName == own.CompanyName;
+}
+
+// CompanyIDs of the company-list rows whose path names folder. When none does, the folder was
+// moved with the home after the rows were written (their paths name the old place): then the rows
+// whose path is gone (no company file there) and that end in the folder's own name ("Data 2"), of
+// the same company and year as the folder's file when more than one does.
 QVector<qint64> listIdsOf(const QString& folder) {
     QVector<qint64> ids;
     if (!Db::isOpen(QString::fromUtf8(CompanyListDb)))
         return ids;
     const QString want = cleanFolder(folder);
-    for (const QVariantMap& r : rows(CompanyListDb, QStringLiteral("SELECT CompanyID, path FROM Company"))) {
-        QString p = r.value(QStringLiteral("path")).toString();
-        if (!p.isEmpty() && cleanFolder(p) == want)
+    const QString name = QFileInfo(want).fileName();
+    QVector<QVariantMap> moved;
+    for (const QVariantMap& r : rows(CompanyListDb, QStringLiteral("SELECT CompanyID, path, CompanyName, StartDate FROM Company"))) {
+        const QString p = r.value(QStringLiteral("path")).toString();
+        if (p.trimmed().isEmpty())
+            continue;
+        const QString listed = cleanFolder(p);
+        if (listed == want)
             ids << r.value(QStringLiteral("CompanyID")).toLongLong();
+        else if (!name.isEmpty() && QFileInfo(listed).fileName() == name && !holdsCompanyFile(listed))
+            moved << r;
     }
+    if (!ids.isEmpty() || moved.isEmpty() || !holdsCompanyFile(want))
+        return ids;
+    if (moved.size() > 1) {
+        const std::optional<CompanyListEntry> own = readCompanyFolder(want);
+        if (!own)
+            return ids;
+        QVector<QVariantMap> same;
+        for (const QVariantMap& r : std::as_const(moved))
+            if (r.value(QStringLiteral("CompanyName")).toString() == own->CompanyName &&
+                parseDate(r.value(QStringLiteral("StartDate")).toString()) == own->StartDate)
+                same << r;
+        moved = same;
+    }
+    if (moved.size() == 1)
+        ids << moved.first().value(QStringLiteral("CompanyID")).toLongLong();
     return ids;
 }
 // The company's id: the company-list row's for folder, else the one its own file holds.
@@ -412,7 +470,7 @@ void OpenCompany(const QString& folder) {
     s.companyOpen = true;
     s.CompanyFolder = QDir::cleanPath(folder);
     QVariantMap company = firstRow(CompanyDb, QStringLiteral("SELECT * FROM Company LIMIT 1"));
-    s.PreviousYearFolder = company.value(QStringLiteral("OM1")).toString();
+    s.PreviousYearFolder = previousYearFolderOf(company.value(QStringLiteral("OM1")).toString(), s.CompanyFolder);
     s.CompanyID = company.value(QStringLiteral("CompanyID")).toInt();
     QVector<qint64> ids = listIdsOf(s.CompanyFolder);
     if (!ids.isEmpty())
@@ -589,8 +647,29 @@ QVector<CompanyListEntry> ScanCompanies(const QString& text, QStringList* unread
             e.CompanyID = int(ids.first());
         out << e;
     }
+    // A previous year whose link names the place it had before a move: the year beside, as found.
+    QHash<QString, const CompanyListEntry*> byFolder;
+    for (const CompanyListEntry& e : std::as_const(out))
+        byFolder.insert(e.path, &e);
+    for (CompanyListEntry& e : out) {
+        const QString beside = movedPreviousYearFolder(e.previousYearFolder, e.path);
+        if (beside.isEmpty())
+            continue;
+        const CompanyListEntry* previous = byFolder.value(beside);
+        if (previous && isPreviousYearOf(*previous, e))
+            e.previousYearFolder = beside;
+    }
     NumberCompanyCopies(out);
     return out;
+}
+
+QString previousYearFolderOf(const QString& linked, const QString& ownFolder) {
+    const QString beside = movedPreviousYearFolder(linked, ownFolder);
+    if (beside.isEmpty())
+        return linked;
+    const std::optional<CompanyListEntry> previous = readCompanyFolder(beside);
+    const std::optional<CompanyListEntry> own = readCompanyFolder(ownFolder);
+    return previous && own && isPreviousYearOf(*previous, *own) ? beside : linked;
 }
 
 QString CompanyListEntry::listedName() const {
@@ -726,15 +805,15 @@ void DeleteCompany(const QString& folder, const QString& userName, const QString
         Db::close(QString::fromUtf8(CompanyDb));
         login().clear();
     }
+    // The list rows of the folder, found while it is in place (after a move, by its name).
+    const QVector<qint64> ids = listIdsOf(dir);
     // The folder is first moved aside, so that a failure on the company list can put it back.
     QString aside = dir + QStringLiteral(".deleting-%1").arg(QCoreApplication::applicationPid());
     if (QFileInfo::exists(aside) && !QDir(aside).removeRecursively())
         throw std::runtime_error(QStringLiteral("The folder %1 is in the way.").arg(aside).toStdString());
     if (!QDir().rename(dir, aside))
         throw std::runtime_error(QStringLiteral("The company folder %1 cannot be removed.").arg(dir).toStdString());
-    QVector<qint64> ids;
     try {
-        ids = listIdsOf(dir);
         if (Db::isOpen(QString::fromUtf8(CompanyListDb))) {
             Transaction tx(CompanyListDb);
             for (qint64 id : ids)

@@ -96,6 +96,13 @@ struct CompanyListEntry {
 // than once): each gets "(copy n of m)", the one with the lowest CompanyID (then folder) first.
 void NumberCompanyCopies(QVector<CompanyListEntry>& entries);
 
+// The folder of a year's previous year as it is now, from the link the year's company file holds
+// (Company.OM1) and the year's own folder: the linked folder when it holds a company file; when it
+// does not and the years were moved together (the whole home, or the data path), the folder of the
+// linked folder's name beside the year's own, when that holds the same company's year ending the
+// day before this one starts; else the link as it is (a previous year that is not there).
+QString previousYearFolderOf(const QString& linked, const QString& ownFolder);
+
 // True when the two texts name the same folder (links and ".." resolved where it exists).
 bool sameFolder(const QString& a, const QString& b);
 
@@ -103,7 +110,8 @@ bool sameFolder(const QString& a, const QString& b);
 // connection of its own (CompanyDb is never touched). A file that cannot be read is left out
 // and its path added to unreadable when given; entries alike in name and year are numbered
 // (NumberCompanyCopies). The CompanyID is the company-list row's for that
-// folder, else the file's own. Links are not followed; the walk stops kScanDepth levels below the
+// folder (after a move, the row of the folder's name whose path is gone), else the file's own; the
+// previous year's folder is found as previousYearFolderOf finds it. Links are not followed; the walk stops kScanDepth levels below the
 // data path and after kScanFolders folders (cutShort is then set), and keeps the screen painted.
 inline constexpr int kScanDepth = 4;
 inline constexpr int kScanFolders = 5000;

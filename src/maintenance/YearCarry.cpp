@@ -455,41 +455,16 @@ YearCarryCounts writeYearCarry(const QSqlDatabase& db, const QString& fromSchema
 
 namespace {
 
-// The previous year's file of the company file open on db, when it is there and is not db's own.
-// The previous year moved with this one: the folder of the previous-year link's name beside this
-// year's folder, when it holds the same company's year that ends the day before this one starts.
-QString ycMovedPreviousFile(const QSqlDatabase& db, const QString& linked, QString* folder) {
-    const QFileInfo own(Db::fileOf(db.connectionName()));
-    const QString beside = QFileInfo(own.absolutePath()).absolutePath() + QLatin1Char('/') + QFileInfo(linked).fileName();
-    const QString file = PreviousYearDatabaseFile(beside);
-    if (QFileInfo(linked).fileName().isEmpty() || !QFileInfo(file).isFile() || QFileInfo(file) == own)
-        return QString();
-    const QString conn = Db::uniqueName(QStringLiteral("MovedPrevious"));
-    bool same = false;
-    try {
-        QSqlDatabase from = Db::open(conn, file, true);
-        const QDate end = financialYearOf(from).second;
-        const QString name = QStringLiteral("SELECT CompanyName FROM Company LIMIT 1");
-        same = end.isValid() && end.addDays(1) == financialYearOf(db).first &&
-               scalar(from, name).toString() == scalar(db, name).toString();
-    } catch (const std::exception&) {
-        same = false;
-    }
-    Db::close(conn);
-    if (!same)
-        return QString();
-    *folder = beside;
-    return file;
-}
-
+// The previous year's file of the company file open on db, when it is there and is not db's own
+// (after the years were moved together, the one beside it: previousYearFolderOf).
 QString ycPreviousFile(const QSqlDatabase& db, QString* folder) {
     *folder = firstRow(db, QStringLiteral("SELECT OM1 FROM Company LIMIT 1")).value(QStringLiteral("OM1")).toString().trimmed();
     if (folder->isEmpty())
         return QString();
+    const QFileInfo own(Db::fileOf(db.connectionName()));
+    *folder = previousYearFolderOf(*folder, own.absolutePath());
     const QString file = PreviousYearDatabaseFile(*folder);
-    if (!QFileInfo(file).isFile())
-        return ycMovedPreviousFile(db, *folder, folder);
-    if (QFileInfo(file) == QFileInfo(Db::fileOf(db.connectionName())))
+    if (!QFileInfo(file).isFile() || QFileInfo(file) == own)
         return QString();
     return file;
 }

@@ -1,5 +1,7 @@
 #include "masters/CarryForward.h"
 
+#include "app/CompanyService.h"
+
 #include "app/LoginState.h"
 #include "data/AccountGroups.h"
 #include "data/Schema.h"
@@ -171,7 +173,9 @@ void forEachEarlierYear(const std::function<bool(const EarlierYear&, const QSqlD
             const QVariantMap fy = firstRow(db, QStringLiteral("SELECT StartDate, EndDate FROM FinancialYear LIMIT 1"));
             year.start = dateFromIso(fy.value(QStringLiteral("StartDate")));
             year.end = dateFromIso(fy.value(QStringLiteral("EndDate")));
-            next = firstRow(db, QStringLiteral("SELECT OM1 FROM Company LIMIT 1")).value(QStringLiteral("OM1")).toString().trimmed();
+            next = previousYearFolderOf(
+                firstRow(db, QStringLiteral("SELECT OM1 FROM Company LIMIT 1")).value(QStringLiteral("OM1")).toString().trimmed(),
+                folder);
             goOn = fn(year, db);
         } catch (...) {
             Db::close(connection);

@@ -1,5 +1,6 @@
 #include "masters/PreviousYearFile.h"
 
+#include "app/CompanyService.h"
 #include "masters/CarryForward.h"
 #include "platform/Db.h"
 
@@ -38,6 +39,8 @@ void PreviousYearFile::openFolderOf(const QSqlDatabase& of) {
     m_folder = firstRow(of, QStringLiteral("SELECT OM1 FROM Company LIMIT 1")).value(QStringLiteral("OM1")).toString().trimmed();
     if (m_folder.isEmpty())
         return;
+    // The years moved together: the previous year is found beside this one.
+    m_folder = previousYearFolderOf(m_folder, QFileInfo(Db::fileOf(of.connectionName())).absolutePath());
     const QString file = PreviousYearDatabaseFile(m_folder);
     // A file that is the one asked about (a company naming itself) is no previous year.
     if (!QFileInfo(file).isFile() || QFileInfo(file) == QFileInfo(Db::fileOf(of.connectionName())))
