@@ -8,6 +8,7 @@
 #include "app/CompanyOptions.h"
 #include "app/DataEvents.h"
 #include "app/EntryGuard.h"
+#include "app/FrontWindow.h"
 #include "app/LoginState.h"
 #include "app/Startup.h"
 #include "platform/Db.h"
@@ -738,13 +739,62 @@ void MDIForm1::shortcutClicked(int index) {
 // ---------------------------------------------------------------------------------------------
 // child windows and the window bar
 
+namespace {
+// Brings back the window a child window was opened from (the one in front as it opened) when the
+// child closes while it is in front, if that window is still open. Left alone, the work area would
+// bring forward whichever window the focus passes to next, by the order the windows were made.
+class MdiReturnToOpener : public QObject {
+public:
+    MdiReturnToOpener(QMdiSubWindow* frame, QWidget* opener) : QObject(frame), m_frame(frame), m_opener(opener) {
+        frame->installEventFilter(this);
+        if (frame->widget())
+            frame->widget()->installEventFilter(this);
+    }
+    ~MdiReturnToOpener() override {
+        if (m_closedInFront && m_opener)
+            activateSoon(m_opener);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        switch (event->type()) {
+        case QEvent::Close:  // the frame's own close: it is still the active one here
+        case QEvent::Hide:   // the window closing itself
+            if (m_frame && m_frame->mdiArea() && m_frame->mdiArea()->activeSubWindow() == m_frame) {
+                m_closedInFront = true;
+                // A close the window refused leaves it shown: then it did not close.
+                QTimer::singleShot(0, this, [this] {
+                    if (m_frame && m_frame->isVisible() && m_frame->widget() && m_frame->widget()->isVisible())
+                        m_closedInFront = false;
+                });
+            }
+            break;
+        case QEvent::Show:
+            m_closedInFront = false;
+            break;
+        default:
+            break;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QPointer<QMdiSubWindow> m_frame;
+    QPointer<QWidget> m_opener;
+    bool m_closedInFront = false;
+};
+}  // namespace
+
 void MDIForm1::showChild(QWidget* w) {
     // No box narrower than its longest value; a window given less room than its content scrolls.
     fitBoxesToValues(w);
     QSize want = w->testAttribute(Qt::WA_Resized) ? w->size() : w->sizeHint();
     hostInScrollArea(w);
+    QWidget* opener = frontWindow();
     QMdiSubWindow* sw = mdiArea->addSubWindow(w);
     sw->setAttribute(Qt::WA_DeleteOnClose);
+    if (opener)
+        new MdiReturnToOpener(sw, opener);
     m_openOrder.append(w);
     subWindowAdded(sw);
     sw->show();

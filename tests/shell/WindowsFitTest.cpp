@@ -44,6 +44,7 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QHeaderView>
+#include <QGroupBox>
 #include <QLayout>
 #include <QSignalBlocker>
 #include <QStyle>
