@@ -5,7 +5,6 @@
 #include <QJsonDocument>
 #include <QHash>
 #include <QJsonObject>
-#include <QSqlQuery>
 
 namespace hv {
 
@@ -60,22 +59,16 @@ QVector<CaseByNumber> cbnOpenCarried(const QSqlDatabase& db, const QString& kind
         ofNumber = QStringLiteral(" AND r.OT1 = ?") + collate;
         params << caseNo;
     }
-    QSqlQuery q = exec(db,
-                       QStringLiteral("SELECT r.OT1, r.TransactionType, r.AccountID, MIN(r.AccountName), MIN(r.rowid) AS "
-                                      "first FROM Ref r JOIN RefDueSums s ON s.RefRow = r.rowid WHERE r.VoucherID = 0 "
-                                      "AND r.Method = 'New Ref' AND s.Paise <> s.ReceivedPaise AND r.TransactionType IN ") +
-                           kinds + ofNumber +
-                           QStringLiteral(" GROUP BY r.TransactionType, r.OT1, r.AccountID ORDER BY first"),
-                       params);
     QVector<CaseByNumber> out;
-    while (q.next()) {
-        CaseByNumber c;
-        c.caseNo = q.value(0).toString();
-        c.kind = q.value(1).toString();
-        c.partyId = q.value(2).toLongLong();
-        c.partyName = q.value(3).toString();
-        out << c;
-    }
+    for (const QVariantMap& r :
+         rows(db,
+              QStringLiteral("SELECT r.OT1 AS OT1, r.TransactionType AS TransactionType, r.AccountID AS AccountID, "
+                             "MIN(r.AccountName) AS AccountName, MIN(r.rowid) AS first FROM Ref r JOIN RefDueSums s ON "
+                             "s.RefRow = r.rowid WHERE r.VoucherID = 0 AND r.Method = 'New Ref' AND s.Paise <> "
+                             "s.ReceivedPaise AND r.TransactionType IN ") +
+                  kinds + ofNumber + QStringLiteral(" GROUP BY r.TransactionType, r.OT1, r.AccountID ORDER BY first"),
+              params))
+        out << cbnCarried(r);
     return out;
 }
 
@@ -223,25 +216,15 @@ QVector<CaseNumberClash> openCaseNumberClashes(const QSqlDatabase& db) {
     if (byNumber.isEmpty())
         return {};
     // This year's open cases of those numbers.
-    QSqlQuery q = exec(db,
-                       QStringLiteral("SELECT VoucherID, PurchaseBillNo, TransactionType, PartyID, PartyName FROM Voucher "
-                                      "WHERE TransactionType IN ") +
-                           kinds + QStringLiteral(" AND IFNULL(PurchaseBillNo, '') <> '' ORDER BY VoucherID"));
-    QVector<CaseByNumber> ofThisYear;
-    while (q.next()) {
-        if (!byNumber.contains(q.value(1).toString().toLower()))
-            continue;
-        CaseByNumber c;
-        c.voucherId = q.value(0).toLongLong();
-        c.caseNo = q.value(1).toString();
-        c.kind = q.value(2).toString();
-        c.partyId = q.value(3).toLongLong();
-        c.partyName = q.value(4).toString();
-        ofThisYear << c;
+    for (const QVariantMap& v :
+         rows(db, QStringLiteral("SELECT VoucherID, PurchaseBillNo, TransactionType, PartyID, PartyName FROM Voucher "
+                                 "WHERE TransactionType IN ") +
+                      kinds + QStringLiteral(" AND IFNULL(PurchaseBillNo, '') <> '' ORDER BY VoucherID"))) {
+        const CaseByNumber c = cbnVoucher(v);
+        const auto clash = byNumber.find(c.caseNo.toLower());
+        if (clash != byNumber.end() && cbnVoucherOpen(db, c.voucherId))
+            clash->ofThisYear << c;
     }
-    for (const CaseByNumber& c : std::as_const(ofThisYear))
-        if (cbnVoucherOpen(db, c.voucherId))
-            byNumber[c.caseNo.toLower()].ofThisYear << c;
     QVector<CaseNumberClash> out;
     for (const QString& key : std::as_const(order)) {
         const CaseNumberClash& c = byNumber.value(key);
