@@ -69,6 +69,14 @@ protected:
         ledger(8, "Journal", QDate(2024, 6, 1), kBkPartyA, "Party A", 6500, "C");   // after the as-on date below
     }
     static QDate asOn() { return QDate(2024, 5, 31); }
+    // The window shown as on asOn() with OK pressed on its first view: four receivables, 7,350.50.
+    static void loadReceivables(frmOutstanding& w) {
+        showNow(&w);
+        setPickerDate(w.dtpDate, asOn());
+        w.cmdOK->click();
+        ASSERT_EQ(w.receivableRows->rowCount(), 4);
+        EXPECT_EQ(w.txtBalance->text(), "7,350.50");
+    }
     static QStringList names(const QVector<OutstandingParty>& ps) {
         QStringList out;
         for (const OutstandingParty& p : ps)
@@ -206,11 +214,7 @@ TEST_F(OutstandingTest, GroupedReceivableTotalIsItsOwnAfterTheSwitch) {
 // nothing over a list not loaded yet, never the total the view before left.
 TEST_F(OutstandingTest, TheTotalIsTheShownListsWhenTheViewChanges) {
     frmOutstanding w;
-    showNow(&w);
-    setPickerDate(w.dtpDate, asOn());
-    w.cmdOK->click();
-    ASSERT_EQ(w.receivableRows->rowCount(), 4);
-    EXPECT_EQ(w.txtBalance->text(), "7,350.50");
+    loadReceivables(w);
     ledger(9, "Journal", QDate(2024, 5, 5), kOsCreditor, "Creditor C", 1300, "C");  // creditor now 1000 Cr
 
     w.cmdPayable->click();
@@ -236,11 +240,7 @@ TEST_F(OutstandingTest, TheTotalIsTheShownListsWhenTheViewChanges) {
 TEST_F(OutstandingTest, WindowLoadsAndPrintsEachView) {
     ScriptedMsg msg;
     frmOutstanding w;
-    showNow(&w);
-    setPickerDate(w.dtpDate, asOn());
-    w.cmdOK->click();
-    ASSERT_EQ(w.receivableRows->rowCount(), 4);
-    EXPECT_EQ(w.txtBalance->text(), "7,350.50");
+    loadReceivables(w);
     w.receivableRows->setTicked(3, true);  // Party B
     w.cmdPrint->click();
     auto printed = printingRows();

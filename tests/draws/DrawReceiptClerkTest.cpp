@@ -12,6 +12,7 @@
 #include "app/TypedListModel.h"
 #include "app/WindowHost.h"
 #include "support/KeyPress.h"
+#include "support/ReceiptNoTyping.h"
 
 #include <QComboBox>
 #include <QGroupBox>
@@ -68,16 +69,8 @@ TEST_F(DrawReceiptClerkTest, AReceiptNumberIsAWholeNumberAndTheNextOneIsTheNextW
     memberAndAmount(w, "Sita Devi", "100");
     w->cmdContinue->click();
     for (const char* keys : {"9999999999.99", "12.5"}) {
-        SCOPED_TRACE(keys);
-        w->txtVchNo->setFocus();
-        w->txtVchNo->selectAll();
-        QTest::keyClicks(w->txtVchNo, keys);
-        EXPECT_EQ(w->txtVchNo->text(), keys);
-        msg->clear();
-        w->cmdSave->click();
-        EXPECT_TRUE(msg->lastText().startsWith(QString("Receipt No.: \"%1\" is not a receipt number").arg(keys)))
-            << msg->lastText().toStdString();
-        EXPECT_EQ(count("SELECT COUNT(*) FROM Voucher"), 1);
+        EXPECT_TRUE(receiptNoRefused(w->txtVchNo, keys, *msg, w->cmdSave)) << keys;
+        EXPECT_EQ(count("SELECT COUNT(*) FROM Voucher"), 1) << keys;
     }
 
     w->txtVchNo->setText("13");

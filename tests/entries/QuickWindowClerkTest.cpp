@@ -3,6 +3,7 @@
 // Nothing is stored that the clerk did not type or pick.
 #include "QuickWindowTestUtil.h"
 #include "entries/QuickPosting.h"
+#include "support/ReceiptNoTyping.h"
 
 #include <gtest/gtest.h>
 
@@ -121,25 +122,10 @@ TEST_F(QuickWindowClerkTest, AReceiptNumberIsAWholeNumberAndTheNextOneIsTheNextW
     win->txtAccountName->setText("Sita Devi");
     win->txtAmount->setText("100");
     for (const char* keys : {"12.5", "-3", "1e5", "12A", "9999999999.99", "1234567890"}) {
-        SCOPED_TRACE(keys);
-        win->txtVchNo->setFocus();
-        win->txtVchNo->selectAll();
-        typeKeys(keys);
-        EXPECT_EQ(win->txtVchNo->text(), keys);
-        const QString refusal = QString("Receipt No.: \"%1\" is not a receipt number").arg(keys);
-        msg->clear();
-        key(Qt::Key_Return);
-        ASSERT_EQ(msg->records().size(), 1u);
-        EXPECT_TRUE(msg->lastText().startsWith(refusal)) << msg->lastText().toStdString();
-        EXPECT_EQ(focused(), win->txtVchNo);
-        EXPECT_EQ(win->txtVchNo->text(), keys);
-        msg->clear();
-        QTest::mouseClick(win->cmdSave, Qt::LeftButton);
-        QApplication::processEvents();
-        ASSERT_EQ(msg->records().size(), 1u);
-        EXPECT_TRUE(msg->lastText().startsWith(refusal)) << msg->lastText().toStdString();
-        EXPECT_EQ(vouchers(), 1);
-        EXPECT_EQ(win->txtVchNo->text(), keys);
+        EXPECT_TRUE(receiptNoRefused(win->txtVchNo, keys, *msg)) << keys;
+        EXPECT_EQ(focused(), win->txtVchNo) << keys;
+        EXPECT_TRUE(receiptNoRefused(win->txtVchNo, keys, *msg, win->cmdSave)) << keys;
+        EXPECT_EQ(vouchers(), 1) << keys;
     }
     win->txtVchNo->setFocus();
     win->txtVchNo->selectAll();

@@ -13,6 +13,7 @@
 #include "platform/Format.h"
 #include "reports/PrintingTable.h"
 #include "support/KeyPress.h"
+#include "support/ReceiptNoTyping.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -139,26 +140,16 @@ TEST_F(LoanWindowTest, EntryKeyedAndSaved) {
 // kept to mend. A number is proposed when the window opens and after each save, and an emptied
 // box takes the next number at the save.
 TEST_F(LoanWindowTest, TheReceiptNumberBoxRefusesWhatIsNoWholeNumber) {
-    const auto refused = [this](const QString& text) {
-        return msg->lastText().startsWith(QString("Receipt No.: \"%1\" is not a receipt number").arg(text));
-    };
     frmLoanEntry* w = openEntry();
     EXPECT_EQ(w->txtVchNo->text(), "1");
     EXPECT_TRUE(focusIn(w->txtDate));
     for (const char* keys : {"Mahesh", "4a-2.5", "12.5"}) {
-        SCOPED_TRACE(keys);
-        w->txtVchNo->setFocus();
-        w->txtVchNo->selectAll();
-        QTest::keyClicks(w->txtVchNo, keys);
-        EXPECT_EQ(w->txtVchNo->text(), keys);
-        msg->clear();
-        QTest::keyClick(w->txtVchNo, Qt::Key_Return);
-        EXPECT_TRUE(refused(keys)) << msg->lastText().toStdString();
-        EXPECT_TRUE(focusIn(w->txtVchNo));
+        EXPECT_TRUE(receiptNoRefused(w->txtVchNo, keys, *msg)) << keys;
+        EXPECT_TRUE(focusIn(w->txtVchNo)) << keys;
     }
     msg->clear();
     keyLoan(w, "12.5", "Ravi Kumar", "2", "5000", "first");
-    EXPECT_TRUE(refused("12.5")) << msg->lastText().toStdString();
+    EXPECT_TRUE(msg->lastText().startsWith("Receipt No.: \"12.5\" is not a receipt number")) << msg->lastText().toStdString();
     EXPECT_EQ(scalar(db(), "SELECT COUNT(*) FROM Voucher").toInt(), 0);
     EXPECT_TRUE(focusIn(w->txtVchNo));
     EXPECT_EQ(w->txtVchNo->text(), "12.5");
@@ -169,13 +160,7 @@ TEST_F(LoanWindowTest, TheReceiptNumberBoxRefusesWhatIsNoWholeNumber) {
 
     frmLoanReceipt* r = openReceipt();
     EXPECT_EQ(r->txtVchNo->text(), "1");
-    r->txtVchNo->setFocus();
-    r->txtVchNo->clear();
-    QTest::keyClicks(r->txtVchNo, "Mahesh 7");
-    EXPECT_EQ(r->txtVchNo->text(), "Mahesh 7");
-    msg->clear();
-    QTest::keyClick(r->txtVchNo, Qt::Key_Return);
-    EXPECT_TRUE(refused("Mahesh 7")) << msg->lastText().toStdString();
+    EXPECT_TRUE(receiptNoRefused(r->txtVchNo, "Mahesh 7", *msg));
     EXPECT_TRUE(focusIn(r->txtVchNo));
     r->txtVchNo->clear();
     r->cboAccountName1->setCurrentIndex(r->cboAccountName1->findText(cashName()));
@@ -196,16 +181,8 @@ TEST_F(LoanWindowTest, TheReceiptNumberIsAWholeNumberWithinTheBound) {
     r->cboAccountName1->setCurrentIndex(r->cboAccountName1->findText(cashName()));
     r->txtAmount->setText("500");
     for (const char* keys : {"9999999999.99", "1234567890", "12.5"}) {
-        SCOPED_TRACE(keys);
-        r->txtVchNo->setFocus();
-        r->txtVchNo->selectAll();
-        QTest::keyClicks(r->txtVchNo, keys);
-        EXPECT_EQ(r->txtVchNo->text(), keys);
-        msg->clear();
-        r->cmdSave->click();
-        EXPECT_TRUE(msg->lastText().startsWith(QString("Receipt No.: \"%1\" is not a receipt number").arg(keys)))
-            << msg->lastText().toStdString();
-        EXPECT_EQ(scalar(db(), "SELECT COUNT(*) FROM Voucher").toInt(), 1);
+        EXPECT_TRUE(receiptNoRefused(r->txtVchNo, keys, *msg, r->cmdSave)) << keys;
+        EXPECT_EQ(scalar(db(), "SELECT COUNT(*) FROM Voucher").toInt(), 1) << keys;
     }
 }
 
