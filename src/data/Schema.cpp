@@ -275,6 +275,7 @@ void insertDefaults(const QSqlDatabase& db) {
               {{QStringLiteral("StartDate"), isoDate(QDate(startYear, 4, 1))},
                {QStringLiteral("EndDate"), isoDate(QDate(startYear + 1, 3, 31))}});
     insertRow(db, QStringLiteral("DBInfo"), {{QStringLiteral("ON1"), 0}});
+    exec(db, QStringLiteral("INSERT INTO BooksChange DEFAULT VALUES"));
     int pid = 1;
     for (const char* p : kPositions)
         insertRow(db, QStringLiteral("Position1"),
@@ -293,7 +294,7 @@ void insertDefaults(const QSqlDatabase& db) {
 // Steps after the declared schema, in order; each must be safe to run again.
 void runUpgradeSteps(const QSqlDatabase& db) {
     // A settings table holds exactly one row: a database that lost it gets a blank one back.
-    for (const char* table : {"Options", "VoucherNumbering", "DBInfo"}) {
+    for (const char* table : {"Options", "VoucherNumbering", "DBInfo", "BooksChange"}) {
         QString t = QString::fromUtf8(table);
         if (scalar(db, QStringLiteral("SELECT count(*) FROM %1").arg(ident(t))).toInt() == 0)
             exec(db, QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(ident(t)));
@@ -413,7 +414,7 @@ void keepClosingBalances(const QSqlDatabase& db) {
 }
 
 // Drops each trigger of the file whose text is not the declared one, for the schema to make again
-// as declared. True when a declared trigger was missing or had another text (an older program's,
+// as declared. True when a declared trigger of a kept sum was missing or had another text (an older program's,
 // or one a tool put back otherwise): the lines written meanwhile, or counted by another rounding,
 // have left the kept sums that trigger keeps wrong.
 bool dropTriggersNotAsDeclared(const QSqlDatabase& db) {
@@ -434,7 +435,9 @@ bool dropTriggersNotAsDeclared(const QSqlDatabase& db) {
         const auto it = stored.constFind(name.toLower());
         if (it != stored.constEnd() && *it == QStringLiteral("CREATE TRIGGER ") + rest)
             continue;
-        putBack = true;
+        // The books' change stamp keeps no sum: it is made again without a recount.
+        if (!name.startsWith(QLatin1String("trBooksChange")))
+            putBack = true;
         if (it != stored.constEnd())
             exec(db, QStringLiteral("DROP TRIGGER %1").arg(ident(name)));
     }
@@ -490,7 +493,7 @@ void markSchema(const QSqlDatabase& db) {
 bool schemaIsCurrent(const QSqlDatabase& db, const ClearSecrets& secrets) {
     if (scalar(db, QStringLiteral("PRAGMA user_version")).toInt() != schemaStamp())
         return false;
-    for (const char* table : {"Options", "VoucherNumbering", "DBInfo"})
+    for (const char* table : {"Options", "VoucherNumbering", "DBInfo", "BooksChange"})
         if (scalar(db, QStringLiteral("SELECT count(*) FROM %1").arg(ident(QString::fromUtf8(table)))).toInt() == 0)
             return false;
     if (secrets.hash && secrets.isHashed) {

@@ -2028,7 +2028,24 @@ CREATE TABLE IF NOT EXISTS "CarriedCaseNumber" ("TransactionType" TEXT PRIMARY K
 -- tables, and by the opening balance editor's update from the previous year): the closing year's
 -- folder and dates as they were then, and the highest AccountID the year change copied. Accounts
 -- up to it are the same accounts in both years; one made later in either year has no partner.
-CREATE TABLE IF NOT EXISTS "YearCarry" ("FromFolder" TEXT, "FromStart" TEXT, "FromEnd" TEXT, "HighestAccountID" INTEGER, "CarriedOn" TEXT);
+-- FromStamp: the closing year's BooksChange stamp as it stood when the carry read it (NULL: a carry
+-- written before the stamp was kept).
+CREATE TABLE IF NOT EXISTS "YearCarry" ("FromFolder" TEXT, "FromStart" TEXT, "FromEnd" TEXT, "HighestAccountID" INTEGER, "CarriedOn" TEXT, "FromStamp" INTEGER);
+-- One row: a stamp that takes a new value whenever something this year's later years carry from it
+-- is written (a voucher, an account's opening or group, a group's place, the carry into this year, a
+-- carried bank line's clearing date), so that a later year tells, by this value alone, that the year
+-- changed after its carry. One small write per voucher, none per line.
+CREATE TABLE IF NOT EXISTS "BooksChange" ("Stamp" INTEGER NOT NULL DEFAULT 0);
+CREATE TRIGGER IF NOT EXISTS trBooksChangeVoucherInsert AFTER INSERT ON "Voucher" BEGIN UPDATE "BooksChange" SET "Stamp"=random(); END;
+CREATE TRIGGER IF NOT EXISTS trBooksChangeVoucherUpdate AFTER UPDATE ON "Voucher" BEGIN UPDATE "BooksChange" SET "Stamp"=random(); END;
+CREATE TRIGGER IF NOT EXISTS trBooksChangeVoucherDelete AFTER DELETE ON "Voucher" BEGIN UPDATE "BooksChange" SET "Stamp"=random(); END;
+CREATE TRIGGER IF NOT EXISTS trBooksChangeAccountInsert AFTER INSERT ON "Account" BEGIN UPDATE "BooksChange" SET "Stamp"=random(); END;
+CREATE TRIGGER IF NOT EXISTS trBooksChangeAccountUpdate AFTER UPDATE OF "OpBal","DC","OpBal1","AccountsGroupID" ON "Account" BEGIN UPDATE "BooksChange" SET "Stamp"=random(); END;
+CREATE TRIGGER IF NOT EXISTS trBooksChangeAccountDelete AFTER DELETE ON "Account" BEGIN UPDATE "BooksChange" SET "Stamp"=random(); END;
+CREATE TRIGGER IF NOT EXISTS trBooksChangeGroupUpdate AFTER UPDATE OF "UnderGroupID","PrimaryGroup" ON "AccountsGroup" BEGIN UPDATE "BooksChange" SET "Stamp"=random(); END;
+CREATE TRIGGER IF NOT EXISTS trBooksChangeCarryInsert AFTER INSERT ON "YearCarry" BEGIN UPDATE "BooksChange" SET "Stamp"=random(); END;
+CREATE TRIGGER IF NOT EXISTS trBooksChangeCarryDelete AFTER DELETE ON "YearCarry" BEGIN UPDATE "BooksChange" SET "Stamp"=random(); END;
+CREATE TRIGGER IF NOT EXISTS trBooksChangeClearing AFTER UPDATE OF "OD2" ON "CarriedBankLine" BEGIN UPDATE "BooksChange" SET "Stamp"=random(); END;
 -- The running loans carried in: the party, the closing year's rate (per cent a month), the
 -- principal and unpaid interest its loan walk ended with, and the day interest runs on from (the
 -- closing year's last day).

@@ -1,5 +1,6 @@
 #include "maintenance/YearCarry.h"
 #include "maintenance/YearChange.h"
+#include "maintenance/LaterYears.h"
 
 #include "app/CompanyService.h"
 #include "app/LoginState.h"
@@ -440,6 +441,7 @@ YearCarryCounts writeYearCarry(const QSqlDatabase& db, const QString& fromSchema
     exec(db, QStringLiteral("INSERT INTO main.YearCarry (FromFolder, FromStart, FromEnd, HighestAccountID, CarriedOn) "
                             "VALUES (?, ?, ?, ?, ?)"),
          {fromFolder, isoDate(start), isoDate(end), bound, isoDate(clockToday())});
+    recordCarriedStamp(db, fromSchema);
 
     YearCarryCounts counts;
     if (!stored && !readAhead) {
@@ -655,6 +657,8 @@ PreviousYearUpdate UpdateCarryFromPreviousYear() {
         lines << QStringLiteral("The case numbers could not be checked for two open cases of one number: %1.")
                      .arg(QString::fromUtf8(e.what()));
     }
+    if (const QString next = laterYearsToUpdateText(login().CompanyFolder); !next.isEmpty())
+        lines << next;
     return out;
 }
 
@@ -670,7 +674,9 @@ void installYearCarry() {
         }
         if (const std::optional<QString> why = fillYearCarryOnce(db))
             Msg::exclamation(*why);
+        tellAtOpening(db);
     });
+    followEntriesOfClosedYears();
     setPreviousYearUpdate([] { return UpdateCarryFromPreviousYear(); });
 }
 

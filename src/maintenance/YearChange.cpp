@@ -1,4 +1,5 @@
 #include "maintenance/YearChange.h"
+#include "maintenance/LaterYears.h"
 
 #include "app/CompanyService.h"
 #include "data/Schema.h"
@@ -711,12 +712,16 @@ int nextYearCompanyId(const QString& dataPath) {
     return int(id);
 }
 
-QVector<CompanyListEntry> existingNextYears(const QString& closingFolder, const QString& dataPathText) {
+QVector<CompanyListEntry> nextYearsAmong(const QVector<CompanyListEntry>& scanned, const QString& closingFolder) {
     QVector<CompanyListEntry> out;
-    for (const CompanyListEntry& e : ScanCompanies(dataPathText))
+    for (const CompanyListEntry& e : scanned)
         if (sameFolder(e.previousYearFolder, closingFolder) && !sameFolder(e.path, closingFolder))
             out << e;
     return out;
+}
+
+QVector<CompanyListEntry> existingNextYears(const QString& closingFolder, const QString& dataPathText) {
+    return nextYearsAmong(ScanCompanies(dataPathText), closingFolder);
 }
 
 QString nextYearExistsQuestion(const QVector<CompanyListEntry>& existing) {
@@ -910,6 +915,8 @@ YearChangeResult ChangeFinancialYear(const YearChangeRequest& request, const Yea
             QDir(result.folder).removeRecursively();
         throw;
     }
+    // The closing year has one more later year now.
+    forgetLaterYears();
     return result;
 }
 

@@ -75,6 +75,8 @@ int nextYearCompanyId(const QString& dataPath);
 // The next years made already from the closing year in closingFolder: the companies listed under
 // the data path whose previous-year link names that folder, with their copy numbers.
 QVector<CompanyListEntry> existingNextYears(const QString& closingFolder, const QString& dataPathText);
+// The same among companies scanned already.
+QVector<CompanyListEntry> nextYearsAmong(const QVector<CompanyListEntry>& scanned, const QString& closingFolder);
 // The question asked before one more next year is made beside those.
 QString nextYearExistsQuestion(const QVector<CompanyListEntry>& existing);
 

@@ -1,0 +1,158 @@
+#include "maintenance/LaterYears.h"
+#include "maintenance/YearChange.h"
+
+#include "app/DataEvents.h"
+#include "app/LoginState.h"
+#include "masters/PreviousYearFile.h"
+#include "platform/Db.h"
+#include "platform/Format.h"
+#include "platform/Msg.h"
+
+#include <QStringList>
+
+#include <algorithm>
+
+namespace hv {
+
+namespace {
+
+// How a later year takes in what changed before it, as the user does it.
+QString lyUpdateHow() {
+    return QStringLiteral("Opening Balance Editor, \"Click here to Automatically Update From Previous Year Closing "
+                          "Balances\", then Save");
+}
+
+QString lyYearsList(const QVector<CompanyListEntry>& years) {
+    QStringList out;
+    for (const CompanyListEntry& e : years)
+        out << QStringLiteral("%1, %2, in %3").arg(e.listedName(), e.fyText(), e.path);
+    return out.join(QStringLiteral("; "));
+}
+
+// The session of the open year: whether its first entry has told of its later years yet, and
+// those years once looked for.
+struct LySession {
+    QString folder;
+    bool told = false;
+    bool looked = false;
+    QVector<CompanyListEntry> later;
+};
+LySession& lySession() {
+    static LySession s;
+    return s;
+}
+
+void lyTellOfEntry() {
+    const LoginState& l = login();
+    if (!l.companyOpen || l.CompanyFolder.isEmpty())
+        return;
+    LySession& s = lySession();
+    if (s.folder != l.CompanyFolder) {
+        s = LySession{};
+        s.folder = l.CompanyFolder;
+    }
+    if (s.told)
+        return;
+    if (!s.looked) {
+        try {
+            s.later = laterYearsOf(s.folder, dataPathText());
+        } catch (const std::exception&) {
+            s.later.clear();  // a data path that cannot be read names no later year
+        }
+        s.looked = true;
+    }
+    if (s.later.isEmpty())
+        return;
+    s.told = true;
+    Msg::info(QStringLiteral("This financial year has later years: %1.\r\rThey keep what was carried into them: what is "
+                             "saved here reaches them only through their update from the previous year, run in each "
+                             "of them in turn, the earliest first (%2).")
+                  .arg(lyYearsList(s.later), lyUpdateHow()),
+              QStringLiteral("Later Financial Years"));
+}
+
+}  // namespace
+
+QVector<CompanyListEntry> laterYearsOf(const QString& folder, const QString& dataPathText) {
+    const QVector<CompanyListEntry> scanned = ScanCompanies(dataPathText);
+    QVector<CompanyListEntry> out;
+    QStringList met{folder};
+    QStringList step{folder};
+    while (!step.isEmpty()) {
+        QStringList next;
+        for (const QString& from : std::as_const(step))
+            for (const CompanyListEntry& e : nextYearsAmong(scanned, from)) {
+                if (std::any_of(met.cbegin(), met.cend(), [&e](const QString& f) { return sameFolder(f, e.path); }))
+                    continue;
+                met << e.path;
+                next << e.path;
+                out << e;
+            }
+        step = next;
+    }
+    return out;
+}
+
+QString laterYearsToUpdateText(const QString& folder) {
+    QVector<CompanyListEntry> later;
+    try {
+        later = laterYearsOf(folder, dataPathText());
+    } catch (const std::exception&) {
+        return QString();
+    }
+    if (later.isEmpty())
+        return QString();
+    return QStringLiteral("The later financial years still hold what this year carried before: %1. Update each of "
+                          "them from its previous year in turn, the earliest first (%2).")
+        .arg(lyYearsList(later), lyUpdateHow());
+}
+
+void recordCarriedStamp(const QSqlDatabase& db, const QString& fromSchema) {
+    QVariant stamp;
+    if (tableIn(db, fromSchema, QStringLiteral("BooksChange")))
+        stamp = scalar(db, QStringLiteral("SELECT Stamp FROM %1.BooksChange LIMIT 1").arg(ident(fromSchema)));
+    exec(db, QStringLiteral("UPDATE main.YearCarry SET FromStamp = ?"), {stamp});
+}
+
+QString previousYearChangedText(const QSqlDatabase& db) {
+    try {
+        if (!hasYearCarry(db))
+            return QString();
+        const QVariant carried =
+            scalar(db, QStringLiteral("SELECT FromStamp FROM YearCarry WHERE FromStamp IS NOT NULL LIMIT 1"));
+        if (carried.isNull())
+            return QString();
+        PreviousYearFile previous(db);
+        if (!previous.isOpen() || !tableIn(previous.db(), QStringLiteral("main"), QStringLiteral("BooksChange")))
+            return QString();
+        const QVariant now = scalar(previous.db(), QStringLiteral("SELECT Stamp FROM BooksChange LIMIT 1"));
+        if (now.isNull() || now.toLongLong() == carried.toLongLong())
+            return QString();
+        return QStringLiteral("The previous financial year, %1 To %2 (in %3), was changed after its figures were "
+                              "carried into this year. This year still holds what was carried before: openings, open "
+                              "items, loans and cheques waiting may differ from what that year holds now.\r\rTo bring "
+                              "them here: %4.")
+            .arg(formatDate(previous.start()), formatDate(previous.end()), previous.folder(), lyUpdateHow());
+    } catch (const std::exception&) {
+        return QString();  // an earlier file that cannot be read tells nothing
+    }
+}
+
+void tellAtOpening(const QSqlDatabase& db) {
+    lySession() = LySession{};
+    const QString text = previousYearChangedText(db);
+    if (!text.isEmpty())
+        Msg::info(text, QStringLiteral("Previous Year Changed"));
+}
+
+void forgetLaterYears() { lySession().looked = false; }
+
+void followEntriesOfClosedYears() {
+    static bool following = false;
+    if (following)
+        return;
+    following = true;
+    QObject::connect(&DataEvents::instance(), &DataEvents::voucherChanged, &DataEvents::instance(), [] { lyTellOfEntry(); });
+}
+
+}  // namespace hv

@@ -1,0 +1,50 @@
+#pragma once
+// What a year's later years must hear of it. A later year holds what the year change (or its
+// update from the previous year) carried into it and never reads its previous year's file for a
+// figure, so a change in a year that has later years reaches them only through the opening
+// balance editor's update, run in each later year in turn. Each year's file keeps a stamp that
+// takes a new value whenever something its later years carry from it is written (BooksChange,
+// kept by triggers), and each carry records the stamp it read (YearCarry.FromStamp):
+// - opening a year whose previous year's stamp is no longer the one its carry read says so, once;
+// - the first entry saved in a session of a year that has later years names them, once;
+// - the update from the previous year names the later years to update next.
+#include "app/CompanyService.h"
+
+#include <QSqlDatabase>
+#include <QString>
+#include <QVector>
+
+namespace hv {
+
+// The later financial years of the year in folder, among the companies of the data path: those
+// whose previous-year link names it, then those whose link names one of them, down the chain,
+// each once, nearest first.
+QVector<CompanyListEntry> laterYearsOf(const QString& folder, const QString& dataPathText);
+
+// The line of the update's message naming the later years of the year in folder that are to be
+// updated next, in order; empty when the year has none.
+QString laterYearsToUpdateText(const QString& folder);
+
+// Records in main.YearCarry the change stamp of the closing year in schema fromSchema of db, as
+// the carry just written read it (NULL when that file keeps none). Runs in the caller's
+// transaction. Throws DbError.
+void recordCarriedStamp(const QSqlDatabase& db, const QString& fromSchema);
+
+// The text telling that the previous year of the company file open on db was changed after its
+// carry into this year, or an empty text: when the year holds no carry stamp, has no previous
+// year, or its file is not there, cannot be read or keeps no stamp. Reads only the previous year's
+// stamp, never a figure. Never throws.
+QString previousYearChangedText(const QSqlDatabase& db);
+
+// The opening's part: a new session of the year begins (it will be told again of its later years
+// at its first entry), and the user is told when the previous year changed after its carry.
+void tellAtOpening(const QSqlDatabase& db);
+
+// Forgets the later years found in this session (a year change has made one more).
+void forgetLaterYears();
+
+// Follows the posting writer's notices: the first entry saved in a session of a year that has
+// later years tells the user which they are. Called once at start by installYearCarry.
+void followEntriesOfClosedYears();
+
+}  // namespace hv

@@ -1,0 +1,215 @@
+// A change in a year that has later years reaches them only through their update from the previous
+// year: the user is told which later years to update, when an entry is saved in such a year (once
+// a session), when the update runs in one, and when a year opens whose previous year changed after
+// its carry. A company of one year, or years left alone, hear nothing.
+#include "app/CompanyService.h"
+#include "app/LoginState.h"
+#include "bank/BankEntry.h"
+#include "bank/BankReco.h"
+#include "entries/VoucherPosting.h"
+#include "loans/LoanFixture.h"
+#include "maintenance/YearChange.h"
+#include "masters/OpeningBalances.h"
+#include "masters/frmOpeningBalances.h"
+#include "support/ScriptedMsg.h"
+
+#include <QFile>
+
+namespace hv::test {
+namespace {
+
+class LaterYearsTest : public LoanFixture {
+protected:
+    void TearDown() override {
+        closeOpenWindows();
+        LoanFixture::TearDown();
+    }
+    void open(const QString& folder) {
+        LeaveLoggedInCompany();
+        ReleaseCurrentCompany();
+        OpenCompany(folder);
+        ASSERT_TRUE(Login(QString::fromUtf8(kUser), QString::fromUtf8(kPassword)));
+    }
+    QString nextYear() {
+        const QDate start = login().FyEnd.addDays(1);
+        const YearChangeResult r =
+            ChangeFinancialYear({login().CompanyFolder, dataPath(), start, start.addYears(1).addDays(-1)});
+        open(r.folder);
+        return r.folder;
+    }
+    qint64 cheque(double amount, const QDate& date, const char* number) {
+        BankEntryInput e;
+        e.kindText = "Cheque Issued";
+        e.entryDate = date;
+        e.bank = AccountPick{kLoanBank, "State Bank"};
+        e.party = AccountPick{kLoanSita, "Sita Devi"};
+        e.amount = Amount::fromStored(amount);
+        e.chequeNo = number;
+        e.userId = 1;
+        e.userName = "ADMIN";
+        return BankPosting::save(e);
+    }
+    // The opening balance editor's update from the previous year, then Save; the update's message.
+    QString updateAndSave() {
+        frmOpeningBalances w;
+        msg->clear();
+        w.lblAutoUpdate_Click();
+        const QString told = msg->lastText();
+        w.cmdSave_Click();
+        return told;
+    }
+    static QString laterYearsLine(const QString& told) {
+        for (const QString& line : told.split('\r'))
+            if (line.startsWith("The later financial years"))
+                return line;
+        return QString();
+    }
+};
+
+// The years of a lender, four of them; late entries in the second year after the fourth was made.
+TEST_F(LaterYearsTest, LateEntriesInASecondYearAreToldDownToTheFourth) {
+    saveLoanEntry(entryForm("1", 10000));
+    QStringList years{login().CompanyFolder};
+    for (int i = 0; i < 3; ++i)
+        years << nextYear();
+    const QString third = "Test Finance, 01-04-2026 To 31-03-2027, in " + years[2];
+    const QString fourth = "Test Finance, 01-04-2027 To 31-03-2028, in " + years[3];
+
+    // Nothing changed yet: no year says anything at its opening.
+    for (const QString& year : years) {
+        msg->clear();
+        open(year);
+        EXPECT_TRUE(msg->records().empty()) << year.toStdString() << ": " << msg->texts().join("\n").toStdString();
+    }
+
+    // Late entries in the second year: the first names the third and fourth years, once.
+    open(years[1]);
+    msg->clear();
+    cheque(1000, QDate(2026, 3, 20), "201");
+    ASSERT_EQ(msg->records().size(), 1u) << msg->texts().join("\n").toStdString();
+    EXPECT_EQ(msg->records().front().title, "Later Financial Years");
+    const QString entryTold = msg->lastText();
+    EXPECT_TRUE(entryTold.contains("This financial year has later years: " + third + "; " + fourth + "."))
+        << entryTold.toStdString();
+    EXPECT_TRUE(entryTold.contains("\"Click here to Automatically Update From Previous Year Closing Balances\""))
+        << entryTold.toStdString();
+    LoanReceiptForm paid = receiptForm("1", 1000, false);
+    paid.date = QDate(2026, 3, 25);
+    saveLoanReceipt(paid);
+    EXPECT_EQ(msg->records().size(), 1u) << msg->texts().join("\n").toStdString();
+
+    // The third year opens saying its previous year changed after its carry.
+    msg->clear();
+    open(years[2]);
+    ASSERT_EQ(msg->records().size(), 1u) << msg->texts().join("\n").toStdString();
+    EXPECT_TRUE(msg->lastText().startsWith("The previous financial year, 01-04-2025 To 31-03-2026 (in " + years[1] +
+                                           "), was changed after its figures were carried into this year."))
+        << msg->lastText().toStdString();
+    EXPECT_TRUE(msg->lastText().contains("Opening Balance Editor")) << msg->lastText().toStdString();
+
+    // Its update names the fourth year to update next; opened again, it says nothing more.
+    EXPECT_EQ(laterYearsLine(updateAndSave()),
+              "The later financial years still hold what this year carried before: " + fourth +
+                  ". Update each of them from its previous year in turn, the earliest first (Opening Balance Editor, "
+                  "\"Click here to Automatically Update From Previous Year Closing Balances\", then Save).");
+    msg->clear();
+    open(years[2]);
+    EXPECT_TRUE(msg->records().empty()) << msg->texts().join("\n").toStdString();
+
+    // The fourth year opens saying the third changed; its update names no later year.
+    open(years[3]);
+    ASSERT_EQ(msg->records().size(), 1u) << msg->texts().join("\n").toStdString();
+    EXPECT_TRUE(msg->lastText().startsWith("The previous financial year, 01-04-2026 To 31-03-2027 (in " + years[2] + ")"))
+        << msg->lastText().toStdString();
+    const QString lastTold = updateAndSave();
+    EXPECT_EQ(laterYearsLine(lastTold), QString()) << lastTold.toStdString();
+    msg->clear();
+    open(years[3]);
+    EXPECT_TRUE(msg->records().empty()) << msg->texts().join("\n").toStdString();
+
+    // A new session of the second year tells of its later years again, at its first entry.
+    open(years[1]);
+    msg->clear();
+    cheque(500, QDate(2026, 3, 21), "202");
+    EXPECT_EQ(msg->records().size(), 1u) << msg->texts().join("\n").toStdString();
+}
+
+// Each kind of change of the first year is told when the second opens, and no longer once the
+// second year has been updated from it.
+TEST_F(LaterYearsTest, EachChangeOfTheClosingYearIsToldAtTheNextOpening) {
+    const qint64 issued = cheque(2000, QDate(2025, 3, 10), "301");
+    const qint64 removed = cheque(700, QDate(2025, 3, 11), "302");
+    const QString first = login().CompanyFolder;
+    const QString second = nextYear();
+    struct Change {
+        const char* name;
+        std::function<void()> make;
+    };
+    const Change changes[] = {
+        {"a cheque saved", [&] { cheque(300, QDate(2025, 3, 30), "303"); }},
+        {"a clearing date given", [&] { storeClearingDate(issued, QDate(2025, 3, 10), QDate(), QDate(2025, 3, 28)); }},
+        {"a voucher deleted", [&] { VoucherPosting::remove(VoucherPosting::stampOf(removed), true); }},
+        {"an opening balance saved", [&] { SaveOpeningBalances({{QString::number(kLoanRavi), "500.00", "", "Ravi Kumar"}}); }},
+    };
+    for (const Change& c : changes) {
+        SCOPED_TRACE(c.name);
+        open(first);
+        c.make();
+        msg->clear();
+        open(second);
+        ASSERT_EQ(msg->records().size(), 1u) << msg->texts().join("\n").toStdString();
+        EXPECT_EQ(msg->records().front().title, "Previous Year Changed");
+        updateAndSave();
+        msg->clear();
+        open(second);
+        EXPECT_TRUE(msg->records().empty()) << msg->texts().join("\n").toStdString();
+    }
+}
+
+// Nothing is said where nothing is to be done: a company of one year saving entries, a year made
+// by the change and its entries, the first year only opened and looked at, a previous year whose
+// file is gone, and a year carried before the stamp was kept.
+TEST_F(LaterYearsTest, NothingIsToldWhereNoLaterYearIsBehind) {
+    const QString first = login().CompanyFolder;
+    msg->clear();
+    cheque(1000, QDate(2025, 3, 1), "401");
+    cheque(1000, QDate(2025, 3, 2), "402");
+    open(first);
+    cheque(1000, QDate(2025, 3, 3), "403");
+    EXPECT_TRUE(msg->records().empty()) << msg->texts().join("\n").toStdString();
+
+    const QString second = nextYear();
+    cheque(1000, QDate(2025, 4, 3), "404");
+    open(first);
+    {
+        frmOpeningBalances w;
+        w.Lvwload();
+    }
+    open(second);
+    EXPECT_TRUE(msg->records().empty()) << msg->texts().join("\n").toStdString();
+
+    // Carried by a program that kept no stamp: the first year's changes are not guessed at.
+    exec(db(), "UPDATE YearCarry SET FromStamp = NULL");
+    open(first);
+    msg->clear();
+    cheque(1000, QDate(2025, 3, 4), "405");
+    EXPECT_EQ(msg->records().size(), 1u);  // the first year has a later year
+    msg->clear();
+    open(second);
+    EXPECT_TRUE(msg->records().empty()) << msg->texts().join("\n").toStdString();
+
+    // The previous year's file gone: the opening says nothing of it.
+    updateAndSave();
+    open(first);
+    cheque(1000, QDate(2025, 3, 5), "406");
+    LeaveLoggedInCompany();
+    ReleaseCurrentCompany();
+    for (const char* end : {"", "-wal", "-shm"})
+        QFile::remove(first + "/Brevant12.db" + end);
+    msg->clear();
+    open(second);
+    EXPECT_TRUE(msg->records().empty()) << msg->texts().join("\n").toStdString();
+}
+
+}  // namespace
+}  // namespace hv::test
