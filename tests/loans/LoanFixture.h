@@ -5,6 +5,7 @@
 #include "app/EntryGuard.h"
 #include "app/LoginState.h"
 #include "app/WindowHost.h"
+#include "bank/BankEntry.h"
 #include "loans/LoanPosting.h"
 #include "platform/Db.h"
 #include "support/Fixture.h"
@@ -81,6 +82,20 @@ protected:
         f.userName = login().CurrentUserName;
         f.loginNo = login().CurrentLoginNo;
         return f;
+    }
+
+    // A cheque issued to Sita Devi from the bank, through the bank entry's save. Returns its key.
+    qint64 cheque(double amount, const QDate& date, const char* number, qint64 bank = kLoanBank) {
+        BankEntryInput e;
+        e.kindText = "Cheque Issued";
+        e.entryDate = date;
+        e.bank = AccountPick{bank, scalar(db(), "SELECT AccountName FROM Account WHERE AccountID = ?", {bank}).toString()};
+        e.party = AccountPick{kLoanSita, "Sita Devi"};
+        e.amount = Amount::fromStored(amount);
+        e.chequeNo = number;
+        e.userId = 1;
+        e.userName = "ADMIN";
+        return BankPosting::save(e);
     }
 
     QVariantMap voucher(qint64 id) { return firstRow(db(), "SELECT * FROM Voucher WHERE VoucherID = ?", {id}); }

@@ -4,7 +4,6 @@
 // its carry. A company of one year, or years left alone, hear nothing.
 #include "app/CompanyService.h"
 #include "app/LoginState.h"
-#include "bank/BankEntry.h"
 #include "bank/BankReco.h"
 #include "entries/VoucherPosting.h"
 #include "loans/LoanFixture.h"
@@ -24,30 +23,10 @@ protected:
         closeOpenWindows();
         LoanFixture::TearDown();
     }
-    void open(const QString& folder) {
-        LeaveLoggedInCompany();
-        ReleaseCurrentCompany();
-        OpenCompany(folder);
-        ASSERT_TRUE(Login(QString::fromUtf8(kUser), QString::fromUtf8(kPassword)));
-    }
+    void open(const QString& folder) { openYearAndLogIn(folder); }
     QString nextYear() {
         const QDate start = login().FyEnd.addDays(1);
-        const YearChangeResult r =
-            ChangeFinancialYear({login().CompanyFolder, dataPath(), start, start.addYears(1).addDays(-1)});
-        open(r.folder);
-        return r.folder;
-    }
-    qint64 cheque(double amount, const QDate& date, const char* number) {
-        BankEntryInput e;
-        e.kindText = "Cheque Issued";
-        e.entryDate = date;
-        e.bank = AccountPick{kLoanBank, "State Bank"};
-        e.party = AccountPick{kLoanSita, "Sita Devi"};
-        e.amount = Amount::fromStored(amount);
-        e.chequeNo = number;
-        e.userId = 1;
-        e.userName = "ADMIN";
-        return BankPosting::save(e);
+        return changeYearAndLogIn(start, start.addYears(1).addDays(-1));
     }
     // The opening balance editor's update from the previous year, then Save; the update's message.
     QString updateAndSave() {

@@ -53,18 +53,6 @@ protected:
         closeOpenWindows();
         LoanFixture::TearDown();
     }
-    qint64 cheque(double amount, const QDate& date, const char* number, qint64 bank = kLoanBank) {
-        BankEntryInput e;
-        e.kindText = "Cheque Issued";
-        e.entryDate = date;
-        e.bank = AccountPick{bank, scalar(db(), "SELECT AccountName FROM Account WHERE AccountID = ?", {bank}).toString()};
-        e.party = AccountPick{kLoanSita, "Sita Devi"};
-        e.amount = Amount::fromStored(amount);
-        e.chequeNo = number;
-        e.userId = 1;
-        e.userName = "ADMIN";
-        return BankPosting::save(e);
-    }
     void membership(qint64 account, double drawNo, double monthly) {
         insertRow(db(), "Ref1",
                   {{"RefID", lowerKey(db(), "Ref1", "RefID")}, {"RefNo", drawNo}, {"VchNo", drawNo}, {"VoucherID", 0},
