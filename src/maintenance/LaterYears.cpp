@@ -22,11 +22,11 @@ QString lyUpdateHow() {
                           "Balances\", then Save");
 }
 
-QString lyYearsList(const QVector<CompanyListEntry>& years) {
+QString lyYearsList(const QVector<CompanyListEntry>& years, const QString& between) {
     QStringList out;
     for (const CompanyListEntry& e : years)
         out << QStringLiteral("%1, %2, in %3").arg(e.listedName(), e.fyText(), e.path);
-    return out.join(QStringLiteral("; "));
+    return out.join(between);
 }
 
 // The session of the open year: whether its first entry has told of its later years yet, and
@@ -64,10 +64,10 @@ void lyTellOfEntry() {
     if (s.later.isEmpty())
         return;
     s.told = true;
-    Msg::info(QStringLiteral("This financial year has later years: %1.\r\rThey keep what was carried into them: what is "
+    Msg::info(QStringLiteral("This financial year has later years:\r%1\r\rThey keep what was carried into them: what is "
                              "saved here reaches them only through their update from the previous year, run in each "
                              "of them in turn, the earliest first (%2).")
-                  .arg(lyYearsList(s.later), lyUpdateHow()),
+                  .arg(lyYearsList(s.later, QStringLiteral("\r")), lyUpdateHow()),
               QStringLiteral("Later Financial Years"));
 }
 
@@ -104,7 +104,7 @@ QString laterYearsToUpdateText(const QString& folder) {
         return QString();
     return QStringLiteral("The later financial years still hold what this year carried before: %1. Update each of "
                           "them from its previous year in turn, the earliest first (%2).")
-        .arg(lyYearsList(later), lyUpdateHow());
+        .arg(lyYearsList(later, QStringLiteral("; ")), lyUpdateHow());
 }
 
 void recordCarriedStamp(const QSqlDatabase& db, const QString& fromSchema) {

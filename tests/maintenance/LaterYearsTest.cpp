@@ -68,7 +68,7 @@ TEST_F(LaterYearsTest, LateEntriesInASecondYearAreToldDownToTheFourth) {
     ASSERT_EQ(msg->records().size(), 1u) << msg->texts().join("\n").toStdString();
     EXPECT_EQ(msg->records().front().title, "Later Financial Years");
     const QString entryTold = msg->lastText();
-    EXPECT_TRUE(entryTold.contains("This financial year has later years: " + third + "; " + fourth + "."))
+    EXPECT_TRUE(entryTold.startsWith("This financial year has later years:\r" + third + "\r" + fourth + "\r\r"))
         << entryTold.toStdString();
     EXPECT_TRUE(entryTold.contains("\"Click here to Automatically Update From Previous Year Closing Balances\""))
         << entryTold.toStdString();
