@@ -2,10 +2,27 @@
 
 #include "platform/Db.h"
 
+#include <QHash>
 #include <QTimer>
 #include <memory>
 
 namespace hv {
+
+namespace {
+
+// The vouchers written so far in the transaction open on a connection, told in one notice once it
+// commits (dropped with the notice when it rolls back). A connection belongs to one thread.
+struct PendingVouchers {
+    quint64 transaction = 0;
+    std::weak_ptr<QVector<DataEvents::ChangedVoucher>> vouchers;
+};
+
+QHash<QString, PendingVouchers>& pendingVouchers() {
+    thread_local QHash<QString, PendingVouchers> pending;
+    return pending;
+}
+
+}  // namespace
 
 DataEvents& DataEvents::instance() {
     static DataEvents events;
@@ -24,9 +41,39 @@ void DataEvents::accountsChangedAfterCommit(const QSqlDatabase& db, const QVecto
 
 void DataEvents::voucherChangedAfterCommit(const QSqlDatabase& db, qint64 voucherId, const QString& kind,
                                            Change change) {
-    Transaction::afterCommit(db, [voucherId, kind, change] {
-        Q_EMIT instance().voucherChanged(voucherId, kind, change);
+    vouchersChangedAfterCommit(db, {ChangedVoucher{voucherId, kind, change}});
+}
+
+void DataEvents::vouchersChangedAfterCommit(const QSqlDatabase& db, const QVector<ChangedVoucher>& vouchers) {
+    if (vouchers.isEmpty())
+        return;
+    const quint64 transaction = Transaction::openSerial(db);
+    if (transaction == 0) {
+        Q_EMIT instance().vouchersChanged(vouchers);
+        return;
+    }
+    PendingVouchers& pending = pendingVouchers()[db.connectionName()];
+    if (pending.transaction == transaction)
+        if (const auto gathered = pending.vouchers.lock()) {
+            *gathered += vouchers;
+            return;
+        }
+    auto gathered = std::make_shared<QVector<ChangedVoucher>>(vouchers);
+    pending = PendingVouchers{transaction, gathered};
+    Transaction::afterCommit(db, [connection = db.connectionName(), transaction, gathered] {
+        const auto it = pendingVouchers().find(connection);
+        if (it != pendingVouchers().end() && it->transaction == transaction)
+            pendingVouchers().erase(it);
+        const QVector<ChangedVoucher> told = std::move(*gathered);
+        Q_EMIT instance().vouchersChanged(told);
     });
+}
+
+bool DataEvents::touches(const QVector<ChangedVoucher>& changed, const QString& kind, const QSet<qint64>& listed) {
+    for (const ChangedVoucher& v : changed)
+        if (v.kind == kind || listed.contains(v.voucherId))
+            return true;
+    return false;
 }
 
 void DataEvents::loanTypesChangedAfterCommit(const QSqlDatabase& db) {
@@ -44,7 +91,7 @@ void DataEvents::follow(QObject* receiver, std::function<void()> refresh) {
             refresh();
         });
     };
-    connect(&instance(), &DataEvents::voucherChanged, receiver, later);
+    connect(&instance(), &DataEvents::vouchersChanged, receiver, later);
     connect(&instance(), &DataEvents::accountChanged, receiver, later);
 }
 

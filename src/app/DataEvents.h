@@ -3,6 +3,7 @@
 // save joined a caller's transaction, once that outer one has committed; nothing is raised for a
 // save that rolled back), so that open lists and detail panes showing the data can reload.
 #include <QObject>
+#include <QSet>
 #include <QString>
 #include <QVector>
 #include <QtGlobal>
@@ -18,14 +19,30 @@ public:
     enum class Change { Saved, Replaced, Removed };
     Q_ENUM(Change)
 
+    // A voucher a notice tells of: its key, its kind (TransactionType) and what became of it.
+    struct ChangedVoucher {
+        qint64 voucherId = 0;
+        QString kind;
+        Change change = Change::Replaced;
+        bool operator==(const ChangedVoucher&) const = default;
+    };
+
     static DataEvents& instance();
 
     // Raised by the writers: at once when no transaction is open on db, otherwise after its commit.
     static void accountChangedAfterCommit(const QSqlDatabase& db, qint64 accountId, Change change);
     // Many accounts written by one save (an import): one notice for all of them.
     static void accountsChangedAfterCommit(const QSqlDatabase& db, const QVector<qint64>& accountIds);
+    // A voucher written: told with every other voucher written in the same transaction, in one
+    // notice after its commit (at once when none is open), so that a save of many vouchers makes
+    // an open window read its data again once, not once for each voucher.
     static void voucherChangedAfterCommit(const QSqlDatabase& db, qint64 voucherId, const QString& kind,
                                           Change change);
+    // Many vouchers written together (a rename rewriting their lines): the same, for all of them.
+    static void vouchersChangedAfterCommit(const QSqlDatabase& db, const QVector<ChangedVoucher>& vouchers);
+    // Whether a notice's vouchers touch a list: one of them is of the kind the list shows, or is
+    // one of the vouchers it lists.
+    static bool touches(const QVector<ChangedVoucher>& changed, const QString& kind, const QSet<qint64>& listed);
     // Raised by the writers of loan types and plans (the rows of LoanMaster) as above.
     static void loanTypesChangedAfterCommit(const QSqlDatabase& db);
     // Raised by the options' saves once the record has been read again.
@@ -41,8 +58,8 @@ Q_SIGNALS:
     void accountChanged(qint64 accountId, hv::DataEvents::Change change);
     // Accounts were saved or changed together (an import).
     void accountsChanged(const QVector<qint64>& accountIds);
-    // A voucher of the kind (its TransactionType) was posted, replaced or removed.
-    void voucherChanged(qint64 voucherId, const QString& kind, hv::DataEvents::Change change);
+    // Vouchers were posted, replaced or removed, all in one transaction, in the order written.
+    void vouchersChanged(const QVector<hv::DataEvents::ChangedVoucher>& vouchers);
     // The company's options were saved.
     void optionsChanged();
     // A loan type or a plan was added, changed or deleted.

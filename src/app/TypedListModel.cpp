@@ -262,6 +262,13 @@ qint64 TypedListModel::cellInteger(int r, int column) const {
     return 0;
 }
 
+QSet<qint64> TypedListModel::columnIntegers(int column) const {
+    QSet<qint64> out;
+    for (int r = 0; r < m_rows.size(); ++r)
+        out.insert(cellInteger(r, column));
+    return out;
+}
+
 QString TypedListModel::cellText(int r, int column) const {
     if (column < 0 || column >= m_columns.size())
         return QString();

@@ -32,6 +32,7 @@
 #include <QHash>
 #include <QIcon>
 #include <QString>
+#include <QSet>
 #include <QVector>
 #include <QPair>
 #include <QStringList>
@@ -190,6 +191,8 @@ public:
     qint64 cellInteger(int row, int column) const;
     // The text the list shows in that cell; empty outside the rows or columns.
     QString cellText(int row, int column) const;
+    // Every row's cell of the column as a whole number (cellInteger), without repeats.
+    QSet<qint64> columnIntegers(int column) const;
     // Every row's cells as the list shows them (fetches all rows first).
     QVector<QStringList> displayRows();
     // The sum of a money column over every row (fetches all rows first).

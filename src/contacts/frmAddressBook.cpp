@@ -101,7 +101,7 @@ frmAddressBook::frmAddressBook(QWidget* parent) : QWidget(parent) {
     // Accounts saved or removed anywhere show here at once; a voucher changes the pane's totals.
     connect(&DataEvents::instance(), &DataEvents::accountChanged, this, [this] { reloadKeepingPlace(); });
     connect(&DataEvents::instance(), &DataEvents::accountsChanged, this, [this] { reloadKeepingPlace(); });
-    connect(&DataEvents::instance(), &DataEvents::voucherChanged, this, [this] {
+    connect(&DataEvents::instance(), &DataEvents::vouchersChanged, this, [this] {
         if (m_shownId != 0)
             showDetails();
     });

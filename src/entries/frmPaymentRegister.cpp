@@ -53,14 +53,9 @@ frmPaymentRegister::frmPaymentRegister(QWidget* parent) : QWidget(parent) {
     WindowKeys::install(this);
     // A voucher of the listed kind (or one already listed) saved or removed anywhere reloads a
     // loaded list in place.
-    connect(&DataEvents::instance(), &DataEvents::voucherChanged, this,
-            [this](qint64 voucherId, const QString& kind) {
-                if (!m_loaded)
-                    return;
-                bool listed = kind == m_kind;
-                for (int i = 0; !listed && i < lvw1Rows->rowCount(); ++i)
-                    listed = lvw1Rows->cellInteger(i, RgVoucherID) == voucherId;
-                if (listed)
+    connect(&DataEvents::instance(), &DataEvents::vouchersChanged, this,
+            [this](const QVector<DataEvents::ChangedVoucher>& changed) {
+                if (m_loaded && DataEvents::touches(changed, m_kind, lvw1Rows->columnIntegers(RgVoucherID)))
                     reloadKeepingPlace();
             });
 

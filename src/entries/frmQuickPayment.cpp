@@ -150,14 +150,10 @@ frmQuickPayment::frmQuickPayment(QWidget* parent) : QWidget(parent) {
     // A voucher of the listed kind (or one already listed) saved or removed anywhere, this window
     // included, reloads the day list in place. Queued: a save or delete of this window may still
     // be walking the list when its notice comes, and several notices of one delete reload once.
-    connect(&DataEvents::instance(), &DataEvents::voucherChanged, this,
-            [this](qint64 voucherId, const QString& kind) {
-                if (!m_dayListShown || m_dayListReloadQueued)
-                    return;
-                bool listed = kind == entryKind();
-                for (int i = 0; !listed && i < Lv1Rows->rowCount(); ++i)
-                    listed = Lv1Rows->cellInteger(i, QuickDayVoucherId) == voucherId;
-                if (!listed)
+    connect(&DataEvents::instance(), &DataEvents::vouchersChanged, this,
+            [this](const QVector<DataEvents::ChangedVoucher>& changed) {
+                if (!m_dayListShown || m_dayListReloadQueued ||
+                    !DataEvents::touches(changed, entryKind(), Lv1Rows->columnIntegers(QuickDayVoucherId)))
                     return;
                 m_dayListReloadQueued = true;
                 QMetaObject::invokeMethod(this, [this] { reloadDayListKeepingPlace(); }, Qt::QueuedConnection);

@@ -152,7 +152,7 @@ void followEntriesOfClosedYears() {
     if (following)
         return;
     following = true;
-    QObject::connect(&DataEvents::instance(), &DataEvents::voucherChanged, &DataEvents::instance(), [] { lyTellOfEntry(); });
+    QObject::connect(&DataEvents::instance(), &DataEvents::vouchersChanged, &DataEvents::instance(), [] { lyTellOfEntry(); });
 }
 
 }  // namespace hv

@@ -67,23 +67,22 @@ const QString kGroupCantDelete = QStringLiteral("Can't be Delete");
 
 }  // namespace
 
-QVector<std::pair<qint64, QString>> ledgerVouchersWhere(const QSqlDatabase& db, const QString& where,
-                                                       const QVariantList& params) {
-    QVector<std::pair<qint64, QString>> out;
+QVector<DataEvents::ChangedVoucher> ledgerVouchersWhere(const QSqlDatabase& db, const QString& where,
+                                                        const QVariantList& params) {
+    QVector<DataEvents::ChangedVoucher> out;
     QSqlQuery q = exec(db,
                        QStringLiteral("SELECT v.VoucherID, (SELECT TransactionType FROM Voucher WHERE VoucherID = "
-                                      "v.VoucherID) FROM (SELECT DISTINCT L.VoucherID AS VoucherID FROM Ledger L WHERE %1) v")
+                                      "v.VoucherID) FROM (SELECT DISTINCT L.VoucherID AS VoucherID FROM Ledger L WHERE %1) v "
+                                      "WHERE v.VoucherID <> 0")
                            .arg(where),
                        params);
     while (q.next())
-        out.append({q.value(0).toLongLong(), q.value(1).toString()});
+        out.append({q.value(0).toLongLong(), q.value(1).toString(), DataEvents::Change::Replaced});
     return out;
 }
 
-void noticeVouchersRewritten(const QSqlDatabase& db, const QVector<std::pair<qint64, QString>>& vouchers) {
-    for (const auto& [voucherId, kind] : vouchers)
-        if (voucherId != 0)
-            DataEvents::voucherChangedAfterCommit(db, voucherId, kind, DataEvents::Change::Replaced);
+void noticeVouchersRewritten(const QSqlDatabase& db, const QVector<DataEvents::ChangedVoucher>& vouchers) {
+    DataEvents::vouchersChangedAfterCommit(db, vouchers);
 }
 
 bool isFixedGroup(qint64 id) {

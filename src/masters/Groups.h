@@ -1,12 +1,13 @@
 #pragma once
 // Account groups (AccountsGroup): the two-level group tree, its lookups, the parent columns an
 // account copies from its group, and the group master's save and delete.
+#include "app/DataEvents.h"
+
 #include <QSqlDatabase>
 #include <QString>
 #include <QVariantList>
 #include <QVector>
 #include <optional>
-#include <utility>
 #include <stdexcept>
 
 namespace hv {
@@ -44,14 +45,14 @@ struct GroupParent {
     QString name;
 };
 
-// The vouchers (key and kind) of the Ledger lines (as `L`) that `where` picks, read before a
-// save rewrites the copies those lines hold of an account's or group's name.
-QVector<std::pair<qint64, QString>> ledgerVouchersWhere(const QSqlDatabase& db, const QString& where,
-                                                       const QVariantList& params);
-// Raises the change notice of each such voucher (after the commit), as the posting writer raises
-// it for a voucher it replaces, so that open lists of those vouchers read them again. The writer
-// (a room above this one) cannot be called from here.
-void noticeVouchersRewritten(const QSqlDatabase& db, const QVector<std::pair<qint64, QString>>& vouchers);
+// The vouchers (key and kind, as replaced) of the Ledger lines (as `L`) that `where` picks, read
+// before a save rewrites the copies those lines hold of an account's or group's name.
+QVector<DataEvents::ChangedVoucher> ledgerVouchersWhere(const QSqlDatabase& db, const QString& where,
+                                                        const QVariantList& params);
+// Raises one change notice for all such vouchers (after the commit), as the posting writer raises
+// it for the vouchers it replaces, so that open lists of them read them again, once for the whole
+// rewrite. The writer (a room above this one) cannot be called from here.
+void noticeVouchersRewritten(const QSqlDatabase& db, const QVector<DataEvents::ChangedVoucher>& vouchers);
 
 // Groups the program uses by number; they cannot be deleted.
 bool isFixedGroup(qint64 id);

@@ -52,6 +52,7 @@ void keepHeapTop() {
 struct OpenTransaction {
     int depth = 0;
     bool doomed = false;
+    quint64 serial = 0;  // see Transaction::openSerial
     // Run once the outermost scope has committed; dropped when the transaction rolls back.
     QVector<std::function<void()>> afterCommit;
 };
@@ -447,6 +448,8 @@ Transaction::Transaction(const QSqlDatabase& db) : m_db(db) {
         if (!q.exec(QStringLiteral("BEGIN IMMEDIATE")))
             throw makeError(q.lastError(), QStringLiteral("BEGIN"));
         t.doomed = false;
+        thread_local quint64 begun = 0;
+        t.serial = ++begun;
     }
     ++t.depth;
 }
@@ -495,6 +498,11 @@ void Transaction::commit() {
         } catch (...) {
         }
     }
+}
+
+quint64 Transaction::openSerial(const QSqlDatabase& db) {
+    const auto it = openTransactions().constFind(db.connectionName());
+    return it == openTransactions().constEnd() || it->depth == 0 ? 0 : it->serial;
 }
 
 void Transaction::afterCommit(const QSqlDatabase& db, std::function<void()> fn) {

@@ -147,6 +147,9 @@ public:
     // once when none is open; when the transaction rolls back, fn is dropped and never runs.
     // For notices that must not reach anyone before the rows are stored.
     static void afterCommit(const QSqlDatabase& db, std::function<void()> fn);
+    // A number the transaction open on db keeps from its begin to its end, given to no other
+    // transaction of this thread; 0 when none is open. For work gathered once per transaction.
+    static quint64 openSerial(const QSqlDatabase& db);
     Transaction(const Transaction&) = delete;
     Transaction& operator=(const Transaction&) = delete;
 

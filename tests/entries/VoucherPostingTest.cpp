@@ -530,22 +530,27 @@ TEST_F(VoucherPostingTest, PostRefusesTypedRowsAndWritesNothing) {
 }
 
 // The writer tells others of each posted, replaced and removed voucher, with its kind, once the
-// rows are stored (after the caller's commit when it joined one); a refused or rolled-back save
-// tells nothing.
+// rows are stored (after the caller's commit when it joined one, with the other vouchers of that
+// transaction in one notice); a refused or rolled-back save tells nothing.
 TEST_F(VoucherPostingTest, ChangeNoticeFollowsTheCommit) {
     QStringList heard;
+    int notices = 0;
     QObject listener;
-    QObject::connect(&DataEvents::instance(), &DataEvents::voucherChanged, &listener,
-                     [&](qint64 id, const QString& kind, DataEvents::Change change) {
-                         const qint64 stored = scalar(db(), "SELECT COUNT(*) FROM Voucher WHERE VoucherID = ?", {id})
-                                                   .toLongLong();
-                         heard << QString("%1 %2 %3 stored=%4")
-                                      .arg(id)
-                                      .arg(kind)
-                                      .arg(change == DataEvents::Change::Saved      ? "saved"
-                                           : change == DataEvents::Change::Replaced ? "replaced"
-                                                                                    : "removed")
-                                      .arg(stored);
+    QObject::connect(&DataEvents::instance(), &DataEvents::vouchersChanged, &listener,
+                     [&](const QVector<DataEvents::ChangedVoucher>& changed) {
+                         ++notices;
+                         for (const DataEvents::ChangedVoucher& v : changed) {
+                             const qint64 stored =
+                                 scalar(db(), "SELECT COUNT(*) FROM Voucher WHERE VoucherID = ?", {v.voucherId})
+                                     .toLongLong();
+                             heard << QString("%1 %2 %3 stored=%4")
+                                          .arg(v.voucherId)
+                                          .arg(v.kind)
+                                          .arg(v.change == DataEvents::Change::Saved      ? "saved"
+                                               : v.change == DataEvents::Change::Replaced ? "replaced"
+                                                                                          : "removed")
+                                          .arg(stored);
+                         }
                      });
     const QVector<VoucherLine> lines = {line(kA, "Rent", true, 100), line(kC, "Cash", false, 100)};
     const qint64 id = VoucherPosting::save(head(0, "Payment"), lines);
@@ -563,14 +568,18 @@ TEST_F(VoucherPostingTest, ChangeNoticeFollowsTheCommit) {
         VoucherPosting::save(head(0, "Receipt"), lines);  // the caller never commits
     }
     EXPECT_TRUE(heard.isEmpty()) << heard.join(", ").toStdString();
-    qint64 joined = 0;
+    qint64 joined = 0, alongside = 0;
+    notices = 0;
     {
         Transaction outer(db());
         joined = VoucherPosting::save(head(0, "Receipt"), lines);
+        alongside = VoucherPosting::save(head(0, "Journal"), lines);
         EXPECT_TRUE(heard.isEmpty());
         outer.commit();
     }
-    EXPECT_EQ(heard, QStringList{QString::number(joined) + " Receipt saved stored=1"});
+    EXPECT_EQ(heard, QStringList({QString::number(joined) + " Receipt saved stored=1",
+                                  QString::number(alongside) + " Journal saved stored=1"}));
+    EXPECT_EQ(notices, 1);
 }
 
 }  // namespace

@@ -195,8 +195,10 @@ TEST_F(InterestWindowTest, TheMovedLineShowsInTheListWithoutAnotherOk) {
     w.Lv1->model()->setData(w.Lv1->model()->index(1, 0), Qt::Checked, Qt::CheckStateRole);
     QVector<std::pair<qint64, QString>> notices;
     const QMetaObject::Connection c = QObject::connect(
-        &DataEvents::instance(), &DataEvents::voucherChanged,
-        [&notices](qint64 id, const QString& kind) { notices.append({id, kind}); });
+        &DataEvents::instance(), &DataEvents::vouchersChanged, [&notices](const QVector<DataEvents::ChangedVoucher>& changed) {
+            for (const DataEvents::ChangedVoucher& v : changed)
+                notices.append({v.voucherId, v.kind});
+        });
     w.Lv1->setFocus();
     w.Lv1->setCurrentIndex(w.Lv1->model()->index(2, 0));
     QTest::keyClick(w.Lv1, Qt::Key_R, Qt::ControlModifier);

@@ -141,13 +141,14 @@ TEST_F(RepairTest, VoucherDeletedWithItsRowsOnly) {
     EXPECT_FALSE(found.orphans());
 
     QVector<qint64> removed;
-    QObject::connect(&DataEvents::instance(), &DataEvents::voucherChanged, &DataEvents::instance(),
-                     [&removed](qint64 id, const QString&, DataEvents::Change c) {
-                         if (c == DataEvents::Change::Removed)
-                             removed << id;
+    QObject::connect(&DataEvents::instance(), &DataEvents::vouchersChanged, &DataEvents::instance(),
+                     [&removed](const QVector<DataEvents::ChangedVoucher>& changed) {
+                         for (const DataEvents::ChangedVoucher& v : changed)
+                             if (v.change == DataEvents::Change::Removed)
+                                 removed << v.voucherId;
                      });
     DeleteVoucherById(found.voucher);
-    QObject::disconnect(&DataEvents::instance(), &DataEvents::voucherChanged, nullptr, nullptr);
+    QObject::disconnect(&DataEvents::instance(), &DataEvents::vouchersChanged, nullptr, nullptr);
     EXPECT_EQ(removed, QVector<qint64>{17});  // the change notice of the posting writer
     EXPECT_EQ(scalar(db(), "SELECT count(*) FROM Voucher").toInt(), 1);
     EXPECT_EQ(scalar(db(), "SELECT count(*) FROM Ledger WHERE VoucherID = 17").toInt(), 0);
