@@ -93,6 +93,8 @@ const Target kTargets[] = {
     {"NewYearClearingDate", "a clearing date typed on a carried line of the new year: stored and totals counted", 100, 0, 0},
     {"Backup", "backup archive of the company database (MB/s; zip command's)", 0, 0, 0, false, true},
     {"AccountSheetImport", "account sheet of 5,000 rows read and imported in one transaction", 2000, 0, 0},
+    {"RenameAccountWithWindows", "account of 100,000 lines renamed and moved, address book and payment register open", 2000, 0, 0},
+    {"RenameGroupWithWindows", "group of 100,000 lines renamed, address book and payment register open", 2000, 0, 0},
     {"MultiPartWorkbookRefused", "workbook of six 100 MB parts (packed small) refused", 0, 0, 300},
 };
 

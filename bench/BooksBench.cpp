@@ -55,6 +55,10 @@
 #include "data/AccountGroups.h"
 #include "books/frmOutstanding.h"
 #include "contacts/AccountSheet.h"
+#include "contacts/frmAddressBook.h"
+#include "entries/frmPaymentRegister.h"
+#include "masters/AccountService.h"
+#include "masters/Groups.h"
 #include "platform/Xlsx.h"
 #include "platform/XlsxReader.h"
 #include "app/TypedListModel.h"
@@ -78,6 +82,7 @@
 #include <QProgressBar>
 #include <QFile>
 #include <QFileInfo>
+#include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
 #include <QSettings>
@@ -946,6 +951,97 @@ void MultiPartWorkbookRefused(benchmark::State& state) {
     finish(state);
 }
 
+// The address book on the big bank and the payment register of the whole year, both loaded, as
+// the windows a rename finds open; closed again when this goes.
+struct RenameWitnesses {
+    std::unique_ptr<frmAddressBook> book = std::make_unique<frmAddressBook>();
+    std::unique_ptr<frmPaymentRegister> payments = std::make_unique<frmPaymentRegister>();
+    RenameWitnesses() {
+        book->show();
+        for (int r = 0; r < book->Lv1Rows->rowCount(); ++r)
+            if (book->Lv1Rows->cellInteger(r, frmAddressBook::ColID) == g_info.bankId)
+                book->Lv1->setCurrentIndex(book->Lv1Rows->index(r, frmAddressBook::ColName));
+        payments->setHeader(QStringLiteral("PAYMENT REGISTER"));
+        payments->show();
+        payments->dtpFromDate->setDate(g_info.yearStart);
+        payments->dtpToDate->setDate(g_info.yearEnd);
+        payments->cmdok_Click();
+        QCoreApplication::processEvents();
+    }
+    bool loaded() const { return book->lblAccountName->text() == bankRecord().name && payments->lvw1Rows->rowCount() > 0; }
+
+    // The big bank's record as its window would save it again.
+    static AccountRecord bankRecord() {
+        const QVariantMap a = firstRow(companyDb(), QStringLiteral("SELECT * FROM Account WHERE AccountID = ?"), {g_info.bankId});
+        AccountRecord r;
+        r.id = g_info.bankId;
+        r.name = a.value(QStringLiteral("AccountName")).toString();
+        r.groupName = a.value(QStringLiteral("AccountsGroupName")).toString();
+        r.opBal = Amount::fromStored(a.value(QStringLiteral("OpBal")));
+        r.debit = a.value(QStringLiteral("DC")).toString() != QLatin1String("C");
+        return r;
+    }
+};
+
+// The big bank saved under another name and group, and its notices taken by the open windows.
+void saveBankAs(const QString& name, const QString& group) {
+    AccountRecord r = RenameWitnesses::bankRecord();
+    r.name = name;
+    r.groupName = group;
+    saveAccount(r, {}, {});
+    QCoreApplication::processEvents();
+}
+
+// The big bank (about 100,000 lines) renamed and moved to another group with the address book and
+// the payment register open, each round back and forth: every line, reference and voucher copy
+// of its name and groups rewritten in one transaction, and both windows read again.
+void RenameAccountWithWindows(benchmark::State& state) {
+    const AccountRecord bank = RenameWitnesses::bankRecord();
+    const qint64 group = saveGroup({QStringLiteral("Bench Moved Banks"), false, bank.groupName, false});
+    RenameWitnesses open;
+    if (!open.loaded())
+        state.SkipWithError("the windows did not load");
+    int round = 0;
+    for (auto _ : state) {
+        if (++round % 2)
+            saveBankAs(bank.name + QStringLiteral(" Moved"), QStringLiteral("Bench Moved Banks"));
+        else
+            saveBankAs(bank.name, bank.groupName);
+    }
+    if (round % 2)
+        saveBankAs(bank.name, bank.groupName);
+    if (open.book->lblAccountName->text() != bank.name)
+        state.SkipWithError("the address book did not follow the rename");
+    deleteGroup(group);
+    finish(state, g_info.bankLines);
+}
+
+// A group holding the big bank (about 100,000 lines) renamed with the address book and the
+// payment register open: the group columns of its accounts' lines rewritten, both windows read
+// again. The bank is moved into the group beforehand and back afterwards, outside the timing.
+void RenameGroupWithWindows(benchmark::State& state) {
+    const AccountRecord bank = RenameWitnesses::bankRecord();
+    const GroupEntry entry{QStringLiteral("Bench Renamed Banks"), false, bank.groupName, false};
+    const qint64 group = saveGroup(entry);
+    saveBankAs(bank.name, entry.name);
+    RenameWitnesses open;
+    if (!open.loaded())
+        state.SkipWithError("the windows did not load");
+    int round = 0;
+    for (auto _ : state) {
+        GroupEntry renamed = entry;
+        renamed.name = QStringLiteral("%1 %2").arg(entry.name).arg(++round);
+        saveGroup(renamed, group);
+        QCoreApplication::processEvents();
+    }
+    const bool followed = open.book->lblGroupName->text() == QStringLiteral("%1 %2").arg(entry.name).arg(round);
+    saveBankAs(bank.name, bank.groupName);
+    deleteGroup(group);
+    if (!followed)
+        state.SkipWithError("the address book did not follow the rename");
+    finish(state, g_info.bankLines);
+}
+
 struct BenchEntry {
     const char* name;
     void (*fn)(benchmark::State&);
@@ -986,6 +1082,8 @@ const BenchEntry kBenchmarks[] = {
     {"NewYearClearingDate", NewYearClearingDate},
     {"Backup", Backup},
     {"AccountSheetImport", AccountSheetImport},
+    {"RenameAccountWithWindows", RenameAccountWithWindows},
+    {"RenameGroupWithWindows", RenameGroupWithWindows},
     {"MultiPartWorkbookRefused", MultiPartWorkbookRefused},
 };
 
