@@ -16,6 +16,7 @@
 #include "platform/Format.h"
 #include "platform/Msg.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QEvent>
 #include <QFileDialog>
@@ -77,7 +78,7 @@ CaseWindowBase::CaseWindowBase(QWidget* parent) : QWidget(parent) {
             [this] { runShowingErrors([this] { reloadLoanTypes(); }); });
 }
 
-CaseWindowBase::~CaseWindowBase() = default;
+CaseWindowBase::~CaseWindowBase() { disconnect(m_customerListCloser); }
 
 void CaseWindowBase::setFileChooser(FileChooser chooser) {
     cwChooser() = chooser ? std::move(chooser) : cwStandardChooser();
@@ -401,6 +402,13 @@ QVBoxLayout* CaseWindowBase::buildCustomerPopup(const CustomerListLook& look) {
     al->addWidget(LvAccount, 1);
     fraAccount->hide();
     addPopup(fraAccount, txtAccount);
+    // The list stands over the boxes below the customer box: a click into another box of the
+    // window closes it, so that the box clicked into is not left under it.
+    m_customerListCloser = connect(qApp, &QApplication::focusChanged, this, [this](QWidget* from, QWidget* to) {
+        const auto inCustomerPick = [this](QWidget* w) { return w && (w == txtAccount || fraAccount->isAncestorOf(w)); };
+        if (fraAccount->isVisible() && inCustomerPick(from) && to && to->window() == window() && !inCustomerPick(to))
+            fraAccount->hide();
+    });
     return al;
 }
 

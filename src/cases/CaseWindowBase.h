@@ -365,6 +365,9 @@ private:
     QVector<QPair<QPushButton*, QFrame*>> m_pages;
     QVector<QFrame*> m_escPopups;
     QVector<QPair<QFrame*, QWidget*>> m_popups;
+    // Closes the customer list when the focus moves on to another box; let go before the window's
+    // parts are.
+    QMetaObject::Connection m_customerListCloser;
 };
 
 template <class W>

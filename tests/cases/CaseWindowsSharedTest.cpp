@@ -173,6 +173,39 @@ TEST_F(CaseWindowsSharedTest, DownMovesOnFromTheHighlightedCustomerAndEnterTakes
     });
 }
 
+// The customer list stands over the boxes under the customer box: a click into another box while
+// it is open closes it, from the box or from the list, and the box clicked into has the focus in
+// view; a click into the list itself keeps it open.
+TEST_F(CaseWindowsSharedTest, AClickIntoAnotherBoxClosesTheCustomerList) {
+    inBoth([&](const Opened& o) {
+        CaseWindowBase* w = o.w;
+        w->resize(1200, 800);
+        QApplication::processEvents();
+        for (bool fromList : {false, true}) {
+            SCOPED_TRACE(std::string(o.name) + (fromList ? " from the list" : " from the box"));
+            type(w->txtAccount, "Ra");
+            ASSERT_TRUE(w->fraAccount->isVisible());
+            ASSERT_TRUE(w->fraAccount->geometry().intersects(
+                QRect(w->txtFinanceAmt->mapTo(w, QPoint(0, 0)), w->txtFinanceAmt->size())));
+            if (fromList) {
+                const QModelIndex row = w->LvAccountRows->index(0, 1);
+                QTest::mouseClick(w->LvAccount->viewport(), Qt::LeftButton, {}, w->LvAccount->visualRect(row).center());
+                QApplication::processEvents();
+                EXPECT_TRUE(w->fraAccount->isVisible());
+            }
+            QTest::mouseClick(w->txtFinanceAmt, Qt::LeftButton, {}, QPoint(5, w->txtFinanceAmt->height() / 2));
+            QApplication::processEvents();
+            EXPECT_EQ(QApplication::focusWidget(), w->txtFinanceAmt);
+            EXPECT_FALSE(w->fraAccount->isVisible());
+            // Back in the customer box the list opens again.
+            w->txtAccount->setFocus();
+            QApplication::processEvents();
+            EXPECT_TRUE(w->fraAccount->isVisible());
+        }
+        EXPECT_TRUE(msg->records().empty()) << msg->texts().join('|').toStdString();
+    });
+}
+
 TEST_F(CaseWindowsSharedTest, ALockedCustomerKeepsItsListShutAndItsName) {
     inBoth([&](const Opened& o) {
         CaseWindowBase* w = o.w;
