@@ -573,11 +573,15 @@ bool frmOldCase::eventFilter(QObject* watched, QEvent* event) {
     }
     case QEvent::FocusIn: {
         const auto reason = static_cast<QFocusEvent*>(event)->reason();
+        // The date box comes up selected with the window too, so that a date typed at once
+        // replaces the proposed day.
+        if (watched == txtDate && reason != Qt::PopupFocusReason) {
+            SelectAllText(txtDate);
+            break;
+        }
         if (reason == Qt::PopupFocusReason || reason == Qt::ActiveWindowFocusReason)
             break;
-        if (watched == txtDate) {
-            SelectAllText(txtDate);
-        } else if (watched == txtPurchaseBillNo) {
+        if (watched == txtPurchaseBillNo) {
             SelectAllText(txtPurchaseBillNo);
             if (caseMode() == CaseMode::NewCase)
                 proposeCaseNumber();

@@ -3,6 +3,7 @@
 // fields of the loan type.
 #include "platform/Clock.h"
 #include "cases/OldCaseTestUtil.h"
+#include "cases/CaseOpeners.h"
 
 namespace hv::test {
 namespace {
@@ -166,6 +167,20 @@ TEST_F(OldCaseWindowTest, TypedCaseDateGivesTheWeekdayAndTheFirstDueDate) {
     w->txtStartOnDate->setText("01-01-2020");
     enter(w->txtDate, "7.6");
     EXPECT_EQ(w->txtStartOnDate->text(), "01-01-2020");
+}
+
+// The window opens from the menu with the date box holding the proposed day, all of it selected,
+// as the new case window does: a date typed at once takes its place and is not added to it.
+TEST_F(OldCaseWindowTest, ADateTypedAtOnceReplacesTheProposedDay) {
+    owin = ShowOldCase();
+    ASSERT_TRUE(showActive(owin));
+    ASSERT_EQ(ocwFocusName(), "txtDate");
+    EXPECT_EQ(owin->txtDate->selectedText(), owin->txtDate->text());
+    QTest::keyClicks(owin->txtDate, "12-4");
+    press(owin->txtDate, Qt::Key_Return);
+    EXPECT_EQ(owin->txtDate->text(), "12-04-2024");
+    EXPECT_EQ(ocwFocusName(), "txtPurchaseBillNo");
+    EXPECT_TRUE(msg->records().empty()) << msg->texts().join('|').toStdString();
 }
 
 TEST_F(OldCaseWindowTest, EnterPathThroughTheTerms) {
