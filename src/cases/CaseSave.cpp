@@ -168,6 +168,16 @@ std::optional<CaseCheck> CaseSave::check(const CaseValues& v) {
         return noKeyCheck(QString());
     if (v.finance.sign() < 0)
         return negativeFinanceCheck(v.finance.plain());
+    // A payout is money paid out: a negative one would be left out of the lines.
+    const std::pair<Amount, std::pair<const char*, CaseField>> paidOut[] = {
+        {v.cash, {"Cash Amt.", CaseField::CashAmt}},        {v.card1, {"Card Amt. 1", CaseField::CardAmt}},
+        {v.card2, {"Card Amt. 2", CaseField::CardAmt2}},    {v.eWallet, {"eWallet Amt", CaseField::eWalletAmt}},
+        {v.cheque, {"Cheque Amt", CaseField::ChequeAmt}},
+    };
+    for (const auto& [amount, box] : paidOut)
+        if (amount.sign() < 0)
+            return CaseCheck{negativeAmountRefusal(QString::fromLatin1(box.first), amount.plain()), QString(),
+                             MsgIcon::Exclamation, box.second, true};
     for (const CaseInstalment& row : v.instalments)
         if (!row.due.isValid())
             return dueDateCheck(plainNumber(row.no), QString());

@@ -45,11 +45,11 @@ public:
             refusal = CaseSave::amountCheck(caption, text, focus, payment);
         return a.value_or(Amount());
     }
-    // An amount where only 0 and more make sense (interest, charges, instalments).
-    Amount notNegative(const QString& text, const QString& caption, CaseField focus) {
-        const Amount a = amount(text, caption, focus);
+    // An amount where only 0 and more make sense (interest, charges, instalments, payouts).
+    Amount notNegative(const QString& text, const QString& caption, CaseField focus, bool payment = false) {
+        const Amount a = amount(text, caption, focus, payment);
         if (!refusal && a.sign() < 0)
-            refusal = CaseCheck{negativeAmountRefusal(caption, text), QString(), MsgIcon::Exclamation, focus};
+            refusal = CaseCheck{negativeAmountRefusal(caption, text), QString(), MsgIcon::Exclamation, focus, payment};
         return a;
     }
     // A rate by the rate rule (0 to 100).
@@ -129,13 +129,13 @@ std::optional<CaseCheck> frmCase::GetCaseValues(CaseValues& v) const {
     // The head: a customer, a schedule, a loan type.
     read.test(CaseSave::checkHead(v.customer.name, Grid->rowCount() > 0, v.loanType));
     // Each payout beside the cash with the account it is paid from.
-    v.card1 = read.amount(txtCardAmt->text(), QStringLiteral("Card Amt. 1"), CaseField::CardAmt, true);
+    v.card1 = read.notNegative(txtCardAmt->text(), QStringLiteral("Card Amt. 1"), CaseField::CardAmt, true);
     read.test(CaseSave::checkPayoutAccount(v.card1, v.cardAccount1, CaseField::CardAmt));
-    v.card2 = read.amount(txtCardAmt2->text(), QStringLiteral("Card Amt. 2"), CaseField::CardAmt2, true);
+    v.card2 = read.notNegative(txtCardAmt2->text(), QStringLiteral("Card Amt. 2"), CaseField::CardAmt2, true);
     read.test(CaseSave::checkPayoutAccount(v.card2, v.cardAccount2, CaseField::CardAmt2));
-    v.eWallet = read.amount(txteWalletAmt->text(), QStringLiteral("eWallet Amt"), CaseField::eWalletAmt, true);
+    v.eWallet = read.notNegative(txteWalletAmt->text(), QStringLiteral("eWallet Amt"), CaseField::eWalletAmt, true);
     read.test(CaseSave::checkPayoutAccount(v.eWallet, v.eWalletAccount, CaseField::eWalletAccount));
-    v.cheque = read.amount(txtChequeAmt->text(), QStringLiteral("Cheque Amt"), CaseField::ChequeAmt, true);
+    v.cheque = read.notNegative(txtChequeAmt->text(), QStringLiteral("Cheque Amt"), CaseField::ChequeAmt, true);
     read.test(CaseSave::checkPayoutAccount(v.cheque, v.bankAccount, CaseField::BankAccount));
     // The case to replace must be named by its key.
     v.voucherId = shownCaseKey();
@@ -160,6 +160,9 @@ std::optional<CaseCheck> frmCase::GetCaseValues(CaseValues& v) const {
     v.cash = read.amount(txtCashAmt->text(), QStringLiteral("Cash Amt."), CaseField::CashAmt, true);
     if (v.finance.sign() < 0)
         read.test(CaseSave::negativeFinanceCheck(txtFinanceAmt->text()));
+    if (v.cash.sign() < 0)
+        read.test(CaseCheck{negativeAmountRefusal(QStringLiteral("Cash Amt."), txtCashAmt->text()), QString(),
+                            MsgIcon::Exclamation, CaseField::CashAmt, true});
     // Every instalment row: its amount and due date.
     for (int r = 0; r < Grid->rowCount(); ++r) {
         const QString no = fcsCell(Grid, r, GridNo);

@@ -80,6 +80,15 @@ TEST_F(CaseSaveTest, TestsRefuseInTheirOrderWithTheirMessagesAndFocus) {
              v.cash = rupees(-5);
          },
          "Finance Amount: \"-5\" is below 0. Enter the amount lent.", QString(), CaseField::FinanceAmt, false},
+        // A negative payout would give no line: it is refused, whatever account it names.
+        {"a negative eWallet amount without an account",
+         [](CaseValues& v) {
+             v.eWallet = rupees(-5);
+             v.eWalletAccount.clear();
+         },
+         "eWallet Amt: \"-5\" is negative. Type an amount of 0 or more.", QString(), CaseField::eWalletAmt, true},
+        {"a negative cheque beside the whole finance in cash", [](CaseValues& v) { v.cheque = rupees(-100); },
+         "Cheque Amt: \"-100\" is negative. Type an amount of 0 or more.", QString(), CaseField::ChequeAmt, true},
         {"a schedule left from other terms",
          [](CaseValues& v) {
              v.finance = rupees(30000);
@@ -135,14 +144,14 @@ TEST_F(CaseSaveTest, TestsLetPassWhatThePartLetsPass) {
         std::function<void(CaseValues&)> change;
     };
     const Row table[] = {
-        {"card amounts empty, 0 or negative without an account",
+        {"card amounts empty or 0 without an account",
          [](CaseValues& v) {
              v.cardAccount1.clear();
              v.cardAccount2.clear();
              v.eWalletAccount.clear();
              v.card1 = Amount();
              v.card2 = rupees(0);
-             v.eWallet = rupees(-5);
+             v.eWallet = rupees(0);
          }},
         {"an empty case number and a schedule that does not follow the terms but adds up to the total",
          [](CaseValues& v) {
@@ -364,10 +373,10 @@ TEST_F(CaseSaveTest, PayoutLinesWithTheirNarrations) {
          {{1, 30000, "Case No. 17; Name : Ravi Kumar", QVariant(0.0)},
           {cwBank, 15000, "Case No. 17; Name : Ravi Kumar", QVariant()},
           {cwBank, 5000, "Case No. 17; Name : Ravi Kumar", QVariant()}}},
-        {"amounts of 0 and below give no line",
+        {"amounts of 0 give no line",
          [](CaseValues& v) {
              v.card1 = rupees(0);
-             v.card2 = rupees(-5);
+             v.card2 = rupees(0);
              v.eWallet = Amount();
          },
          {{1, 50000, "Case No. 17; Name : Ravi Kumar", QVariant(0.0)}}},

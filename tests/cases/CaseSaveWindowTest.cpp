@@ -236,6 +236,22 @@ TEST_F(CaseSaveWindowTest, RefusedTestsKeepTheEntryAndSendTheFocusBack) {
          negativeAmountRefusal("Installment Amount of Installment No. 3", "-10"), "Grid", false},
         {"an interest rate past a percentage", [](frmCase* w) { w->txtInterestRate->setText("1e15"); },
          rateRefusal("Interest @", "1e15"), "", false},
+        // A payout is money paid out: a negative one is refused, never left out of the case.
+        {"a negative cheque beside the whole finance in cash",
+         [](frmCase* w) {
+             w->cboBankAccountName->setCurrentIndex(w->cboBankAccountName->findText("State Bank"));
+             w->txtChequeAmt->setText("-100");
+         },
+         negativeAmountRefusal("Cheque Amt", "-100"), "txtChequeAmt", true},
+        {"a negative card amount against cash over the finance",
+         [](frmCase* w) {
+             w->txtCashAmt->setText("50,100");
+             w->cboCardAccountName1->setCurrentIndex(w->cboCardAccountName1->findText("State Bank"));
+             w->txtCardAmt->setText("-100");
+         },
+         negativeAmountRefusal("Card Amt. 1", "-100"), "txtCardAmt", true},
+        {"a negative cash amount", [](frmCase* w) { w->txtCashAmt->setText("-1"); },
+         negativeAmountRefusal("Cash Amt.", "-1"), "txtCashAmt", true},
         {"an update whose key box holds no key",
          [](frmCase* w) {
              w->setCaseMode(CaseWindowBase::CaseMode::Update);
