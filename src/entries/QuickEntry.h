@@ -157,7 +157,8 @@ public:
     // amount lasts, the rest goes to the next row; an amount above the total pending is left
     // unassigned (not put on the last row). Every row's adjusted amount is set anew.
     static void GetRectAmtCalculate(QVector<PendingRef>& rows, Amount amount);
-    // A hand edit of one row (Enter in the edit box): any amount, even above the pending, negative or 0.
+    // A hand edit of one row (Enter in the edit box): any amount of 0 or more, even above the pending
+    // (the window refuses a negative one).
     static void setAdjusted(QVector<PendingRef>& rows, int index, Amount adjusted);
     // The three totals.
     static RefTotals GridTotAmt(const QVector<PendingRef>& rows);

@@ -98,6 +98,10 @@ void QuickPosting::checkPendingList(const QVector<PendingRef>& refs, qint64 part
 }
 
 void QuickPosting::checkSpread(const QVector<PendingRef>& refs, Amount amount) {
+    // A negative set-off writes no row: the rows written would set off more than the amount.
+    for (const PendingRef& r : refs)
+        if (r.adjusted.sign() < 0)
+            throw SpreadRefused(negativeAmountRefusal(QStringLiteral("Adj. Amt."), r.adjusted.plain()));
     if (const std::optional<QString> refusal = QuickEntry::continueRefusal(refs, amount))
         throw SpreadRefused(*refusal);
 }

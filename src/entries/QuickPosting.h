@@ -99,8 +99,8 @@ public:
     // 0 for a new one). Else throws PendingListChanged naming the item.
     static void checkPendingList(const QVector<PendingRef>& refs, qint64 partyId, const QString& partyName,
                                  qint64 excludeVoucherId);
-    // Continue's rule for a pending list that is saved: the amounts set off add up to amount
-    // (QuickEntry::continueRefusal), else throws SpreadRefused with Continue's message.
+    // Continue's rule for a pending list that is saved: no amount set off is negative, and they
+    // add up to amount (QuickEntry::continueRefusal); else throws SpreadRefused with the reason.
     static void checkSpread(const QVector<PendingRef>& refs, Amount amount);
 
     // The narration OM6 of a line (1 party, 2 cash or bank, 3 penalty), with the case suffix.

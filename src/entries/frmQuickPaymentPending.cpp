@@ -206,7 +206,8 @@ void frmQuickPayment::onAdjAmtEnter() {
     const int index = m_refIndex;
     if (index < 0 || index >= m_refs.size())
         return;
-    const std::optional<Amount> adjusted = qpAmountBox(txtAdjAmt, QStringLiteral("Adj. Amt."));
+    // A set-off is 0 or more: a negative one is refused, the row keeping its value.
+    const std::optional<Amount> adjusted = readNonNegativeAmountBox(txtAdjAmt, QStringLiteral("Adj. Amt."));
     if (!adjusted)
         return;
     QuickEntry::setAdjusted(m_refs, index, *adjusted);

@@ -261,6 +261,20 @@ TEST_F(QuickPendingListTest, TheSaveRefusesASetOffThatDoesNotAddUpToTheAmount) {
     }
     EXPECT_EQ(paidOf(caseId), (QVector<qint64>{0, 0, 0}));
 
+    // A minus row that makes the rows add up to the amount writes no set-off of its own: the
+    // others would set off more than was received, so the save refuses it.
+    QuickVoucher minus = receipt(3000, spread(kRavi, 3000, caseId));
+    QuickEntry::setAdjusted(minus.refs, 1, Amount::fromStored(1505));
+    QuickEntry::setAdjusted(minus.refs, 2, Amount::fromStored(-500));
+    try {
+        QuickStore::saveWithActivity(minus, activityOf(minus));
+        ADD_FAILURE() << "saved";
+    } catch (const SpreadRefused& r) {
+        EXPECT_EQ(r.message(), negativeAmountRefusal("Adj. Amt.", "-500"));
+    }
+    EXPECT_TRUE(counts() == before) << "rows were written";
+    EXPECT_EQ(paidOf(caseId), (QVector<qint64>{0, 0, 0}));
+
     // The amount the rows carry is saved.
     const QuickVoucher whole = receipt(5995, spread(kRavi, 5995, caseId));
     ASSERT_NO_THROW(QuickPosting::GetSaveRecord(whole));

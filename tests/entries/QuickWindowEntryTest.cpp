@@ -143,6 +143,29 @@ TEST_F(QuickWindowEntryTest, HandEditsChangeOneRowAndMoveToTheNext) {
     EXPECT_EQ(adj(), QStringList({"1500.00", "500.00", "0.00"}));
 }
 
+// A set-off typed on one instalment is 0 or more: a negative one is refused with the reason and
+// the row keeps its value, so a spread that adds up to the receipt only with a minus row is never
+// saved with more set off than received (the minus row wrote no set-off, the others did).
+TEST_F(QuickWindowEntryTest, ANegativeSetOffTypedOnAnInstalmentIsRefused) {
+    receiptAgainstCase("2000");
+    win->LvRef->setCurrentIndex(win->LvRefRows->index(1, frmQuickPayment::RefColEmi));
+    press(win->LvRef, Qt::Key_Return);
+    enter(win->txtAdjAmt, "1,000");
+    EXPECT_EQ(adj(), QStringList({"1500.00", "1000.00", "0.00"}));
+    msg->clear();
+    press(win->LvRef, Qt::Key_Return);
+    enter(win->txtAdjAmt, "-500");
+    EXPECT_EQ(msg->lastText(), negativeAmountRefusal("Adj. Amt.", "-500"));
+    EXPECT_EQ(QApplication::focusWidget(), win->txtAdjAmt);
+    EXPECT_EQ(adj(), QStringList({"1500.00", "1000.00", "0.00"}));
+    // Continue refuses the spread as it stands; nothing set off more than the receipt is stored.
+    msg->clear();
+    win->cmdContinue->click();
+    win->cmdSave->click();
+    EXPECT_EQ(count("SELECT COUNT(*) FROM Voucher WHERE TransactionType = 'Quick Receipt'"), 0);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM Ref WHERE Method = 'Adjustment'"), 0);
+}
+
 TEST_F(QuickWindowEntryTest, SettledPartyOrSimpleKindGoesStraightToThePenalty) {
     const qint64 caseId = loanCase("77", qwRavi, {1000});
     const qint64 refId = value("SELECT RefID FROM Ref WHERE VoucherID = ?", {caseId}).toLongLong();
