@@ -59,6 +59,9 @@ OldCaseSaved OldCaseSave::save(const OldCaseValues& v) {
 
     if (v.finance.sign() < 0)
         throw PostingRefused(negativeFinanceText(v.finance.plain()));
+    // What was received before the books began is 0 or more: a minus would raise the dues.
+    if (v.receipt.sign() < 0)
+        throw PostingRefused(negativeAmountRefusal(QStringLiteral("Receipt Amt"), v.receipt.plain()));
     QVector<Amount> amounts;
     for (const OldCaseInstalment& row : v.instalments) {
         if (!row.due.isValid())

@@ -93,7 +93,7 @@ void frmOldCase::GetSaveRecord() {
     v.startOn = dtpStartOn->date();
     v.days = read.number(txtDays->text(), QStringLiteral("Frequency"));
     v.frequencyType = cboFrequency->currentText();
-    v.receipt = read.amount(txtReceiptAmt->text(), QStringLiteral("Receipt Amt"));
+    v.receipt = read.notNegative(txtReceiptAmt->text(), QStringLiteral("Receipt Amt"));
     v.folio = txtLedgerFolioNo->text();
     v.gName = txtGName->text();
     v.gAddress = txtGAddress->text();

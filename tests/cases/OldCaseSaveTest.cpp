@@ -165,6 +165,9 @@ TEST_F(OldCaseSaveTest, RefusalsWriteNothingAndKeepTheEntry) {
         {"letters in an amount", [](frmOldCase* w) { w->txtInterestAmt->setText("3OOO"); }, "Interrest Amt"},
         {"quote in the receipt", [](frmOldCase* w) { w->txtReceiptAmt->setText("'; DROP TABLE Ref; --"); },
          "Receipt Amt"},
+        // What was received before the books began is 0 or more: a minus would raise the dues.
+        {"a negative receipt", [](frmOldCase* w) { w->txtReceiptAmt->setText("-500"); },
+         "Receipt Amt: \"-500\" is negative. Type an amount of 0 or more."},
     };
     for (const Row& c : cases) {
         SCOPED_TRACE(c.what);
