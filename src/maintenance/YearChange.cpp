@@ -429,6 +429,9 @@ YearItemsPart yearReadItemsAfter(const QString& file, qint64 after, qint64 upTo)
 // (yearDrawnOf of the closing year); else they are read here. closingFile, when given, is the
 // closing year's file (attached as old): the later half of its references is read from it on a
 // second connection meanwhile.
+// The page cache (KiB) the carry keeps from the reference indexes on, when it had a larger one.
+constexpr qint64 kYearLaterCacheKiB = 16384;
+
 int yearCarryItems(const QSqlDatabase& db, const YearChangeObserver& o,
                    const std::function<QHash<qint64, Amount>()>& drawnAhead = {}, const QString& closingFile = {}) {
     addSqlFunction(db, QStringLiteral("hv_year_date"), yearDateKept, [](const QVariantList& c) { return yearDateValue(c.at(0)); });
@@ -560,12 +563,30 @@ int yearCarryItems(const QSqlDatabase& db, const YearChangeObserver& o,
         });
     }
 
+    // What the insert needs of each item, in that order; the items read go before the new year's
+    // rows are written, so that the two are not held at once.
+    struct Placed {
+        qint64 rid;
+        qint64 carried;
+        qint32 name;
+        bool ahead;
+    };
+    std::vector<Placed> placed;
+    placed.reserve(order.size());
+    for (const size_t at : order) {
+        const Item& it = items[at];
+        placed.push_back({it.rid, it.carried, it.name, it.advance()});
+    }
+    std::vector<Item>().swap(items);
+    std::vector<size_t>().swap(order);
+    keyTexts = QList<QByteArray>();
+
     const YearRefIndexes kept = yearDropRefIndexes(db);
     // Carried keys lie below every key stored and every carried key given before: a key once given
     // to a carried item never names another.
     const qint64 key = std::min(lowerKey(db, QStringLiteral("Ref"), QStringLiteral("RefID")),
                                 -issuedKeyMark(db, QString::fromUtf8(kCarriedRefMark)) - 1);
-    const qint64 total = qint64(items.size());
+    const qint64 total = qint64(placed.size());
     // The items go in a part at a time, each part a statement, so that the status names the
     // accounts as they are reached and the bar moves. The carried items are numbered in their
     // order in a table of the moment, [row, carried size] each, bound straight into SQLite; a
@@ -606,6 +627,8 @@ int yearCarryItems(const QSqlDatabase& db, const YearChangeObserver& o,
             if (count == 0)
                 return;
             yearRun(runAhead ? insAhead : insOpen, {key, carried, carried + count});
+            // The numbers of a run are read once: their room goes to the next run's.
+            exec(db, QStringLiteral("DELETE FROM temp.hvCarried"));
             carried += count;
             count = 0;
         };
@@ -624,13 +647,13 @@ int yearCarryItems(const QSqlDatabase& db, const YearChangeObserver& o,
         for (int p = 0; p < parts; ++p) {
             const qint64 from = p * part, to = std::min(total, (p + 1) * part);
             for (qint64 i = from; i < to; ++i) {
-                const Item& it = items[order[size_t(i)]];
+                const Placed& it = placed[size_t(i)];
                 const QString& name = names.at(it.name);
                 if (i == 0 || name != lastName)
                     yearStatus(o, QStringLiteral("Bill By Bill Account Update : ") + name);
                 lastName = name;
                 if (it.carried != 0)
-                    add(it.rid, it.carried, it.advance());
+                    add(it.rid, it.carried, it.ahead);
             }
             flush();
             yearProgress(o, p + 1, parts);
@@ -642,9 +665,21 @@ int yearCarryItems(const QSqlDatabase& db, const YearChangeObserver& o,
     insOpen.finish();
     insAhead.finish();
     exec(db, QStringLiteral("DROP TABLE temp.hvCarried"));
+    std::vector<Placed>().swap(placed);
+    std::vector<std::pair<qint64, qint64>>().swap(paidAhead);
+    names = QList<QString>();
     if (carried > 0)
         markIssuedKey(db, QString::fromUtf8(kCarriedRefMark), -(key - carried + 1));
+    // The indexes are made again with a smaller page cache, which bounds the sorts that make them
+    // and lets the pages just written go to the file, and the carry goes on with it: the new
+    // year's references are written, and what follows reads them once through. The room the
+    // items and the sorts leave in the heap is handed back before the carry goes on.
+    if (scalar(db, QStringLiteral("PRAGMA main.cache_size")).toLongLong() < -kYearLaterCacheKiB)
+        exec(db, QStringLiteral("PRAGMA main.cache_size = -%1").arg(kYearLaterCacheKiB));
     yearRestoreRefIndexes(db, kept);
+#ifdef __GLIBC__
+    malloc_trim(0);
+#endif
     if (parts > 0)
         yearProgress(o, 0, 0);
     return int(carried);
