@@ -664,14 +664,6 @@ PreviousYearUpdate UpdateCarryFromPreviousYear() {
 
 void installYearCarry() {
     setCompanyOpenedStep([](const QSqlDatabase& db) {
-        // Account keys are never given twice from here on (a year made from this one takes the
-        // keys up to its change as the same accounts): the mark starts at the highest stored.
-        try {
-            markIssuedKey(db, QStringLiteral("Account"),
-                          scalar(db, QStringLiteral("SELECT IFNULL(MAX(AccountID), 0) FROM Account")).toLongLong());
-        } catch (const std::exception&) {
-            // A file opened read-only keeps its mark as it is.
-        }
         if (const std::optional<QString> why = fillYearCarryOnce(db))
             Msg::exclamation(*why);
         tellAtOpening(db);

@@ -850,9 +850,6 @@ YearChangeResult ChangeFinancialYear(const YearChangeRequest& request, const Yea
                     yearCopyTable(db, QString::fromUtf8(table));
                 yearStatus(observer, yearChangeStatusMasters());
                 exec(db, QStringLiteral("UPDATE main.Company SET OM1=?"), {closing.folder});
-                // The keys up to the bound name the accounts copied: a new account here is
-                // numbered above them, even when the last of them is deleted.
-                markIssuedKey(db, QStringLiteral("Account"), bound);
                 exec(db, QStringLiteral("UPDATE main.FinancialYear SET StartDate=?, EndDate=?"),
                      {isoDate(request.start), isoDate(request.end)});
                 // The closing year's items are read first, while the second thread reads its

@@ -232,6 +232,8 @@ void deleteAccount(qint64 id) {
         throw MasterRefusal(QStringLiteral("The account no longer exists."), kCantDelete);
     if (std::optional<MasterRefusal> r = accountDeleteRefusal(id))
         throw *r;
+    // The freed key stays given: a new account never takes it (see saveAccount).
+    markIssuedKey(db, QStringLiteral("Account"), id);
     exec(db, QStringLiteral("DELETE FROM Account WHERE AccountID = ?"), {id});
     exec(db, QStringLiteral("DELETE FROM Barcode WHERE ItemId = ? AND ON5 = 1"), {id});
     exec(db, QStringLiteral("DELETE FROM Ref1 WHERE AccountID = ?"), {id});
