@@ -121,8 +121,7 @@ YcRows ycLegacyCarriedInto(const QSqlDatabase& db, int depth) {
     YcRows in;
     if (depth >= kEarlierYearsFollowed)
         return in;
-    const QString linked =
-        firstRow(db, QStringLiteral("SELECT OM1 FROM Company LIMIT 1")).value(QStringLiteral("OM1")).toString().trimmed();
+    const QString linked = previousYearLink(db);
     try {
         PreviousYearFile previous(db);
         if (!previous.isOpen()) {
@@ -460,7 +459,7 @@ namespace {
 // The previous year's file of the company file open on db, when it is there and is not db's own
 // (after the years were moved together, the one beside it: previousYearFolderOf).
 QString ycPreviousFile(const QSqlDatabase& db, QString* folder) {
-    *folder = firstRow(db, QStringLiteral("SELECT OM1 FROM Company LIMIT 1")).value(QStringLiteral("OM1")).toString().trimmed();
+    *folder = previousYearLink(db);
     if (folder->isEmpty())
         return QString();
     const QFileInfo own(Db::fileOf(db.connectionName()));
@@ -542,7 +541,7 @@ std::optional<QString> fillYearCarryOnce(const QSqlDatabase& db) {
         });
     } catch (const std::exception&) {
         // An earlier file that cannot be read: nothing is written, the opening goes on.
-        return cannot(firstRow(db, QStringLiteral("SELECT OM1 FROM Company LIMIT 1")).value(QStringLiteral("OM1")).toString());
+        return cannot(previousYearLink(db));
     }
     return out;
 }

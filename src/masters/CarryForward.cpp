@@ -6,6 +6,7 @@
 #include "data/AccountGroups.h"
 #include "data/Schema.h"
 #include "masters/GroupTree.h"
+#include "masters/PreviousYearFile.h"
 #include "platform/Amount.h"
 #include "platform/Db.h"
 #include "platform/Format.h"
@@ -173,9 +174,7 @@ void forEachEarlierYear(const std::function<bool(const EarlierYear&, const QSqlD
             const QVariantMap fy = firstRow(db, QStringLiteral("SELECT StartDate, EndDate FROM FinancialYear LIMIT 1"));
             year.start = dateFromIso(fy.value(QStringLiteral("StartDate")));
             year.end = dateFromIso(fy.value(QStringLiteral("EndDate")));
-            next = previousYearFolderOf(
-                firstRow(db, QStringLiteral("SELECT OM1 FROM Company LIMIT 1")).value(QStringLiteral("OM1")).toString().trimmed(),
-                folder);
+            next = previousYearFolderOf(previousYearLink(db), folder);
             goOn = fn(year, db);
         } catch (...) {
             Db::close(connection);

@@ -31,12 +31,16 @@ std::optional<qint64> carriedAccountBound(const QSqlDatabase& db) {
     return scalar(db, QStringLiteral("SELECT MAX(IFNULL(HighestAccountID, 0)) FROM YearCarry")).toLongLong();
 }
 
+QString previousYearLink(const QSqlDatabase& db) {
+    return firstRow(db, QStringLiteral("SELECT OM1 FROM Company LIMIT 1")).value(QStringLiteral("OM1")).toString().trimmed();
+}
+
 PreviousYearFile::PreviousYearFile() { openFolderOf(companyDb()); }
 
 PreviousYearFile::PreviousYearFile(const QSqlDatabase& of) { openFolderOf(of); }
 
 void PreviousYearFile::openFolderOf(const QSqlDatabase& of) {
-    m_folder = firstRow(of, QStringLiteral("SELECT OM1 FROM Company LIMIT 1")).value(QStringLiteral("OM1")).toString().trimmed();
+    m_folder = previousYearLink(of);
     if (m_folder.isEmpty())
         return;
     // The years moved together: the previous year is found beside this one.

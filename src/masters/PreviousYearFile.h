@@ -42,6 +42,10 @@ private:
     QDate m_start, m_end;
 };
 
+// The folder the company file open on db names as its previous year (Company.OM1, trimmed), as
+// stored: empty for a first year. PreviousYearFile finds the year itself (also moved beside it).
+QString previousYearLink(const QSqlDatabase& db);
+
 // The financial year a company file holds (FinancialYear.StartDate, EndDate), the file in schema
 // schemaName of db. Throws DbError.
 std::pair<QDate, QDate> financialYearOf(const QSqlDatabase& db, const QString& schemaName = QStringLiteral("main"));
