@@ -125,8 +125,9 @@ YcRows ycLegacyCarriedInto(const QSqlDatabase& db, int depth) {
     try {
         PreviousYearFile previous(db);
         if (!previous.isOpen()) {
-            // A first year carries nothing in; a year whose previous file is away cannot tell.
-            if (!linked.isEmpty()) {
+            // A first year, or a link to its own folder, carries nothing in (as at the first
+            // level, fillYearCarryOnce); a year whose previous file is away cannot tell.
+            if (!previous.folder().isEmpty() && !QFileInfo(PreviousYearDatabaseFile(previous.folder())).isFile()) {
                 in.complete = false;
                 in.missing = linked;
             }
