@@ -65,7 +65,7 @@ void frmCase::startCarriedReLoan(const CaseByNumber& carried, const QDate& today
     const double renewed = row.value(QStringLiteral("VchNo")).toDouble();
     if (renewed > 0)
         txtvchno->setText(plainNumber(renewed));
-    else if (const double caseNo = Val(carried.caseNo); caseNo > 0)
+    else if (const double caseNo = toNumber(carried.caseNo).value_or(0); caseNo > 0)
         txtvchno->setText(plainNumber(caseNo));
     else
         GetVchNo();
