@@ -1919,6 +1919,10 @@ CREATE TABLE IF NOT EXISTS "SchemaMark" (
 -- The trial balance adds up the whole months of its period from here and reads only the lines of
 -- a month the period cuts, instead of summing every line of the year. A file made before the
 -- table existed gets it filled from its lines once, by the upkeep (fillKeptSums).
+-- A statement that changes the lines' group and none of the columns the update trigger names is
+-- not followed: the move of an account to another group rewrites its many lines at once and moves
+-- its month sums in one statement after them (moveAccountMonthSums), where a trigger run per line
+-- took seconds on an account of a hundred thousand lines.
 CREATE TABLE IF NOT EXISTS "LedgerMonthSums" (
   "AccountID" INTEGER NOT NULL,
   "AccountsGroupID" INTEGER NOT NULL,
@@ -1928,7 +1932,7 @@ CREATE TABLE IF NOT EXISTS "LedgerMonthSums" (
 CREATE UNIQUE INDEX IF NOT EXISTS ixLedgerMonthSums ON "LedgerMonthSums"("AccountID","AccountsGroupID","Month");
 CREATE TRIGGER IF NOT EXISTS trLedgerMonthInsert AFTER INSERT ON "Ledger" WHEN NEW."EntryDate" IS NOT NULL AND NEW."TranType" NOT IN ('Stock Issue','Stock Receive','Simple Payment','Simple Receipt') BEGIN INSERT INTO "LedgerMonthSums"("AccountID","AccountsGroupID","Month","Paise") VALUES (CAST(COALESCE(NEW."AccountID",0) AS INTEGER), CAST(COALESCE(NEW."AccountsGroupID",0) AS INTEGER), substr(NEW."EntryDate",1,7), {paise NEW."Amount1"}) ON CONFLICT("AccountID","AccountsGroupID","Month") DO UPDATE SET "Paise"="Paise"+excluded."Paise"; END;
 CREATE TRIGGER IF NOT EXISTS trLedgerMonthDelete AFTER DELETE ON "Ledger" WHEN OLD."EntryDate" IS NOT NULL AND OLD."TranType" NOT IN ('Stock Issue','Stock Receive','Simple Payment','Simple Receipt') BEGIN UPDATE "LedgerMonthSums" SET "Paise"="Paise"-{paise OLD."Amount1"} WHERE "AccountID"=CAST(COALESCE(OLD."AccountID",0) AS INTEGER) AND "AccountsGroupID"=CAST(COALESCE(OLD."AccountsGroupID",0) AS INTEGER) AND "Month"=substr(OLD."EntryDate",1,7); END;
-CREATE TRIGGER IF NOT EXISTS trLedgerMonthUpdate AFTER UPDATE OF "AccountID","AccountsGroupID","EntryDate","TranType","Amount1" ON "Ledger" BEGIN UPDATE "LedgerMonthSums" SET "Paise"="Paise"-{paise OLD."Amount1"} WHERE OLD."EntryDate" IS NOT NULL AND OLD."TranType" NOT IN ('Stock Issue','Stock Receive','Simple Payment','Simple Receipt') AND "AccountID"=CAST(COALESCE(OLD."AccountID",0) AS INTEGER) AND "AccountsGroupID"=CAST(COALESCE(OLD."AccountsGroupID",0) AS INTEGER) AND "Month"=substr(OLD."EntryDate",1,7); INSERT INTO "LedgerMonthSums"("AccountID","AccountsGroupID","Month","Paise") SELECT CAST(COALESCE(NEW."AccountID",0) AS INTEGER), CAST(COALESCE(NEW."AccountsGroupID",0) AS INTEGER), substr(NEW."EntryDate",1,7), {paise NEW."Amount1"} WHERE NEW."EntryDate" IS NOT NULL AND NEW."TranType" NOT IN ('Stock Issue','Stock Receive','Simple Payment','Simple Receipt') ON CONFLICT("AccountID","AccountsGroupID","Month") DO UPDATE SET "Paise"="Paise"+excluded."Paise"; END;
+CREATE TRIGGER IF NOT EXISTS trLedgerMonthUpdate AFTER UPDATE OF "AccountID","EntryDate","TranType","Amount1" ON "Ledger" BEGIN UPDATE "LedgerMonthSums" SET "Paise"="Paise"-{paise OLD."Amount1"} WHERE OLD."EntryDate" IS NOT NULL AND OLD."TranType" NOT IN ('Stock Issue','Stock Receive','Simple Payment','Simple Receipt') AND "AccountID"=CAST(COALESCE(OLD."AccountID",0) AS INTEGER) AND "AccountsGroupID"=CAST(COALESCE(OLD."AccountsGroupID",0) AS INTEGER) AND "Month"=substr(OLD."EntryDate",1,7); INSERT INTO "LedgerMonthSums"("AccountID","AccountsGroupID","Month","Paise") SELECT CAST(COALESCE(NEW."AccountID",0) AS INTEGER), CAST(COALESCE(NEW."AccountsGroupID",0) AS INTEGER), substr(NEW."EntryDate",1,7), {paise NEW."Amount1"} WHERE NEW."EntryDate" IS NOT NULL AND NEW."TranType" NOT IN ('Stock Issue','Stock Receive','Simple Payment','Simple Receipt') ON CONFLICT("AccountID","AccountsGroupID","Month") DO UPDATE SET "Paise"="Paise"+excluded."Paise"; END;
 -- Every account's main-book lines (ON5 0 or empty, every kind) of a month ("yyyy-MM") summed in
 -- paise, kept up by these triggers whoever writes the lines, beside Account.LedgerPaise (the same
 -- lines over all dates). Every balance as on a day inside the year is the kept sum less the months
@@ -1980,7 +1984,8 @@ CREATE TRIGGER IF NOT EXISTS trLedgerDaysUpdate AFTER UPDATE OF "AccountID","Ent
 CREATE INDEX IF NOT EXISTS ixLedgerMonthSumsCover ON "LedgerMonthSums"("AccountID","AccountsGroupID","Month","Paise");
 -- The lines of part of a month the trial balance's period cuts, with the account, the group, the
 -- kind and the signed amount it sums: a few days of lines read from the index alone, instead of
--- seeking every account's lines of those days.
+-- seeking every account's lines of those days. The registers find the lines of their kind in a
+-- period here too.
 CREATE INDEX IF NOT EXISTS ixLedgerTrialCut ON "Ledger"("EntryDate","AccountID","AccountsGroupID","TranType","Amount1");
 -- The accounts by name with the columns the trial balance lists and filters, read in name order
 -- from the index alone instead of sorting the wide Account rows.

@@ -28,8 +28,10 @@ QVector<RegisterLine> loadRegister(const QString& kind, const QDate& from, const
     // 2500), the way it is shown when typed, never with the ".0" of SQLite's own REAL text.
     // An empty filter box tests nothing.
     QVariantList params{kind, isoDate(from), isoDate(to.addDays(1))};
+    // The kind is tested in the date index that holds it, so that only the lines of the kind are
+    // read from the table (the day book's index would read every line of the period).
     QString sql = QStringLiteral("SELECT VoucherID, EntryDate, TranType, AccountName, Amount, DC FROM Ledger"
-                                 " WHERE TranType = ? AND EntryDate >= ? AND EntryDate < ?");
+                                 " INDEXED BY ixLedgerTrialCut WHERE TranType = ? AND EntryDate >= ? AND EntryDate < ?");
     if (!filter.account.isEmpty() || !filter.narration.isEmpty() || !filter.amount.isEmpty()) {
         // One statement per box: the patterns are bound in the order the conditions stand.
         QString test = likePrefixFilter(QStringLiteral("AccountName"), filter.account, params);

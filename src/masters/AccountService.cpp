@@ -41,19 +41,17 @@ std::optional<QVariantMap> activeDrawHolder(double drawNo, qint64 exceptAccountI
 
 void rewriteAccountCopies(const QSqlDatabase& db, qint64 id, const QString& name, qint64 groupId,
                           const QString& groupName, const GroupParent& parent) {
-    // Every voucher whose lines take the new name or groups is noticed as changed.
+    // Every voucher whose lines take the new name or groups is noticed as changed; the month sums
+    // the lines are kept in follow them to the group.
     const QString changedLines = QStringLiteral(
-        "L.AccountID = ? AND (L.AccountName IS NOT ? COLLATE BINARY OR L.UnderGroupID IS NOT ? "
-        "OR L.UnderGroupName IS NOT ? COLLATE BINARY OR L.AccountsGroupID IS NOT ? OR L.AccountsGroupName IS NOT ? "
+        "AccountID = ? AND (AccountName IS NOT ? COLLATE BINARY OR UnderGroupID IS NOT ? "
+        "OR UnderGroupName IS NOT ? COLLATE BINARY OR AccountsGroupID IS NOT ? OR AccountsGroupName IS NOT ? "
         "COLLATE BINARY)");
-    const QVariantList changedParams{id, name, parent.id, parent.name, groupId, groupName};
-    const auto renamedVouchers = ledgerVouchersWhere(db, changedLines, changedParams);
-    exec(db,
-         QStringLiteral("UPDATE Ledger SET AccountName=?, UnderGroupID=?, UnderGroupName=?, AccountsGroupID=?, "
-                        "AccountsGroupName=? WHERE rowid IN (SELECT L.rowid FROM Ledger L WHERE %1)")
-             .arg(changedLines),
-         QVariantList{name, parent.id, parent.name, groupId, groupName} + changedParams);
-    noticeVouchersRewritten(db, renamedVouchers);
+    rewriteLedgerLines(db,
+                       QStringLiteral("AccountName=?, UnderGroupID=?, UnderGroupName=?, AccountsGroupID=?, AccountsGroupName=?"),
+                       {name, parent.id, parent.name, groupId, groupName}, changedLines,
+                       {id, name, parent.id, parent.name, groupId, groupName});
+    moveAccountMonthSums(db, id, groupId);
     exec(db,
          QStringLiteral("UPDATE Ref SET AccountName=?, UnderGroupID=?, UnderGroupName=?, AccountsGroupID=?, "
                         "AccountsGroupName=? WHERE AccountID=?"),

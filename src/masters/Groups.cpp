@@ -6,8 +6,12 @@
 #include "masters/GroupTree.h"
 #include "platform/Db.h"
 
+#include <QHash>
+#include <QSet>
 #include <QSqlQuery>
 #include <QVariantMap>
+
+#include <algorithm>
 
 namespace hv {
 
@@ -30,35 +34,36 @@ GroupRow toGroup(const QVariantMap& r) {
 // Every copy of a saved group's name and of its accounts' parent: the children's parent name, and
 // the group columns of Account, Ledger, Ref and Ref1, so that no window finds a name the program
 // itself left stale; every voucher whose lines took the new name or parent is noticed as changed.
+// Each table is read once: a row of the group's own accounts takes the name and parent, any other
+// row whose parent column names the group takes the new parent name.
 void rewriteGroupCopies(const QSqlDatabase& db, qint64 id, const QString& name, const GroupParent& parent) {
     exec(db, QStringLiteral("UPDATE AccountsGroup SET UnderGroup=? WHERE UnderGroupID=? AND AccountsGroupID<>?"),
          {name, id, id});
-    // The lines of the group's own accounts (name and parent), then those whose parent column
+    // The rows of the group's own accounts (name and parent), then those whose parent column
     // names the group (the accounts of the groups directly under it, or its own).
     const QString own = QStringLiteral(
-        "AccountsGroupID = ? AND (AccountsGroupName IS NOT ? COLLATE BINARY OR UnderGroupID IS NOT ? OR "
-        "UnderGroupName IS NOT ? COLLATE BINARY)");
+        "(AccountsGroupID = ? AND (AccountsGroupName IS NOT ? COLLATE BINARY OR UnderGroupID IS NOT ? OR "
+        "UnderGroupName IS NOT ? COLLATE BINARY))");
     const QVariantList ownParams{id, name, parent.id, parent.name};
-    const QString child = QStringLiteral("UnderGroupID = ? AND UnderGroupName IS NOT ? COLLATE BINARY");
+    const QString child = QStringLiteral("(UnderGroupID = ? AND UnderGroupName IS NOT ? COLLATE BINARY)");
     const QVariantList childParams{id, name};
-    const auto changed = ledgerVouchersWhere(db, QStringLiteral("(%1) OR (%2)").arg(own, child), ownParams + childParams);
+    const QString set = QStringLiteral("AccountsGroupName = CASE WHEN %1 THEN ? ELSE AccountsGroupName END, "
+                                       "UnderGroupID = CASE WHEN %1 THEN ? ELSE UnderGroupID END, "
+                                       "UnderGroupName = CASE WHEN %1 THEN ? ELSE ? END")
+                            .arg(own);
+    const QVariantList setParams = ownParams + QVariantList{name} + ownParams + QVariantList{parent.id} + ownParams +
+                                   QVariantList{parent.name, name};
+    const QString where = QStringLiteral("%1 OR %2").arg(own, child);
+    const QVariantList whereParams = ownParams + childParams;
     QVector<qint64> accounts;
     {
-        QSqlQuery q = exec(db, QStringLiteral("SELECT AccountID FROM Account WHERE (%1) OR (%2)").arg(own, child),
-                           ownParams + childParams);
+        QSqlQuery q = exec(db, QStringLiteral("SELECT AccountID FROM Account WHERE %1").arg(where), whereParams);
         while (q.next())
             accounts << qint64(q.value(0).toDouble());
     }
-    for (const QString& table : {QStringLiteral("Account"), QStringLiteral("Ledger"), QStringLiteral("Ref"),
-                                QStringLiteral("Ref1")}) {
-        exec(db,
-             QStringLiteral("UPDATE %1 SET AccountsGroupName=?, UnderGroupID=?, UnderGroupName=? WHERE %2")
-                 .arg(table, own),
-             QVariantList{name, parent.id, parent.name} + ownParams);
-        exec(db, QStringLiteral("UPDATE %1 SET UnderGroupName=? WHERE %2").arg(table, child),
-             QVariantList{name} + childParams);
-    }
-    noticeVouchersRewritten(db, changed);
+    for (const QString& table : {QStringLiteral("Account"), QStringLiteral("Ref"), QStringLiteral("Ref1")})
+        exec(db, QStringLiteral("UPDATE %1 SET %2 WHERE %3").arg(table, set, where), setParams + whereParams);
+    rewriteLedgerLines(db, set, setParams, where, whereParams);
     if (!accounts.isEmpty())
         DataEvents::accountsChangedAfterCommit(db, accounts);
 }
@@ -67,22 +72,50 @@ const QString kGroupCantDelete = QStringLiteral("Can't be Delete");
 
 }  // namespace
 
-QVector<DataEvents::ChangedVoucher> ledgerVouchersWhere(const QSqlDatabase& db, const QString& where,
-                                                        const QVariantList& params) {
-    QVector<DataEvents::ChangedVoucher> out;
+void rewriteLedgerLines(const QSqlDatabase& db, const QString& set, const QVariantList& setParams,
+                        const QString& where, const QVariantList& whereParams) {
+    QVector<qint64> ids;
+    {
+        QSet<qint64> seen;
+        QSqlQuery q = exec(db, QStringLiteral("UPDATE Ledger SET %1 WHERE %2 RETURNING VoucherID").arg(set, where),
+                           setParams + whereParams);
+        while (q.next()) {
+            const QVariant v = q.value(0);
+            const qint64 voucher = v.isNull() ? 0 : v.toLongLong();
+            if (voucher != 0 && !seen.contains(voucher)) {
+                seen.insert(voucher);
+                ids << voucher;
+            }
+        }
+    }
+    if (ids.isEmpty())
+        return;
+    std::sort(ids.begin(), ids.end());
+    QStringList keys;
+    keys.reserve(ids.size());
+    for (const qint64 voucher : ids)
+        keys << QString::number(voucher);
+    QHash<qint64, QString> kinds;
     QSqlQuery q = exec(db,
-                       QStringLiteral("SELECT v.VoucherID, (SELECT TransactionType FROM Voucher WHERE VoucherID = "
-                                      "v.VoucherID) FROM (SELECT DISTINCT L.VoucherID AS VoucherID FROM Ledger L WHERE %1) v "
-                                      "WHERE v.VoucherID <> 0")
-                           .arg(where),
-                       params);
+                       QStringLiteral("SELECT VoucherID, TransactionType FROM Voucher WHERE VoucherID IN "
+                                      "(SELECT value FROM json_each(?))"),
+                       {QStringLiteral("[%1]").arg(keys.join(QLatin1Char(',')))});
     while (q.next())
-        out.append({q.value(0).toLongLong(), q.value(1).toString(), DataEvents::Change::Replaced});
-    return out;
+        kinds.insert(q.value(0).toLongLong(), q.value(1).toString());
+    QVector<DataEvents::ChangedVoucher> changed;
+    changed.reserve(ids.size());
+    for (const qint64 voucher : ids)
+        changed.append({voucher, kinds.value(voucher), DataEvents::Change::Replaced});
+    DataEvents::vouchersChangedAfterCommit(db, changed);
 }
 
-void noticeVouchersRewritten(const QSqlDatabase& db, const QVector<DataEvents::ChangedVoucher>& vouchers) {
-    DataEvents::vouchersChangedAfterCommit(db, vouchers);
+void moveAccountMonthSums(const QSqlDatabase& db, qint64 accountId, qint64 groupId) {
+    exec(db,
+         QStringLiteral("INSERT INTO LedgerMonthSums (AccountID, AccountsGroupID, Month, Paise) "
+                        "SELECT AccountID, ?, Month, Paise FROM LedgerMonthSums WHERE AccountID = ? AND AccountsGroupID <> ? "
+                        "ORDER BY Month ON CONFLICT (AccountID, AccountsGroupID, Month) DO UPDATE SET Paise = Paise + excluded.Paise"),
+         {groupId, accountId, groupId});
+    exec(db, QStringLiteral("DELETE FROM LedgerMonthSums WHERE AccountID = ? AND AccountsGroupID <> ?"), {accountId, groupId});
 }
 
 bool isFixedGroup(qint64 id) {

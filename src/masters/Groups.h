@@ -45,14 +45,18 @@ struct GroupParent {
     QString name;
 };
 
-// The vouchers (key and kind, as replaced) of the Ledger lines (as `L`) that `where` picks, read
-// before a save rewrites the copies those lines hold of an account's or group's name.
-QVector<DataEvents::ChangedVoucher> ledgerVouchersWhere(const QSqlDatabase& db, const QString& where,
-                                                        const QVariantList& params);
-// Raises one change notice for all such vouchers (after the commit), as the posting writer raises
-// it for the vouchers it replaces, so that open lists of them read them again, once for the whole
-// rewrite. The writer (a room above this one) cannot be called from here.
-void noticeVouchersRewritten(const QSqlDatabase& db, const QVector<DataEvents::ChangedVoucher>& vouchers);
+// Rewrites the Ledger lines `where` picks with `set` (its parameters first) in one pass over them,
+// and raises one change notice (after the commit) for every voucher whose lines it changed, as
+// the posting writer raises it for the vouchers it replaces, so that open lists of them read them
+// again once for the whole rewrite. For the copies the lines hold of an account's or group's name;
+// a line's group alone changed here is not followed by the kept month sums (see
+// moveAccountMonthSums). The writer (a room above this one) cannot be called from here.
+void rewriteLedgerLines(const QSqlDatabase& db, const QString& set, const QVariantList& setParams,
+                        const QString& where, const QVariantList& whereParams);
+
+// The kept month sums of an account's lines moved to `groupId`, once all its lines are in that
+// group (the rewrite of an account's copies).
+void moveAccountMonthSums(const QSqlDatabase& db, qint64 accountId, qint64 groupId);
 
 // Groups the program uses by number; they cannot be deleted.
 bool isFixedGroup(qint64 id);

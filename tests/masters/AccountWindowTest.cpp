@@ -913,11 +913,16 @@ TEST_F(AccountWindowTest, AMovedAccountsKeptMonthSumsFollowItsNewGroup) {
         qint64 voucher;
         const char* date;
         double signedAmount;
+        QVariant group;
     };
-    for (const Line& l : {Line{901, "2024-04-03", 1500.25}, Line{902, "2024-04-20", -200}, Line{903, "2024-05-07", 300}})
+    // Two lines an older program left under other groups: one already under the new group (its
+    // month sums meet the moved ones), one under none.
+    for (const Line& l : {Line{901, "2024-04-03", 1500.25, customers}, Line{902, "2024-04-20", -200, customers},
+                          Line{903, "2024-05-07", 300, customers}, Line{904, "2024-04-09", 100, creditors},
+                          Line{905, "2024-05-11", 50, QVariant()}})
         insertRow(CompanyDb, "Ledger",
                   {{"VoucherID", l.voucher}, {"TranType", "Journal"}, {"EntryDate", l.date}, {"AccountID", id},
-                   {"AccountName", "Mover"}, {"AccountsGroupID", customers}, {"Amount", qAbs(l.signedAmount)},
+                   {"AccountName", "Mover"}, {"AccountsGroupID", l.group}, {"Amount", qAbs(l.signedAmount)},
                    {"DC", l.signedAmount >= 0 ? "D" : "C"}, {"Amount1", l.signedAmount}});
     const auto kept = [id] {
         QStringList out;
@@ -929,7 +934,8 @@ TEST_F(AccountWindowTest, AMovedAccountsKeptMonthSumsFollowItsNewGroup) {
                        r["Paise"].toLongLong());
         return out;
     };
-    ASSERT_EQ(kept(), (QStringList{QString("%1 2024-04 130025").arg(customers), QString("%1 2024-05 30000").arg(customers)}));
+    ASSERT_EQ(kept(), (QStringList{QString("%1 2024-04 10000").arg(creditors), QString("%1 2024-04 130025").arg(customers),
+                                   QString("0 2024-05 5000"), QString("%1 2024-05 30000").arg(customers)}));
 
     frmAccounts w;
     activate(&w);
@@ -937,7 +943,8 @@ TEST_F(AccountWindowTest, AMovedAccountsKeptMonthSumsFollowItsNewGroup) {
     chooseGroup(w, "Sundry Creditors");
     w.cmdAdd->click();
     EXPECT_EQ(scalar(CompanyDb, "SELECT AccountsGroupID FROM Account WHERE AccountID=?", {id}).toLongLong(), creditors);
-    EXPECT_EQ(kept(), (QStringList{QString("%1 2024-04 130025").arg(creditors), QString("%1 2024-05 30000").arg(creditors)}));
+    EXPECT_EQ(kept(), (QStringList{QString("%1 2024-04 140025").arg(creditors), QString("%1 2024-05 35000").arg(creditors)}));
+    EXPECT_EQ(scalar(CompanyDb, "SELECT COUNT(*) FROM Ledger WHERE AccountID=? AND AccountsGroupID IS NOT ?", {id, creditors}).toInt(), 0);
     EXPECT_EQ(keptSumsAgainstRows(QString::fromUtf8(CompanyDb)), QStringList());
 }
 

@@ -170,6 +170,48 @@ TEST_F(GroupTest, UpdateRewritesTheParentOfTheGroupsAccounts) {
     EXPECT_EQ(value("SELECT UnderGroupID FROM Account WHERE AccountID=?", {debtor}).toInt(), 16);
 }
 
+// The lines and items of the group's own accounts take its name and parent; those of the accounts
+// of a group under it take the new parent name; the rest stay as they were.
+TEST_F(GroupTest, UpdateRewritesTheCopiesInTheLinesAndItems) {
+    const qint64 head = saveGroup({"Agents Head", true, "N.A.", false});
+    const qint64 sub = saveGroup({"Field Staff", false, "Agents Head", false});
+    const qint64 own = newAccount("Inside", "Agents Head");
+    const qint64 below = newAccount("Worker", "Field Staff");
+    const qint64 other = newAccount("Debtor", "Sundry Debtors");
+    for (const char* table : {"Ledger", "Ref"})
+        for (const qint64 account : {own, below, other})
+            exec(CompanyDb,
+                 QString("INSERT INTO %1 (VoucherID, EntryDate, AccountID, AccountName, AccountsGroupID, "
+                         "AccountsGroupName, UnderGroupID, UnderGroupName) SELECT ?, '2024-05-01', AccountID, AccountName, "
+                         "AccountsGroupID, AccountsGroupName, UnderGroupID, UnderGroupName FROM Account WHERE AccountID = ?")
+                     .arg(table),
+                 {7000 + account, account});
+    const auto copies = [](qint64 account) {
+        QStringList out;
+        for (const char* table : {"Account", "Ledger", "Ref"})
+            out << value(QString("SELECT CAST(AccountsGroupID AS INTEGER) || '/' || AccountsGroupName || '/' || "
+                                 "CAST(UnderGroupID AS INTEGER) || '/' || "
+                                 "UnderGroupName FROM %1 WHERE AccountID = ?")
+                             .arg(table),
+                         {account})
+                       .toString();
+        return out;
+    };
+    const QStringList debtor = copies(other);
+    const auto thrice = [](const QString& text) { return QStringList{text, text, text}; };
+
+    saveGroup({"Agents Main", true, "N.A.", false}, head);
+    EXPECT_EQ(copies(own), thrice(QString("%1/Agents Main/%1/Agents Main").arg(head)));
+    EXPECT_EQ(copies(below), thrice(QString("%1/Field Staff/%2/Agents Main").arg(sub).arg(head)));
+    EXPECT_EQ(copies(other), debtor);
+
+    // placed under another group: its own accounts take that group as their parent
+    saveGroup({"Agents Main", false, "Sundry Debtors", false}, head);
+    EXPECT_EQ(copies(own), thrice(QString("%1/Agents Main/16/Sundry Debtors").arg(head)));
+    EXPECT_EQ(copies(below), thrice(QString("%1/Field Staff/%2/Agents Main").arg(sub).arg(head)));
+    EXPECT_EQ(copies(other), debtor);
+}
+
 TEST_F(GroupTest, FailedUpdateKeepsTheGroup) {
     const qint64 g = saveGroup({"Keep Me", false, "Sundry Debtors", false});
     EXPECT_THROW(saveGroup({"Renamed", false, "Nowhere", false}, g), MasterRefusal);
