@@ -810,6 +810,9 @@ YearChangeResult ChangeFinancialYear(const YearChangeRequest& request, const Yea
     const QString building = result.folder + QLatin1Char('/') + QString::fromUtf8(kYearBuildingFile);
     const QString conn = Db::uniqueName(QStringLiteral("NewYear"));
     bool listed = false;
+    // The carry's blocks, many of them read on threads of their own, go back to the system as they
+    // are freed.
+    const Db::HeapHandsBackTop handBack;
     try {
         // Held until the new year is in place: a start-up meanwhile leaves the build alone.
         const CompanyBuildLock lock(building);
@@ -825,7 +828,9 @@ YearChangeResult ChangeFinancialYear(const YearChangeRequest& request, const Yea
             exec(db, QStringLiteral("ATTACH DATABASE ? AS old"), {yearCompanyFile(closing.folder)});
             // The carry sorts and joins a few hundred thousand items: in memory, not in files.
             exec(db, QStringLiteral("PRAGMA temp_store = MEMORY"));
-            exec(db, QStringLiteral("PRAGMA cache_size = -65536"));
+            // 16 MB of the new year's pages held: the rest go to the file as they fill (it is
+            // written without a log and synced once); more held took memory and saved no time.
+            exec(db, QStringLiteral("PRAGMA cache_size = -16384"));
             // The closing year is read once through, in table order: 8 MB of its pages held, not the file.
             exec(db, QStringLiteral("PRAGMA old.cache_size = -8192"));
             // The file the second thread writes the bank lines into: beside the build, named after

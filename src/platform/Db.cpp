@@ -36,11 +36,12 @@ namespace {
 // figures the program never asks for: with two threads reading at once (the year change reads
 // the closing year on a second thread) most of their time went on waiting for that lock. It
 // counts nothing instead; set before SQLite starts, with the first connection.
+constexpr int kKeptHeapTop = 16 << 20;
 void keepHeapTop() {
     static const bool kept = [] {
 #ifdef __GLIBC__
         mallopt(M_MMAP_THRESHOLD, 32 << 20);
-        mallopt(M_TRIM_THRESHOLD, 16 << 20);
+        mallopt(M_TRIM_THRESHOLD, kKeptHeapTop);
 #endif
         sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
         return true;
@@ -163,6 +164,20 @@ QString fileOf(const QString& connection) {
     if (!QSqlDatabase::contains(connection))
         return QString();
     return QSqlDatabase::database(connection, false).databaseName();
+}
+
+HeapHandsBackTop::HeapHandsBackTop() {
+    keepHeapTop();
+#ifdef __GLIBC__
+    mallopt(M_TRIM_THRESHOLD, 128 << 10);
+#endif
+}
+
+HeapHandsBackTop::~HeapHandsBackTop() {
+#ifdef __GLIBC__
+    malloc_trim(0);
+    mallopt(M_TRIM_THRESHOLD, kKeptHeapTop);
+#endif
 }
 
 QString uniqueName(const QString& prefix) {

@@ -47,6 +47,19 @@ void close(const QString& connection);
 QString fileOf(const QString& connection);
 // A connection name no one else uses (for read-only scans of other files).
 QString uniqueName(const QString& prefix);
+
+// While one lives, every arena of the heap hands the freed room at its top back to the system at
+// once, as the heap does by default, instead of keeping 16 MiB of it (see keepHeapTop in Db.cpp):
+// for work that spreads big blocks over threads of its own. A thread's arena keeps that room after
+// the thread has ended, and malloc_trim does not hand it back: each such run left its threads'
+// heaps resident, and the next run's peak stood on top of them. One at a time, on one thread.
+class HeapHandsBackTop {
+public:
+    HeapHandsBackTop();
+    ~HeapHandsBackTop();
+    HeapHandsBackTop(const HeapHandsBackTop&) = delete;
+    HeapHandsBackTop& operator=(const HeapHandsBackTop&) = delete;
+};
 }  // namespace Db
 
 // Runs one statement with its values bound in order ("?" placeholders) or by name (":name" keys
