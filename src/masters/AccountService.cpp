@@ -47,17 +47,18 @@ void rewriteAccountCopies(const QSqlDatabase& db, qint64 id, const QString& name
         "AccountID = ? AND (AccountName IS NOT ? COLLATE BINARY OR UnderGroupID IS NOT ? "
         "OR UnderGroupName IS NOT ? COLLATE BINARY OR AccountsGroupID IS NOT ? OR AccountsGroupName IS NOT ? "
         "COLLATE BINARY)");
-    rewriteLedgerLines(db,
-                       QStringLiteral("AccountName=?, UnderGroupID=?, UnderGroupName=?, AccountsGroupID=?, AccountsGroupName=?"),
-                       {name, parent.id, parent.name, groupId, groupName}, changedLines,
-                       {id, name, parent.id, parent.name, groupId, groupName});
+    const QString set = QStringLiteral("AccountName=?, UnderGroupID=?, UnderGroupName=?, AccountsGroupID=?, AccountsGroupName=?");
+    const QVariantList values{name, parent.id, parent.name, groupId, groupName};
+    const QVariantList changedParams = QVariantList{id} + values;
+    rewriteLedgerLines(db, set, values, changedLines, changedParams);
     moveAccountMonthSums(db, id, groupId);
-    exec(db,
-         QStringLiteral("UPDATE Ref SET AccountName=?, UnderGroupID=?, UnderGroupName=?, AccountsGroupID=?, "
-                        "AccountsGroupName=? WHERE AccountID=?"),
-         {name, parent.id, parent.name, groupId, groupName, id});
-    exec(db, QStringLiteral("UPDATE Voucher SET AccountName=? WHERE AccountID=?"), {name, id});
-    exec(db, QStringLiteral("UPDATE Voucher SET PartyName=? WHERE PartyID=?"), {name, id});
+    // Only the rows that hold another copy are written: an account moved to another group keeps
+    // its name in every voucher.
+    exec(db, QStringLiteral("UPDATE Ref SET %1 WHERE %2").arg(set, changedLines), values + changedParams);
+    exec(db, QStringLiteral("UPDATE Voucher SET AccountName=? WHERE AccountID=? AND AccountName IS NOT ? COLLATE BINARY"),
+         {name, id, name});
+    exec(db, QStringLiteral("UPDATE Voucher SET PartyName=? WHERE PartyID=? AND PartyName IS NOT ? COLLATE BINARY"),
+         {name, id, name});
     // The posting account of a loan type is found again by its name.
     exec(db, QStringLiteral("UPDATE LoanMaster SET AccountName=? WHERE AccountID=?"), {name, id});
 }
