@@ -29,8 +29,11 @@ namespace {
 // was faulted in again by the next one, page by page: a draw member's pending dues (a dozen
 // temporary tables) spent more time on those faults than on reading its rows. The heap keeps up
 // to 16 MiB of freed room at its top instead, and serves blocks up to 32 MiB itself (the ceiling
-// its own adjustment of that bound reaches anyway). A long report still hands its memory back when
-// its layout is gone (malloc_trim). Set once, before the first connection opens.
+// its own adjustment of that bound reaches anyway). When more than that is freed at once (a month
+// of the day book's lines is a block of 19 MB), the heap hands back only what is over 16 MiB, not
+// all of it down to a few pages: the next such read faulted the whole block in again. A long
+// report still hands its memory back when its layout is gone (malloc_trim). Set once, before the
+// first connection opens.
 //
 // SQLite counts every block it takes from the heap under one lock of the whole process, for
 // figures the program never asks for: with two threads reading at once (the year change reads
@@ -42,6 +45,7 @@ void keepHeapTop() {
 #ifdef __GLIBC__
         mallopt(M_MMAP_THRESHOLD, 32 << 20);
         mallopt(M_TRIM_THRESHOLD, kKeptHeapTop);
+        mallopt(M_TOP_PAD, kKeptHeapTop);
 #endif
         sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
         return true;
@@ -170,6 +174,7 @@ HeapHandsBackTop::HeapHandsBackTop() {
     keepHeapTop();
 #ifdef __GLIBC__
     mallopt(M_TRIM_THRESHOLD, 128 << 10);
+    mallopt(M_TOP_PAD, 128 << 10);
 #endif
 }
 
@@ -177,6 +182,7 @@ HeapHandsBackTop::~HeapHandsBackTop() {
 #ifdef __GLIBC__
     malloc_trim(0);
     mallopt(M_TRIM_THRESHOLD, kKeptHeapTop);
+    mallopt(M_TOP_PAD, kKeptHeapTop);
 #endif
 }
 

@@ -49,7 +49,7 @@ QString fileOf(const QString& connection);
 QString uniqueName(const QString& prefix);
 
 // While one lives, every arena of the heap hands the freed room at its top back to the system at
-// once, as the heap does by default, instead of keeping 16 MiB of it (see keepHeapTop in Db.cpp):
+// once, as the heap does by default, instead of keeping 16 MiB of it (see keepHeapTop in Db.cpp),
 // for work that spreads big blocks over threads of its own. A thread's arena keeps that room after
 // the thread has ended, and malloc_trim does not hand it back: each such run left its threads'
 // heaps resident, and the next run's peak stood on top of them. One at a time, on one thread.
