@@ -213,11 +213,13 @@ QString GetShortVoucherType(const QString& t) {
 }
 
 namespace {
-void refuseAmountBox(QLineEdit* box, const QString& field) {
-    Msg::exclamation(amountRefusal(field, box->text()));
+// A box's text refused: the message, and the text selected in the box for the user to mend.
+void refuseBox(QLineEdit* box, const QString& why) {
+    Msg::exclamation(why);
     box->setFocus(Qt::OtherFocusReason);
     box->selectAll();
 }
+void refuseAmountBox(QLineEdit* box, const QString& field) { refuseBox(box, amountRefusal(field, box->text())); }
 }  // namespace
 
 std::optional<Amount> readAmountBox(QLineEdit* box, const QString& field, bool emptyIsZero) {
@@ -260,9 +262,7 @@ std::optional<Amount> readNonNegativeAmountBox(QLineEdit* box, const QString& fi
     const std::optional<Amount> v = readAmountBox(box, field, emptyIsZero);
     if (!v || v->sign() >= 0)
         return v;
-    Msg::exclamation(negativeAmountRefusal(field, box->text()));
-    box->setFocus(Qt::OtherFocusReason);
-    box->selectAll();
+    refuseBox(box, negativeAmountRefusal(field, box->text()));
     return std::nullopt;
 }
 
@@ -283,18 +283,14 @@ bool receiptNoBoxAccepted(QLineEdit* box) {
     const std::optional<QString> refusal = receiptNoRefusal(QStringLiteral("Receipt No."), box->text());
     if (!refusal)
         return true;
-    Msg::exclamation(*refusal);
-    box->setFocus(Qt::OtherFocusReason);
-    box->selectAll();
+    refuseBox(box, *refusal);
     return false;
 }
 
 std::optional<double> readRateBox(QLineEdit* box, const QString& field) {
     if (const std::optional<double> r = readRate(box->text()))
         return r;
-    Msg::exclamation(rateRefusal(field, box->text()));
-    box->setFocus(Qt::OtherFocusReason);
-    box->selectAll();
+    refuseBox(box, rateRefusal(field, box->text()));
     return std::nullopt;
 }
 
