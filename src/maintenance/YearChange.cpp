@@ -811,7 +811,7 @@ YearChangeResult ChangeFinancialYear(const YearChangeRequest& request, const Yea
     const QString conn = Db::uniqueName(QStringLiteral("NewYear"));
     bool listed = false;
     // The carry's blocks, many of them read on threads of their own, go back to the system as they
-    // are freed.
+    // are freed, and what the carry held (a few hundred MB of a big year) is handed back at the end.
     const Db::HeapHandsBackTop handBack;
     try {
         // Held until the new year is in place: a start-up meanwhile leaves the build alone.
@@ -931,11 +931,6 @@ YearChangeResult ChangeFinancialYear(const YearChangeRequest& request, const Yea
             yearFail(QStringLiteral("The new year's database cannot be put in place in %1.").arg(result.folder));
         SyncToDisk(result.folder);
         yearStep("moved");
-#ifdef __GLIBC__
-        // The threads' heaps keep what the carry held (a few hundred MB of a big year) unless
-        // handed back.
-        malloc_trim(0);
-#endif
     } catch (...) {
         Db::close(conn);
         bool rowGone = !listed;
