@@ -2039,13 +2039,15 @@ CREATE TABLE IF NOT EXISTS "YearCarry" ("FromFolder" TEXT, "FromStart" TEXT, "Fr
 -- One row: a stamp that takes a new value whenever something this year's later years carry from it
 -- is written (a voucher, an account's opening or group, a group's place, the carry into this year, a
 -- carried bank line's clearing date), so that a later year tells, by this value alone, that the year
--- changed after its carry. One small write per voucher, none per line.
+-- changed after its carry. One small write per voucher, none per line. The vouchers' copies of an
+-- account's name (AccountName, PartyName) are written only by the account's rename, which stamps
+-- once through the account's own row: a rename of a busy account does not stamp once per voucher.
 CREATE TABLE IF NOT EXISTS "BooksChange" ("Stamp" INTEGER NOT NULL DEFAULT 0);
 CREATE TRIGGER IF NOT EXISTS trBooksChangeVoucherInsert AFTER INSERT ON "Voucher" BEGIN UPDATE "BooksChange" SET "Stamp"=random(); END;
-CREATE TRIGGER IF NOT EXISTS trBooksChangeVoucherUpdate AFTER UPDATE ON "Voucher" BEGIN UPDATE "BooksChange" SET "Stamp"=random(); END;
+CREATE TRIGGER IF NOT EXISTS trBooksChangeVoucherUpdate AFTER UPDATE OF "VoucherID","TransactionType","SubType","VchNo","EntryDate","LongNarration","UserID","UserName","UserID1","AccountID","PartyID","BrokerID","BrokerName","PurchaseBillNo","TotalAmount","BasicAmount","BillSundryAmount","ChequeNo","ChequeDate","BankName","TagNo","TagID","OD1","OD2","StockID","DiscountRate","Transport","Station","LoanMasterID","LoanMasterName","FinanceAmt","InterestAmt","NoOfInstallments","FirstEMIAmt","RestEMIAmt","StartOn","FromDate","ToDate","Frequency","Fuel","FrequencyType","GuarantorName","GuarantorAddress","GuarantorPhone","Documents","Status","Charges","InvoiceTypeName","Surcharge","UnitName","ON1","ON4","ON5","ON6","ON7","ON8","ON9","ON10","ON11","ON12","ON14","ON15","ON16","ON18","OT1","OT30","Attachment1","Attachment2","Attachment3","Attachment4","CommittedAmt","NetCommittedAmt","Subtotal","PaymentTerms","VatAmount","ValueOfGoods","CGSTAmount","SGSTAmount","IGSTAmount","AdditionalTaxAmount","SpecialCessAmt","EWBNo","Distance","TransID","transMode","TransDocNo","TransDocDate","EWBTransporter","EWBVehicle","EWBSubType","EWBDocType","EWBDate","Type","OD3","OD4","OD5","ON2","ON3","ON13","ON17","ON19","ON20","OT2","OT3","OT4","OT5","OT6","OT7","OT8","OT9","OT10","OT11","OT12","OT13","OT14","OT15","OT16","OT17","OT18","OT19","OT20","OT21","OT22","OT23","OT24","OT25","OT26","OT27","OT28","OT29","OM1","OM2","OM3","OM4","OM5","OM6","OM7","OM8","OM9","OM10","EditStamp" ON "Voucher" BEGIN UPDATE "BooksChange" SET "Stamp"=random(); END;
 CREATE TRIGGER IF NOT EXISTS trBooksChangeVoucherDelete AFTER DELETE ON "Voucher" BEGIN UPDATE "BooksChange" SET "Stamp"=random(); END;
 CREATE TRIGGER IF NOT EXISTS trBooksChangeAccountInsert AFTER INSERT ON "Account" BEGIN UPDATE "BooksChange" SET "Stamp"=random(); END;
-CREATE TRIGGER IF NOT EXISTS trBooksChangeAccountUpdate AFTER UPDATE OF "OpBal","DC","OpBal1","AccountsGroupID" ON "Account" BEGIN UPDATE "BooksChange" SET "Stamp"=random(); END;
+CREATE TRIGGER IF NOT EXISTS trBooksChangeAccountUpdate AFTER UPDATE OF "AccountName","OpBal","DC","OpBal1","AccountsGroupID" ON "Account" BEGIN UPDATE "BooksChange" SET "Stamp"=random(); END;
 CREATE TRIGGER IF NOT EXISTS trBooksChangeAccountDelete AFTER DELETE ON "Account" BEGIN UPDATE "BooksChange" SET "Stamp"=random(); END;
 CREATE TRIGGER IF NOT EXISTS trBooksChangeGroupUpdate AFTER UPDATE OF "UnderGroupID","PrimaryGroup" ON "AccountsGroup" BEGIN UPDATE "BooksChange" SET "Stamp"=random(); END;
 CREATE TRIGGER IF NOT EXISTS trBooksChangeCarryInsert AFTER INSERT ON "YearCarry" BEGIN UPDATE "BooksChange" SET "Stamp"=random(); END;

@@ -6,7 +6,6 @@
 #include "masters/GroupTree.h"
 #include "platform/Db.h"
 
-#include <QHash>
 #include <QSet>
 #include <QSqlQuery>
 #include <QVariantMap>
@@ -74,38 +73,31 @@ const QString kGroupCantDelete = QStringLiteral("Can't be Delete");
 
 void rewriteLedgerLines(const QSqlDatabase& db, const QString& set, const QVariantList& setParams,
                         const QString& where, const QVariantList& whereParams) {
-    QVector<qint64> ids;
+    // The lines about to change are read first, with their kind (a line holds its voucher's), in
+    // the same transaction as the write that follows with the same condition. Taking them back
+    // from the write itself (RETURNING) buffers every changed row and costs more than this read.
+    QVector<DataEvents::ChangedVoucher> changed;
+    bool any = false;
     {
         QSet<qint64> seen;
-        QSqlQuery q = exec(db, QStringLiteral("UPDATE Ledger SET %1 WHERE %2 RETURNING VoucherID").arg(set, where),
-                           setParams + whereParams);
+        QSqlQuery q = exec(db, QStringLiteral("SELECT VoucherID, TranType FROM Ledger WHERE %1").arg(where), whereParams);
         while (q.next()) {
+            any = true;
             const QVariant v = q.value(0);
             const qint64 voucher = v.isNull() ? 0 : v.toLongLong();
             if (voucher != 0 && !seen.contains(voucher)) {
                 seen.insert(voucher);
-                ids << voucher;
+                changed.append({voucher, q.value(1).toString(), DataEvents::Change::Replaced});
             }
         }
     }
-    if (ids.isEmpty())
+    if (!any)
         return;
-    std::sort(ids.begin(), ids.end());
-    QStringList keys;
-    keys.reserve(ids.size());
-    for (const qint64 voucher : ids)
-        keys << QString::number(voucher);
-    QHash<qint64, QString> kinds;
-    QSqlQuery q = exec(db,
-                       QStringLiteral("SELECT VoucherID, TransactionType FROM Voucher WHERE VoucherID IN "
-                                      "(SELECT value FROM json_each(?))"),
-                       {QStringLiteral("[%1]").arg(keys.join(QLatin1Char(',')))});
-    while (q.next())
-        kinds.insert(q.value(0).toLongLong(), q.value(1).toString());
-    QVector<DataEvents::ChangedVoucher> changed;
-    changed.reserve(ids.size());
-    for (const qint64 voucher : ids)
-        changed.append({voucher, kinds.value(voucher), DataEvents::Change::Replaced});
+    exec(db, QStringLiteral("UPDATE Ledger SET %1 WHERE %2").arg(set, where), setParams + whereParams);
+    if (changed.isEmpty())
+        return;
+    std::sort(changed.begin(), changed.end(),
+              [](const DataEvents::ChangedVoucher& a, const DataEvents::ChangedVoucher& b) { return a.voucherId < b.voucherId; });
     DataEvents::vouchersChangedAfterCommit(db, changed);
 }
 

@@ -45,7 +45,7 @@ struct GroupParent {
     QString name;
 };
 
-// Rewrites the Ledger lines `where` picks with `set` (its parameters first) in one pass over them,
+// Rewrites the Ledger lines `where` picks with `set` (its parameters first), read once before,
 // and raises one change notice (after the commit) for every voucher whose lines it changed, as
 // the posting writer raises it for the vouchers it replaces, so that open lists of them read them
 // again once for the whole rewrite. For the copies the lines hold of an account's or group's name;

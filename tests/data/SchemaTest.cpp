@@ -355,3 +355,30 @@ TEST(Schema, LedgerVoucherGapsHoldEveryIdTheLinesNameWithoutAVoucher) {
     db = QSqlDatabase();
     Db::close(QStringLiteral("schema_gaps"));
 }
+
+// The books' change stamp moves with every column of a voucher written alone, but for the two
+// copies of an account's name, which only the account's rename writes: that is heard once, from
+// the account's own row. A column added to vouchers without the stamp following it fails here.
+TEST(Schema, EveryVoucherColumnButTheNameCopiesStampsTheBooks) {
+    QTemporaryDir dir;
+    QSqlDatabase db = Db::open(QStringLiteral("schema_stamp"), dir.filePath(QStringLiteral("c.db")));
+    schema::createCompanyDatabase(db);
+    exec(db, "INSERT INTO Voucher (VoucherID, TransactionType, AccountID, AccountName) VALUES (1, 'Payment', 1, 'Cash')");
+    const auto stampMoves = [&](const QString& sql) {
+        exec(db, "UPDATE BooksChange SET Stamp = 7");
+        exec(db, sql);
+        return scalar(db, "SELECT Stamp FROM BooksChange").toLongLong() != 7;
+    };
+    QStringList columns;
+    for (QSqlQuery q = exec(db, "SELECT name FROM pragma_table_info('Voucher')"); q.next();)
+        columns << q.value(0).toString();
+    ASSERT_GT(columns.size(), 100);
+    for (const QString& c : columns) {
+        const bool nameCopy = c == QLatin1String("AccountName") || c == QLatin1String("PartyName");
+        EXPECT_EQ(stampMoves(QStringLiteral("UPDATE Voucher SET \"%1\" = \"%1\"").arg(c)), !nameCopy) << c.toStdString();
+    }
+    EXPECT_TRUE(stampMoves("UPDATE Account SET AccountName = 'Cash In Hand' WHERE AccountID = 1"));
+    EXPECT_FALSE(stampMoves("UPDATE Account SET Email = 'x@y' WHERE AccountID = 1"));
+    db = QSqlDatabase();
+    Db::close(QStringLiteral("schema_stamp"));
+}

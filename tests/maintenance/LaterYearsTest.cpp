@@ -8,6 +8,7 @@
 #include "entries/VoucherPosting.h"
 #include "loans/LoanFixture.h"
 #include "maintenance/YearChange.h"
+#include "masters/AccountService.h"
 #include "masters/OpeningBalances.h"
 #include "masters/frmOpeningBalances.h"
 #include "support/ScriptedMsg.h"
@@ -36,6 +37,17 @@ protected:
         const QString told = msg->lastText();
         w.cmdSave_Click();
         return told;
+    }
+    // The account saved again under another name, the rest as stored.
+    static void renameAccount(qint64 id, const QString& name) {
+        const QVariantMap a = storedAccountById(id).value().row;
+        AccountRecord r;
+        r.id = id;
+        r.name = name;
+        r.groupName = a.value("AccountsGroupName").toString();
+        r.opBal = Amount::fromStored(a.value("OpBal"));
+        r.debit = a.value("DC").toString() != "C";
+        saveAccount(r, {}, {});
     }
     static QString laterYearsLine(const QString& told) {
         for (const QString& line : told.split('\r'))
@@ -120,6 +132,7 @@ TEST_F(LaterYearsTest, EachChangeOfTheClosingYearIsToldAtTheNextOpening) {
     const qint64 removed = cheque(700, QDate(2025, 3, 11), "302");
     const QString first = login().CompanyFolder;
     const QString second = nextYear();
+    int renames = 0;
     struct Change {
         const char* name;
         std::function<void()> make;
@@ -129,6 +142,7 @@ TEST_F(LaterYearsTest, EachChangeOfTheClosingYearIsToldAtTheNextOpening) {
         {"a clearing date given", [&] { storeClearingDate(issued, QDate(2025, 3, 10), QDate(), QDate(2025, 3, 28)); }},
         {"a voucher deleted", [&] { VoucherPosting::remove(VoucherPosting::stampOf(removed), true); }},
         {"an opening balance saved", [&] { SaveOpeningBalances({{QString::number(kLoanRavi), "500.00", "", "Ravi Kumar"}}); }},
+        {"an account renamed", [&] { renameAccount(kLoanRavi, "Ravi Kumar " + QString::number(++renames)); }},
     };
     for (const Change& c : changes) {
         SCOPED_TRACE(c.name);
