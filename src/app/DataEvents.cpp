@@ -71,7 +71,7 @@ void DataEvents::vouchersChangedAfterCommit(const QSqlDatabase& db, const QVecto
 
 bool DataEvents::touches(const QVector<ChangedVoucher>& changed, const QString& kind, const QSet<qint64>& listed) {
     for (const ChangedVoucher& v : changed)
-        if (v.kind == kind || listed.contains(v.voucherId))
+        if (v.change != Change::Regrouped && (v.kind == kind || listed.contains(v.voucherId)))
             return true;
     return false;
 }

@@ -16,7 +16,9 @@ namespace hv {
 class DataEvents : public QObject {
     Q_OBJECT
 public:
-    enum class Change { Saved, Replaced, Removed };
+    // Regrouped: only the copies its lines hold of their accounts' groups changed (a group renamed
+    // or moved, an account moved to another group), nothing a list of vouchers shows.
+    enum class Change { Saved, Replaced, Removed, Regrouped };
     Q_ENUM(Change)
 
     // A voucher a notice tells of: its key, its kind (TransactionType) and what became of it.
@@ -41,7 +43,7 @@ public:
     // Many vouchers written together (a rename rewriting their lines): the same, for all of them.
     static void vouchersChangedAfterCommit(const QSqlDatabase& db, const QVector<ChangedVoucher>& vouchers);
     // Whether a notice's vouchers touch a list: one of them is of the kind the list shows, or is
-    // one of the vouchers it lists.
+    // one of the vouchers it lists, other than by its lines' group copies alone (Regrouped).
     static bool touches(const QVector<ChangedVoucher>& changed, const QString& kind, const QSet<qint64>& listed);
     // Raised by the writers of loan types and plans (the rows of LoanMaster) as above.
     static void loanTypesChangedAfterCommit(const QSqlDatabase& db);

@@ -6,7 +6,7 @@
 #include "masters/GroupTree.h"
 #include "platform/Db.h"
 
-#include <QSet>
+#include <QHash>
 #include <QSqlQuery>
 #include <QVariantMap>
 
@@ -72,22 +72,32 @@ const QString kGroupCantDelete = QStringLiteral("Can't be Delete");
 }  // namespace
 
 void rewriteLedgerLines(const QSqlDatabase& db, const QString& set, const QVariantList& setParams,
-                        const QString& where, const QVariantList& whereParams) {
+                        const QString& where, const QVariantList& whereParams, const QString& renamed,
+                        const QVariantList& renamedParams) {
     // The lines about to change are read first, with their kind (a line holds its voucher's), in
     // the same transaction as the write that follows with the same condition. Taking them back
     // from the write itself (RETURNING) buffers every changed row and costs more than this read.
     QVector<DataEvents::ChangedVoucher> changed;
     bool any = false;
     {
-        QSet<qint64> seen;
-        QSqlQuery q = exec(db, QStringLiteral("SELECT VoucherID, TranType FROM Ledger WHERE %1").arg(where), whereParams);
+        QHash<qint64, qsizetype> seen;
+        QSqlQuery q = exec(db,
+                           QStringLiteral("SELECT VoucherID, TranType, %1 FROM Ledger WHERE %2")
+                               .arg(renamed.isEmpty() ? QStringLiteral("0") : renamed, where),
+                           renamedParams + whereParams);
         while (q.next()) {
             any = true;
             const QVariant v = q.value(0);
             const qint64 voucher = v.isNull() ? 0 : v.toLongLong();
-            if (voucher != 0 && !seen.contains(voucher)) {
-                seen.insert(voucher);
-                changed.append({voucher, q.value(1).toString(), DataEvents::Change::Replaced});
+            if (voucher == 0)
+                continue;
+            const auto change = q.value(2).toInt() != 0 ? DataEvents::Change::Replaced : DataEvents::Change::Regrouped;
+            const auto at = seen.constFind(voucher);
+            if (at == seen.constEnd()) {
+                seen.insert(voucher, changed.size());
+                changed.append({voucher, q.value(1).toString(), change});
+            } else if (change == DataEvents::Change::Replaced) {
+                changed[*at].change = change;  // one line of the voucher shows the new name
             }
         }
     }

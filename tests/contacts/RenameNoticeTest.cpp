@@ -14,6 +14,7 @@
 #include "support/StatementCount.h"
 
 #include <QLabel>
+#include <QSignalSpy>
 #include <QTreeView>
 #include <functional>
 #include <gtest/gtest.h>
@@ -109,14 +110,23 @@ public:
 
 TEST_F(RenameNoticeTest, ARenameOfManyVouchersIsOneNotice) {
     QVector<int> notices;
+    QSet<int> told;
     QObject listener;
     QObject::connect(&DataEvents::instance(), &DataEvents::vouchersChanged, &listener,
-                     [&](const QVector<DataEvents::ChangedVoucher>& changed) { notices << int(changed.size()); });
+                     [&](const QVector<DataEvents::ChangedVoucher>& changed) {
+                         notices << int(changed.size());
+                         for (const auto& v : changed)
+                             told.insert(int(v.change));
+                     });
     renameParty("Big Party Renamed");
     EXPECT_EQ(notices, QVector<int>{kVouchers});
+    EXPECT_EQ(told, QSet<int>{int(DataEvents::Change::Replaced)});
+    // A group renamed changes no name the lines show: its vouchers are told as regrouped.
     notices.clear();
+    told.clear();
     renameGroup("Field Parties North");
     EXPECT_EQ(notices, QVector<int>{kVouchers});
+    EXPECT_EQ(told, QSet<int>{int(DataEvents::Change::Regrouped)});
     // A save that rewrites nothing tells of no voucher; one rolled back tells nothing.
     notices.clear();
     renameGroup("Field Parties North");
@@ -124,11 +134,13 @@ TEST_F(RenameNoticeTest, ARenameOfManyVouchersIsOneNotice) {
     EXPECT_EQ(notices, QVector<int>{});
 }
 
-// The windows' share of a rename's statements does not grow with the vouchers it rewrites.
+// The windows' share of a rename's statements does not grow with the vouchers it rewrites; the
+// register reads its lines again only where a name it shows changed.
 TEST_F(RenameNoticeTest, OpenWindowsReadAgainOncePerRename) {
     struct Case {
         const char* what;
         std::function<void(RenameNoticeTest*, int)> save;  // the round's rename
+        int registerReads;
     };
     const Case cases[] = {
         {"account renamed and moved",
@@ -136,8 +148,17 @@ TEST_F(RenameNoticeTest, OpenWindowsReadAgainOncePerRename) {
              AccountRecord r = record(QString("Big Party %1").arg(round), round % 2 ? "Sundry Debtors" : "Field Parties");
              r.id = t->m_party;
              saveAccount(r, {}, {});
-         }},
-        {"group renamed", [](RenameNoticeTest* t, int round) { t->renameGroup(QString("Field Parties %1").arg(round)); }},
+         },
+         1},
+        {"account moved under its name",
+         [](RenameNoticeTest* t, int round) {
+             AccountRecord r = record(t->partyName(), round % 2 ? "Sundry Debtors" : "Field Parties");
+             r.id = t->m_party;
+             saveAccount(r, {}, {});
+         },
+         0},
+        {"group renamed", [](RenameNoticeTest* t, int round) { t->renameGroup(QString("Field Parties %1").arg(round)); },
+         0},
     };
     int round = 0;
     for (const Case& c : cases) {
@@ -146,7 +167,9 @@ TEST_F(RenameNoticeTest, OpenWindowsReadAgainOncePerRename) {
         payments.reset();
         const qint64 alone = statementsOf([&] { c.save(this, ++round); });
         ASSERT_NO_FATAL_FAILURE(openWindows());
+        QSignalSpy registerReads(payments->lvw1Rows, &QAbstractItemModel::modelReset);
         const qint64 withWindows = statementsOf([&] { c.save(this, ++round); });
+        EXPECT_EQ(registerReads.count(), c.registerReads);
         // A reload of each window is a few statements; one per voucher would be hundreds.
         EXPECT_LT(withWindows - alone, 40) << alone << " alone, " << withWindows << " with the windows";
         // Both read the rename.
