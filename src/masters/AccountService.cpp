@@ -50,8 +50,8 @@ void rewriteAccountCopies(const QSqlDatabase& db, qint64 id, const QString& name
     const QString set = QStringLiteral("AccountName=?, UnderGroupID=?, UnderGroupName=?, AccountsGroupID=?, AccountsGroupName=?");
     const QVariantList values{name, parent.id, parent.name, groupId, groupName};
     const QVariantList changedParams = QVariantList{id} + values;
-    rewriteLedgerLines(db, set, values, changedLines, changedParams, QStringLiteral("AccountName IS NOT ? COLLATE BINARY"),
-                       {name});
+    rewriteLedgerLines(db, {set, values, changedLines, changedParams, QStringLiteral("AccountName IS NOT ? COLLATE BINARY"),
+                            {name}, false});
     moveAccountMonthSums(db, id, groupId);
     // Only the rows that hold another copy are written: an account moved to another group keeps
     // its name in every voucher.

@@ -62,7 +62,7 @@ void rewriteGroupCopies(const QSqlDatabase& db, qint64 id, const QString& name, 
     }
     for (const QString& table : {QStringLiteral("Account"), QStringLiteral("Ref"), QStringLiteral("Ref1")})
         exec(db, QStringLiteral("UPDATE %1 SET %2 WHERE %3").arg(table, set, where), setParams + whereParams);
-    rewriteLedgerLines(db, set, setParams, where, whereParams);
+    rewriteLedgerLines(db, {set, setParams, where, whereParams, QString(), {}, true});
     if (!accounts.isEmpty())
         DataEvents::accountsChangedAfterCommit(db, accounts);
 }
@@ -71,21 +71,23 @@ const QString kGroupCantDelete = QStringLiteral("Can't be Delete");
 
 }  // namespace
 
-void rewriteLedgerLines(const QSqlDatabase& db, const QString& set, const QVariantList& setParams,
-                        const QString& where, const QVariantList& whereParams, const QString& renamed,
-                        const QVariantList& renamedParams) {
+void rewriteLedgerLines(const QSqlDatabase& db, const LineRewrite& r) {
     // The lines about to change are read first, with their kind (a line holds its voucher's), in
-    // the same transaction as the write that follows with the same condition. Taking them back
-    // from the write itself (RETURNING) buffers every changed row and costs more than this read.
+    // the same transaction as the write that follows. Taking them back from the write itself
+    // (RETURNING) buffers every changed row and costs more than this read. Lines found by reading
+    // every line are written by their keys, so that the write does not read every line again.
     QVector<DataEvents::ChangedVoucher> changed;
     bool any = false;
+    QString keys;  // the lines' rowids as a JSON list, when they are written by their keys
     {
         QHash<qint64, qsizetype> seen;
         QSqlQuery q = exec(db,
-                           QStringLiteral("SELECT VoucherID, TranType, %1 FROM Ledger WHERE %2")
-                               .arg(renamed.isEmpty() ? QStringLiteral("0") : renamed, where),
-                           renamedParams + whereParams);
+                           QStringLiteral("SELECT VoucherID, TranType, %1, rowid FROM Ledger WHERE %2")
+                               .arg(r.renamed.isEmpty() ? QStringLiteral("0") : r.renamed, r.where),
+                           r.renamedParams + r.whereParams);
         while (q.next()) {
+            if (r.whereScans)
+                keys += (any ? QLatin1Char(',') : QLatin1Char('[')) + q.value(3).toString();
             any = true;
             const QVariant v = q.value(0);
             const qint64 voucher = v.isNull() ? 0 : v.toLongLong();
@@ -103,7 +105,11 @@ void rewriteLedgerLines(const QSqlDatabase& db, const QString& set, const QVaria
     }
     if (!any)
         return;
-    exec(db, QStringLiteral("UPDATE Ledger SET %1 WHERE %2").arg(set, where), setParams + whereParams);
+    if (r.whereScans)
+        exec(db, QStringLiteral("UPDATE Ledger SET %1 WHERE rowid IN (SELECT value FROM json_each(?))").arg(r.set),
+             r.setParams + QVariantList{keys + QLatin1Char(']')});
+    else
+        exec(db, QStringLiteral("UPDATE Ledger SET %1 WHERE %2").arg(r.set, r.where), r.setParams + r.whereParams);
     if (changed.isEmpty())
         return;
     std::sort(changed.begin(), changed.end(),

@@ -45,17 +45,26 @@ struct GroupParent {
     QString name;
 };
 
-// Rewrites the Ledger lines `where` picks with `set` (its parameters first), read once before,
-// and raises one change notice (after the commit) for every voucher whose lines it changed, as
-// the posting writer raises it for the vouchers it replaces, so that open lists of them read them
-// again once for the whole rewrite. For the copies the lines hold of an account's or group's name:
-// `renamed` (with its parameters) picks the lines whose account name changes, and their vouchers
-// are told as Replaced, the others as Regrouped; empty, no line's name changes. A line's group
+// A rewrite of the copies the Ledger lines hold of an account's or group's name: `set` (its
+// parameters first) on the lines `where` picks. `renamed` (with its parameters) picks the lines
+// whose account name changes; empty, no line's name changes. `whereScans`: no index holds the
+// condition's columns, so every line is read to find them.
+struct LineRewrite {
+    QString set;
+    QVariantList setParams;
+    QString where;
+    QVariantList whereParams;
+    QString renamed;
+    QVariantList renamedParams;
+    bool whereScans = false;
+};
+// Writes the rewrite, the lines read once before it, and raises one change notice (after the
+// commit) for every voucher whose lines it changed, as the posting writer raises it for the
+// vouchers it replaces, so that open lists of them read them again once for the whole rewrite:
+// Replaced where a line's name changed, Regrouped where only group copies did. A line's group
 // alone changed here is not followed by the kept month sums (see moveAccountMonthSums). The
 // writer (a room above this one) cannot be called from here.
-void rewriteLedgerLines(const QSqlDatabase& db, const QString& set, const QVariantList& setParams,
-                        const QString& where, const QVariantList& whereParams, const QString& renamed = QString(),
-                        const QVariantList& renamedParams = {});
+void rewriteLedgerLines(const QSqlDatabase& db, const LineRewrite& rewrite);
 
 // The kept month sums of an account's lines moved to `groupId`, once all its lines are in that
 // group (the rewrite of an account's copies).
