@@ -325,6 +325,18 @@ void yearCarryCaseContext(const QSqlDatabase& db, const YearCaseVouchers* closin
         put.restartWith({cell(c.kind), cell(c.caseNo), cell(c.party), text(c.partyName), text(c.entryDate), c.json});
         put.next();
     }
+    // The party under this year's name: the closing year's voucher, or the row an earlier year
+    // carried, may name the account as it was called there.
+    yearCarriedCaseNames(db);
+}
+
+void yearCarriedCaseNames(const QSqlDatabase& db) {
+    exec(db, QStringLiteral(
+        "UPDATE main.CarriedCase SET PartyName = a.AccountName, Voucher = CASE WHEN json_valid(Voucher) AND "
+        "json_type(Voucher, '$.PartyName') IS NOT NULL THEN json_set(Voucher, '$.PartyName', a.AccountName) ELSE "
+        "Voucher END FROM main.Account a WHERE a.AccountID = CarriedCase.PartyID AND (CarriedCase.PartyName IS NOT "
+        "a.AccountName COLLATE BINARY OR CASE WHEN json_valid(CarriedCase.Voucher) THEN "
+        "json_extract(CarriedCase.Voucher, '$.PartyName') IS NOT a.AccountName COLLATE BINARY ELSE 0 END)"));
 }
 
 }  // namespace hv

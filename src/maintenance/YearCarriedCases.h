@@ -30,6 +30,11 @@ YearCaseVouchers yearCaseVouchersOf(const QSqlDatabase& db, const QString& schem
 // party; the latest of several), failing that the row the closing year carried for it. Throws
 // DbError. closingCases, when given, are the closing year's case vouchers read already
 // (yearCaseVouchersOf of the same file); else they are read from "old".
+// Each carried case's party is named as this year names its account.
 void yearCarryCaseContext(const QSqlDatabase& db, const YearCaseVouchers* closingCases = nullptr);
+
+// Gives every carried case (CarriedCase of database main) the name this year's account of its party
+// holds, in its PartyName and in its voucher's. Throws DbError.
+void yearCarriedCaseNames(const QSqlDatabase& db);
 
 }  // namespace hv

@@ -1151,6 +1151,13 @@ int recarryOpenItems(const QSqlDatabase& db, qint64 bound, QStringList* notes) {
     exec(db, QStringLiteral("DELETE FROM main.Ref WHERE rowid > ? AND VoucherID = 0 AND (AccountID > ? OR AccountID NOT IN "
                             "(SELECT AccountID FROM main.Account))"),
          {lastRow, bound});
+    // A carried row names its account as this year does: a rename in either year since the change
+    // leaves the closing year's copies of the name and groups behind.
+    exec(db, QStringLiteral("UPDATE main.Ref SET (AccountName, AccountsGroupID, AccountsGroupName, UnderGroupID, "
+                            "UnderGroupName) = (a.AccountName, a.AccountsGroupID, a.AccountsGroupName, a.UnderGroupID, "
+                            "a.UnderGroupName) FROM main.Account a WHERE a.AccountID = Ref.AccountID AND Ref.rowid > ? "
+                            "AND Ref.VoucherID = 0"),
+         {lastRow});
     const QVector<RcRow> fresh = rcRows(db, QStringLiteral("rowid > ?"), {lastRow});
 
     // Each row carried before finds the row now carried for the same item.

@@ -5,7 +5,10 @@
 #include "app/CompanyService.h"
 #include "app/LoginState.h"
 #include "casebooks/CaseBookFixture.h"
+#include "casebooks/CaseLedger.h"
 #include "casebooks/DuesList.h"
+#include "entries/CaseByNumber.h"
+#include "entries/frmQuickPayment.h"
 #include "masters/AccountService.h"
 #include "masters/frmOpeningBalances.h"
 #include "platform/Clock.h"
@@ -16,6 +19,22 @@ namespace {
 
 class CarriedUpdateTest : public CaseBookTest {
 protected:
+    void TearDown() override {
+        if (quick)
+            delete quick.data();
+        CaseBookTest::TearDown();
+    }
+    // The account saved again under another name, the rest as stored.
+    static void renameAccount(qint64 id, const QString& name) {
+        const QVariantMap a = storedAccountById(id).value().row;
+        AccountRecord r;
+        r.id = id;
+        r.name = name;
+        r.groupName = a.value("AccountsGroupName").toString();
+        r.opBal = Amount::fromStored(a.value("OpBal"));
+        r.debit = a.value("DC").toString() != "C";
+        saveAccount(r, {}, {});
+    }
     static QVariantMap inst(qint64 refId, int no, const QDate& due) {
         QVariantMap r = instalment(refId, no, 1000, due.toString(Qt::ISODate));
         r.insert("AccountsGroupID", 99);
@@ -83,6 +102,7 @@ protected:
 
     QString closing, next;
     qint64 receiptKey = 70000;
+    QPointer<frmQuickPayment> quick;
 };
 
 // This year's 2,500 set against #4, #5 and 500 of #6; the closed year then receives #4 late. The
@@ -198,6 +218,91 @@ TEST_F(CarriedUpdateTest, ThisYearsOwnOpeningBillStaysOverTheUpdate) {
                {"DC", "D"}, {"OT1", "B-1"}, {"OT2", "Account"}, {"EntryDate", "2025-04-01"}});
     update();
     EXPECT_EQ(scalar(companyConnection(), "SELECT RefAmount FROM Ref WHERE RefID = 9 AND OT1 = 'B-1'").toDouble(), 4000.0);
+}
+
+// A carried row carries this year's name and groups of its account, whatever the closed year calls
+// it: the closed year renames Ravi and gives him a late case 2 of four instalments of 1,000; after
+// the update his rows, the dues list, the case ledger's header and the update's message name him as
+// this year does, and a quick receipt of case 2 finds him and sets off case 2 alone.
+TEST_F(CarriedUpdateTest, ACarriedRowCarriesThisYearsNameOfItsAccount) {
+    twoYears();
+    paid(carriedKey(4), 1000, QDate(2025, 4, 12));
+    openYearAndLogIn(closing);
+    renameAccount(cwRavi, "Ravi Kumar Patil");
+    storeCase(2,
+              {{"EntryDate", "2025-03-01"}, {"PartyName", "Ravi Kumar Patil"}, {"FinanceAmt", 4000.0},
+               {"InterestAmt", 0.0}, {"NoOfInstallments", 4.0}},
+              {inst(201, 1, QDate(2025, 4, 1)), inst(202, 2, QDate(2025, 5, 1)), inst(203, 3, QDate(2025, 6, 1)),
+               inst(204, 4, QDate(2025, 7, 1))});
+    paid(104, 1000, QDate(2025, 3, 30));
+    openYearAndLogIn(next);
+    setClockToday(QDate(2025, 4, 20));
+    exec(companyConnection(), "UPDATE Account SET AccountsGroupID = 16, AccountsGroupName = 'Sundry Debtors', "
+                              "UnderGroupID = 0, UnderGroupName = 'N.A.' WHERE AccountID = ?", {cwRavi});
+    const QString said = update();
+    EXPECT_FALSE(said.contains("Patil")) << said.toStdString();
+    EXPECT_TRUE(said.contains("set against instalment 4 of case 1 of Ravi Kumar, which")) << said.toStdString();
+    const auto carriedNames = [] {
+        QStringList out;
+        for (const QVariantMap& r : rows(companyConnection(),
+                                         "SELECT DISTINCT AccountName || '|' || AccountsGroupID || '|' || "
+                                         "AccountsGroupName || '|' || UnderGroupID || '|' || UnderGroupName AS n "
+                                         "FROM Ref WHERE VoucherID = 0 AND AccountID = ?",
+                                         {cwRavi}))
+            out << r.value("n").toString();
+        return out;
+    };
+    EXPECT_EQ(carriedNames(), QStringList{"Ravi Kumar|16.0|Sundry Debtors|0.0|N.A."});
+    QStringList listed;
+    for (const DuesListRow& r : loadDuesList(QDate(2025, 4, 1), QDate(2026, 3, 31), {}, false))
+        listed << r.partyName;
+    listed.removeDuplicates();
+    EXPECT_EQ(listed, QStringList{"Ravi Kumar"});
+    const std::optional<CaseByNumber> two = findCaseByNumber("2");
+    ASSERT_TRUE(two.has_value());
+    EXPECT_EQ(CaseLedger::caseDetail(*two)->name, "Ravi Kumar");
+    EXPECT_EQ(scalar(companyConnection(), "SELECT GROUP_CONCAT(DISTINCT PartyName) FROM CarriedCase").toString(),
+              "Ravi Kumar");
+
+    // A quick receipt of case 2 finds this year's Ravi and sets off case 2 alone.
+    quick = ShowQuickEntry("Quick Receipt");
+    ASSERT_TRUE(showActive(quick));
+    quick->txtCaseNo->setFocus();
+    QTest::keyClicks(quick->txtCaseNo, "2");
+    QTest::keyClick(quick->txtCaseNo, Qt::Key_Return);
+    QApplication::processEvents();
+    ASSERT_EQ(quick->txtAccountName->text(), "Ravi Kumar");
+    quick->txtAmount->setFocus();
+    quick->txtAmount->selectAll();
+    QTest::keyClicks(quick->txtAmount, "4000");
+    QTest::keyClick(quick->txtAmount, Qt::Key_Tab);
+    QApplication::processEvents();
+    msg->clear();
+    QTest::mouseClick(quick->cmdSave, Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_EQ(msg->lastText(), "Quick Receipt Saved Sucessfully");
+    EXPECT_EQ(scalar(companyConnection(), "SELECT TOTAL(a.RefAmount) FROM Ref a JOIN Ref i ON i.RefID = a.RefID AND "
+                                          "i.Method = 'New Ref' WHERE a.Method = 'Adjustment' AND i.OT1 = '2'")
+                  .toDouble(),
+              4000.0);
+}
+
+// A rename made in this year stays over the update, on the carried instalments and the carried
+// case alike, though the closed year still calls the account by its old name.
+TEST_F(CarriedUpdateTest, ARenameOfThisYearStaysOverTheUpdate) {
+    twoYears();
+    renameAccount(cwRavi, "Ravi K. Patil");
+    EXPECT_EQ(scalar(companyConnection(), "SELECT GROUP_CONCAT(DISTINCT PartyName) FROM CarriedCase").toString(),
+              "Ravi K. Patil");
+    update();
+    EXPECT_EQ(rows(companyConnection(), "SELECT DISTINCT AccountName FROM Ref WHERE VoucherID = 0 AND AccountID = ?",
+                   {cwRavi}),
+              (QVector<QVariantMap>{{{"AccountName", "Ravi K. Patil"}}}));
+    EXPECT_EQ(scalar(companyConnection(), "SELECT GROUP_CONCAT(DISTINCT PartyName) FROM CarriedCase").toString(),
+              "Ravi K. Patil");
+    const std::optional<CaseByNumber> one = findCaseByNumber("1");
+    ASSERT_TRUE(one.has_value());
+    EXPECT_EQ(CaseLedger::caseDetail(*one)->name, "Ravi K. Patil");
 }
 
 }  // namespace
