@@ -203,18 +203,19 @@ private:
 };
 
 // How many carried lines the period lists, and what of them waits, in paise.
+// A line waits as on the last day when it holds no clearing date or one after that day.
 struct BrcCarriedSums {
     int rows = 0;
     qint64 waitingDeposit = 0, waitingIssued = 0;
 };
-BrcCarriedSums brcCarriedSums(qint64 bankId, const QDate& from) {
+BrcCarriedSums brcCarriedSums(qint64 bankId, const QDate& from, const QDate& to) {
     const QVariantMap r = firstRow(
         companyDb(),
-        QStringLiteral("SELECT COUNT(*) AS n, TOTAL(CASE WHEN OD2 IS NULL AND DC <> 'C' THEN %1 ELSE 0 END) AS dep, "
-                       "TOTAL(CASE WHEN OD2 IS NULL AND DC = 'C' THEN %1 ELSE 0 END) AS wdl ")
+        QStringLiteral("SELECT COUNT(*) AS n, TOTAL(CASE WHEN (OD2 IS NULL OR OD2 > ?) AND DC <> 'C' THEN %1 ELSE 0 "
+                       "END) AS dep, TOTAL(CASE WHEN (OD2 IS NULL OR OD2 > ?) AND DC = 'C' THEN %1 ELSE 0 END) AS wdl ")
                 .arg(storedPaiseCall(QStringLiteral("Amount"))) +
             QLatin1String(kBrcCarriedWhere),
-        {bankId, isoDate(from)});
+        {isoDate(to), isoDate(to), bankId, isoDate(from)});
     BrcCarriedSums out;
     out.rows = r.value(QStringLiteral("n")).toInt();
     out.waitingDeposit = qint64(r.value(QStringLiteral("dep")).toDouble());
@@ -241,7 +242,7 @@ QVector<TypedRow> loadBankReconciliation(qint64 bankId, const QDate& from, const
 }
 
 std::unique_ptr<TypedRowSource> bankRecoSource(qint64 bankId, const QDate& from, const QDate& to, int rows) {
-    const int carried = brcCarriedSums(bankId, from).rows;
+    const int carried = brcCarriedSums(bankId, from, to).rows;
     if (carried == 0)
         return std::make_unique<BrcSource>(bankId, from, to, rows);
     return std::make_unique<BrcWithCarried>(bankId, from, to, carried, rows);
@@ -249,7 +250,8 @@ std::unique_ptr<TypedRowSource> bankRecoSource(qint64 bankId, const QDate& from,
 
 namespace {
 // The deposits and withdrawals (in paise) among the bank's lines of the period whose voucher holds a
-// clearing date. Every line is taken to paise before it is added, as the list's cells are.
+// clearing date on or before the period's last day: as on that day, one cleared later still waits.
+// Every line is taken to paise before it is added, as the list's cells are.
 struct BrcCleared {
     qint64 deposit = 0;
     qint64 withdrawal = 0;
@@ -280,13 +282,14 @@ BrcCleared brcClearedSums(qint64 bankId, const QString& from, const QString& to,
         // Each cleared voucher's lines by ixLedgerVoucher (the "+" keeps the planner off the
         // bank's index, which would read all of the bank's lines for every voucher).
         sql += QStringLiteral("FROM Voucher C CROSS JOIN Ledger L WHERE C.OD2 IS NOT NULL AND L.VoucherID = C.VoucherID "
-                              "AND +L.AccountID = ? AND +L.EntryDate BETWEEN ? AND ?");
+                              "AND +L.AccountID = ? AND +L.EntryDate BETWEEN ? AND ? AND C.OD2 <= ?");
     else
         // The bank's lines by its index, each one's voucher looked for among the cleared ones only
         // (a small index that holds the clearing date, instead of the wide voucher rows).
         sql += QStringLiteral("FROM Ledger L CROSS JOIN Voucher C INDEXED BY ixVoucherCleared WHERE L.AccountID = ? "
-                              "AND L.EntryDate BETWEEN ? AND ? AND C.VoucherID = L.VoucherID AND C.OD2 IS NOT NULL");
-    QSqlQuery q = exec(companyDb(), sql, {bankId, from, to});
+                              "AND L.EntryDate BETWEEN ? AND ? AND C.VoucherID = L.VoucherID AND C.OD2 IS NOT NULL "
+                              "AND C.OD2 <= ?");
+    QSqlQuery q = exec(companyDb(), sql, {bankId, from, to, to});
     if (q.next()) {
         out.deposit = qint64(q.value(0).toDouble());
         out.withdrawal = qint64(q.value(1).toDouble());
@@ -327,7 +330,7 @@ BankRecoTotals bankRecoSums(qint64 bankId, const QDate& from, const QDate& to) {
     t.waitingDeposit = Amount::fromPaise(paise("dep") - cleared.deposit);
     t.waitingIssued = Amount::fromPaise(paise("wdl") - cleared.withdrawal);
     // The earlier years' lines still waiting: in the opening already, so only in what waits.
-    const BrcCarriedSums carried = brcCarriedSums(bankId, from);
+    const BrcCarriedSums carried = brcCarriedSums(bankId, from, to);
     t.waitingDeposit += Amount::fromPaise(carried.waitingDeposit);
     t.waitingIssued += Amount::fromPaise(carried.waitingIssued);
     t.rows += carried.rows;
@@ -341,12 +344,16 @@ Amount brcAmountOf(const TypedRow& r, int column) {
             return *a;
     return {};
 }
-bool brcIsEmpty(const TypedRow& r, int column) {
-    return column >= r.cells.size() || std::holds_alternative<std::monostate>(r.cells.at(column));
+// Whether the row's clearing date is missing or after asOn (an invalid asOn: missing only).
+bool brcWaitsOn(const TypedRow& r, const QDate& asOn) {
+    if (BrcClearDt >= r.cells.size())
+        return true;
+    const QDate* cleared = std::get_if<QDate>(&r.cells.at(BrcClearDt));
+    return !cleared || !cleared->isValid() || (asOn.isValid() && *cleared > asOn);
 }
 }  // namespace
 
-BankRecoTotals bankRecoTotals(const QVector<TypedRow>& rows, Amount opening) {
+BankRecoTotals bankRecoTotals(const QVector<TypedRow>& rows, Amount opening, const QDate& asOn) {
     BankRecoTotals t;
     t.opening = opening;
     for (const TypedRow& r : rows) {
@@ -356,7 +363,7 @@ BankRecoTotals bankRecoTotals(const QVector<TypedRow>& rows, Amount opening) {
             t.deposit += deposit;
             t.withdrawal += withdrawal;
         }
-        if (brcIsEmpty(r, BrcClearDt)) {
+        if (brcWaitsOn(r, asOn)) {
             t.waitingDeposit += deposit;
             t.waitingIssued += withdrawal;
         }

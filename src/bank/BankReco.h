@@ -50,8 +50,10 @@ bool isCarriedBankRecoRow(const TypedRow& row);
 struct BankRecoTotals {
     Amount deposit;          // txtV1: every deposit of the period
     Amount withdrawal;       // txtV2: every withdrawal of the period
-    Amount waitingDeposit;   // txtX2: deposits without a clearing date, carried ones included
-    Amount waitingIssued;    // txtX3: withdrawals without a clearing date, carried ones included
+    // What the bank had not cleared as on the last day: the lines without a clearing date or with
+    // one after that day (the list still shows that date), carried ones included.
+    Amount waitingDeposit;   // txtX2: deposits waiting
+    Amount waitingIssued;    // txtX3: withdrawals waiting
     int rows = 0;            // the rows listed, carried ones included
     // The bank's balance in the books before the first day: its opening balance and every line
     // dated earlier.
@@ -59,9 +61,11 @@ struct BankRecoTotals {
     Amount books() const { return opening + deposit - withdrawal; }               // txtX1, as on the last day
     Amount bank() const { return books() - waitingDeposit + waitingIssued; }        // txtX4
 };
-BankRecoTotals bankRecoTotals(const QVector<TypedRow>& rows, Amount opening = {});
-// The same totals of the bank's lines dated from..to, from one summing statement, with the bank's
-// balance before from, and the lines carried from earlier years. Throws DbError.
+// The statement of the rows as on asOn, the period's last day: a row cleared after it waits (an
+// invalid asOn: any clearing date counts).
+BankRecoTotals bankRecoTotals(const QVector<TypedRow>& rows, Amount opening = {}, const QDate& asOn = {});
+// The same totals of the bank's lines dated from..to, as on to, from one summing statement, with
+// the bank's balance before from, and the lines carried from earlier years. Throws DbError.
 BankRecoTotals bankRecoSums(qint64 bankId, const QDate& from, const QDate& to);
 
 // The same lines as loadBankReconciliation, read a page at a time as the list scrolls, each page

@@ -21,6 +21,7 @@
 #include <QPushButton>
 #include <QRandomGenerator>
 #include <QStyle>
+#include <QTest>
 #include <QTreeView>
 #include <gtest/gtest.h>
 
@@ -171,9 +172,11 @@ TEST_F(BankRecoTest, SumsMatchTheRowsWhateverIsCleared) {
             insertRow(db(), "Ledger", {{"VoucherID", voucher}, {"EntryDate", date}, {"TranType", "Journal"},
                                        {"AccountID", account}, {"Amount", amount}, {"DC", dc}});
         };
+        // A cleared voucher: by the bank within the period, or (every seventh) only after its last day,
+        // when it still waits as on that day.
         const auto voucher = [&](qint64 id, bool cleared) {
-            insertRow(db(), "Voucher", {{"VoucherID", id}, {"EntryDate", "2024-05-01"},
-                                        {"OD2", cleared ? QVariant("2024-06-01") : QVariant()}});
+            const QVariant on = !cleared ? QVariant() : id % 7 == 0 ? QVariant("2024-06-01") : QVariant("2024-05-20");
+            insertRow(db(), "Voucher", {{"VoucherID", id}, {"EntryDate", "2024-05-01"}, {"OD2", on}});
         };
         for (int i = 1; i <= 80; ++i) {
             const bool cleared = c.clearEvery > 0 ? i % c.clearEvery == 0 : c.clearEvery < 0 && i % 3 != 0;
@@ -195,7 +198,7 @@ TEST_F(BankRecoTest, SumsMatchTheRowsWhateverIsCleared) {
 
         const QDate from(2024, 5, 1), to(2024, 5, 31);
         const BankRecoTotals sums = bankRecoSums(kBkState, from, to);
-        const BankRecoTotals rows = bankRecoTotals(loadBankReconciliation(kBkState, from, to), sums.opening);
+        const BankRecoTotals rows = bankRecoTotals(loadBankReconciliation(kBkState, from, to), sums.opening, to);
         EXPECT_EQ(sums.rows, 82);
         EXPECT_EQ(rows.rows, 82);
         EXPECT_EQ(sums.deposit, rows.deposit);
@@ -205,7 +208,7 @@ TEST_F(BankRecoTest, SumsMatchTheRowsWhateverIsCleared) {
         // The books' balance starts from the bank's balance before the first day.
         EXPECT_EQ(sums.opening, *GetBalanceAsOn(kBkState, from.addDays(-1)));
         // The balance in the books and the bank's, summed straight from the bank's opening and its
-        // lines of the period: every line, and the lines of the cleared vouchers only.
+        // lines of the period: every line, and the lines of the vouchers cleared by the last day only.
         const Amount opening = Amount::fromPaise(
             scalar(db(), "SELECT CAST(round(OpBal1 * 100) AS INTEGER) FROM Account WHERE AccountID = ?", {kBkState})
                 .toLongLong());
@@ -220,8 +223,8 @@ TEST_F(BankRecoTest, SumsMatchTheRowsWhateverIsCleared) {
                     .toLongLong());
         };
         EXPECT_EQ(sums.books(), opening + linesOf(""));
-        EXPECT_EQ(sums.bank(), opening + linesOf("AND V.OD2 IS NOT NULL"));
-        EXPECT_EQ(rows.bank(), opening + linesOf("AND V.OD2 IS NOT NULL"));
+        EXPECT_EQ(sums.bank(), opening + linesOf("AND V.OD2 <= '2024-05-31'"));
+        EXPECT_EQ(rows.bank(), opening + linesOf("AND V.OD2 <= '2024-05-31'"));
     }
 }
 
@@ -320,6 +323,68 @@ TEST_F(BankRecoTest, WindowListsTakesTypedClearingDatesAndPrints) {
     listYear(w);
     EXPECT_EQ(w->GridRows->cellText(1, BrcClearDt), "05-05-2024");
     EXPECT_EQ(w->txtX3->text(), "0.00");
+    EXPECT_TRUE(msg.records().empty());
+}
+
+// The statement is as on the period's last day: a cheque the bank cleared after it still waits
+// there (the year-end statement shows it waiting), while the list shows its clearing date; cleared
+// on or before that day it counts as cleared.
+TEST_F(BankRecoTest, AClearingAfterTheLastDayStillWaitsInTheStatement) {
+    clear(at("Deposit Cash Into Bank", 5000, QDate(2024, 5, 2)), "2024-05-06");
+    at("Cheque Issued", 2000, QDate(2025, 3, 20), "456789");
+    ScriptedMsg msg;
+    QPointer<frmBankReconciliation> w = ShowBankReconciliation();
+    ASSERT_TRUE(showActive(w));
+    listYear(w);
+    ASSERT_EQ(w->GridRows->rowCount(), 2);
+    const auto statement = [&] {
+        return QStringList{w->txtV1->text(), w->txtV2->text(), w->txtX1->text(),
+                           w->txtX2->text(), w->txtX3->text(), w->txtX4->text()};
+    };
+    const auto typeClearDate = [&](const char* typed) {
+        const QModelIndex cell = w->GridRows->index(1, BrcClearDt);
+        w->Grid->setCurrentIndex(cell);
+        if (!w->Grid->indexWidget(cell))
+            w->Grid->edit(cell);
+        auto* editor = qobject_cast<QLineEdit*>(w->Grid->indexWidget(cell));
+        ASSERT_NE(editor, nullptr);
+        editor->setText(typed);
+        QTest::keyClick(editor, Qt::Key_Return);
+        for (int i = 0; i < 3; ++i)
+            QApplication::processEvents();
+    };
+    // Books 1000 + 5000 - 2000; the bank has paid the cheque only after the year's last day.
+    typeClearDate("05-04-2025");
+    EXPECT_EQ(w->GridRows->cellText(1, BrcClearDt), "05-04-2025");
+    const QStringList waiting{"5000.00", "2000.00", "4000.00", "0.00", "2000.00", "6000.00"};
+    EXPECT_EQ(statement(), waiting);
+    listYear(w);
+    EXPECT_EQ(w->GridRows->cellText(1, BrcClearDt), "05-04-2025");
+    EXPECT_EQ(statement(), waiting);
+    // The rows' own statement as on the same day agrees; without a day every date counts.
+    w->GridRows->fetchAll();
+    const BankRecoTotals asOn =
+        bankRecoTotals(w->GridRows->rows(), Amount::fromStored(1000), QDate(2025, 3, 31));
+    EXPECT_EQ(asOn.waitingIssued.format00(), "2000.00");
+    EXPECT_EQ(asOn.bank().format00(), "6000.00");
+    EXPECT_EQ(bankRecoTotals(w->GridRows->rows()).waitingIssued.format00(), "0.00");
+    // The print shows the date the bank gave.
+    w->cmdPrint_Click();
+    const QVector<QVariantMap> printed = ReadPrintingRows();
+    ASSERT_EQ(printed.size(), 2);
+    EXPECT_EQ(printed[1].value("t8").toString(), "05-04-2025");
+
+    // Cleared on the last day itself, or before it: cleared in the statement.
+    for (const char* day : {"31-03-2025", "25-03-2025"}) {
+        SCOPED_TRACE(day);
+        typeClearDate(day);
+        EXPECT_EQ(statement(), (QStringList{"5000.00", "2000.00", "4000.00", "0.00", "0.00", "4000.00"}));
+    }
+    // A statement to a day between the entry and its clearing shows it waiting.
+    w->dtpToDate->setDate(QDate(2025, 3, 24));
+    w->cmdOK_Click();
+    EXPECT_EQ(w->GridRows->cellText(1, BrcClearDt), "25-03-2025");
+    EXPECT_EQ(w->txtX3->text(), "2000.00");
     EXPECT_TRUE(msg.records().empty());
 }
 

@@ -231,6 +231,26 @@ TEST_F(CarriedChequeTest, ACarriedChequeClearedOnAPeriodsFirstDay) {
     EXPECT_EQ(bankRecoSums(kBkState, QDate(2025, 5, 2), QDate(2025, 5, 31)).rows, 0);
 }
 
+// A carried cheque cleared after a period's last day waits in that period's statement, its
+// clearing date shown; in the period it was cleared in it counts as cleared.
+TEST_F(CarriedChequeTest, ACarriedChequeClearedAfterThePeriodWaitsInItsStatement) {
+    twoYears();
+    at("Deposit Cash Into Bank", 1000, QDate(2025, 4, 10));
+    const qint64 line = scalar(db(), "SELECT LineID FROM CarriedBankLine WHERE VoucherID = ?", {cheque}).toLongLong();
+    storeCarriedClearingDate(line, {}, QDate(2025, 5, 5));
+    ScriptedMsg msg;
+    QPointer<frmBankReconciliation> w = ShowBankReconciliation();
+    ASSERT_TRUE(showActive(w));
+    list(w, QDate(2025, 4, 1), QDate(2025, 4, 30));
+    ASSERT_EQ(w->GridRows->rowCount(), 2);
+    EXPECT_EQ(w->GridRows->cellText(0, BrcClearDt), "05-05-2025");
+    EXPECT_EQ(statement(w), (QStringList{"1000.00", "0.00", "48000.00", "1000.00", "3000.00", "50000.00"}));
+    list(w, QDate(2025, 5, 1), QDate(2025, 5, 31));
+    ASSERT_EQ(w->GridRows->rowCount(), 1);
+    EXPECT_EQ(statement(w), (QStringList{"0.00", "0.00", "48000.00", "0.00", "0.00", "48000.00"}));
+    EXPECT_TRUE(msg.records().empty());
+}
+
 // The reconciliation read a page at a time, the carried lines first: the pages in turn, and a page
 // asked out of turn, give the whole list, no line missing or repeated.
 TEST_F(CarriedChequeTest, ThePagesAfterTheCarriedLinesGiveTheWholeList) {
