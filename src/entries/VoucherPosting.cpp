@@ -2,13 +2,16 @@
 
 #include "app/DataEvents.h"
 #include "masters/Balances.h"
+#include "masters/GroupTree.h"
 #include "platform/Db.h"
 #include "platform/Format.h"
+#include "platform/Msg.h"
 
 #include <QHash>
 #include <QVariantMap>
 
 #include <algorithm>
+#include <tuple>
 
 namespace hv {
 
@@ -38,6 +41,16 @@ QString VoucherPosting::staleText() {
 QString VoucherPosting::setOffsText() {
     return QStringLiteral("Receipts are set off against the dues of this entry. Delete those receipts first; "
                           "nothing was changed.");
+}
+
+QString VoucherPosting::clearingChangedText(const QDate& cleared) {
+    return QStringLiteral("The bank cleared this entry on %1 (Bank Reconciliation), and this save changes what it "
+                          "cleared: the amount, the bank or the side of its bank line, or a date after the clearing."
+                          "\r\rKeep the clearing date %1?\rNo: the entry waits for clearance again.")
+        .arg(formatDate(cleared));
+}
+QString VoucherPosting::clearingTitle() {
+    return QStringLiteral("Clearing Date");
 }
 
 namespace {
@@ -135,6 +148,76 @@ void VoucherPosting::checkSetOffsKept(qint64 voucherId, const QSet<qint64>& dues
         if (!orphan.isNull())
             throw PostingRefused(setOffsText());
     }
+}
+
+namespace {
+// A bank line as the reconciliation counts it: its bank, whether it credits the bank (a
+// withdrawal; any other side is a deposit) and its amount in paise.
+using VpBankLine = std::tuple<qint64, bool, qint64>;
+}  // namespace
+
+QVariant VoucherPosting::clearingKept(qint64 voucherId, const PostingRows& rows) {
+    QSqlDatabase db = companyDb();
+    const QVariant stored = scalar(db, QStringLiteral("SELECT OD2 FROM Voucher WHERE VoucherID = ?"), {voucherId});
+    const QDate cleared = dateFromIso(stored);
+    if (!cleared.isValid())
+        return {};
+
+    // The stored bank lines, and the accounts of the new lines that are banks.
+    QVector<VpBankLine> before;
+    {
+        QVariantList params{voucherId};
+        const QString banks = groupsBelowSql({AccountGroup::BankAccounts}, params);
+        QSqlQuery q = exec(db,
+                           QStringLiteral("SELECT AccountID, DC, Amount FROM Ledger WHERE VoucherID = ? AND AccountID IN "
+                                          "(SELECT AccountID FROM Account WHERE AccountsGroupID IN (%1))")
+                               .arg(banks),
+                           params);
+        while (q.next())
+            before << VpBankLine{q.value(0).toLongLong(), q.value(1).toString() == QLatin1String("C"),
+                                 Amount::fromStored(q.value(2)).paise()};
+    }
+    QSet<qint64> bankAccounts;
+    if (!rows.lines.isEmpty()) {
+        QVariantList params;
+        QStringList marks;
+        for (const VoucherLine& l : rows.lines) {
+            params << l.accountId;
+            marks << QStringLiteral("?");
+        }
+        const QString banks = groupsBelowSql({AccountGroup::BankAccounts}, params);
+        QSqlQuery q = exec(db,
+                           QStringLiteral("SELECT AccountID FROM Account WHERE AccountID IN (%1) AND AccountsGroupID IN (%2)")
+                               .arg(marks.join(QLatin1Char(',')), banks),
+                           params);
+        while (q.next())
+            bankAccounts.insert(q.value(0).toLongLong());
+    }
+    QVector<VpBankLine> after;
+    bool datedLater = false;
+    for (const VoucherLine& l : rows.lines) {
+        if (!bankAccounts.contains(l.accountId))
+            continue;
+        after << VpBankLine{l.accountId, !l.debit, l.amount.paise()};
+        if (l.lineDate.value_or(rows.head.entryDate) > cleared)
+            datedLater = true;
+    }
+    std::sort(before.begin(), before.end());
+    std::sort(after.begin(), after.end());
+    if (before == after && !datedLater)
+        return stored;
+
+    switch (rows.clearingChange) {
+    case ClearingChange::Keep:
+        return stored;
+    case ClearingChange::Drop:
+        return {};
+    case ClearingChange::Ask:
+        break;
+    }
+    const bool keep = Msg::box(clearingChangedText(cleared), MsgButtons::YesNo, MsgIcon::Question, clearingTitle()) ==
+                      MsgResult::Yes;
+    return keep ? stored : QVariant();
 }
 
 void VoucherPosting::refreshBalances(const QSet<qint64>& accounts) {
@@ -354,10 +437,12 @@ qint64 VoucherPosting::post(const PostingRows& given) {
     qint64 voucherId = given.head.voucherId;
     QSet<qint64> touched;
     QSet<qint64> dues;  // a replace of the Ref rows: the dues it replaces
+    QVariant cleared;   // a replace: the clearing date it keeps
     if (voucherId != 0) {
         if (given.head.loaded.voucherId != voucherId)
             throw PostingRefused(staleText());
         checkLoaded(given.head.loaded);
+        cleared = clearingKept(voucherId, given);
         touched = accountsOf(voucherId);
         if (given.replaceRefs)
             dues = duesOf(voucherId);
@@ -370,6 +455,8 @@ qint64 VoucherPosting::post(const PostingRows& given) {
     QVariantMap head = vpHeadColumns(given.head);
     head.insert(QStringLiteral("VoucherID"), voucherId);
     head.insert(QStringLiteral("EditStamp"), issueKey(db, QString::fromLatin1(kEditStampMark)));
+    if (!cleared.isNull())
+        head.insert(QStringLiteral("OD2"), cleared);
     insertRow(db, QStringLiteral("Voucher"), head);
 
     // The Account rows the lines and refs name, each read once.

@@ -22,6 +22,14 @@ private:
     QString m_message;
 };
 
+// What a replace does with the clearing date the bank reconciliation gave the voucher
+// (Voucher.OD2) when the save changes what the bank cleared (see VoucherPosting::post).
+enum class ClearingChange {
+    Ask,   // the user is asked (clearingChangedText): Yes keeps the date, No takes it away
+    Keep,  // the date stays
+    Drop,  // the date goes: the entry waits for clearance again
+};
+
 // The rows of one voucher as a posting window builds them. The head's voucherId and loaded name
 // the voucher a replace acts on; the writer sets VoucherID on every row.
 struct PostingRows {
@@ -30,6 +38,8 @@ struct PostingRows {
     QVector<VoucherRef> refs;    // set-off and instalment rows written with the voucher (Ref)
     // A replace deletes the voucher's Ref rows under the key as well.
     bool replaceRefs = false;
+    // A replace of a cleared voucher whose bank lines change.
+    ClearingChange clearingChange = ClearingChange::Ask;
 };
 
 class VoucherPosting {
@@ -48,6 +58,9 @@ public:
     static QString staleText();
     // A replace or delete that would take away dues that receipts are set off against.
     static QString setOffsText();
+    // The question of a replace that changes what the bank cleared on `cleared`, and its title.
+    static QString clearingChangedText(const QDate& cleared);
+    static QString clearingTitle();  // "Clearing Date"
 
     // Refuses (PostingRefused) a voucher without lines, with a line beyond the
     // amount bound (amountBoundText), or whose debit and credit totals differ by a
@@ -83,6 +96,14 @@ public:
     // row) that a receipt of another voucher is set off against (setOffsText). A failing statement or a line naming an account missing
     // from Account throws DbError and leaves the books as they were. Every save
     // writes a new edit stamp. Returns the key.
+    //
+    // A replace keeps the clearing date the bank reconciliation gave the voucher (Voucher.OD2)
+    // while its bank lines (the lines of the accounts of Bank Accounts or of a group below it, as
+    // the reconciliation lists them) are still the same: the same banks, sides and amounts, none
+    // dated after the clearing. A save that changes them changes what the bank cleared:
+    // rows.clearingChange decides, and Ask asks the user (clearingChangedText, Yes keeps the date)
+    // after the voucher is found as loaded and before anything is written. Whatever else the save
+    // changes (remarks, party, cheque number, the order of its lines) the date stays without a word.
     static qint64 post(const PostingRows& rows);
 
     // Deletes the loaded voucher's Ledger rows and its Voucher row, and with refs
@@ -111,6 +132,9 @@ private:
     // dues and no due of that key is stored any more.
     static void checkSetOffsKept(qint64 voucherId, const QSet<qint64>& dues);
     static void refreshBalances(const QSet<qint64>& accounts);
+    // The clearing date (as stored) the replace of the voucher under voucherId by rows keeps; an
+    // invalid value when it has none or it goes. May ask the user (rows.clearingChange).
+    static QVariant clearingKept(qint64 voucherId, const PostingRows& rows);
 };
 
 }  // namespace hv
