@@ -798,6 +798,7 @@ void frmAccounts::Clean() {
     clearPendingChange();
     m_loadedHasOpening = false;
     m_sidePicked = false;
+    m_loadedSidePicked = false;
     markEntryClean();
 }
 
@@ -1194,10 +1195,14 @@ void frmAccounts::fillStored(const StoredAccount& account, const QString& tagDef
     txtAccountsGroupID->setText(numberText(v("AccountsGroupID"), QString()));
     // The group's name as it stands now, found by its key: a copy of an older name is no refusal.
     QString groupName = textOf(v("AccountsGroupName"));
+    // The side its group proposes; a stored side other than it was the user's pick.
+    std::optional<bool> groupDebit;
     if (m_groupId != 0) {
         try {
-            if (const std::optional<GroupRow> g = groupById(m_groupId))
+            if (const std::optional<GroupRow> g = groupById(m_groupId)) {
                 groupName = g->name;
+                groupDebit = g->dc == QLatin1String("D");
+            }
         } catch (const std::exception& e) {
             Msg::error(e);
         }
@@ -1206,6 +1211,7 @@ void frmAccounts::fillStored(const StoredAccount& account, const QString& tagDef
     txtOPBal->setText(numberText(v("OpBal"), QString()));
     m_loadedHasOpening = !Amount::fromStored(v("OpBal")).isZero();
     m_sidePicked = false;
+    m_loadedSidePicked = groupDebit && *groupDebit != (v("DC").toString() == QLatin1String("D"));
     txtAmount1->setText(numberText(v("Amount1"), QStringLiteral("0")));
     cboDC->setCurrentIndex(v("DC").toString() == QLatin1String("D") ? 0 : 1);
     if (!v("Tag").isNull())
@@ -1338,11 +1344,14 @@ void frmAccounts::enterAdditional(int index) {
 void frmAccounts::groupFocusOut() {
     GETGroupID();
     // The group's nature only proposes the side of the opening balance: for a new account, or a
-    // stored one without an opening whose group is changed. The side of an opening already
-    // stored, and a side the user picked, stay whatever group the account moves to.
-    const bool storedOpening = m_mode == AccountMode::Update && m_loadedHasOpening;
-    const bool groupChanged = m_mode != AccountMode::Update || cboAccountsGroupName->currentText() != m_loadedGroup;
-    if (!m_sidePicked && !storedOpening && groupChanged)
+    // stored one without an opening whose group is changed and whose side is its group's own. The
+    // side of an opening already stored, and a side the user picked (in this window, or before:
+    // stored against its group's nature), stay whatever group the account moves to.
+    const bool update = m_mode == AccountMode::Update;
+    const bool storedOpening = update && m_loadedHasOpening;
+    const bool storedPick = update && m_loadedSidePicked;
+    const bool groupChanged = !update || cboAccountsGroupName->currentText() != m_loadedGroup;
+    if (!m_sidePicked && !storedOpening && !storedPick && groupChanged)
         GETGroupTag();
     setBackColor(cboAccountsGroupName, oleColor(kRestColor));
     GetGroupSection();

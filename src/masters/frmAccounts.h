@@ -235,6 +235,7 @@ private:
     QString m_loadedGroup;
     bool m_loadedHasOpening = false;  // the account loaded has an opening balance other than 0
     bool m_sidePicked = false;        // the user chose the opening's side in cboDC since the load or clean
+    bool m_loadedSidePicked = false;  // the account loaded holds a side other than its group's nature
     QString m_loadedName;  // the account loaded for update or delete
     qint64 m_accountId = 0;  // the account loaded or last saved, 0 for none
     // The account's group and that group's parent (txtAccountsGroupID and txtUnderGroupID show

@@ -903,6 +903,63 @@ TEST_F(AccountWindowTest, AMovedAccountKeepsTheSideOfItsOpening) {
     }
 }
 
+// A side the user picked for an account without an opening stays when the account moves to a group
+// of the other nature, in the session it was picked and after it was saved and the account
+// reopened: stored against its group's nature, the side can only have been the user's. A side
+// stored as its group proposed it follows the new group (the last case above).
+TEST_F(AccountWindowTest, APickedSideWithoutAnOpeningStaysWhenTheGroupChanges) {
+    struct Case {
+        const char* what;
+        const char* first;   // the group the account is made in
+        bool turn;           // the side turned there, in the new account's window
+        const char* then;    // the group it moves to, after it was saved and reopened
+        const char* side;    // shown after the move, saved and shown again when reopened
+    } const cases[] = {
+        {"credit picked among the customers, moved to the debtors", "CUSTOMERS", true, "Sundry Debtors", "Cr."},
+        {"debit picked among the creditors, moved to the other creditors", "Sundry Creditors", true, "LOCAL CREDITORS",
+         "Dr."},
+        {"the customers' own side, moved to the creditors", "CUSTOMERS", false, "Sundry Creditors", "Cr."},
+    };
+    saveGroup({"LOCAL CREDITORS", false, "Sundry Creditors", false});
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString name = QString("Side Keeper %1").arg(++n);
+        qint64 id = 0;
+        {
+            frmAccounts w;
+            activate(&w);
+            w.txtAccountName->setText(name);
+            chooseGroup(w, c.first);
+            if (c.turn) {
+                w.cboDC->setFocus();
+                QApplication::processEvents();
+                QTest::keyClick(w.cboDC, w.cboDC->currentIndex() == 0 ? Qt::Key_Down : Qt::Key_Up);
+                QApplication::processEvents();
+            }
+            // Moved away and back in the same session: the pick stays.
+            chooseGroup(w, c.then);
+            chooseGroup(w, c.first);
+            const QString picked = w.cboDC->currentText();
+            w.cmdAdd->click();
+            EXPECT_EQ(msg->lastText(), "New Account has been Added.");
+            id = value("SELECT AccountID FROM Account WHERE AccountName=?", {name}).toLongLong();
+            ASSERT_NE(id, 0);
+            EXPECT_EQ(value("SELECT DC FROM Account WHERE AccountID=?", {id}).toString(), picked.left(1));
+        }
+        frmAccounts w;
+        activate(&w);
+        w.fillStored(*storedAccountById(id), QString());
+        chooseGroup(w, c.then);
+        EXPECT_EQ(w.cboDC->currentText(), c.side);
+        w.cmdAdd->click();
+        EXPECT_EQ(value("SELECT AccountsGroupName FROM Account WHERE AccountID=?", {id}).toString(), c.then);
+        EXPECT_EQ(value("SELECT DC FROM Account WHERE AccountID=?", {id}).toString(), QString(c.side).left(1));
+        w.fillStored(*storedAccountById(id), QString());
+        EXPECT_EQ(w.cboDC->currentText(), c.side);
+    }
+}
+
 TEST_F(AccountWindowTest, AMovedAccountsKeptMonthSumsFollowItsNewGroup) {
     const qint64 id = newAccount("Mover");  // CUSTOMERS
     const qint64 customers = scalar(CompanyDb, "SELECT AccountsGroupID FROM Account WHERE AccountID=?", {id}).toLongLong();
