@@ -210,6 +210,8 @@ bool isTemplateGroup(qint64 id) {
     return false;
 }
 
+void moveBooksStamp(const QSqlDatabase& db) { exec(db, QStringLiteral("UPDATE BooksChange SET Stamp = random()")); }
+
 namespace {
 
 void insertDefaults(const QSqlDatabase& db) {

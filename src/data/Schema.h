@@ -73,6 +73,12 @@ void fillKeptSums(const QSqlDatabase& db);
 // of a file left inconsistent runs it too. Throws DbError.
 void recountKeptSums(const QSqlDatabase& db, const UpkeepWatch& watch = {});
 
+// Gives the books' change stamp (BooksChange) a new value: the later years of the year held by db
+// hear that something they carry from it changed. The triggers on what is carried move it; a
+// writer of what is carried that they do not see (ledger lines or items written without their
+// voucher) calls this in its own transaction, only when it changed something. Throws DbError.
+void moveBooksStamp(const QSqlDatabase& db);
+
 // Shared databases: create their tables (and default rows) when missing; idempotent.
 void createCompanyList(const QSqlDatabase& db);
 void createPackage(const QSqlDatabase& db);

@@ -42,6 +42,17 @@ LySession& lySession() {
     return s;
 }
 
+// Whether the previous year's stamp now is another than the one its carry read. A stamp missing on
+// one side only counts as a change: the carry read a file that kept none (written by an older
+// program) and that year has been written since, or the year now holds a file that keeps none (an
+// older copy put back). Missing on both sides, the file is the one the carry read, never written
+// by a program that keeps the stamp since.
+bool lyStampChanged(const QVariant& carried, const QVariant& now) {
+    if (carried.isNull() || now.isNull())
+        return carried.isNull() != now.isNull();
+    return carried.toLongLong() != now.toLongLong();
+}
+
 void lyTellOfEntry() {
     const LoginState& l = login();
     if (!l.companyOpen || l.CompanyFolder.isEmpty())
@@ -120,13 +131,13 @@ QString previousYearChangedText(const QSqlDatabase& db) {
             return QString();
         const QVariant carried =
             scalar(db, QStringLiteral("SELECT FromStamp FROM YearCarry WHERE FromStamp IS NOT NULL LIMIT 1"));
-        if (carried.isNull())
-            return QString();
         PreviousYearFile previous(db);
-        if (!previous.isOpen() || !tableIn(previous.db(), QStringLiteral("main"), QStringLiteral("BooksChange")))
+        if (!previous.isOpen())
             return QString();
-        const QVariant now = scalar(previous.db(), QStringLiteral("SELECT Stamp FROM BooksChange LIMIT 1"));
-        if (now.isNull() || now.toLongLong() == carried.toLongLong())
+        QVariant now;
+        if (tableIn(previous.db(), QStringLiteral("main"), QStringLiteral("BooksChange")))
+            now = scalar(previous.db(), QStringLiteral("SELECT Stamp FROM BooksChange LIMIT 1"));
+        if (!lyStampChanged(carried, now))
             return QString();
         return QStringLiteral("The previous financial year, %1 To %2 (in %3), was changed after its figures were "
                               "carried into this year. This year still holds what was carried before: openings, open "

@@ -26,14 +26,16 @@ QVector<CompanyListEntry> laterYearsOf(const QString& folder, const QString& dat
 QString laterYearsToUpdateText(const QString& folder);
 
 // Records in main.YearCarry the change stamp of the closing year in schema fromSchema of db, as
-// the carry just written read it (NULL when that file keeps none). Runs in the caller's
-// transaction. Throws DbError.
+// the carry just written read it (NULL when that file keeps none: any stamp it keeps later counts
+// as a change). Runs in the caller's transaction. Throws DbError.
 void recordCarriedStamp(const QSqlDatabase& db, const QString& fromSchema);
 
 // The text telling that the previous year of the company file open on db was changed after its
-// carry into this year, or an empty text: when the year holds no carry stamp, has no previous
-// year, or its file is not there, cannot be read or keeps no stamp. Reads only the previous year's
-// stamp, never a figure. Never throws.
+// carry into this year, or an empty text: when the year holds no carry, has no previous year, its
+// file is not there or cannot be read, or its stamp is the one the carry read. A stamp missing on
+// one side only (the carry read a file that kept none, or the file now keeps none) counts as a
+// change; missing on both, as none. Reads only the previous year's stamp, never a figure. Never
+// throws.
 QString previousYearChangedText(const QSqlDatabase& db);
 
 // The opening's part: a new session of the year begins (it will be told again of its later years

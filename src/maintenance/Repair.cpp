@@ -69,17 +69,29 @@ int UpdateEntryDates(const QSqlDatabase& db) {
     exec(db, dayOnly.arg(QStringLiteral("Voucher")));
     const QString dated = QStringLiteral(
         "(SELECT v.EntryDate FROM Voucher v WHERE v.VoucherID = %1.VoucherID AND v.EntryDate IS NOT NULL AND v.EntryDate <> '' LIMIT 1)");
+    const auto changed = [&db] { return scalar(db, QStringLiteral("SELECT changes()")).toLongLong(); };
+    qint64 linesRedated = 0;
     for (const char* table : {"Ledger", "Inventory", "VAT"}) {
         const QString t = ident(QString::fromUtf8(table));
         // A voucher whose lines stand on several days was written so on purpose (a plan's
         // schedule): its lines keep their own days, and only one without a date takes the
         // voucher's. The lines of any other voucher stand on one day, which is the voucher's.
-        exec(db, QStringLiteral("UPDATE %1 SET EntryDate = %2 WHERE EXISTS %2 AND (COALESCE(EntryDate, '') = '' "
+        // Only the lines whose date changes are written.
+        exec(db, QStringLiteral("UPDATE %1 SET EntryDate = %2 WHERE EXISTS %2 AND EntryDate IS NOT %2 COLLATE BINARY "
+                                "AND (COALESCE(EntryDate, '') = '' "
                                 "OR VoucherID NOT IN (SELECT VoucherID FROM %1 WHERE VoucherID IS NOT NULL "
                                 "GROUP BY VoucherID HAVING COUNT(DISTINCT NULLIF(substr(EntryDate, 1, 10), '')) > 1))")
                      .arg(t, dated.arg(t)));
+        qint64 redated = changed();
         exec(db, dayOnly.arg(t));
+        redated += changed();
+        if (QLatin1String(table) == QLatin1String("Ledger"))
+            linesRedated = redated;
     }
+    // The later years carry the lines' days (a waiting cheque's, a running loan's); the vouchers'
+    // own dates are heard through their rows.
+    if (linesRedated > 0)
+        schema::moveBooksStamp(db);
     const int vouchers = scalar(db, QStringLiteral("SELECT count(*) FROM Voucher")).toInt();
     tx.commit();
     return vouchers;
@@ -172,6 +184,10 @@ int DeleteOrphanRowsByKey(qint64 voucherId, const VoucherKeyRows& seen) {
     // The cached balances of the accounts those lines named.
     for (qint64 id : accounts)
         RefreshMasterBalance(id);
+    // Lines and items without their voucher are what a later year carries too (the closing
+    // balances, the open items); no voucher row tells of them.
+    if (seen.ledgerLines + seen.refs > 0)
+        schema::moveBooksStamp(db);
     tx.commit();
     return seen.ledgerLines + seen.refs + seen.attachments;
 }

@@ -5,6 +5,7 @@
 #include "masters/Balances.h"
 #include "platform/Db.h"
 
+#include <QSet>
 #include <QSqlQuery>
 #include <QVector>
 
@@ -149,7 +150,6 @@ AccountSaveResult saveAccount(const AccountRecord& rec, const QVector<DrawLine>&
         // Only the edited columns: the second-book opening balance and the columns other windows
         // keep (address-book fields ...) stay as stored.
         updateRow(db, QStringLiteral("Account"), values, QStringLiteral("AccountID"), id);
-        exec(db, QStringLiteral("DELETE FROM Ref1 WHERE AccountID=?"), {id});
         exec(db, QStringLiteral("DELETE FROM Barcode WHERE ItemId=? AND ON5=1"), {id});
     } else {
         values.insert(QStringLiteral("AccountID"), id);
@@ -171,33 +171,58 @@ AccountSaveResult saveAccount(const AccountRecord& rec, const QVector<DrawLine>&
                    {QStringLiteral("ON5"), 1}});
     }
 
-    // New memberships take the next key below every stored one and below the kept ones of the list.
+    // The memberships: a kept one is changed in place under its key (a later year carries them, and
+    // one saved again as it was changes nothing there), one taken off the list goes, and a new one
+    // takes the next key below every stored one and below the kept ones of the list.
     qint64 low = lowerKey(db, QStringLiteral("Ref1"), QStringLiteral("RefID")) + 1;  // smallest stored (or 0)
-    for (const DrawLine& d : draws)
+    QSet<qint64> kept;
+    for (const DrawLine& d : draws) {
         if (d.refId < low)
             low = d.refId;
+        if (d.refId != 0)
+            kept.insert(d.refId);
+    }
+    if (update) {
+        QVector<qint64> gone;
+        for (const QVariantMap& r : rows(db, QStringLiteral("SELECT DISTINCT RefID FROM Ref1 WHERE AccountID=?"), {id}))
+            if (const QVariant key = r.value(QStringLiteral("RefID")); key.isNull() || !kept.contains(qint64(key.toDouble())))
+                gone << (key.isNull() ? 0 : qint64(key.toDouble()));
+        for (qint64 key : std::as_const(gone))
+            exec(db, QStringLiteral("DELETE FROM Ref1 WHERE AccountID=? AND IFNULL(RefID, 0)=?"), {id, key});
+    }
     for (const DrawLine& d : draws) {
-        qint64 refId = d.refId;
-        if (refId == 0)
-            refId = --low;
-        insertRow(db, QStringLiteral("Ref1"),
-                  {{QStringLiteral("RefID"), refId},
-                   {QStringLiteral("RefNo"), d.drawNo},
-                   {QStringLiteral("VoucherID"), 0},
-                   {QStringLiteral("VchNo"), d.drawNo},
-                   {QStringLiteral("TransactionType"), QStringLiteral("Account")},
-                   {QStringLiteral("AccountID"), id},
-                   {QStringLiteral("AccountName"), rec.name},
-                   {QStringLiteral("Method"), QStringLiteral("New Ref")},
-                   {QStringLiteral("RefAmount"), d.amount.toDouble()},
-                   {QStringLiteral("OT2"), QStringLiteral("Account")},
-                   {QStringLiteral("DrawNo"), d.drawNo},
-                   {QStringLiteral("DrawName"), d.name},
-                   {QStringLiteral("SubType"), d.status},
-                   {QStringLiteral("AccountsGroupID"), group->id},
-                   {QStringLiteral("AccountsGroupName"), rec.groupName},
-                   {QStringLiteral("UnderGroupID"), result.parent.id},
-                   {QStringLiteral("UnderGroupName"), result.parent.name}});
+        const QVariantMap membership{{QStringLiteral("RefNo"), d.drawNo},
+                                     {QStringLiteral("VoucherID"), 0},
+                                     {QStringLiteral("VchNo"), d.drawNo},
+                                     {QStringLiteral("TransactionType"), QStringLiteral("Account")},
+                                     {QStringLiteral("AccountID"), id},
+                                     {QStringLiteral("AccountName"), rec.name},
+                                     {QStringLiteral("Method"), QStringLiteral("New Ref")},
+                                     {QStringLiteral("RefAmount"), d.amount.toDouble()},
+                                     {QStringLiteral("OT2"), QStringLiteral("Account")},
+                                     {QStringLiteral("DrawNo"), d.drawNo},
+                                     {QStringLiteral("DrawName"), d.name},
+                                     {QStringLiteral("SubType"), d.status},
+                                     {QStringLiteral("AccountsGroupID"), group->id},
+                                     {QStringLiteral("AccountsGroupName"), rec.groupName},
+                                     {QStringLiteral("UnderGroupID"), result.parent.id},
+                                     {QStringLiteral("UnderGroupName"), result.parent.name}};
+        if (update && d.refId != 0) {
+            QStringList set;
+            QVariantList params;
+            for (auto it = membership.cbegin(); it != membership.cend(); ++it) {
+                set << ident(it.key()) + QStringLiteral("=?");
+                params << it.value();
+            }
+            params << id << d.refId;
+            if (exec(db, QStringLiteral("UPDATE Ref1 SET %1 WHERE AccountID=? AND RefID=?").arg(set.join(QLatin1Char(','))),
+                     params)
+                    .numRowsAffected() > 0)
+                continue;
+        }
+        QVariantMap row = membership;
+        row.insert(QStringLiteral("RefID"), d.refId != 0 ? d.refId : --low);
+        insertRow(db, QStringLiteral("Ref1"), row);
     }
     DataEvents::accountChangedAfterCommit(db, id, update ? DataEvents::Change::Replaced : DataEvents::Change::Saved);
     tx.commit();

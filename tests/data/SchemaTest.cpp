@@ -356,29 +356,68 @@ TEST(Schema, LedgerVoucherGapsHoldEveryIdTheLinesNameWithoutAVoucher) {
     Db::close(QStringLiteral("schema_gaps"));
 }
 
-// The books' change stamp moves with every column of a voucher written alone, but for the two
-// copies of an account's name, which only the account's rename writes: that is heard once, from
-// the account's own row. A column added to vouchers without the stamp following it fails here.
-TEST(Schema, EveryVoucherColumnButTheNameCopiesStampsTheBooks) {
+// The books' change stamp moves with every column of a voucher or a draw membership changed alone,
+// but for the copies of an account's name and groups, which only the account's rename and the
+// group's save write: those are heard once, from the account's own row. A column added to either
+// table without the stamp following it fails here. A row written again with the values it holds
+// moves nothing; a name changed in letter case only is a change.
+TEST(Schema, EveryCarriedColumnChangedStampsTheBooksAndNothingElseDoes) {
     QTemporaryDir dir;
     QSqlDatabase db = Db::open(QStringLiteral("schema_stamp"), dir.filePath(QStringLiteral("c.db")));
     schema::createCompanyDatabase(db);
     exec(db, "INSERT INTO Voucher (VoucherID, TransactionType, AccountID, AccountName) VALUES (1, 'Payment', 1, 'Cash')");
+    exec(db, "INSERT INTO Ref1 (RefID, DrawNo, AccountID, AccountName, SubType) VALUES (-1, 5, 1, 'Cash', 'Active')");
     const auto stampMoves = [&](const QString& sql) {
         exec(db, "UPDATE BooksChange SET Stamp = 7");
         exec(db, sql);
         return scalar(db, "SELECT Stamp FROM BooksChange").toLongLong() != 7;
     };
-    QStringList columns;
-    for (QSqlQuery q = exec(db, "SELECT name FROM pragma_table_info('Voucher')"); q.next();)
-        columns << q.value(0).toString();
-    ASSERT_GT(columns.size(), 100);
-    for (const QString& c : columns) {
-        const bool nameCopy = c == QLatin1String("AccountName") || c == QLatin1String("PartyName");
-        EXPECT_EQ(stampMoves(QStringLiteral("UPDATE Voucher SET \"%1\" = \"%1\"").arg(c)), !nameCopy) << c.toStdString();
+    const QStringList copies{"AccountName", "PartyName", "AccountsGroupID", "AccountsGroupName", "UnderGroupID",
+                             "UnderGroupName"};
+    for (const char* table : {"Voucher", "Ref1"}) {
+        SCOPED_TRACE(table);
+        QStringList columns;
+        for (QSqlQuery q = exec(db, QStringLiteral("SELECT name FROM pragma_table_info('%1')").arg(table)); q.next();)
+            columns << q.value(0).toString();
+        ASSERT_GT(columns.size(), 70);
+        for (const QString& c : columns) {
+            EXPECT_FALSE(stampMoves(QStringLiteral("UPDATE %1 SET \"%2\" = \"%2\"").arg(table, c))) << c.toStdString();
+            EXPECT_EQ(stampMoves(QStringLiteral("UPDATE %1 SET \"%2\" = IFNULL(\"%2\", 0) + 1").arg(table, c)),
+                      !copies.contains(c))
+                << c.toStdString();
+        }
     }
-    EXPECT_TRUE(stampMoves("UPDATE Account SET AccountName = 'Cash In Hand' WHERE AccountID = 1"));
-    EXPECT_FALSE(stampMoves("UPDATE Account SET Email = 'x@y' WHERE AccountID = 1"));
+    struct Write {
+        const char* sql;
+        bool moves;
+    } const writes[] = {
+        {"UPDATE Account SET AccountName = 'Cash In Hand' WHERE AccountID = 1", true},
+        {"UPDATE Account SET AccountName = 'CASH IN HAND' WHERE AccountID = 1", true},
+        {"UPDATE Account SET AccountName = 'CASH IN HAND', OpBal = OpBal, DC = DC, OpBal1 = OpBal1, "
+         "AccountsGroupID = AccountsGroupID, mobile = '9800000000' WHERE AccountID = 1", false},
+        {"UPDATE Account SET Email = 'x@y' WHERE AccountID = 1", false},
+        {"UPDATE Account SET OpBal = 500, DC = 'D' WHERE AccountID = 1", true},
+        {"UPDATE Account SET OpBal = 500.0 WHERE AccountID = 1", false},
+        {"UPDATE Account SET DC = 'C' WHERE AccountID = 1", true},
+        {"UPDATE Account SET AccountsGroupID = 99 WHERE AccountID = 1", true},
+        {"UPDATE AccountsGroup SET UnderGroupID = UnderGroupID, PrimaryGroup = PrimaryGroup, "
+         "AccountsGroupName = 'Renamed Group' WHERE AccountsGroupID = 99", false},
+        {"UPDATE AccountsGroup SET UnderGroupID = 11 WHERE AccountsGroupID = 99", true},
+        {"UPDATE FinancialYear SET StartDate = StartDate, EndDate = EndDate", false},
+        {"UPDATE FinancialYear SET EndDate = '2030-03-31'", true},
+        {"INSERT INTO Ref1 (RefID, DrawNo, AccountID, SubType) VALUES (-2, 6, 1, 'Active')", true},
+        {"DELETE FROM Ref1 WHERE RefID = -2", true},
+        {"DELETE FROM Ref1 WHERE RefID = -99", false},
+        {"INSERT INTO CarriedBankLine (LineID, AccountID, Amount, DC) VALUES (1, 1, 100, 'D')", false},
+        {"UPDATE CarriedBankLine SET OD2 = NULL WHERE LineID = 1", false},
+        {"UPDATE CarriedBankLine SET OD2 = '2025-04-10' WHERE LineID = 1", true},
+        {"UPDATE CarriedBankLine SET OD2 = '2025-04-10' WHERE LineID = 1", false},
+    };
+    for (const Write& w : writes)
+        EXPECT_EQ(stampMoves(QString::fromUtf8(w.sql)), w.moves) << w.sql;
+    exec(db, "UPDATE BooksChange SET Stamp = 7");
+    schema::moveBooksStamp(db);
+    EXPECT_NE(scalar(db, "SELECT Stamp FROM BooksChange").toLongLong(), 7);
     db = QSqlDatabase();
     Db::close(QStringLiteral("schema_stamp"));
 }

@@ -11,9 +11,18 @@
 #include "masters/AccountService.h"
 #include "masters/OpeningBalances.h"
 #include "masters/frmOpeningBalances.h"
+#include "app/ToolCode.h"
+#include "maintenance/Repair.h"
+#include "maintenance/frmRemoveNull.h"
+#include "masters/frmAccounts.h"
 #include "support/ScriptedMsg.h"
+#include "support/SecretService.h"
 
 #include <QFile>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
 
 namespace hv::test {
 namespace {
@@ -48,6 +57,19 @@ protected:
         r.opBal = Amount::fromStored(a.value("OpBal"));
         r.debit = a.value("DC").toString() != "C";
         saveAccount(r, {}, {});
+    }
+    // Opening the year says its previous year changed (or says nothing at all).
+    bool toldPreviousChanged(const QString& year) {
+        msg->clear();
+        open(year);
+        for (const auto& r : msg->records())
+            if (r.title == "Previous Year Changed")
+                return true;
+        EXPECT_TRUE(msg->records().empty()) << msg->texts().join("\n").toStdString();
+        return false;
+    }
+    double openingOf(qint64 account) {
+        return scalar(db(), "SELECT OpBal1 FROM Account WHERE AccountID = ?", {account}).toDouble();
     }
     static QString laterYearsLine(const QString& told) {
         for (const QString& line : told.split('\r'))
@@ -160,8 +182,9 @@ TEST_F(LaterYearsTest, EachChangeOfTheClosingYearIsToldAtTheNextOpening) {
 }
 
 // Nothing is said where nothing is to be done: a company of one year saving entries, a year made
-// by the change and its entries, the first year only opened and looked at, a previous year whose
-// file is gone, and a year carried before the stamp was kept.
+// by the change and its entries, the first year only opened and looked at, and a previous year
+// whose file is gone. A year carried before the stamp was kept is told once its previous year
+// keeps one.
 TEST_F(LaterYearsTest, NothingIsToldWhereNoLaterYearIsBehind) {
     const QString first = login().CompanyFolder;
     msg->clear();
@@ -181,7 +204,8 @@ TEST_F(LaterYearsTest, NothingIsToldWhereNoLaterYearIsBehind) {
     open(second);
     EXPECT_TRUE(msg->records().empty()) << msg->texts().join("\n").toStdString();
 
-    // Carried by a program that kept no stamp: the first year's changes are not guessed at.
+    // Carried by a program that kept no stamp: a stamp the first year keeps counts as a change,
+    // told until the second year is updated from it.
     exec(db(), "UPDATE YearCarry SET FromStamp = NULL");
     open(first);
     msg->clear();
@@ -189,10 +213,14 @@ TEST_F(LaterYearsTest, NothingIsToldWhereNoLaterYearIsBehind) {
     EXPECT_EQ(msg->records().size(), 1u);  // the first year has a later year
     msg->clear();
     open(second);
+    ASSERT_EQ(msg->records().size(), 1u) << msg->texts().join("\n").toStdString();
+    EXPECT_EQ(msg->records().front().title, "Previous Year Changed");
+    updateAndSave();
+    msg->clear();
+    open(second);
     EXPECT_TRUE(msg->records().empty()) << msg->texts().join("\n").toStdString();
 
     // The previous year's file gone: the opening says nothing of it.
-    updateAndSave();
     open(first);
     cheque(1000, QDate(2025, 3, 5), "406");
     LeaveLoggedInCompany();
@@ -202,6 +230,139 @@ TEST_F(LaterYearsTest, NothingIsToldWhereNoLaterYearIsBehind) {
     msg->clear();
     open(second);
     EXPECT_TRUE(msg->records().empty()) << msg->texts().join("\n").toStdString();
+}
+
+// Ledger lines left without their voucher count in the closing balances a later year carries:
+// the repair's delete of them is told to the next year at its opening, and its update then opens
+// the account at what is left.
+TEST_F(LaterYearsTest, OrphanLinesTheRepairDeletesAreToldToTheNextYear) {
+    const QString first = login().CompanyFolder;
+    // Key 900: a credit of 500.00 to Ravi against cash, its voucher row gone.
+    for (const auto& [account, side] : {std::pair{kLoanRavi, "C"}, std::pair{kLoanCash, "D"}})
+        exec(db(), "INSERT INTO Ledger (VoucherID, TranType, EntryDate, AccountID, Amount, DC, Amount1, ON5) "
+                   "VALUES (900, 'Journal', '2025-02-10', ?, 500, ?, ?, 0)",
+             {account, side, QString(side) == "D" ? 500.0 : -500.0});
+    const QString second = nextYear();
+    EXPECT_EQ(openingOf(kLoanRavi), -500);
+    EXPECT_FALSE(toldPreviousChanged(second));
+
+    open(first);
+    RealKeyring keyring;
+    ASSERT_TRUE(keyring.error.isEmpty()) << keyring.error.toStdString();
+    forgetToolCode(kVoucherDeleteTool);
+    frmRemoveNull w;
+    w.show();
+    msg->clear();
+    msg->answerInput(QStringLiteral("fix it"));  // the first use chooses the password
+    msg->answerInput(QStringLiteral("fix it"));
+    msg->answerInput(QStringLiteral("900"));
+    msg->answer(MsgResult::Yes);
+    QTest::mouseClick(w.Command2, Qt::LeftButton);
+    ASSERT_EQ(msg->lastText(), "Delete Entries");
+    w.close();
+
+    EXPECT_TRUE(toldPreviousChanged(second));
+    updateAndSave();
+    EXPECT_EQ(openingOf(kLoanRavi), 0);
+    EXPECT_FALSE(toldPreviousChanged(second));
+
+    // The repair's re-dating of lines whose days their voucher does not hold is heard too; run
+    // again with nothing left to re-date, it tells nothing.
+    open(first);
+    const qint64 issued = cheque(1200, QDate(2025, 3, 10), "501");
+    exec(db(), "UPDATE Ledger SET EntryDate = '2025-03-09' WHERE VoucherID = ?", {issued});
+    EXPECT_TRUE(toldPreviousChanged(second));  // the cheque
+    updateAndSave();
+    open(first);
+    UpdateEntryDates(db());
+    EXPECT_TRUE(toldPreviousChanged(second));
+    updateAndSave();
+    open(first);
+    UpdateEntryDates(db());
+    EXPECT_FALSE(toldPreviousChanged(second));
+}
+
+// A year carried from a previous year's file that kept no stamp yet (written by an older program)
+// is told of what that year changes afterwards; nothing is said while neither keeps a stamp.
+TEST_F(LaterYearsTest, AYearCarriedFromAFileWithoutAStampHearsOfItsLaterChanges) {
+    const QString first = login().CompanyFolder;
+    cheque(1000, QDate(2025, 3, 1), "601");
+    const QString second = nextYear();
+    // The second year made before its carried tables; the first year's file as an older program
+    // left it, without the stamp.
+    exec(db(), "DELETE FROM YearCarry");
+    open(first);
+    for (const QVariantMap& t : rows(db(), "SELECT name FROM sqlite_master WHERE type = 'trigger' AND name LIKE 'trBooksChange%'"))
+        exec(db(), QStringLiteral("DROP TRIGGER %1").arg(t.value("name").toString()));
+    exec(db(), "DROP TABLE BooksChange");
+
+    // Filled at its opening from that file: no stamp to record, nothing to tell.
+    EXPECT_FALSE(toldPreviousChanged(second));
+    ASSERT_EQ(scalar(db(), "SELECT COUNT(*) FROM YearCarry").toInt(), 1);
+    EXPECT_TRUE(scalar(db(), "SELECT FromStamp FROM YearCarry").isNull());
+    EXPECT_FALSE(toldPreviousChanged(second));
+
+    // The first year written by this program: the second hears of it, and no more once updated.
+    open(first);
+    cheque(700, QDate(2025, 3, 2), "602");
+    EXPECT_TRUE(toldPreviousChanged(second));
+    updateAndSave();
+    EXPECT_FALSE(scalar(db(), "SELECT FromStamp FROM YearCarry").isNull());
+    EXPECT_FALSE(toldPreviousChanged(second));
+}
+
+// Only what a later year carries from an account is told: a save through the account window that
+// changes its mobile number, or nothing, keeps every later year quiet, memberships and all; a
+// name changed in letter case, a membership closed and an opening are told.
+TEST_F(LaterYearsTest, AnAccountSavedWithNothingCarriedChangedTellsNoLaterYear) {
+    const QString first = login().CompanyFolder;
+    {
+        AccountRecord r;
+        r.id = kLoanRavi;
+        r.name = "Ravi Kumar";
+        r.groupName = "Sundry Debtors";
+        r.debit = true;
+        r.mobile = "9800000001";
+        saveAccount(r, {{0, 5, "Ravi Kumar", Amount::fromPaise(50000), "Active"}}, {});
+    }
+    const QString second = nextYear();
+    struct Save {
+        const char* what;
+        std::function<void(frmAccounts&)> edit;
+        bool told;
+    } const saves[] = {
+        {"nothing changed", [](frmAccounts&) {}, false},
+        {"only the mobile number", [](frmAccounts& w) { w.txtMobile->setText("9811111111"); }, false},
+        {"the address and the e-mail", [](frmAccounts& w) {
+             w.txtAddress->setText("12, \"Station\" Road");
+             w.txtEmail->setText("ravi@example.in");
+         }, false},
+        {"the name in letter case only", [](frmAccounts& w) { w.txtAccountName->setText("RAVI KUMAR"); }, true},
+        {"the membership closed", [](frmAccounts& w) {
+             ASSERT_EQ(w.lv1Rows->rowCount(), 1);
+             w.lv1DoubleClick(0);
+             w.cboStatus1->setCurrentText("Close");
+             w.GetAddItems();
+         }, true},
+        {"an opening balance", [](frmAccounts& w) { w.txtOPBal->setText("250"); }, true},
+    };
+    for (const Save& c : saves) {
+        SCOPED_TRACE(c.what);
+        open(first);
+        {
+            frmAccounts w;
+            w.show();
+            w.fillStored(*storedAccountById(kLoanRavi), QString());
+            c.edit(w);
+            msg->clear();
+            w.cmdAdd->click();
+            ASSERT_EQ(msg->lastText(), "New Account has been Added.") << msg->texts().join("\n").toStdString();
+        }
+        EXPECT_EQ(toldPreviousChanged(second), c.told);
+        if (c.told)
+            updateAndSave();
+    }
+    EXPECT_EQ(openingOf(kLoanRavi), 250);
 }
 
 }  // namespace

@@ -232,7 +232,9 @@ TEST_F(RepairTest, EntryDatesFollowTheVoucher) {
 }
 
 TEST_F(RepairTest, MissingColumnsAddedAllOrNonePerStatement) {
-    // A voucher table with the e-way bill number but none of the five later columns.
+    // A voucher table with the e-way bill number but none of the five later columns (and none of
+    // the triggers of today's schema that name them).
+    exec(db(), "DROP TRIGGER trBooksChangeVoucherUpdate");
     for (const char* c : {"EWBTransporter", "EWBVehicle", "EWBSubType", "EWBDocType", "EWBDate", "Distance"})
         exec(db(), QString("ALTER TABLE Voucher DROP COLUMN %1").arg(c));
     AddMissingColumns(db());

@@ -232,8 +232,9 @@ TEST_F(AccountServiceTest, FailedSaveLosesNothing) {
     const qint64 id = newAccount("Ramesh", "CUSTOMERS", {{0, 5, "Ramesh", Amount::fromPaise(10000), "Active"}}, {{"a.jpg", "/a.jpg"}});
     ledgerLine(1, id, "Ramesh", "2024-05-01", 100);
     voucher(1, 1, "Cash", id, "Ramesh", QVariant(), "");
-    // the last write of the save fails
+    // the last write of the save fails (a kept membership is changed in place, a new one inserted)
     exec(CompanyDb, "CREATE TRIGGER failRef1 BEFORE INSERT ON Ref1 BEGIN SELECT RAISE(ABORT, 'disk full'); END");
+    exec(CompanyDb, "CREATE TRIGGER failRef1Kept BEFORE UPDATE ON Ref1 BEGIN SELECT RAISE(ABORT, 'disk full'); END");
 
     AccountRecord r = record("Ramesh Kumar", "Sundry Creditors");
     r.id = id;
