@@ -954,6 +954,13 @@ YearChangeResult ChangeFinancialYear(const YearChangeRequest& request, const Yea
 
 namespace {
 
+// The rule the update moves this year's set-offs by, as its message states it before the moves.
+QString rcMoveRuleText() {
+    return QStringLiteral("Receipts of this year set against what the previous year no longer carries were moved, the "
+                          "latest receipt first (by its date, then as entered), to the open instalments of their own "
+                          "case, the earliest first:");
+}
+
 // A row the carry wrote (VoucherID 0), as the update from the previous year matches it.
 struct RcRow {
     qint64 rid = 0;
@@ -995,11 +1002,12 @@ QString rcLegacyKey(const RcRow& r) {
 }
 QString rcAheadKey(const RcRow& r) { return QStringLiteral("A|%1|%2").arg(r.account).arg(rcNumber(r.refNo)); }
 
-// The instalments of one case (or one draw number) that a set-off may move between.
+// The instalments of one case number, kind and party (or one draw number) that a set-off may move
+// between; two cases of one number are told apart by rcCaseOf.
 QString rcCaseKey(const RcRow& r) {
     if (r.caseNo.isEmpty() && r.draw == 0)
         return QString();
-    return QStringLiteral("%1|%2|%3|%4|%5").arg(r.account).arg(r.caseNo, r.kind.toLower(), rcNumber(r.draw)).arg(r.debit);
+    return QStringLiteral("%1|%2|%3|%4|%5").arg(r.account).arg(r.caseNo.toLower(), r.kind.toLower(), rcNumber(r.draw)).arg(r.debit);
 }
 
 QString rcItemText(const RcRow& r) {
@@ -1013,9 +1021,49 @@ QString rcItemText(const RcRow& r) {
     return t + QStringLiteral(" of ") + r.name;
 }
 
+// The case a carried instalment belongs to, as the closing year (attached as old) tells it, so that
+// two open cases of one number, kind and party are never taken for one: the case voucher of the
+// item it was carried from there ("V" and its key), or, for an item the closing year carried in
+// itself, that year's one carried case of the number ("C"). An item the closing year no longer
+// holds at all belongs to no case here ("X"); a row of an older version, which does not name its
+// item, to whichever case of the number is open ("?"). Empty for an item of no case (a draw due
+// is one with the other dues of its draw number, a bill alone).
+class RcCaseOf {
+public:
+    explicit RcCaseOf(const QSqlDatabase& db)
+        : find(db, QStringLiteral("SELECT VoucherID FROM old.Ref WHERE RefID = ? AND Method = 'New Ref' AND "
+                                  "AccountID = ? ORDER BY rowid LIMIT 1")) {}
+    QString operator()(const RcRow& r) {
+        if (r.caseNo.isEmpty())
+            return QString();
+        if (r.from.isNull())
+            return QStringLiteral("?");
+        const auto it = known.constFind(r.rid);
+        if (it != known.constEnd())
+            return *it;
+        find.restartWith({r.from, r.account});
+        QString c;
+        if (!find.next())
+            c = QStringLiteral("X") + rcNumber(r.from.toDouble());
+        else if (find.isNull(0) || find.real(0) == 0)
+            c = QStringLiteral("C");
+        else
+            c = QStringLiteral("V") + rcNumber(find.real(0));
+        known.insert(r.rid, c);
+        return c;
+    }
+
+private:
+    SqlRows find;
+    QHash<qint64, QString> known;  // by row
+};
+
 // This year's set-offs against the carried items: each kept on its item while the item carries
-// enough; what an item no longer carries (settled in the closing year since, or carried for less)
-// moved to the open instalments of the same case after it, latest set-off first.
+// enough; what an item no longer carries (settled in the closing year since, or carried for less) is
+// taken off the latest set-offs first (the latest receipt date, and of one date the one entered
+// last), so that the earlier receipts keep the instalments they paid, and goes to the open
+// instalments of the same case in instalment order, the earliest first, as a receipt entered now is
+// spread. A set-off split keeps the rest on its item: its parts add up to it to the paisa.
 void rcMoveSetOffs(const QSqlDatabase& db, const QHash<qint64, RcRow>& gone, QStringList* notes) {
     QHash<qint64, RcRow> items;
     QHash<QString, QVector<qint64>> byCase;
@@ -1065,29 +1113,45 @@ void rcMoveSetOffs(const QSqlDatabase& db, const QHash<qint64, RcRow>& gone, QSt
     if (over.isEmpty())
         return;
     const auto room = [&](qint64 refId) { return items.value(refId).paise - received.value(refId); };
+    // The latest set-off first: by receipt date, then by the order entered (a set-off without a date
+    // counts as the earliest).
+    std::stable_sort(setOffs.begin(), setOffs.end(), [](const SetOff& a, const SetOff& b) {
+        if (a.date != b.date)
+            return a.date > b.date;
+        return a.rid > b.rid;
+    });
+    RcCaseOf caseOf(db);
 
     SqlRows setRow(db, QStringLiteral("UPDATE main.Ref SET RefID = ?, RefNo = ?, DueDate = ?, RefAmount = ?, ON1 = ? WHERE rowid = ?"));
     SqlRows keepRow(db, QStringLiteral("UPDATE main.Ref SET RefAmount = ?, ON1 = ? WHERE rowid = ?"));
     SqlRows copyRow(db, QStringLiteral("INSERT INTO main.Ref SELECT * FROM main.Ref WHERE rowid = ?"));
     QStringList refused;
-    // Latest set-off first: an earlier receipt keeps the instalment it paid.
-    for (int i = int(setOffs.size()) - 1; i >= 0; --i) {
-        const SetOff& s = setOffs.at(i);
+    for (const SetOff& s : std::as_const(setOffs)) {
         qint64& left = over[s.refId];
         if (left <= 0)
             continue;
         const qint64 moving = std::min(left, s.paise);
         const RcRow from = items.contains(s.refId) ? items.value(s.refId) : gone.value(s.refId);
-        // Where it goes: the open instalments of the same case, in their order.
+        // Where it goes: the open instalments of its own case, in their order. Of an item that
+        // does not name its case, the case of its number, while only one is open.
+        const QVector<qint64> ofNumber = byCase.value(rcCaseKey(from));
+        QString ownCase = caseOf(from);
+        if (ownCase == QLatin1String("?")) {
+            QSet<QString> cases;
+            for (qint64 target : ofNumber)
+                if (target != s.refId && room(target) > 0)
+                    cases.insert(caseOf(items[target]));
+            ownCase = cases.size() == 1 ? *cases.cbegin() : QStringLiteral("?");
+        }
         QVector<std::pair<qint64, qint64>> pieces;  // [item, paise]
         qint64 toPlace = moving;
-        for (qint64 target : byCase.value(rcCaseKey(from))) {
+        for (qint64 target : ofNumber) {
             if (toPlace == 0)
                 break;
             if (target == s.refId)
                 continue;
             const qint64 free = room(target);
-            if (free <= 0)
+            if (free <= 0 || caseOf(items[target]) != ownCase)
                 continue;
             const qint64 take = std::min(free, toPlace);
             pieces.push_back({target, take});
@@ -1126,15 +1190,18 @@ void rcMoveSetOffs(const QSqlDatabase& db, const QHash<qint64, RcRow>& gone, QSt
             keepRow.restartWith({amount, amount, s.rid});
             keepRow.next();
         }
-        if (notes)
+        if (notes) {
+            if (notes->isEmpty())
+                *notes << rcMoveRuleText();
             *notes << QStringLiteral("%1: %2 set against %3, %4, is now set against %5.")
                           .arg(receipt, Amount::fromPaise(moving).format00(), rcItemText(from), why,
                                to.join(QStringLiteral(", ")));
+        }
     }
     if (!refused.isEmpty())
         throw MasterRefusal(QStringLiteral("These receipts of this year are set against instalments that the previous "
-                                           "year has since settled, and what is still open of the case cannot take "
-                                           "them:\n") +
+                                           "year has since settled, and what is still open of their own case cannot "
+                                           "take them:\n") +
                             refused.join(QLatin1Char('\n')) +
                             QStringLiteral("\nChange or delete these receipts first, then update again. Nothing was changed."));
 }
@@ -1147,7 +1214,16 @@ int recarryOpenItems(const QSqlDatabase& db, qint64 bound, QStringList* notes) {
     const qint64 lastRow = scalar(db, QStringLiteral("SELECT IFNULL(MAX(rowid), 0) FROM main.Ref")).toLongLong();
     yearCarryItems(db, YearChangeObserver{});
     // An account made in the closing year after the change, or gone from this year, has no
-    // partner here.
+    // partner here; one deleted here is named.
+    QStringList deleted;
+    {
+        SqlRows r(db, QStringLiteral("SELECT DISTINCT AccountName FROM main.Ref WHERE rowid > ? AND VoucherID = 0 AND "
+                                     "AccountID <= ? AND AccountID NOT IN (SELECT AccountID FROM main.Account) ORDER BY "
+                                     "AccountName"),
+                  {lastRow, bound});
+        while (r.next())
+            deleted << r.text(0);
+    }
     exec(db, QStringLiteral("DELETE FROM main.Ref WHERE rowid > ? AND VoucherID = 0 AND (AccountID > ? OR AccountID NOT IN "
                             "(SELECT AccountID FROM main.Account))"),
          {lastRow, bound});
@@ -1219,7 +1295,13 @@ int recarryOpenItems(const QSqlDatabase& db, qint64 bound, QStringList* notes) {
         drop.restartWith({g.rid});
         drop.next();
     }
-    rcMoveSetOffs(db, gone, notes);
+    if (notes && !deleted.isEmpty())
+        *notes << QStringLiteral("Open items of the previous year of accounts deleted in this year are not carried: %1.")
+                      .arg(deleted.join(QStringLiteral(", ")));
+    QStringList moved;
+    rcMoveSetOffs(db, gone, notes ? &moved : nullptr);
+    if (notes)
+        *notes += moved;
 
     exec(db, QStringLiteral("DELETE FROM main.CarriedCase"));
     exec(db, QStringLiteral("DELETE FROM main.CarriedCaseNumber"));

@@ -112,12 +112,18 @@ inline constexpr const char* kCarriedLineMark = "CarriedBankLine";
 // of the same party, case number, instalment, kind and draw number) is changed in place and keeps
 // its RefID, so that this year's set-offs and any list loaded before still name it; an item new to
 // the carry takes a key never given before; one no longer open there goes. This year's own rows
-// (the opening bills its sheet brought, OT2 "Account") are left as they are. A set-off of this
-// year against an item the closing year has since settled (or for more than it now carries) is
-// moved to what is still open of the same case, instalment after instalment, and notes says so,
-// naming the receipt; where the case has not enough open, the update is refused (MasterRefusal,
-// naming the receipts). The carried cases' context (CarriedCase, CarriedCaseNumber) is written
-// afresh. Runs in the caller's transaction. Returns how many rows are carried. Throws DbError.
+// (the opening bills its sheet brought, OT2 "Account") are left as they are. A carried row takes
+// this year's name and groups of its account. What this year set against an item beyond what the
+// item now carries (the closing year has since settled it, or carries it for less) is taken off
+// the latest set-offs first (the latest receipt date, then the one entered last), so that the
+// earlier receipts keep what they paid, and goes to the open instalments of the same case in
+// instalment order, the earliest first, as a receipt entered now would be spread; the same case is
+// the one the item was carried from (its voucher in the closing year), so that two open cases of
+// one number, kind and party stay apart. A set-off split keeps the rest on its item, its parts
+// adding up to it. notes states the rule and names each receipt moved; where the case has not
+// enough open, the update is refused (MasterRefusal, naming the receipts). The carried cases'
+// context (CarriedCase, CarriedCaseNumber) is written afresh. Runs in the caller's transaction, with
+// the closing year attached as "old". Returns how many rows are carried. Throws DbError.
 int recarryOpenItems(const QSqlDatabase& db, qint64 bound, QStringList* notes = nullptr);
 
 // Status texts of the stages.

@@ -12,7 +12,10 @@
 #include "masters/AccountService.h"
 #include "masters/frmOpeningBalances.h"
 #include "platform/Clock.h"
+#include "support/KeptSums.h"
 #include "support/ScriptedMsg.h"
+
+#include <functional>
 
 namespace hv::test {
 namespace {
@@ -74,6 +77,15 @@ protected:
         w.lblAutoUpdate_Click();
         return msg->lastText();
     }
+    // The update as a user finishes it: the editor's Save after it. Returns what the update said.
+    QString updateAndSave() {
+        frmOpeningBalances w;
+        msg->clear();
+        w.lblAutoUpdate_Click();
+        const QString said = msg->lastText();
+        w.cmdSave_Click();
+        return said;
+    }
     // Each carried instalment of case 1 with what this year set against it; and every set-off of
     // this year that names no carried item.
     static QStringList received() {
@@ -84,6 +96,21 @@ protected:
                                          "AND i.Method = 'New Ref' AND i.OT1 = '1' ORDER BY i.RefNo"))
             if (r.value("Paid").toDouble() != 0)
                 out << "#" + plainNumber(r.value("RefNo").toDouble()) + " " + format00(r.value("Paid").toDouble());
+        return out;
+    }
+    // Each receipt of this year with its set-offs on carried instalments of case 1, as "No. 2: #4
+    // 300.00, #5 100.00", in receipt and instalment order.
+    static QStringList setOffsByReceipt() {
+        QMap<double, QStringList> by;
+        for (const QVariantMap& r : rows(companyConnection(),
+                                         "SELECT a.VchNo, i.RefNo, a.RefAmount FROM Ref a JOIN Ref i ON i.RefID = "
+                                         "a.RefID AND i.Method = 'New Ref' AND i.VoucherID = 0 AND i.OT1 = '1' WHERE "
+                                         "a.Method = 'Adjustment' AND a.VoucherID <> 0 ORDER BY a.VchNo, i.RefNo, a.rowid"))
+            by[r.value("VchNo").toDouble()] << "#" + plainNumber(r.value("RefNo").toDouble()) + " " +
+                                                   Amount::fromStored(r.value("RefAmount")).format00();
+        QStringList out;
+        for (auto it = by.cbegin(); it != by.cend(); ++it)
+            out << "No. " + plainNumber(it.key()) + ": " + it.value().join(", ");
         return out;
     }
     static int setOffsOfNothing() {
@@ -131,6 +158,115 @@ TEST_F(CarriedUpdateTest, AReceiptOnAnInstalmentSettledLateMovesToWhatIsStillOpe
     update();
     EXPECT_EQ(received(), (QStringList{"#5 1000.00", "#6 1000.00", "#7 500.00"}));
     EXPECT_EQ(carriedKey(6), key6);
+}
+
+// Which of this year's set-offs move, and where to, to the paisa: what an item no longer carries is
+// taken off the latest receipt first (by its date, then the one entered last), and goes to the open
+// instalments of the same case in instalment order, the earliest first; a set-off split keeps the
+// rest on its item and its parts add up to it.
+struct MoveCase {
+    const char* name;
+    QVector<std::tuple<int, double, QDate>> thisYear;  // receipts No. 4, 5, ... as entered: [instalment, amount, date]
+    QVector<std::pair<int, double>> lateInClosedYear;  // [instalment, amount] received there on 30-03-2025
+    QStringList expected;
+};
+void PrintTo(const MoveCase& c, std::ostream* os) { *os << c.name; }
+
+class CarriedMoveTest : public CarriedUpdateTest, public ::testing::WithParamInterface<MoveCase> {};
+
+TEST_P(CarriedMoveTest, WhatAnItemNoLongerCarriesMovesByTheStatedRule) {
+    const MoveCase& c = GetParam();
+    twoYears();
+    for (const auto& [no, amount, on] : c.thisYear)
+        paid(carriedKey(no), amount, on);
+    QMap<qint64, Amount> before;
+    for (const QVariantMap& r : rows(companyConnection(), "SELECT VoucherID, RefAmount FROM Ref WHERE Method = "
+                                                          "'Adjustment' AND VoucherID <> 0"))
+        before[r.value("VoucherID").toLongLong()] += Amount::fromStored(r.value("RefAmount"));
+    openYearAndLogIn(closing);
+    for (const auto& [no, amount] : c.lateInClosedYear)
+        paid(100 + no, amount, QDate(2025, 3, 30));
+    openYearAndLogIn(next);
+    setClockToday(QDate(2025, 4, 20));
+    const QString said = updateAndSave();
+    EXPECT_TRUE(said.contains("the latest receipt first (by its date, then as entered), to the open instalments "
+                              "of their own case, the earliest first:"))
+        << said.toStdString();
+    EXPECT_EQ(setOffsByReceipt(), c.expected) << said.toStdString();
+    EXPECT_EQ(setOffsOfNothing(), 0);
+    EXPECT_EQ(keptSumsAgainstRows(companyConnection()), QStringList());
+    // Each receipt still sets off what it set off, to the paisa.
+    QMap<qint64, Amount> after;
+    for (const QVariantMap& r : rows(companyConnection(), "SELECT VoucherID, RefAmount FROM Ref WHERE Method = "
+                                                          "'Adjustment' AND VoucherID <> 0"))
+        after[r.value("VoucherID").toLongLong()] += Amount::fromStored(r.value("RefAmount"));
+    EXPECT_EQ(after, before);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rule, CarriedMoveTest,
+    ::testing::Values(
+        MoveCase{"TheLaterReceiptMovesFirstThoughEnteredFirst",
+                 {{4, 600, QDate(2025, 4, 15)}, {4, 400, QDate(2025, 4, 10)}},
+                 {{4, 700}},
+                 {"No. 4: #5 600.00", "No. 5: #4 300.00, #5 100.00"}},
+        MoveCase{"OfOneDateTheOneEnteredLastMoves",
+                 {{4, 300, QDate(2025, 4, 12)}, {4, 300, QDate(2025, 4, 12)}},
+                 {{4, 500}},
+                 {"No. 4: #4 300.00", "No. 5: #4 200.00, #5 100.00"}},
+        MoveCase{"ToTheEarliestOpenInstalmentBeforeTheSettledOne",
+                 {{5, 1000, QDate(2025, 4, 12)}},
+                 {{5, 1000}},
+                 {"No. 4: #4 1000.00"}},
+        MoveCase{"ASetOffSplitAcrossTwoInstalmentsLosesNoPart",
+                 {{5, 500.25, QDate(2025, 4, 11)}, {4, 1000, QDate(2025, 4, 12)}},
+                 {{4, 1000}},
+                 {"No. 4: #5 500.25", "No. 5: #5 499.75, #6 500.25"}}),
+    [](const ::testing::TestParamInfo<MoveCase>& info) { return std::string(info.param.name); });
+
+// Two open cases of Ravi under one number and kind: case 7 made in the first year and carried into
+// the second, another case 7 made in the second (the update named the clash and the user went on).
+// In the third year a receipt on the first case's instalment 1, which the second year then receives
+// late, moves to that case's instalment 2, never to the other loan's instalment 1 due earlier.
+TEST_F(CarriedUpdateTest, AMovedReceiptStaysWithItsOwnCaseOfASharedNumber) {
+    storeCase(7,
+              {{"PurchaseBillNo", "7"}, {"EntryDate", "2025-01-10"}, {"FinanceAmt", 3000.0}, {"InterestAmt", 0.0},
+               {"NoOfInstallments", 3.0}},
+              {inst(701, 1, QDate(2026, 5, 10)), inst(702, 2, QDate(2026, 6, 10)), inst(703, 3, QDate(2026, 7, 10))});
+    const QString first = login().CompanyFolder;
+    const QString second = changeYearAndLogIn(QDate(2025, 4, 1), QDate(2026, 3, 31));
+    storeCase(8,
+              {{"PurchaseBillNo", "7"}, {"EntryDate", "2025-04-05"}, {"FinanceAmt", 3000.0}, {"InterestAmt", 0.0},
+               {"NoOfInstallments", 3.0}},
+              {inst(801, 1, QDate(2026, 4, 20)), inst(802, 2, QDate(2026, 5, 20)), inst(803, 3, QDate(2026, 6, 20))});
+    const QString third = changeYearAndLogIn(QDate(2026, 4, 1), QDate(2027, 3, 31));
+    setClockToday(QDate(2026, 4, 25));
+    const auto key = [](const char* due) {
+        return scalar(companyConnection(), "SELECT RefID FROM Ref WHERE VoucherID = 0 AND OT1 = '7' AND DueDate = ?",
+                      {QString::fromLatin1(due)})
+            .toLongLong();
+    };
+    const qint64 firstOne = key("2026-05-10"), firstTwo = key("2026-06-10"), otherOne = key("2026-04-20");
+    ASSERT_TRUE(firstOne < 0 && firstTwo < 0 && otherOne < 0);
+    paid(firstOne, 1000, QDate(2026, 4, 22));
+    // The second year receives the first case's instalment 1 late.
+    openYearAndLogIn(second);
+    const qint64 carriedThere =
+        scalar(companyConnection(), "SELECT RefID FROM Ref WHERE VoucherID = 0 AND OT1 = '7' AND RefNo = 1").toLongLong();
+    ASSERT_LT(carriedThere, 0);
+    paid(carriedThere, 1000, QDate(2026, 3, 30));
+    openYearAndLogIn(third);
+    setClockToday(QDate(2026, 4, 25));
+    const QString said = updateAndSave();
+    EXPECT_TRUE(said.contains("is now set against instalment 2 of case 7 of Ravi Kumar (1000.00)")) << said.toStdString();
+    const auto setOffOn = [](qint64 refId) {
+        return scalar(companyConnection(), "SELECT TOTAL(RefAmount) FROM Ref WHERE Method = 'Adjustment' AND RefID = ?",
+                      {refId})
+            .toDouble();
+    };
+    EXPECT_EQ(setOffOn(firstTwo), 1000.0);
+    EXPECT_EQ(setOffOn(otherOne), 0.0);
+    (void)first;
 }
 
 // Where the closed year has since settled the whole case, this year's receipt has nowhere to go:
@@ -239,7 +375,7 @@ TEST_F(CarriedUpdateTest, ACarriedRowCarriesThisYearsNameOfItsAccount) {
     setClockToday(QDate(2025, 4, 20));
     exec(companyConnection(), "UPDATE Account SET AccountsGroupID = 16, AccountsGroupName = 'Sundry Debtors', "
                               "UnderGroupID = 0, UnderGroupName = 'N.A.' WHERE AccountID = ?", {cwRavi});
-    const QString said = update();
+    const QString said = updateAndSave();
     EXPECT_FALSE(said.contains("Patil")) << said.toStdString();
     EXPECT_TRUE(said.contains("set against instalment 4 of case 1 of Ravi Kumar, which")) << said.toStdString();
     const auto carriedNames = [] {
@@ -294,7 +430,7 @@ TEST_F(CarriedUpdateTest, ARenameOfThisYearStaysOverTheUpdate) {
     renameAccount(cwRavi, "Ravi K. Patil");
     EXPECT_EQ(scalar(companyConnection(), "SELECT GROUP_CONCAT(DISTINCT PartyName) FROM CarriedCase").toString(),
               "Ravi K. Patil");
-    update();
+    updateAndSave();
     EXPECT_EQ(rows(companyConnection(), "SELECT DISTINCT AccountName FROM Ref WHERE VoucherID = 0 AND AccountID = ?",
                    {cwRavi}),
               (QVector<QVariantMap>{{{"AccountName", "Ravi K. Patil"}}}));
@@ -303,6 +439,144 @@ TEST_F(CarriedUpdateTest, ARenameOfThisYearStaysOverTheUpdate) {
     const std::optional<CaseByNumber> one = findCaseByNumber("1");
     ASSERT_TRUE(one.has_value());
     EXPECT_EQ(CaseLedger::caseDetail(*one)->name, "Ravi K. Patil");
+}
+
+// A receipt of this year on a case the closed year has since deleted has no case of its own to go
+// to: the update is refused, naming it, and never sets it against the other open case of that
+// number.
+TEST_F(CarriedUpdateTest, AReceiptOnACaseDeletedThereGoesToNoOtherCaseOfItsNumber) {
+    storeCase(7, {{"PurchaseBillNo", "7"}, {"FinanceAmt", 2000.0}, {"InterestAmt", 0.0}, {"NoOfInstallments", 2.0}},
+              {inst(701, 1, QDate(2025, 5, 10)), inst(702, 2, QDate(2025, 6, 10))});
+    storeCase(8, {{"PurchaseBillNo", "7"}, {"FinanceAmt", 2000.0}, {"InterestAmt", 0.0}, {"NoOfInstallments", 2.0}},
+              {inst(801, 1, QDate(2025, 4, 20)), inst(802, 2, QDate(2025, 5, 20))});
+    closing = login().CompanyFolder;
+    next = changeYearAndLogIn(QDate(2025, 4, 1), QDate(2026, 3, 31));
+    setClockToday(QDate(2025, 4, 20));
+    const qint64 firstOne =
+        scalar(companyConnection(), "SELECT RefID FROM Ref WHERE VoucherID = 0 AND DueDate = '2025-05-10'").toLongLong();
+    paid(firstOne, 1000, QDate(2025, 4, 12));
+    openYearAndLogIn(closing);
+    for (const char* table : {"Voucher", "Ledger", "Ref"})
+        exec(companyConnection(), QStringLiteral("DELETE FROM %1 WHERE VoucherID = 7").arg(QString::fromLatin1(table)));
+    openYearAndLogIn(next);
+    const QString said = updateAndSave();
+    EXPECT_TRUE(said.contains("Quick Receipt No. 1 of 12-04-2025: 1000.00 set against instalment 1 of case 7 of Ravi "
+                              "Kumar"))
+        << said.toStdString();
+    EXPECT_TRUE(said.contains("Nothing was changed.")) << said.toStdString();
+    EXPECT_EQ(scalar(companyConnection(), "SELECT RefID FROM Ref WHERE Method = 'Adjustment' AND VoucherID <> 0").toLongLong(),
+              firstOne);
+}
+
+// Rows carried by an older version name no item of the closed year: each is found again by its
+// party, number, instalment and kind, so that a New Case and an Old Case under one number keep
+// their own keys and amounts (the older version wrote them in another order), and this year's
+// receipt stays on the New Case's instalment.
+TEST_F(CarriedUpdateTest, RowsOfAnOlderVersionAreFoundAgainByTheirOwnKind) {
+    storeCase(5, {{"PurchaseBillNo", "5"}, {"FinanceAmt", 2000.0}, {"InterestAmt", 0.0}, {"NoOfInstallments", 2.0}},
+              {inst(501, 1, QDate(2025, 5, 10)), inst(502, 2, QDate(2025, 6, 10))});
+    QVariantMap old1 = instalment(401, 1, 700, "2025-05-15");
+    QVariantMap old2 = instalment(402, 2, 700, "2025-06-15");
+    storeCase(6,
+              {{"TransactionType", "Old Case"}, {"PurchaseBillNo", "5"}, {"FinanceAmt", 1400.0}, {"InterestAmt", 0.0},
+               {"NoOfInstallments", 2.0}},
+              {old1, old2});
+    closing = login().CompanyFolder;
+    next = changeYearAndLogIn(QDate(2025, 4, 1), QDate(2026, 3, 31));
+    setClockToday(QDate(2025, 4, 20));
+    // As an older version left them: no item named, the New Case's rows written first.
+    exec(companyConnection(), "UPDATE Ref SET CarriedFrom = NULL WHERE VoucherID = 0");
+    exec(companyConnection(), "CREATE TEMP TABLE kept AS SELECT * FROM Ref WHERE VoucherID = 0 ORDER BY "
+                              "TransactionType, RefNo");
+    exec(companyConnection(), "DELETE FROM Ref WHERE VoucherID = 0");
+    exec(companyConnection(), "INSERT INTO Ref SELECT * FROM temp.kept ORDER BY TransactionType, RefNo");
+    exec(companyConnection(), "DROP TABLE temp.kept");
+    const auto carried = [] {
+        QStringList out;
+        for (const QVariantMap& r : rows(companyConnection(), "SELECT RefID, TransactionType, RefNo, RefAmount FROM Ref "
+                                                              "WHERE VoucherID = 0 ORDER BY RefID"))
+            out << r.value("RefID").toString() + " " + r.value("TransactionType").toString() + " #" +
+                       plainNumber(r.value("RefNo").toDouble()) + " " + format00(r.value("RefAmount").toDouble());
+        return out;
+    };
+    const QStringList before = carried();
+    ASSERT_EQ(before.size(), 4);
+    const qint64 newCaseOne =
+        scalar(companyConnection(), "SELECT RefID FROM Ref WHERE VoucherID = 0 AND TransactionType = 'New Case' AND "
+                                    "RefNo = 1")
+            .toLongLong();
+    paid(newCaseOne, 400, QDate(2025, 4, 12));
+    updateAndSave();
+    EXPECT_EQ(carried(), before);
+    EXPECT_EQ(scalar(companyConnection(), "SELECT i.TransactionType || ' #' || i.RefNo FROM Ref a JOIN Ref i ON i.RefID "
+                                          "= a.RefID AND i.Method = 'New Ref' WHERE a.Method = 'Adjustment' AND "
+                                          "a.VoucherID <> 0")
+                  .toString(),
+              "New Case #1.0");
+}
+
+// An account deleted in this year that the closed year gives an open item after the change: the
+// update carries nothing for it and names it.
+TEST_F(CarriedUpdateTest, AnAccountDeletedHereCarriesNothingAndIsNamed) {
+    twoYears();
+    ASSERT_FALSE(accountDeleteRefusal(cwSita).has_value());
+    deleteAccount(cwSita);
+    openYearAndLogIn(closing);
+    storeCase(3, {{"EntryDate", "2025-03-20"}, {"PartyID", cwSita}, {"PartyName", "Sita Devi"}, {"FinanceAmt", 900.0},
+                  {"InterestAmt", 0.0}, {"NoOfInstallments", 1.0}},
+              {inst(301, 1, QDate(2025, 4, 20))});
+    openYearAndLogIn(next);
+    const QString said = updateAndSave();
+    EXPECT_TRUE(said.contains("Open items of the previous year of accounts deleted in this year are not carried: Sita "
+                              "Devi."))
+        << said.toStdString();
+    EXPECT_EQ(scalar(companyConnection(), "SELECT COUNT(*) FROM Ref WHERE AccountID = ?", {cwSita}).toInt(), 0);
+    EXPECT_EQ(scalar(companyConnection(), "SELECT COUNT(*) FROM CarriedCase WHERE PartyID = ?", {cwSita}).toInt(), 0);
+}
+
+// A carried item's key freed by one update (its item settled in the closed year) is never given to
+// an item new to the carry by a later update.
+TEST_F(CarriedUpdateTest, AKeyFreedByAnUpdateIsNeverGivenAgain) {
+    twoYears();
+    const auto lateCase = [this](int no, qint64 refId) {
+        openYearAndLogIn(closing);
+        storeCase(no, {{"EntryDate", "2025-03-20"}, {"PartyID", cwSita}, {"PartyName", "Sita Devi"},
+                       {"FinanceAmt", 500.0}, {"InterestAmt", 0.0}, {"NoOfInstallments", 1.0}},
+                  {inst(refId, 1, QDate(2025, 4, 25))});
+        openYearAndLogIn(next);
+        updateAndSave();
+        return scalar(companyConnection(), "SELECT RefID FROM Ref WHERE VoucherID = 0 AND OT1 = ?", {QString::number(no)})
+            .toLongLong();
+    };
+    const qint64 freed = lateCase(2, 201);
+    ASSERT_LT(freed, 0);
+    // The closed year receives case 2 whole: the update lets its key go.
+    openYearAndLogIn(closing);
+    paid(201, 1000, QDate(2025, 3, 30));
+    openYearAndLogIn(next);
+    updateAndSave();
+    ASSERT_EQ(scalar(companyConnection(), "SELECT COUNT(*) FROM Ref WHERE RefID = ?", {freed}).toInt(), 0);
+    const qint64 given = lateCase(3, 301);
+    EXPECT_LT(given, 0);
+    EXPECT_NE(given, freed);
+}
+
+// Case numbers differing only in letter case are one number for the clash the update names, and a
+// case of this year without instalments yet is open: the carried case "7b" of Ravi and Sita's case
+// "7B" made here.
+TEST_F(CarriedUpdateTest, TheClashNamedIgnoresLetterCaseAndACaseWithoutInstalmentsIsOpen) {
+    storeCase(7, {{"PurchaseBillNo", "7b"}, {"FinanceAmt", 1000.0}, {"InterestAmt", 0.0}, {"NoOfInstallments", 1.0}},
+              {inst(701, 1, QDate(2025, 5, 10))});
+    closing = login().CompanyFolder;
+    next = changeYearAndLogIn(QDate(2025, 4, 1), QDate(2026, 3, 31));
+    setClockToday(QDate(2025, 4, 20));
+    storeCase(9, {{"PurchaseBillNo", "7B"}, {"EntryDate", "2025-04-15"}, {"PartyID", cwSita}, {"PartyName", "Sita Devi"},
+                  {"FinanceAmt", 1000.0}, {"InterestAmt", 0.0}, {"NoOfInstallments", 1.0}},
+              {});
+    const QString said = updateAndSave();
+    EXPECT_TRUE(said.contains("Case No. 7b is now the number of more than one open case: Sita Devi's New Case of this "
+                              "year and Ravi Kumar's New Case carried from the previous year"))
+        << said.toStdString();
 }
 
 }  // namespace
