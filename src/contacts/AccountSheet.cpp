@@ -262,6 +262,10 @@ AccountImportResult importAccountSheet(const XlsxSheet& sheet, int maxRecords, b
     AccountImportResult result;
     QVector<qint64> written;
     Transaction t(db);
+    // The new accounts take their keys in one step, as a run from one above every key given
+    // before (issueKey's rule), and the mark is raised once to the last of them: nothing else
+    // writes an account inside this transaction.
+    qint64 sheetKey = 0;
     int taken = 0;
     for (const int r : sheet.dataRows()) {
         if (r < 2)
@@ -358,7 +362,9 @@ AccountImportResult importAccountSheet(const XlsxSheet& sheet, int maxRecords, b
             ++result.updated;
             continue;
         }
-        const qint64 id = issueKey(db, QStringLiteral("Account"), QStringLiteral("Account"), QStringLiteral("AccountID"));
+        if (sheetKey == 0)
+            sheetKey = peekIssuedKey(db, QStringLiteral("Account"), QStringLiteral("Account"), QStringLiteral("AccountID"));
+        const qint64 id = sheetKey++;
         values.insert(QStringLiteral("AccountID"), id);
         values.insert(QStringLiteral("Tag"), QStringLiteral("Y"));
         values.insert(QStringLiteral("OT7"), QStringLiteral("N.A."));
@@ -369,6 +375,8 @@ AccountImportResult importAccountSheet(const XlsxSheet& sheet, int maxRecords, b
         written << id;
         ++result.created;
     }
+    if (sheetKey != 0)
+        markIssuedKey(db, QStringLiteral("Account"), sheetKey - 1);
     DataEvents::accountsChangedAfterCommit(db, written);
     t.commit();
     return result;

@@ -3,6 +3,7 @@
 #include "contacts/AccountSheet.h"
 #include "contacts/AddressBookTestUtil.h"
 #include "entries/VoucherPosting.h"
+#include "masters/AccountService.h"
 #include "platform/XlsxReader.h"
 #include "statements/TrialBalance.h"
 
@@ -593,6 +594,37 @@ TEST_F(AccountSheetTest, ThousandsOfRowsReadAndImport) {
     const AccountImportResult res = importAccountSheet(sheet, 0, false);
     EXPECT_EQ(res.created, 5000);
     EXPECT_DOUBLE_EQ(scalar(db(), "SELECT SUM(OpBal1) FROM Account").toDouble(), 5000.0 * 5001 / 2);
+}
+
+// The sheet's new accounts take keys never given before, one after another in the sheet's order,
+// above a key an account delete freed; the mark stands at the last, so that a key of the sheet
+// freed later (an outside tool's delete) never names another account, nor does a name the sheet
+// passes by take one.
+TEST_F(AccountSheetTest, TheSheetsAccountsTakeKeysNeverGivenBefore) {
+    add("Ravi");
+    add("Sita");
+    markIssuedKey(db(), "Account", 40);  // as the delete of account 40 leaves it
+    openpyxlWriteAll({{file("k1.xlsx"), QJsonArray{sheetRow({{1, "Account Name"}}), sheetRow({{1, "Asha"}, {2, "Sundry Debtors"}}),
+                                                   sheetRow({{1, "ravi"}, {2, "Sundry Debtors"}}),
+                                                   sheetRow({{1, "Bala"}, {2, "Staff Loans"}}),
+                                                   sheetRow({{1, "Chand"}, {2, "Sundry Debtors"}})}},
+                      {file("k2.xlsx"), QJsonArray{sheetRow({{1, "Account Name"}}), sheetRow({{1, "Dev"}, {2, "Sundry Debtors"}})}}});
+    const AccountImportResult res = importAccountSheet(readFirstSheet(file("k1.xlsx")), 0, false, underCurrentAssets);
+    EXPECT_EQ(res.created, 3);
+    EXPECT_EQ(res.groupsCreated, 1);
+    EXPECT_EQ(account("Asha").value("AccountID").toLongLong(), 41);
+    EXPECT_EQ(account("Bala").value("AccountID").toLongLong(), 42);
+    EXPECT_EQ(account("Chand").value("AccountID").toLongLong(), 43);
+    EXPECT_EQ(issuedKeyMark(db(), "Account"), 43);
+
+    exec(db(), "DELETE FROM Account WHERE AccountID > 41");
+    importAccountSheet(readFirstSheet(file("k2.xlsx")), 0, false);
+    EXPECT_EQ(account("Dev").value("AccountID").toLongLong(), 44);
+    EXPECT_EQ(issuedKeyMark(db(), "Account"), 44);
+    AccountRecord next;
+    next.name = "Esha";
+    next.groupName = "Sundry Debtors";
+    EXPECT_EQ(saveAccount(next, {}, {}).id, 45) << "the account window's save goes on after it";
 }
 
 TEST_F(AccountSheetTest, OpeningReferencesMoveTheSignedBalance) {
