@@ -6,6 +6,7 @@
 #include "app/WaitWindow.h"
 #include "data/Schema.h"
 #include "platform/Db.h"
+#include "platform/LogCopy.h"
 #include "platform/Format.h"
 #include "platform/Home.h"
 #include "platform/Msg.h"
@@ -458,6 +459,9 @@ void OpenCompany(const QString& folder) {
     // file's last, and so without copying the write-ahead log back into the file on the way.
     try {
         Db::open(QString::fromUtf8(CompanyDb), file);
+        // A save of many pages waits for its log to be synced, not for the log's copy into the
+        // file: that runs when the program is idle (platform/LogCopy.h).
+        Db::copyLogWhenIdle(QString::fromUtf8(CompanyDb));
     } catch (...) {
         Db::close(probe);
         throw;

@@ -340,6 +340,9 @@ CREATE INDEX IF NOT EXISTS ixVoucherPenalties ON "Voucher"("PartyID","Transactio
 -- reconciliation sums what of a bank's lines is cleared from these few entries, or looks each line's
 -- voucher up here instead of in the wide voucher rows.
 CREATE INDEX IF NOT EXISTS ixVoucherCleared ON "Voucher"("VoucherID","OD2") WHERE "OD2" IS NOT NULL;
+-- The vouchers of an account (the voucher's own AccountID): an account's rename writes its new
+-- name into each of them, found here instead of by reading every voucher.
+CREATE INDEX IF NOT EXISTS ixVoucherAccount ON "Voucher"("AccountID");
 CREATE TABLE IF NOT EXISTS "Ledger" (
   "VoucherID" REAL,
   "TranType" TEXT COLLATE NOCASE,

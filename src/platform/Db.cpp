@@ -1,6 +1,7 @@
 #include "platform/Db.h"
 
 #include "platform/Format.h"
+#include "platform/LogCopy.h"
 #include "platform/SqlRows.h"
 
 #include <QAtomicInt>
@@ -101,6 +102,7 @@ namespace Db {
 
 QSqlDatabase open(const QString& connection, const QString& file, bool readOnly) {
     keepHeapTop();
+    logCopyEnd(connection);
     dropStatements(connection);
     if (QSqlDatabase::contains(connection)) {
         {
@@ -153,6 +155,7 @@ bool isOpen(const QString& connection) {
 }
 
 void close(const QString& connection) {
+    logCopyEnd(connection);
     dropStatements(connection);
     if (!QSqlDatabase::contains(connection))
         return;
@@ -465,6 +468,7 @@ Transaction::Transaction(const QSqlDatabase& db) : m_db(db) {
     if (t.depth > 0) {
         m_outer = true;  // joins the transaction already open
     } else {
+        Db::logCopyMakeWay(db.connectionName());
         QSqlQuery q(m_db);
         if (!q.exec(QStringLiteral("BEGIN IMMEDIATE")))
             throw makeError(q.lastError(), QStringLiteral("BEGIN"));

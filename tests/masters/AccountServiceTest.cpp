@@ -1,5 +1,9 @@
 #include "AccountTestUtil.h"
 #include "app/DataEvents.h"
+#include "data/Schema.h"
+
+#include <QSqlDriver>
+#include <sqlite3.h>
 
 #include <gtest/gtest.h>
 
@@ -142,6 +146,56 @@ TEST_F(AccountServiceTest, RenameAndRegroupReachLedgerRefAndVoucher) {
     EXPECT_EQ(value("SELECT PartyName FROM Voucher WHERE VoucherID=1").toString(), "Suresh");
     EXPECT_EQ(value("SELECT AccountName FROM Account WHERE AccountID=?", {id}).toString(), "Ramesh Traders");
     EXPECT_EQ(count("SELECT count(*) FROM Account WHERE AccountID=?", {id}), 1);
+}
+
+// The statements a connection runs that read a whole table (SQLite's count of full-scan steps),
+// by their text, while the watch lives.
+class FullScans {
+public:
+    explicit FullScans(const QSqlDatabase& db) : m_db(*static_cast<sqlite3* const*>(db.driver()->handle().constData())) {
+        sqlite3_trace_v2(m_db, SQLITE_TRACE_PROFILE, &FullScans::heard, this);
+    }
+    ~FullScans() { sqlite3_trace_v2(m_db, 0, nullptr, nullptr); }
+    FullScans(const FullScans&) = delete;
+    FullScans& operator=(const FullScans&) = delete;
+    QStringList statements;
+
+private:
+    static int heard(unsigned, void* self, void* stmt, void*) {
+        auto* s = static_cast<sqlite3_stmt*>(stmt);
+        if (sqlite3_stmt_status(s, SQLITE_STMTSTATUS_FULLSCAN_STEP, 0) > 0)
+            static_cast<FullScans*>(self)->statements << QString::fromUtf8(sqlite3_sql(s));
+        return 0;
+    }
+    sqlite3* m_db;
+};
+
+// A rename finds the vouchers holding the account's name through an index of their account, in a
+// file made before that index too (the upkeep adds it): no statement of the save reads every voucher.
+TEST_F(AccountServiceTest, ARenameFindsTheVouchersOfTheAccountWithoutReadingEveryVoucher) {
+    exec(db(), "DROP INDEX ixVoucherAccount");
+    schema::UpdateDatabaseSchema(db());
+    EXPECT_EQ(count("SELECT count(*) FROM sqlite_master WHERE type='index' AND name='ixVoucherAccount'"), 1);
+    const qint64 id = newAccount("Ramesh");
+    const qint64 other = newAccount("Suresh");
+    for (int v = 1; v <= 300; ++v)
+        voucher(v, v % 100 == 0 ? id : other, v % 100 == 0 ? "Ramesh" : "Suresh", v % 50 == 0 ? id : other,
+                v % 50 == 0 ? "Ramesh" : "Suresh", QVariant(), "");
+    exec(db(), "ANALYZE");  // as a busy file's statistics would stand
+    AccountRecord r = record("Ramesh Traders");
+    r.id = id;
+    QStringList voucherScans;
+    {
+        FullScans scans(db());
+        saveAccount(r, {}, {});
+        for (const QString& sql : scans.statements)
+            if (sql.contains("Voucher"))
+                voucherScans << sql;
+    }
+    EXPECT_EQ(voucherScans, QStringList());
+    EXPECT_EQ(count("SELECT count(*) FROM Voucher WHERE AccountID=? AND AccountName='Ramesh Traders'", {id}), 3);
+    EXPECT_EQ(count("SELECT count(*) FROM Voucher WHERE PartyID=? AND PartyName='Ramesh Traders'", {id}), 6);
+    EXPECT_EQ(count("SELECT count(*) FROM Voucher WHERE 'Ramesh Traders' IN (AccountName, PartyName)"), 6);
 }
 
 TEST_F(AccountServiceTest, UpdateKeepsTheColumnsTheWindowDoesNotEdit) {
