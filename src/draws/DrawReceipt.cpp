@@ -312,10 +312,8 @@ qint64 saveDrawReceipt(const DrawReceiptInput& in, QVector<DrawShare>* writtenSh
     Transaction tx(db);
     // A spread made for another member, or for another amount, is made again.
     QVector<DrawShare> shares = in.shares;
-    if (in.spreadMemberId != member.account.id || in.spreadFor != in.amount) {
-        shares = receiptDrawsOf(member.account.id, in.loaded.voucherId);
-        spreadEqually(shares, in.amount);
-    }
+    if (in.spreadMemberId != member.account.id || in.spreadFor != in.amount)
+        shares = drawReceiptSpread(member.account.id, in.amount, in.loaded.voucherId);
 
     // Only a changed amount or share is checked: a receipt saved again as it is stored keeps its
     // shares (one spread before the shares had to add up to the amount keeps its 33.33 x 3).
@@ -362,13 +360,25 @@ qint64 saveDrawReceipt(const DrawReceiptInput& in, QVector<DrawShare>* writtenSh
     };
     rows.lines << line(member, cash, false, plainNumber(vchNo)) << line(cash, member, true, in.vchNoText);
 
-    // Each set-off row its own key.
-    qint64 nextRef = CaseLists::nextRefId();
+    // Each set-off row its own key. A receipt saved again keeps the key of the row of each draw
+    // number it still pays, found by the number, wherever the row stands in the list.
+    QMap<double, qint64> keptKeys;
+    if (in.loaded.voucherId != 0) {
+        QSqlQuery q = exec(db,
+                           QStringLiteral("SELECT DrawNo, RefID FROM Ref WHERE VoucherID = ? AND Method = 'Adjustment' "
+                                          "AND AccountID = ? AND RefID IS NOT NULL ORDER BY rowid"),
+                           {in.loaded.voucherId, member.account.id});
+        while (q.next())
+            if (!keptKeys.contains(q.value(0).toDouble()))
+                keptKeys.insert(q.value(0).toDouble(), q.value(1).toLongLong());
+    }
+    const qint64 firstNew = CaseLists::nextRefId();
+    qint64 nextRef = firstNew;
     for (const DrawShare& s : shares) {
         if (s.share.sign() <= 0)
             continue;
         VoucherRef r;
-        r.refId = nextRef++;
+        r.refId = keptKeys.contains(s.drawNo) ? keptKeys.take(s.drawNo) : nextRef++;
         r.refNo = s.drawNo;
         r.accountId = member.account.id;
         r.accountName = member.account.name;
@@ -383,7 +393,7 @@ qint64 saveDrawReceipt(const DrawReceiptInput& in, QVector<DrawShare>* writtenSh
         rows.refs << r;
     }
     const qint64 key = VoucherPosting::post(rows);
-    if (!rows.refs.isEmpty())
+    if (nextRef != firstNew)
         CaseLists::keepRefIdsIssued(nextRef - 1);
     tx.commit();
     if (writtenShares)
@@ -412,6 +422,67 @@ QString drawDayTotalText(const QVector<DrawDayRow>& rows) {
     return format00Third(sumOf(rows, &DrawDayRow::amount).toDouble());
 }
 
+namespace {
+
+// The rows of a stored receipt of the member: the draw numbers he pays on (receiptDrawsOf) with
+// the share the receipt set against each (0 where it set none), and the numbers it paid that are
+// no longer among them (won or closed since), by draw number.
+QVector<DrawShare> drStoredShares(qint64 memberId, qint64 voucherId) {
+    QVector<DrawShare> rows = receiptDrawsOf(memberId, voucherId);
+    const QMap<double, Amount> pending = drawPendingOf(memberId, voucherId);
+    QSqlQuery q = exec(companyDb(),
+                       QStringLiteral("SELECT DrawNo, DrawName, RefAmount, ON2 FROM Ref WHERE VoucherID = ? AND "
+                                      "Method = 'Adjustment' ORDER BY DrawNo, rowid"),
+                       {voucherId});
+    while (q.next()) {
+        const double drawNo = q.value(0).toDouble();
+        const Amount share = Amount::fromStored(q.value(2));
+        auto it = std::find_if(rows.begin(), rows.end(), [drawNo](const DrawShare& s) { return s.drawNo == drawNo; });
+        if (it != rows.end()) {
+            it->share += share;
+            continue;
+        }
+        DrawShare s;
+        s.accountId = memberId;
+        s.drawNo = drawNo;
+        s.drawName = q.value(1).toString();
+        s.monthly = Amount::fromStored(q.value(3));
+        s.pending = pending.value(drawNo);
+        s.share = share;
+        rows.append(s);
+    }
+    std::stable_sort(rows.begin(), rows.end(), [](const DrawShare& a, const DrawShare& b) { return a.drawNo < b.drawNo; });
+    return rows;
+}
+
+}  // namespace
+
+QVector<DrawShare> drawReceiptSpread(qint64 memberId, Amount amount, qint64 replacedVoucherId) {
+    // A stored receipt of this member saved again: the amount goes on the numbers it paid, though
+    // one of them has won since and is no longer active.
+    const bool sameMember =
+        replacedVoucherId != 0 &&
+        qint64(scalar(companyDb(), QStringLiteral("SELECT PartyID FROM Voucher WHERE VoucherID = ?"), {replacedVoucherId})
+                   .toDouble()) == memberId;
+    if (sameMember) {
+        QVector<DrawShare> rows = drStoredShares(memberId, replacedVoucherId);
+        QVector<DrawShare> paid;
+        for (const DrawShare& s : rows)
+            if (s.share.sign() > 0)
+                paid << s;
+        if (!paid.isEmpty()) {
+            spreadEqually(paid, amount);
+            int next = 0;
+            for (DrawShare& s : rows)
+                s.share = s.share.sign() > 0 ? paid.at(next++).share : Amount();
+            return rows;
+        }
+    }
+    QVector<DrawShare> rows = receiptDrawsOf(memberId, replacedVoucherId);
+    spreadEqually(rows, amount);
+    return rows;
+}
+
 std::optional<DrawReceiptStored> loadDrawReceipt(qint64 voucherId) {
     QSqlDatabase db = companyDb();
     const QVariantMap v = firstRow(db,
@@ -438,30 +509,7 @@ std::optional<DrawReceiptStored> loadDrawReceipt(qint64 voucherId) {
     r.chequeDate = text("ChequeDate");
     r.bankName = text("BankName");
 
-    // The spread: the shares stored with the receipt laid over the draws the member pays on.
-    r.shares = receiptDrawsOf(r.memberId, voucherId);
-    const QMap<double, Amount> pending = drawPendingOf(r.memberId, voucherId);
-    QSqlQuery q = exec(db,
-                       QStringLiteral("SELECT DrawNo, DrawName, RefAmount, ON2 FROM Ref WHERE VoucherID = ? AND "
-                                      "Method = 'Adjustment' ORDER BY DrawNo, rowid"),
-                       {voucherId});
-    while (q.next()) {
-        const double drawNo = q.value(0).toDouble();
-        const Amount share = Amount::fromStored(q.value(2));
-        auto it = std::find_if(r.shares.begin(), r.shares.end(), [drawNo](const DrawShare& s) { return s.drawNo == drawNo; });
-        if (it != r.shares.end()) {
-            it->share += share;
-            continue;
-        }
-        DrawShare s;
-        s.accountId = r.memberId;
-        s.drawNo = drawNo;
-        s.drawName = q.value(1).toString();
-        s.monthly = Amount::fromStored(q.value(3));
-        s.pending = pending.value(drawNo);
-        s.share = share;
-        r.shares.append(s);
-    }
+    r.shares = drStoredShares(r.memberId, voucherId);
     return r;
 }
 

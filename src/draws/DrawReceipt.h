@@ -8,7 +8,8 @@
 // has won (or was closed) pays on his closed numbers, so that a receipt after a win is set off
 // against the number that won and stands in its sub ledger: the sub ledgers of a member's numbers
 // and his account move together. Only a member who holds no membership at all has a receipt
-// taken on account, set against no number.
+// taken on account, set against no number. A stored receipt saved again with another amount keeps
+// paying the numbers it paid, a number that has won since included.
 #include "entries/VoucherPosting.h"
 #include "entries/VoucherRecords.h"
 #include "platform/Amount.h"
@@ -91,6 +92,11 @@ QVector<DrawShare> receiptDrawsOf(qint64 accountId, qint64 excludeVoucherId = 0)
 // The amount divided equally over the rows in whole paise, the paise left over one each on the
 // first rows: the shares add up to the amount exactly.
 void spreadEqually(QVector<DrawShare>& rows, Amount amount);
+// The spread of a receipt of amount from the member: the equal spread over the draw numbers he
+// pays on (receiptDrawsOf); for replacedVoucherId, a stored receipt of the same member saved again,
+// the equal spread over the numbers it paid, listed among the others at 0 (drawn from the rows
+// loadDrawReceipt gives). Pending counts without replacedVoucherId.
+QVector<DrawShare> drawReceiptSpread(qint64 memberId, Amount amount, qint64 replacedVoucherId = 0);
 struct DrawShareTotals {
     Amount monthly, pending, shares, balances;
 };
@@ -119,7 +125,7 @@ struct DrawReceiptInput {
     QString chequeNo, chequeDate, bankName;
     Amount amount;
     // The spread as the window holds it, and the member and amount it was made for: a spread made
-    // for another member or amount is made again for this one.
+    // for another member or amount is made again for this one (drawReceiptSpread).
     QVector<DrawShare> shares;
     qint64 spreadMemberId = 0;
     Amount spreadFor;
@@ -162,8 +168,8 @@ struct DrawReceiptStored {
     QString agentName;  // empty: none
     QString remarks, chequeNo, chequeDate, bankName;
     // The draw numbers the member pays on (receiptDrawsOf) with the share this receipt set
-    // against each (0 where it set none), followed by the draw numbers it paid that are no longer
-    // among them.
+    // against each (0 where it set none), and the draw numbers it paid that are no longer among
+    // them, by draw number.
     QVector<DrawShare> shares;
 };
 // The draw receipt of that key; nullopt when no draw receipt is stored under it.

@@ -760,7 +760,10 @@ void frmDrawReceipt::showShareRow(int row) {
 void frmDrawReceipt::LvLoadRef() {
     const qint64 member = m_memberId;
     const Amount amount = Amount::fromTyped(txtAmount->text()).value_or(Amount());
-    QVector<DrawShare> rows = member != 0 ? receiptDrawsOf(member, m_mode == EntryMode::Update ? m_loaded.voucherId : 0) : QVector<DrawShare>{};
+    // A reopened receipt of this member spreads the amount over the numbers it paid.
+    QVector<DrawShare> rows =
+        member != 0 ? drawReceiptSpread(member, amount, m_mode == EntryMode::Update ? m_loaded.voucherId : 0)
+                    : QVector<DrawShare>{};
     LvRefRows->clear();
     m_shares = rows;
     m_spreadMember = member;
@@ -770,7 +773,6 @@ void frmDrawReceipt::LvLoadRef() {
         fraRef->hide();
         cboShortNarration->setFocus();
     } else {
-        spreadEqually(m_shares, amount);
         showShareRows();
         cmdContinue->setFocus();
     }

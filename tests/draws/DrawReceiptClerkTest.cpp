@@ -199,5 +199,83 @@ TEST_F(DrawReceiptClerkTest, AnOlderReceiptSavedAgainUnchangedKeepsItsStoredShar
     EXPECT_EQ(shares(), "33.33,33.33,33.33");
 }
 
+
+// Ravi holds 101 (1,000 a month) and 102 (500.56); two months are posted and his receipt of 3,001
+// is spread 1,500.50 on each. Then 101 wins. The receipt reopened and changed to 2,500 keeps paying
+// both numbers, with Update at once (the save spreads it) and with Enter in the amount box first
+// (the window shows that spread): nothing moves from 101 to 102.
+TEST_F(DrawReceiptClerkTest, AReceiptChangedAfterAWinKeepsPayingTheNumbersItPaid) {
+    const qint64 ravi101 = addMembership(kDrRavi, 101, 1000);
+    addMembership(kDrRavi, 102, 500.56);
+    for (int month = 1; month <= 2; ++month)
+        postDrawMonth(DrawMonthPost{double(month), QDate(2024, 4 + month, 1), {}});
+
+    auto* w = openReceipt();
+    memberAndAmount(w, "Ravi Kumar", "3001");
+    ASSERT_EQ(w->LvRefRows->rowCount(), 2);
+    w->cmdContinue->click();
+    msg->clear();
+    QTest::mouseClick(w->cmdSave, Qt::LeftButton);
+    ASSERT_EQ(msg->lastText(), "Draw Receipt Saved Sucessfully");
+    const qint64 id = scalar(db(), "SELECT VoucherID FROM Voucher WHERE TransactionType = 'Draw Receipt'").toLongLong();
+    const auto shares = [&] {
+        return scalar(db(), "SELECT GROUP_CONCAT(CAST(DrawNo AS INTEGER) || ':' || RefAmount, ',') FROM (SELECT DrawNo, RefAmount FROM Ref "
+                            "WHERE VoucherID = ? AND Method = 'Adjustment' ORDER BY DrawNo)", {id}).toString();
+    };
+    ASSERT_EQ(shares(), "101:1500.5,102:1500.5");
+
+    WinnerEntryInput win;
+    win.date = QDate(2024, 6, 10);
+    win.vchNoText = "1";
+    win.memberName = "Ravi Kumar";
+    win.membershipId = ravi101;
+    win.postAmount = Amount::fromPaise(500000);
+    win.drawAmount = Amount::fromPaise(2000000);
+    saveWinnerEntry(win);
+    ASSERT_EQ(statusOf(ravi101), "Close");
+
+    const auto keys = [&] {
+        return scalar(db(), "SELECT GROUP_CONCAT(CAST(DrawNo AS INTEGER) || ':' || RefID, ',') FROM (SELECT DrawNo, RefID "
+                            "FROM Ref WHERE VoucherID = ? AND Method = 'Adjustment' ORDER BY DrawNo)", {id}).toString();
+    };
+    const QString keysBefore = keys();
+
+    // Update at once, the amount typed over.
+    w->LoadDrawReceiptForUpdate(id);
+    ASSERT_EQ(w->cmdSave->text(), "&Update");
+    w->txtAmount->setFocus();
+    w->txtAmount->selectAll();
+    QTest::keyClicks(w->txtAmount, "2500");
+    msg->clear();
+    QTest::mouseClick(w->cmdSave, Qt::LeftButton);
+    ASSERT_EQ(msg->lastText(), "Draw Receipt Saved Sucessfully");
+    EXPECT_EQ(shares(), "101:1250.0,102:1250.0");
+    // Each number's set-off row keeps its key.
+    EXPECT_EQ(keys(), keysBefore);
+
+    // Enter in the amount box first: the list shows the numbers it paid, the won one too.
+    w->LoadDrawReceiptForUpdate(id);
+    w->txtAmount->setFocus();
+    w->txtAmount->selectAll();
+    QTest::keyClicks(w->txtAmount, "2400.02");
+    enter(w->txtAmount);
+    ASSERT_EQ(w->LvRefRows->rowCount(), 2);
+    EXPECT_EQ(w->LvRefRows->cellText(0, 1), "101");
+    EXPECT_EQ(w->LvRefRows->cellText(0, 4), "1200.01");
+    EXPECT_EQ(w->LvRefRows->cellText(1, 1), "102");
+    EXPECT_EQ(w->LvRefRows->cellText(1, 4), "1200.01");
+    w->cmdContinue->click();
+    msg->clear();
+    QTest::mouseClick(w->cmdSave, Qt::LeftButton);
+    ASSERT_EQ(msg->lastText(), "Draw Receipt Saved Sucessfully");
+    EXPECT_EQ(shares(), "101:1200.01,102:1200.01");
+    EXPECT_EQ(keys(), keysBefore);
+    // What stands on each number: 101's dues of 2,000 and the 5,000 posted at its win less 1,200.01;
+    // 102's dues of 1,001.12 less 1,200.01.
+    const QMap<double, Amount> pending = drawPendingOf(kDrRavi);
+    EXPECT_EQ(pending.value(101).format00(), "5799.99");
+    EXPECT_EQ(pending.value(102).format00(), "-198.89");
+}
+
 }  // namespace
 }  // namespace hv::test

@@ -54,7 +54,7 @@ TEST_F(DrawReceiptDayTest, ReopenedReceiptBringsItsAgentAndSpread) {
     addMembership(kDrRavi, 12, 250);
     addMembership(kDrRavi, 15, 250);
     const qint64 id = receipt("Ravi Kumar", kDrRavi, 500, "009", kDay, "State Bank", "Agent Raju");
-    // A draw number closed since the receipt still shows the share it took.
+    // A draw number closed since the receipt still shows the share it took, in its place by number.
     exec(db(), "UPDATE Ref1 SET SubType = 'Close' WHERE DrawNo = 15");
     addMembership(kDrRavi, 20, 100);
 
@@ -69,7 +69,7 @@ TEST_F(DrawReceiptDayTest, ReopenedReceiptBringsItsAgentAndSpread) {
     QStringList spread;
     for (const DrawShare& s : r->shares)
         spread << QString("%1:%2/%3").arg(s.drawNo).arg(s.share.format00(), s.monthly.format00());
-    EXPECT_EQ(spread, (QStringList{"12:250.00/250.00", "20:0.00/100.00", "15:250.00/250.00"}));
+    EXPECT_EQ(spread, (QStringList{"12:250.00/250.00", "15:250.00/250.00", "20:0.00/100.00"}));
 
     EXPECT_FALSE(loadDrawReceipt(id + 100).has_value());
     const qint64 journal = VoucherPosting::post(PostingRows{

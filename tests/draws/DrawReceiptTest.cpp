@@ -180,6 +180,42 @@ TEST_F(DrawReceiptTest, ASpreadForAnotherAmountOrMemberIsMadeAgain) {
     EXPECT_EQ(count("SELECT COUNT(*) FROM Ref WHERE VoucherID = ?", {id2}), 1);
 }
 
+// The spread of a receipt saved again: the numbers it paid, though one has won since; a number
+// added since stands at 0; another member, or a receipt that paid no number, is spread over the
+// numbers the member pays on.
+TEST_F(DrawReceiptTest, AReceiptSavedAgainIsSpreadOverTheNumbersItPaid) {
+    addMembership(kDrRavi, 1, 100);
+    const qint64 two = addMembership(kDrRavi, 2, 100);
+    addMembership(kDrSita, 5, 100);
+    addMembership(kDrSita, 6, 100);
+    const qint64 ravis = saveDrawReceipt(spread("Ravi Kumar", kDrRavi, 300, "1"));
+    const qint64 onAccount = saveDrawReceipt(receipt("Mohan Lal", 50, "2"));  // no membership then
+    exec(db(), "UPDATE Ref1 SET SubType = 'Close' WHERE RefID = ?", {two});
+    addMembership(kDrRavi, 3, 100);
+    addMembership(kDrMohan, 7, 100);
+
+    struct Case {
+        const char* what;
+        qint64 member;
+        double amount;
+        qint64 replaced;
+        QStringList spread;  // draw number:share
+    };
+    const Case cases[] = {
+        {"the numbers it paid, the won one too; one added since at 0", kDrRavi, 201, ravis, {"1:100.50", "2:100.50", "3:0.00"}},
+        {"a new receipt: the active numbers", kDrRavi, 201, 0, {"1:100.50", "3:100.50"}},
+        {"saved again for another member: his numbers", kDrSita, 201, ravis, {"5:100.50", "6:100.50"}},
+        {"a receipt that paid no number: the numbers paid on now", kDrMohan, 80, onAccount, {"7:80.00"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QStringList got;
+        for (const DrawShare& sh : drawReceiptSpread(c.member, Amount::fromStored(c.amount), c.replaced))
+            got << QString("%1:%2").arg(sh.drawNo).arg(sh.share.format00());
+        EXPECT_EQ(got, c.spread);
+    }
+}
+
 TEST_F(DrawReceiptTest, UpdateKeepsTheKeyAndReplacesEveryRow) {
     addMembership(kDrRavi, 1, 100);
     addMembership(kDrRavi, 2, 100);
