@@ -24,6 +24,7 @@ QString drawReceiptKind() { return QStringLiteral("Draw Receipt"); }
 QString drawReceiptSavedText() { return QStringLiteral("Draw Receipt Saved Sucessfully"); }
 QString drawAmountZeroText() { return QStringLiteral("Amount can not be zero"); }
 QString drawAgentNone() { return QStringLiteral("--Select Agent--"); }
+QString drawAmountField() { return QStringLiteral("Total Amount"); }
 QString drawReceiptMemberUnknownText(const QString& name) {
     return name.isEmpty() ? QStringLiteral("Enter the member's account name; nothing was saved.")
                           : QStringLiteral("No account is named \"%1\". Choose the member from the list; nothing was "
@@ -290,6 +291,9 @@ bool storedSpreadKept(qint64 voucherId, qint64 memberId, Amount amount, const QV
 qint64 saveDrawReceipt(const DrawReceiptInput& in, QVector<DrawShare>* writtenShares) {
     if (in.amount.isZero())
         throw PostingRefused(drawAmountZeroText());
+    // A receipt is money received: a negative one would set off less than nothing on the draws.
+    if (in.amount.sign() < 0)
+        throw PostingRefused(negativeAmountRefusal(drawAmountField(), in.amount.plain()));
     const AccountNameResult member = resolveAccountName(in.memberName);
     if (member.match == AccountNameMatch::Several)
         throw PostingRefused(drawReceiptMemberSeveralText(in.memberName.trimmed()));

@@ -28,6 +28,7 @@ QString drawReceiptKind();            // "Draw Receipt"
 QString drawReceiptSavedText();       // "Draw Receipt Saved Sucessfully"
 QString drawAmountZeroText();         // "Amount can not be zero"
 QString drawAgentNone();              // "--Select Agent--"
+QString drawAmountField();            // "Total Amount": the amount box as its refusals name it
 QString drawReceiptMemberUnknownText(const QString& name);
 QString drawReceiptMemberSeveralText(const QString& name);
 QString drawReceiptCashUnknownText(const QString& name);
@@ -131,8 +132,8 @@ struct DrawReceiptInput {
     Amount spreadFor;
 };
 // Writes (or replaces under its key) the receipt in one transaction and returns its key. Refuses
-// an amount of 0, a member or cash name that is no account or several, and a replace of a receipt
-// no longer stored as loaded; and (DrawSharesRefused) a negative share, a share on a draw number
+// an amount of 0 or below 0, a member or cash name that is no account or several, and a replace
+// of a receipt no longer stored as loaded; and (DrawSharesRefused) a negative share, a share on a draw number
 // the member no longer holds or pays on (receiptDrawsOf), and shares that do not add up to the
 // amount exactly, in whole paise. A replace whose amount, member and shares are the stored ones
 // keeps its stored shares unchecked.

@@ -736,7 +736,8 @@ void frmDrawReceipt::LoadAllRemarks() {
 }
 
 void frmDrawReceipt::confirmAmount() {
-    const std::optional<Amount> amount = readAmountBox(txtAmount, QStringLiteral("Total Amount"));
+    // A negative amount is refused here, before any spread of it is shown.
+    const std::optional<Amount> amount = readNonNegativeAmountBox(txtAmount, drawAmountField());
     if (!amount)
         return;
     GetAccountID();
@@ -826,7 +827,7 @@ void frmDrawReceipt::commitShare() {
 }
 
 void frmDrawReceipt::cmdSave_Click() {
-    const std::optional<Amount> amount = readAmountBox(txtAmount, QStringLiteral("Total Amount"));
+    const std::optional<Amount> amount = readNonNegativeAmountBox(txtAmount, drawAmountField());
     if (!amount)
         return;
     if (amount->isZero()) {

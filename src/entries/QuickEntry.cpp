@@ -10,6 +10,8 @@
 #include "platform/Db.h"
 #include "platform/Format.h"
 
+#include <algorithm>
+
 namespace hv {
 
 namespace {
@@ -233,10 +235,10 @@ namespace {
 
 // One pending-list row read from a query whose columns are RefID, RefNo, DueDate, TransactionType,
 // VoucherID, RefAmount, the amount set against the item, DrawNo and EntryDate; false for an item
-// with nothing pending.
+// with nothing pending, settled or paid ahead: a receipt sets nothing against it.
 bool qePendingRow(const QSqlQuery& q, PendingRef& row) {
     row.pending = Amount::fromStored(q.value(5)) - Amount::fromStored(q.value(6));
-    if (row.pending.isZero())
+    if (row.pending.sign() <= 0)
         return false;
     row.refId = q.value(0).toLongLong();
     if (!q.value(1).isNull())
@@ -312,7 +314,8 @@ void QuickEntry::GetRectAmtCalculate(QVector<PendingRef>& rows, Amount amount) {
     Amount remainder = amount;
     for (int i = 0; i < rows.size(); ++i) {
         PendingRef& row = rows[i];
-        const Amount taken = remainder > row.pending ? row.pending : remainder;
+        // An item paid ahead (nothing pending) takes no share.
+        const Amount taken = std::max(Amount(), remainder > row.pending ? row.pending : remainder);
         row.adjusted = taken;
         // On the last row an amount above what is pending stays unassigned.
         remainder -= taken;

@@ -146,8 +146,9 @@ public:
     // "Adjustment" rows with that RefID, except those of excludeVoucherId (a stored entry being
     // edited; 0 counts every row).
     static Amount GetRefPending(qint64 refId, Amount refAmount, qint64 excludeVoucherId = 0);
-    // The party's "New Ref" items with something pending (0.00 items are left out, a negative
-    // pending stays), ordered by the VoucherID of the item and then by RefNo; only those of the
+    // The party's "New Ref" items with something pending (items settled or paid ahead, 0.00 or
+    // less, are left out: a receipt sets nothing against them), ordered by the VoucherID of the
+    // item and then by RefNo; only those of the
     // case voucher caseVoucherId when it is not 0, else only those of the carried case
     // carriedCaseNo when that is not empty. The case is passed for each load: nothing of an
     // earlier entry's case carries over. Nothing is adjusted yet.
@@ -155,7 +156,8 @@ public:
                                          const QString& carriedCaseNo = QString());
     // Spreads amount over the rows in list order: each row takes what is pending on it while the
     // amount lasts, the rest goes to the next row; an amount above the total pending is left
-    // unassigned (not put on the last row). Every row's adjusted amount is set anew.
+    // unassigned (not put on the last row), and a row with nothing pending (paid ahead) takes 0,
+    // never a negative share. Every row's adjusted amount is set anew.
     static void GetRectAmtCalculate(QVector<PendingRef>& rows, Amount amount);
     // A hand edit of one row (Enter in the edit box): any amount of 0 or more, even above the pending
     // (the window refuses a negative one).

@@ -92,7 +92,9 @@ TEST_F(DrawPendingTest, APartPaymentLeavesTheLatestDuesOpen) {
 
 TEST_F(DrawPendingTest, PaidAboveTheDuesStandsAsAnAdvanceOnTheLastDue) {
     pay("Ravi Kumar", kDrRavi, 6500, "1");
-    EXPECT_EQ(quickRows(kDrRavi), QStringList{"/-500.00"});
+    // The advance stands on the number; the quick receipt lists no row of it, as nothing is
+    // pending there for a receipt to take.
+    EXPECT_TRUE(quickRows(kDrRavi).isEmpty());
     EXPECT_EQ(activeDrawsOf(kDrRavi)[0].pending.format00(), "-500.00");
     EXPECT_EQ(subLedgerOf(1).balance().balanceText(), "500.00 Cr.");
 }

@@ -1,6 +1,7 @@
 // The quick receipt's pending list of a member who holds two draw numbers: each row names its
 // draw, a month's due by its month ("4/1") and the winner's row as such ("4/Winner").
 #include "draws/DrawBooks.h"
+#include "draws/DrawReceipt.h"
 #include "entries/QuickWindowTestUtil.h"
 
 #include <gtest/gtest.h>
@@ -19,6 +20,33 @@ protected:
                    {"AccountName", value("SELECT AccountName FROM Account WHERE AccountID = ?", {account})},
                    {"DrawNo", drawNo}, {"DrawName", "Gold"}, {"RefAmount", monthly}, {"SubType", "Active"}});
         return refId;
+    }
+    // A draw receipt of the member with the shares given by draw number, as typed by hand.
+    static void drawReceipt(const QString& member, qint64 id, const QMap<double, double>& byNumber) {
+        DrawReceiptInput in;
+        in.date = QDate(2024, 6, 10);
+        in.vchNoText = QString::number(nextKey(Db::get(QString::fromUtf8(CompanyDb)), "Voucher", "VoucherID"));
+        in.memberName = member;
+        in.cashName = "Cash";
+        in.shares = activeDrawsOf(id);
+        for (DrawShare& sh : in.shares) {
+            sh.share = Amount::fromStored(byNumber.value(sh.drawNo));
+            in.amount += sh.share;
+        }
+        in.spreadMemberId = id;
+        in.spreadFor = in.amount;
+        saveDrawReceipt(in);
+    }
+    // The quick receipt's own set-off rows, "EMI No.:amount".
+    static QStringList quickSetOffs() {
+        QStringList out;
+        for (const QVariantMap& r :
+             rows(QString::fromUtf8(CompanyDb),
+                  "SELECT CAST(i.DrawNo AS INTEGER) AS n, i.RefNo, a.RefAmount FROM Ref a JOIN Ref i ON i.RefID = a.RefID "
+                  "AND i.Method = 'New Ref' WHERE a.Method = 'Adjustment' AND a.TransactionType = 'Quick Receipt' "
+                  "ORDER BY a.rowid"))
+            out << QString("%1/%2:%3").arg(r["n"].toString(), r["RefNo"].toString(), format00(r["RefAmount"].toDouble()));
+        return out;
     }
 };
 
@@ -64,6 +92,54 @@ TEST_F(DrawQuickPendingTest, ADrawDueIsDatedTheDayItWasPosted) {
     ASSERT_TRUE(win->fraRef->isVisible());
     EXPECT_EQ(cells(win->LvRefRows, frmQuickPayment::RefColEmi), (QStringList{"4/1", "4/2"}));
     EXPECT_EQ(cells(win->LvRefRows, frmQuickPayment::RefColDate), (QStringList{"01-05-2024", "03-06-2024"}));
+}
+
+
+// A draw number paid ahead takes no share of a quick receipt: Ravi owes 2,000 on 101 and is
+// 998.32 ahead on 102, his receipt of 600 goes on 101 alone; Sita, 0.01 ahead on 103, is given a
+// receipt of 1,000 as Gita, who owes exactly nothing, is: nothing is set off, nothing refused.
+TEST_F(DrawQuickPendingTest, ANumberPaidAheadTakesNoShareOfAQuickReceipt) {
+    account(3005, "Gita Rao", 99, "CUSTOMERS");
+    membership(qwRavi, 101, 1000);
+    membership(qwRavi, 102, 500.56);
+    membership(qwSita, 103, 500);
+    membership(3005, 104, 500);
+    postDrawMonth(DrawMonthPost{1, QDate(2024, 5, 1), {}});
+    postDrawMonth(DrawMonthPost{2, QDate(2024, 6, 1), {}});
+    drawReceipt("Ravi Kumar", qwRavi, {{101, 0}, {102, 1999.44}});
+    drawReceipt("Sita Devi", qwSita, {{103, 1000.01}});
+    drawReceipt("Gita Rao", 3005, {{104, 1000}});
+
+    open("Quick Receipt");
+    type(win->txtAccountName, "Ravi Kumar");
+    press(win->txtAccountName, Qt::Key_Return);
+    enter(win->txtAmount, "600");
+    ASSERT_TRUE(win->fraRef->isVisible());
+    EXPECT_EQ(cells(win->LvRefRows, frmQuickPayment::RefColEmi), (QStringList{"101/1", "101/2"}));
+    EXPECT_EQ(cells(win->LvRefRows, frmQuickPayment::RefColAdj), (QStringList{"600.00", "0.00"}));
+    msg->clear();
+    win->cmdContinue->click();
+    EXPECT_TRUE(msg->records().empty()) << msg->lastText().toStdString();
+    win->txtVchNo->setText("1");
+    win->cmdSave->click();
+    ASSERT_EQ(msg->lastText(), "Quick Receipt Saved Sucessfully");
+    EXPECT_EQ(quickSetOffs(), QStringList{"101/1:600.00"});
+
+    int no = 2;
+    for (const char* member : {"Sita Devi", "Gita Rao"}) {
+        SCOPED_TRACE(member);
+        type(win->txtAccountName, member);
+        press(win->txtAccountName, Qt::Key_Return);
+        enter(win->txtAmount, "1000");
+        EXPECT_FALSE(win->fraRef->isVisible());
+        EXPECT_EQ(win->LvRefRows->rowCount(), 0);
+        win->txtVchNo->setText(QString::number(no++));
+        msg->clear();
+        win->cmdSave->click();
+        EXPECT_EQ(msg->lastText(), "Quick Receipt Saved Sucessfully");
+        EXPECT_EQ(quickSetOffs(), QStringList{"101/1:600.00"});
+    }
+    EXPECT_EQ(count("SELECT COUNT(*) FROM Voucher WHERE TransactionType = 'Quick Receipt'"), 3);
 }
 
 }  // namespace

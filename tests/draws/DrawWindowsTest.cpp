@@ -612,7 +612,22 @@ TEST_F(DrawReceiptWindowTest, BadAmountsAndUnknownMembersWriteNothing) {
     w->txtAmount->setText("1,5");
     w->cmdSave->click();
     EXPECT_EQ(msg->lastText(), amountRefusal("Total Amount", "1,5"));
-    w->txtAmount->setText("-100");
+    // A negative amount: refused at Enter, before any spread is shown, and by Save, for a member
+    // with draw numbers (Ravi) as for one without (Mohan).
+    for (const char* member : {"Ravi Kumar", "Mohan Lal"}) {
+        SCOPED_TRACE(member);
+        w->txtAccountName->setText(member);
+        w->txtAmount->setText("-3,001");
+        msg->clear();
+        enter(w->txtAmount);
+        EXPECT_EQ(msg->lastText(), negativeAmountRefusal("Total Amount", "-3,001"));
+        EXPECT_FALSE(w->fraRef->isVisible());
+        EXPECT_EQ(w->LvRefRows->rowCount(), 0);
+        msg->clear();
+        w->cmdSave->click();
+        EXPECT_EQ(msg->lastText(), negativeAmountRefusal("Total Amount", "-3,001"));
+    }
+    w->txtAmount->setText("100");
     w->txtAccountName->setText("Nobody's Name");
     w->cmdSave->click();
     EXPECT_EQ(msg->lastText(), drawReceiptMemberUnknownText("Nobody's Name"));

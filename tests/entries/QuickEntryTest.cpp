@@ -153,7 +153,7 @@ TEST_F(QuickEntryTest, PendingItemsComeCaseByCaseInInstalmentOrder) {
     const QVector<qint64> newerIds = refIdsOf(newer);
     writeAdjustment(olderIds.at(2), 500, kRavi, 1500);   // settled in full: left out
     writeAdjustment(olderIds.at(1), 501, kRavi, 400.5);  // part paid
-    writeAdjustment(newerIds.at(1), 502, kRavi, 100);    // set off beyond its amount: stays, negative
+    writeAdjustment(newerIds.at(1), 502, kRavi, 100);    // set off beyond its amount, paid ahead: left out
 
     const QVector<PendingRef> all = QuickEntry::LvLoadRef(kRavi);
     struct Expected {
@@ -168,10 +168,9 @@ TEST_F(QuickEntryTest, PendingItemsComeCaseByCaseInInstalmentOrder) {
         {"1", "05-06-2024", "New Case", "1500.00", older},  // by number, not by date or by row
         {"2", "05-05-2024", "New Case", "1099.50", older},
         {"1", "05-05-2024", "Old Case", "700.00", newer},
-        {"2", "05-06-2024", "Old Case", "-100.00", newer},
         {"3", "05-07-2024", "Old Case", "800.00", newer},
     };
-    ASSERT_EQ(all.size(), 6);
+    ASSERT_EQ(all.size(), 5);
     for (int i = 0; i < all.size(); ++i) {
         SCOPED_TRACE(i);
         EXPECT_EQ(all.at(i).refNoText(), expected[i].refNo);
@@ -185,10 +184,10 @@ TEST_F(QuickEntryTest, PendingItemsComeCaseByCaseInInstalmentOrder) {
 
     // One case only: the case id is passed for this load.
     const QVector<PendingRef> one = QuickEntry::LvLoadRef(kRavi, newer);
-    ASSERT_EQ(one.size(), 3);
+    ASSERT_EQ(one.size(), 2);
     EXPECT_EQ(one.at(0).refId, newerIds.at(0));
     // And the next load without a case lists every case again.
-    EXPECT_EQ(QuickEntry::LvLoadRef(kRavi).size(), 6);
+    EXPECT_EQ(QuickEntry::LvLoadRef(kRavi).size(), 5);
 
     // An entry being edited does not count its own set-off.
     const QVector<PendingRef> editing = QuickEntry::LvLoadRef(kRavi, older, 500);
@@ -221,7 +220,7 @@ TEST_F(QuickEntryTest, ItemsReadByTheirKeysShowWhatTheWholeWorkingGives) {
     writeAdjustment(a.at(0), 600, kRavi, 400);
     writeAdjustment(a.at(0), 601, kRavi, 100.25);
     writeAdjustment(a.at(1), 602, kRavi, 1000);  // settled: left out
-    writeAdjustment(a.at(2), 603, kRavi, 1200);  // beyond its amount: negative
+    writeAdjustment(a.at(2), 603, kRavi, 1200);  // beyond its amount, paid ahead: left out
     writeAdjustment(b.at(1), 604, kSita, 50.5);  // set off under another account, by the item's key
     // A draw receipt's share under an instalment's key is no set-off of that instalment.
     insertRow(db(), "Ref", {{"RefID", b.at(0)}, {"VoucherID", 605}, {"TransactionType", "Draw Receipt"},
@@ -240,7 +239,7 @@ TEST_F(QuickEntryTest, ItemsReadByTheirKeysShowWhatTheWholeWorkingGives) {
         QStringList out;
         for (const QVariantMap& r : rows(db(), sql + " ORDER BY r.VoucherID, r.RefNo, r.rowid", params)) {
             const Amount pending = Amount::fromStored(r.value("RefAmount")) - Amount::fromStored(r.value("settled"));
-            if (!pending.isZero())
+            if (pending.sign() > 0)
                 out << QString::number(r.value("RefID").toLongLong()) + "/" + pending.format00();
         }
         return out;
@@ -254,13 +253,14 @@ TEST_F(QuickEntryTest, ItemsReadByTheirKeysShowWhatTheWholeWorkingGives) {
     const struct {
         qint64 caseId, excluded;
         int rows;
-    } loads[] = {{0, 0, 4}, {first, 0, 2}, {second, 0, 2}, {first, 602, 3}, {first, 600, 2}, {0, 604, 4}};
+    } loads[] = {{0, 0, 3}, {first, 0, 1}, {second, 0, 2}, {first, 602, 2}, {first, 600, 1}, {first, 603, 2}, {0, 604, 3}};
     for (const auto& l : loads) {
         SCOPED_TRACE(QString("case %1 without %2").arg(l.caseId).arg(l.excluded).toStdString());
         EXPECT_EQ(listed(l.caseId, l.excluded), whole(l.caseId, l.excluded));
         EXPECT_EQ(listed(l.caseId, l.excluded).size(), l.rows);
     }
-    EXPECT_EQ(listed(first, 0), QStringList({QString::number(a.at(0)) + "/499.75", QString::number(a.at(2)) + "/-200.00"}));
+    EXPECT_EQ(listed(first, 0), QStringList({QString::number(a.at(0)) + "/499.75"}));
+    EXPECT_EQ(listed(first, 603), QStringList({QString::number(a.at(0)) + "/499.75", QString::number(a.at(2)) + "/1000.00"}));
     EXPECT_EQ(listed(second, 0), QStringList({QString::number(b.at(0)) + "/500.00", QString::number(b.at(1)) + "/449.50"}));
 
     // A draw due of the party, and a draw receipt paid on its number: the due shows what is left.
@@ -316,11 +316,11 @@ TEST_F(QuickEntryTest, AmountIsSpreadInListOrder) {
          {"1399.44"},
          {"1500.00", "100.56", "1399.44"},
          false},
-        {"a negative pending raises the remainder",
+        {"a row paid ahead takes no share",
          {-100, 500, 500},
          800,
-         {"-100.00", "500.00", "400.00"},
-         {"0.00", "0.00", "100.00"},
+         {"0.00", "500.00", "300.00"},
+         {"-100.00", "0.00", "200.00"},
          {"900.00", "800.00", "100.00"},
          true},
         {"decimals that do not add up in binary",
