@@ -33,6 +33,11 @@ void DataEvents::accountChangedAfterCommit(const QSqlDatabase& db, qint64 accoun
     Transaction::afterCommit(db, [accountId, change] { Q_EMIT instance().accountChanged(accountId, change); });
 }
 
+void DataEvents::accountRenamedAfterCommit(const QSqlDatabase& db, qint64 accountId, const QString& from,
+                                           const QString& to) {
+    Transaction::afterCommit(db, [accountId, from, to] { Q_EMIT instance().accountRenamed(accountId, from, to); });
+}
+
 void DataEvents::accountsChangedAfterCommit(const QSqlDatabase& db, const QVector<qint64>& accountIds) {
     if (accountIds.isEmpty())
         return;

@@ -33,6 +33,9 @@ public:
 
     // Raised by the writers: at once when no transaction is open on db, otherwise after its commit.
     static void accountChangedAfterCommit(const QSqlDatabase& db, qint64 accountId, Change change);
+    // An account saved under another name (letter case too): raised with its accountChanged.
+    static void accountRenamedAfterCommit(const QSqlDatabase& db, qint64 accountId, const QString& from,
+                                          const QString& to);
     // Many accounts written by one save (an import): one notice for all of them.
     static void accountsChangedAfterCommit(const QSqlDatabase& db, const QVector<qint64>& accountIds);
     // A voucher written: told with every other voucher written in the same transaction, in one
@@ -58,6 +61,8 @@ public:
 Q_SIGNALS:
     // An account was saved (new: Saved, changed: Replaced) or removed.
     void accountChanged(qint64 accountId, hv::DataEvents::Change change);
+    // An account now carries the name `to` where it carried `from`.
+    void accountRenamed(qint64 accountId, const QString& from, const QString& to);
     // Accounts were saved or changed together (an import).
     void accountsChanged(const QVector<qint64>& accountIds);
     // Vouchers were posted, replaced or removed, all in one transaction, in the order written.

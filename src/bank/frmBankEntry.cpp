@@ -1,6 +1,7 @@
 #include "bank/frmBankEntry.h"
 
 #include "app/Captions.h"
+#include "app/AccountFollow.h"
 #include "app/DataEvents.h"
 #include "app/EntryGuard.h"
 #include "app/Helpers.h"
@@ -136,6 +137,18 @@ frmBankEntry::frmBankEntry(QWidget* parent) : QWidget(parent) {
         });
     HandBack::setRoute(QStringLiteral("frmStdNarration"), QStringLiteral("BANKENTRY"), this,
                        [this] { LoadAllRemarks(); });
+    // Accounts saved elsewhere: both lists read again, the bank and the party kept (under a new
+    // name when renamed).
+    followAccountSaves(this, {cboAccountName1, cboAccountName}, [this](const QVector<AccountRename>&) {
+        const HeldAccount bank = heldAccount(cboAccountName1);
+        const HeldAccount party = heldAccount(cboAccountName);
+        runShowingErrors([&] { fillBanks(bank.shown); });
+        keepHeldAccount(cboAccountName1, bank);
+        GETAccount1ID();
+        runShowingErrors([this] { LoadAllAccount(); });
+        keepHeldAccount(cboAccountName, party);
+        GetAccountID();
+    }, [this] { markEntryClean(); });
 
     WindowKeys::install(this, [this] { escape(); });
     EntryGuard::install(this, [this] { return entrySnapshot() != m_cleanEntry; });
@@ -456,11 +469,15 @@ void frmBankEntry::onKindChanged() {
 // ---- lists ----
 
 void frmBankEntry::LoadCashBankAccount() {
+    // The alphabetically first bank is chosen after a reload (the hand-back then chooses a new one).
+    fillBanks(QString());
+}
+
+void frmBankEntry::fillBanks(const QString& keep) {
     const QVector<PickerAccount> banks = pickerAccounts(
         companyDb(), {AccountGroup::BankAccounts, AccountGroup::EWallets, AccountGroup::CardAccounts},
         PickScope::WithSubGroups);
-    // The alphabetically first bank is chosen after a reload (the hand-back then chooses a new one).
-    beFillAccounts(cboAccountName1, banks, QString());
+    beFillAccounts(cboAccountName1, banks, keep);
     GETAccount1ID();
 }
 

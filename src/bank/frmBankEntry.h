@@ -148,6 +148,8 @@ private:
     // none is said and stays as typed. False after the message.
     bool takeTypedAccount(QComboBox* box);
     bool m_takingName = false;  // the message of a refused name is up
+    // The banks, the one named `keep` chosen (letter case aside), else the first.
+    void fillBanks(const QString& keep);
     void buildUi();
     void wire();
     void onKindChanged();

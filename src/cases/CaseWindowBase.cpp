@@ -1,6 +1,7 @@
 #include "cases/CaseWindowBase.h"
 
 #include "app/Captions.h"
+#include "app/AccountFollow.h"
 #include "app/DataEvents.h"
 #include "app/Helpers.h"
 #include "app/LoginState.h"
@@ -29,6 +30,7 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QTableWidget>
 #include <QToolButton>
 #include <QTreeView>
@@ -36,6 +38,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 namespace hv {
 
@@ -765,6 +768,33 @@ void CaseWindowBase::routeAgentHandBack(const QString& tag) {
     HandBack::setRoute(
         QStringLiteral("frmAccounts"), tag, this, [this] { runShowingErrors([this] { LoadAllBroker(); }); },
         [this](const QString& name) { cboBrokerName->setCurrentIndex(cboBrokerName->findText(name)); });
+}
+
+void CaseWindowBase::followAccounts(const QList<QComboBox*>& lists, std::function<void()> reloadLists) {
+    QList<QWidget*> boxes{txtAccount, cboBrokerName};
+    for (QComboBox* c : lists)
+        boxes << c;
+    followAccountSaves(this, boxes, [this, lists, reloadLists](const QVector<AccountRename>& renames) {
+        if (const std::optional<QString> to = renamedName(renames, m_pickedAccount))
+            m_pickedAccount = *to;
+        QVector<HeldAccount> held;
+        for (QComboBox* c : lists)
+            held << heldAccount(c);
+        const HeldAccount agent = heldAccount(cboBrokerName);
+        runShowingErrors([this] { LoadAllBroker(); });
+        keepHeldAccount(cboBrokerName, agent);
+        if (reloadLists) {
+            // The lists' own signals would drop the keys the window holds for what they show.
+            QVector<std::shared_ptr<QSignalBlocker>> quiet;
+            for (QComboBox* c : lists)
+                quiet << std::make_shared<QSignalBlocker>(c);
+            runShowingErrors(reloadLists);
+        }
+        for (int i = 0; i < lists.size(); ++i)
+            keepHeldAccount(lists[i], held[i]);
+        if (fraAccount->isVisible())
+            LvLoadAccount();
+    });
 }
 
 // ---- reopening a stored case ----

@@ -327,6 +327,10 @@ protected:
     // while locked); a new agent refills the agent list and is chosen.
     void routeCustomerHandBack(const QString& tag);
     void routeAgentHandBack(const QString& tag);
+    // Accounts saved elsewhere: the customer box and the agents, and the window's own account
+    // lists (lists, read again by reloadLists), keep what they show, a renamed account under its
+    // new name; the customer stays picked by its key and an open customer search reads again.
+    void followAccounts(const QList<QComboBox*>& lists, std::function<void()> reloadLists);
 
     // ---- reopening a stored case ----
     // The case under the key, read and checked before the window is touched; nullopt

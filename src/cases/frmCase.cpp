@@ -117,6 +117,12 @@ frmCase::frmCase(QWidget* parent) : CaseWindowBase(parent) {
         HandBack::setRoute(accounts, QString::fromLatin1(tag), this, [this] { runShowingErrors([this] { LoadAllBank(); }); });
     HandBack::setRoute(QStringLiteral("frmLoanMaster"), QStringLiteral("NEWCASE"), this,
                        [this] { runShowingErrors([this] { LoadLoanMaster(); }); });
+    followAccounts({cboAccountName1, cboBankAccountName, cboCardAccountName1, cboCardAccountName2,
+                    cboeWalletAccountName},
+                   [this] {
+                       LoadAllAccount1();
+                       LoadAllBank();
+                   });
 
     WindowKeys::install(this, [this] { GetCloseForm(); });
     EntryGuard::install(this, [this] { return caseMode() != CaseMode::Idle; });

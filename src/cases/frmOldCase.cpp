@@ -88,6 +88,7 @@ frmOldCase::frmOldCase(QWidget* parent) : CaseWindowBase(parent) {
     // Hand-backs of the account window.
     routeCustomerHandBack(QStringLiteral("OLDCASEACCOUNT"));
     routeAgentHandBack(QStringLiteral("OLDCASEBROKER"));
+    followAccounts({}, {});
 
     WindowKeys::install(this, [this] { GetCloseForm(); });
     EntryGuard::install(this, [this] { return caseMode() != CaseMode::Idle; });

@@ -1,6 +1,7 @@
 #include "draws/frmDrawReceipt.h"
 
 #include "app/CompanyOptions.h"
+#include "app/AccountFollow.h"
 #include "app/EntryGuard.h"
 #include "app/Helpers.h"
 #include "app/TypedDate.h"
@@ -442,6 +443,18 @@ void frmDrawReceipt::wire() {
     });
     EntryGuard::install(this, [this] {
         return !txtAccountName->text().trimmed().isEmpty() || !txtAmount->text().trimmed().isEmpty();
+    });
+    // Accounts saved elsewhere: the cash and bank accounts, the agents and the member search read
+    // again, each box keeping its account (under a new name when renamed), the member by its key.
+    followAccountSaves(this, {cboAccountName1, txtAccountName, cboBrokerName}, [this](const QVector<AccountRename>&) {
+        const HeldAccount cash = heldAccount(cboAccountName1);
+        const HeldAccount agent = heldAccount(cboBrokerName);
+        runShowingErrors([this] { LoadCashBankAccount(); });
+        keepHeldAccount(cboAccountName1, cash);
+        runShowingErrors([this] { GETAccount1ID(); });
+        runShowingErrors([this] { LoadAllBroker(); });
+        keepHeldAccount(cboBrokerName, agent);
+        runShowingErrors([this] { LvLoadAccount(); });
     });
 }
 

@@ -1,5 +1,6 @@
 #include "draws/frmWinnerEntry.h"
 
+#include "app/AccountFollow.h"
 #include "app/EntryGuard.h"
 #include "app/Helpers.h"
 #include "app/TypedDate.h"
@@ -12,6 +13,7 @@
 #include "app/TypedListModel.h"
 
 #include <QComboBox>
+#include <QSignalBlocker>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -104,6 +106,19 @@ frmWinnerEntry::frmWinnerEntry(QWidget* parent) : QWidget(parent) {
     connect(cmdClose, &QPushButton::clicked, this, &QWidget::close);
     WindowKeys::install(this);
     EntryGuard::install(this, [this] { return !txtAmount->text().trimmed().isEmpty(); });
+    // Accounts saved elsewhere: the members read again, the member and the draw number kept (the
+    // member under a new name when renamed).
+    followAccountSaves(this, {cboAccountName}, [this](const QVector<AccountRename>&) {
+        const HeldAccount member = heldAccount(cboAccountName);
+        const HeldAccount draw = heldAccount(cboDrawNo);
+        {
+            const QSignalBlocker quiet(cboAccountName);
+            runShowingErrors([this] { LoadAllAccount(); });
+        }
+        keepHeldAccount(cboAccountName, member);
+        runShowingErrors([this] { LoadDrawNo(); });
+        keepHeldAccount(cboDrawNo, draw);
+    });
 
     // Opening.
     move(0, 0);

@@ -1,5 +1,6 @@
 #include "entries/frmAutoExpVoucher.h"
 
+#include "app/AccountFollow.h"
 #include "app/Helpers.h"
 #include "app/LoginState.h"
 #include "app/Rights.h"
@@ -219,6 +220,13 @@ frmAutoExpVoucher::frmAutoExpVoucher(QWidget* parent) : QWidget(parent) {
     });
     HandBack::setRoute(QStringLiteral("frmAccounts"), QStringLiteral("AUTOEXP"), this,
                        [this] { runShowingErrors([this] { LoadAllAccount(); }); });
+    // Accounts saved elsewhere: the accounts read again, the one chosen kept by its key (under a
+    // new name when renamed).
+    followAccountSaves(this, {cboAccountName}, [this](const QVector<AccountRename>&) {
+        const HeldAccount account = heldAccount(cboAccountName);
+        runShowingErrors([this] { LoadAllAccount(); });
+        keepHeldAccount(cboAccountName, account);
+    });
     WindowKeys::install(this);
     // A generated series not yet saved is an entry: Esc and the close buttons ask before it goes.
     EntryGuard::install(this, [this] { return Lv1Rows->rowCount() > 0; });

@@ -1,5 +1,6 @@
 #include "entries/frmPayment.h"
 
+#include "app/AccountFollow.h"
 #include "app/Captions.h"
 #include "app/EntryGuard.h"
 #include "app/Helpers.h"
@@ -143,6 +144,12 @@ frmPayment::frmPayment(QWidget* parent) : QWidget(parent) {
     // An account created with F3 comes back into the account box.
     HandBack::setRoute(QStringLiteral("frmAccounts"), kSpaymentTag, this, [this] { cboLoadAccount(); },
                        [this](const QString& name) { cboAccountName->setEditText(name); });
+    // Accounts saved elsewhere: the account list read again, the name in the box and the lines
+    // entered showing a renamed account's new name (the lines keep their accounts by key).
+    followAccountSaves(this, {cboAccountName}, [this](const QVector<AccountRename>& renames) {
+        refillAccountList();
+        showRenamedAccounts(Lvw1Rows, pcId, pcAccount, renames);
+    }, [this] { markEntryClean(); });
     markEntryClean();
 }
 

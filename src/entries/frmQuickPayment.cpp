@@ -6,6 +6,7 @@
 #include "platform/Clock.h"
 
 #include "app/Captions.h"
+#include "app/AccountFollow.h"
 #include "app/DataEvents.h"
 #include "app/CompanyOptions.h"
 #include "app/EntryGuard.h"
@@ -146,6 +147,26 @@ frmQuickPayment::frmQuickPayment(QWidget* parent) : QWidget(parent) {
     PaintListViewStripes(LvRef, kWhite, kQpRefStripe);
 
     routeNewAccounts();
+    // Accounts saved elsewhere: the payment modes, the agents and an open party search read
+    // again, each box keeping its account (under a new name when renamed), the party by its key.
+    followAccountSaves(this, {cboAccountName1, txtAccountName, cboBrokerName},
+                       [this](const QVector<AccountRename>& renames) {
+                           if (const std::optional<QString> to = renamedName(renames, m_resolvedParty))
+                               m_resolvedParty = *to;
+                           const HeldAccount mode = heldAccount(cboAccountName1);
+                           const HeldAccount agent = heldAccount(cboBrokerName);
+                           runShowingErrors([this] {
+                               const QSignalBlocker quiet(cboAccountName1);
+                               LoadCashBankAccount();
+                           });
+                           keepHeldAccount(cboAccountName1, mode);
+                           runShowingErrors([this] { GETAccount1ID(); });
+                           runShowingErrors([this] { LoadAllBroker(); });
+                           keepHeldAccount(cboBrokerName, agent);
+                           if (fraAccount->isVisible())
+                               LvLoadAccount();
+                       },
+                       [this] { markEntryClean(); });
 
     // A voucher of the listed kind (or one already listed) saved or removed anywhere, this window
     // included, reloads the day list in place. Queued: a save or delete of this window may still

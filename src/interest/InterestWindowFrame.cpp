@@ -3,12 +3,14 @@
 #include <QStyle>
 #include <QHeaderView>
 
+#include "app/AccountFollow.h"
 #include "app/Helpers.h"
 #include "app/WindowKeys.h"
 #include "masters/AccountStore.h"
 #include "platform/Db.h"
 
 #include <QComboBox>
+#include <QSignalBlocker>
 #include <QGridLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -100,6 +102,14 @@ void InterestWindowFrame::open() {
     WindowKeys::install(m_window);
     m_window->move(0, 0);
     runShowingErrors([this] { LoadAllAccount(); });
+    // Accounts saved elsewhere: the accounts read again, the one chosen kept by its key (under a
+    // new name when renamed).
+    followAccountSaves(m_window, {account}, [this](const QVector<AccountRename>&) {
+        const HeldAccount held = heldAccount(account);
+        const QSignalBlocker quiet(account);
+        runShowingErrors([this] { LoadAllAccount(); });
+        keepHeldAccount(account, held);
+    });
     frame->datepickaa();
     frame->maxdaterecord();
     account->setFocus();

@@ -1,5 +1,6 @@
 #include "loans/frmLoanEntry.h"
 
+#include "app/AccountFollow.h"
 #include "app/Captions.h"
 #include "app/EntryGuard.h"
 #include "app/Helpers.h"
@@ -68,6 +69,17 @@ frmLoanEntry::frmLoanEntry(QWidget* parent)
     fraAccount->hide();
     TotAmt();
     GetVchNo();
+    // Accounts saved elsewhere: the cash and bank list and the party search read again, the
+    // account chosen and the party taken kept (under a new name when renamed).
+    followAccountSaves(this, {cboAccountName1, txtAccountName}, [this](const QVector<AccountRename>&) {
+        const HeldAccount cash = heldAccount(cboAccountName1);
+        LoadCashBankAccount();
+        keepHeldAccount(cboAccountName1, cash);
+        GETAccount1ID();
+        GetPartyBalance1();
+        if (fraAccount->isVisible())
+            LvLoadAccount();
+    }, [this] { markEntryClean(); });
     readyForEntry();
 }
 

@@ -1,5 +1,6 @@
 #include "loans/frmLoanReceipt.h"
 
+#include "app/AccountFollow.h"
 #include "app/Captions.h"
 #include "app/EntryGuard.h"
 #include "app/Helpers.h"
@@ -56,6 +57,18 @@ frmLoanReceipt::frmLoanReceipt(QWidget* parent)
 
     LoadAllAccount1();
     LoadAllAccount();
+    // Accounts saved elsewhere: both lists read again, the accounts chosen kept (under a new name
+    // when renamed).
+    followAccountSaves(this, {cboAccountName1, cboAccountName}, [this](const QVector<AccountRename>&) {
+        const HeldAccount cash = heldAccount(cboAccountName1);
+        const HeldAccount party = heldAccount(cboAccountName);
+        LoadAllAccount1();
+        LoadAllAccount();
+        keepHeldAccount(cboAccountName1, cash);
+        keepHeldAccount(cboAccountName, party);
+        GETAccount1ID();
+        GetAccountID();
+    }, [this] { markEntryClean(); });
     setUpDates(kLoanReceiptKind);
     txtTotalAmount->setText(QStringLiteral("0"));
     GetVchNo();

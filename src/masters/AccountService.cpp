@@ -96,6 +96,10 @@ AccountSaveResult saveAccount(const AccountRecord& rec, const QVector<DrawLine>&
     result.id = update ? rec.id : issueKey(db, QStringLiteral("Account"), QStringLiteral("Account"), QStringLiteral("AccountID"));
     const qint64 id = result.id;
 
+    // The name it carried, for the open windows that show it.
+    const QString formerName =
+        update ? scalar(db, QStringLiteral("SELECT AccountName FROM Account WHERE AccountID = ?"), {id}).toString()
+               : QString();
     if (update)
         rewriteAccountCopies(db, id, rec.name, group->id, rec.groupName, result.parent);
 
@@ -224,6 +228,8 @@ AccountSaveResult saveAccount(const AccountRecord& rec, const QVector<DrawLine>&
         row.insert(QStringLiteral("RefID"), d.refId != 0 ? d.refId : --low);
         insertRow(db, QStringLiteral("Ref1"), row);
     }
+    if (update && formerName != rec.name)
+        DataEvents::accountRenamedAfterCommit(db, id, formerName, rec.name);
     DataEvents::accountChangedAfterCommit(db, id, update ? DataEvents::Change::Replaced : DataEvents::Change::Saved);
     tx.commit();
     return result;

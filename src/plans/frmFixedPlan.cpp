@@ -1,5 +1,6 @@
 #include "plans/frmFixedPlan.h"
 
+#include "app/AccountFollow.h"
 #include "app/EntryGuard.h"
 #include "app/Helpers.h"
 #include "app/TypedDate.h"
@@ -205,6 +206,14 @@ frmFixedPlan::frmFixedPlan(QWidget* parent) : QWidget(parent) {
     WindowKeys::install(this);
     EntryGuard::install(this, [this] {
         return !txtFixedAmt->text().trimmed().isEmpty() || !txtAmount->text().trimmed().isEmpty();
+    });
+    // Accounts saved elsewhere: the accounts read again, the one chosen kept by its key (under a
+    // new name when renamed).
+    followAccountSaves(this, {cboAccountName}, [this](const QVector<AccountRename>&) {
+        const HeldAccount party = heldAccount(cboAccountName);
+        runShowingErrors([this] { LoadAllAccount(); });
+        keepHeldAccount(cboAccountName, party);
+        GetAccountID();
     });
 
     // Opening.

@@ -1,5 +1,6 @@
 #include "plans/frmPlanMaster.h"
 
+#include "app/AccountFollow.h"
 #include "app/EntryGuard.h"
 #include "app/Helpers.h"
 #include "app/Rights.h"
@@ -104,6 +105,13 @@ frmPlanMaster::frmPlanMaster(QWidget* parent) : QWidget(parent) {
         return false;
     });
     runShowingErrors([this] { LoadAllAccount(); });
+    // Accounts saved elsewhere: the posting accounts read again, the one chosen kept by its key
+    // (under a new name when renamed).
+    followAccountSaves(this, {cboAccountName}, [this](const QVector<AccountRename>&) {
+        const HeldAccount posting = heldAccount(cboAccountName);
+        runShowingErrors([this] { LoadAllAccount(); });
+        keepHeldAccount(cboAccountName, posting);
+    });
 }
 
 void frmPlanMaster::showEvent(QShowEvent* event) {
