@@ -341,18 +341,7 @@ TEST_F(BankRecoTest, AClearingAfterTheLastDayStillWaitsInTheStatement) {
         return QStringList{w->txtV1->text(), w->txtV2->text(), w->txtX1->text(),
                            w->txtX2->text(), w->txtX3->text(), w->txtX4->text()};
     };
-    const auto typeClearDate = [&](const char* typed) {
-        const QModelIndex cell = w->GridRows->index(1, BrcClearDt);
-        w->Grid->setCurrentIndex(cell);
-        if (!w->Grid->indexWidget(cell))
-            w->Grid->edit(cell);
-        auto* editor = qobject_cast<QLineEdit*>(w->Grid->indexWidget(cell));
-        ASSERT_NE(editor, nullptr);
-        editor->setText(typed);
-        QTest::keyClick(editor, Qt::Key_Return);
-        for (int i = 0; i < 3; ++i)
-            QApplication::processEvents();
-    };
+    const auto typeClearDate = [&](const char* typed) { typeRecoClearDate(w, 1, typed); };
     // Books 1000 + 5000 - 2000; the bank has paid the cheque only after the year's last day.
     typeClearDate("05-04-2025");
     EXPECT_EQ(w->GridRows->cellText(1, BrcClearDt), "05-04-2025");

@@ -73,18 +73,6 @@ protected:
         w->dtpToDate->setDate(to);
         w->cmdOK_Click();
     }
-    static void typeClearDate(frmBankReconciliation* w, int row, const QString& text) {
-        const QModelIndex cell = w->GridRows->index(row, BrcClearDt);
-        w->Grid->setCurrentIndex(cell);
-        if (!w->Grid->indexWidget(cell))  // the current clearing cell is open for typing already
-            w->Grid->edit(cell);
-        auto* editor = qobject_cast<QLineEdit*>(w->Grid->indexWidget(cell));
-        ASSERT_NE(editor, nullptr);
-        editor->setText(text);
-        QTest::keyClick(editor, Qt::Key_Return);
-        for (int i = 0; i < 3; ++i)  // a refusal is told after the editor has closed
-            QApplication::processEvents();
-    }
     static QStringList statement(frmBankReconciliation* w) {
         return {w->txtV1->text(), w->txtV2->text(), w->txtX1->text(), w->txtX2->text(), w->txtX3->text(),
                 w->txtX4->text()};
@@ -111,7 +99,7 @@ TEST_F(CarriedChequeTest, LastYearsChequeIsListedAndClearedInTheNewYear) {
     EXPECT_EQ(statement(w), (QStringList{"1000.00", "0.00", "48000.00", "1000.00", "3000.00", "50000.00"}));
 
     // A date of the closing year is refused; one of the new year clears the cheque.
-    typeClearDate(w, 0, "31-03-2025");
+    typeRecoClearDate(w, 0, "31-03-2025");
     EXPECT_EQ(msg.lastText(), clearDateOutsideYearText(QDate(2025, 4, 1), QDate(2026, 3, 31)));
     EXPECT_EQ(w->GridRows->cellText(0, BrcClearDt), "");
     auto* again = qobject_cast<QLineEdit*>(w->Grid->indexWidget(w->GridRows->index(0, BrcClearDt)));
@@ -207,7 +195,7 @@ TEST_F(CarriedChequeTest, AChequeWaitsOverTwoYearChangesAndOutlivesTheEarlierFil
     ASSERT_TRUE(QFile::rename(secondFile, secondFile + ".away"));
     check();
     // The first year's cheque cleared in the third year.
-    typeClearDate(w, 0, "02-04-2026");
+    typeRecoClearDate(w, 0, "02-04-2026");
     EXPECT_EQ(w->txtX3->text(), "5000.00");
     list(w, QDate(2026, 5, 1), QDate(2026, 5, 31));
     ASSERT_EQ(w->GridRows->rowCount(), 1);
