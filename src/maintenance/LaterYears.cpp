@@ -118,11 +118,14 @@ QString laterYearsToUpdateText(const QString& folder) {
         .arg(lyYearsList(later, QStringLiteral("; ")), lyUpdateHow());
 }
 
+QVariant booksChangeStamp(const QSqlDatabase& db, const QString& schemaName) {
+    if (!tableIn(db, schemaName, QStringLiteral("BooksChange")))
+        return QVariant();
+    return scalar(db, QStringLiteral("SELECT Stamp FROM %1.BooksChange LIMIT 1").arg(ident(schemaName)));
+}
+
 void recordCarriedStamp(const QSqlDatabase& db, const QString& fromSchema) {
-    QVariant stamp;
-    if (tableIn(db, fromSchema, QStringLiteral("BooksChange")))
-        stamp = scalar(db, QStringLiteral("SELECT Stamp FROM %1.BooksChange LIMIT 1").arg(ident(fromSchema)));
-    exec(db, QStringLiteral("UPDATE main.YearCarry SET FromStamp = ?"), {stamp});
+    exec(db, QStringLiteral("UPDATE main.YearCarry SET FromStamp = ?"), {booksChangeStamp(db, fromSchema)});
 }
 
 QString previousYearChangedText(const QSqlDatabase& db) {

@@ -12,6 +12,7 @@
 
 #include <QSqlDatabase>
 #include <QString>
+#include <QVariant>
 #include <QVector>
 
 namespace hv {
@@ -24,6 +25,10 @@ QVector<CompanyListEntry> laterYearsOf(const QString& folder, const QString& dat
 // The line of the update's message naming the later years of the year in folder that are to be
 // updated next, in order; empty when the year has none.
 QString laterYearsToUpdateText(const QString& folder);
+
+// The change stamp of the company file in schema schemaName of db: it takes a new value whenever
+// something its later years carry from it is written. Null when that file keeps none. Throws DbError.
+QVariant booksChangeStamp(const QSqlDatabase& db, const QString& schemaName);
 
 // Records in main.YearCarry the change stamp of the closing year in schema fromSchema of db, as
 // the carry just written read it (NULL when that file keeps none: any stamp it keeps later counts

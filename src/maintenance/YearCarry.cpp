@@ -565,91 +565,66 @@ const QStringList kYcItemKeys = {QStringLiteral("PartyID"), QStringLiteral("Line
 
 }  // namespace
 
-PreviousYearUpdate UpdateCarryFromPreviousYear() {
-    QSqlDatabase db = companyDb();
-    QString folder;
-    const QString file = ycPreviousFile(db, &folder);
-    if (folder.isEmpty())
-        throw MasterRefusal(QStringLiteral("This company has no previous financial year.") + ycNothingChanged());
-    if (file.isEmpty())
-        throw MasterRefusal(QStringLiteral("The previous financial year's company file is not in %1.").arg(folder) +
-                            ycNothingChanged());
-    // The closing year's accounts at its end, read first: a file that cannot be read stops here.
-    QVector<YearEndAccount> accounts;
-    {
-        const QString conn = Db::uniqueName(QStringLiteral("UpdateFrom"));
-        try {
-            QSqlDatabase from = Db::open(conn, file, true);
-            financialYearOf(from);
-            accounts = YearEndAccounts(from);
-        } catch (const std::exception& e) {
-            Db::close(conn);
-            throw MasterRefusal(QStringLiteral("The previous financial year's company file %1 cannot be read: %2.")
-                                    .arg(file, QString::fromUtf8(e.what())) +
-                                ycNothingChanged());
-        }
-        Db::close(conn);
-    }
-    PreviousYearUpdate out;
-    QStringList& lines = out.lines;
-    QStringList later;
-    try {
-        ycWithAttached(db, file, [&] {
-            const std::optional<qint64> stored = carriedAccountBound(db);
-            const qint64 bound = stored ? *stored : ycSharedBound(db);
-            Transaction tx(db);
-            QStringList moved;
-            const int items = recarryOpenItems(db, bound, &moved);
-            const QStringList tables = {QStringLiteral("CarriedLoan"), QStringLiteral("CarriedBankLine"),
-                                        QStringLiteral("CarriedDrawMonth"), QStringLiteral("CarriedWinner")};
-            const QStringList columns = {QStringLiteral("PartyID, Rate, Principal, Interest, InterestFrom"),
-                                         kYcBankLineColumns, kYcDrawMonthColumns, kYcWinnerColumns};
-            for (const QString& t : tables) {
-                exec(db, QStringLiteral("DROP TABLE IF EXISTS temp.hvBefore%1").arg(t));
-                exec(db, QStringLiteral("CREATE TEMP TABLE hvBefore%1 AS SELECT * FROM main.%1").arg(t));
-            }
-            writeYearCarry(db, kYcAttached, file, folder, bound);
+namespace {
 
-            // The openings, by the carry-forward rule, of the accounts the two years share: an
-            // account of the closing year up to the bound is the account the change copied it
-            // to (a key is never given twice), one made there later has no partner here.
-            for (const YearEndAccount& a : accounts) {
-                if (a.id > bound)
-                    later << a.name;
-                else
-                    out.openings.insert(a.id, a.opening());
-            }
-            const QStringList kinds = {QStringLiteral("Running loans"), QStringLiteral("Bank lines waiting for clearance"),
-                                       QStringLiteral("Draw months"), QStringLiteral("Winner entries")};
-            for (int i = 0; i < tables.size(); ++i) {
-                const QString before = QStringLiteral("temp.hvBefore") + tables.at(i);
-                const QString after = QStringLiteral("main.") + tables.at(i);
-                QString cols = columns.at(i);
-                if (tables.at(i) == QLatin1String("CarriedBankLine"))
-                    cols += QStringLiteral(", OD2");
-                lines << QStringLiteral("%1: %2 brought or changed, %3 no longer carried.")
-                             .arg(kinds.at(i))
-                             .arg(ycDiffer(db, after, before, cols))
-                             .arg(ycDiffer(db, before, after, kYcItemKeys.at(i)));
-                exec(db, QStringLiteral("DROP TABLE %1").arg(before));
-            }
-            lines << QStringLiteral("Open instalments, draw dues and bills: %1 carried afresh, each under the key it had; "
-                                    "this year's receipts against them kept.")
-                         .arg(items);
-            lines += moved;
-            tx.commit();
-        });
-    } catch (const MasterRefusal&) {
-        throw;
-    } catch (const std::exception& e) {
-        throw MasterRefusal(QStringLiteral("The previous financial year's company file %1 cannot be read: %2.")
-                                .arg(file, QString::fromUtf8(e.what())) +
-                            ycNothingChanged());
+// The previous year's file of the open company for its update, or MasterRefusal ending with tail.
+QString ycUpdateFile(const QSqlDatabase& db, QString* folder, const QString& tail) {
+    const QString file = ycPreviousFile(db, folder);
+    if (folder->isEmpty())
+        throw MasterRefusal(QStringLiteral("This company has no previous financial year.") + tail);
+    if (file.isEmpty())
+        throw MasterRefusal(QStringLiteral("The previous financial year's company file is not in %1.").arg(*folder) + tail);
+    return file;
+}
+
+MasterRefusal ycUnreadable(const QString& file, const std::exception& e, const QString& tail) {
+    return MasterRefusal(QStringLiteral("The previous financial year's company file %1 cannot be read: %2.")
+                             .arg(file, QString::fromUtf8(e.what())) +
+                         tail);
+}
+
+// The update's carry on db, the closing year's file attached as kYcAttached, in one transaction:
+// the open items and the carried tables written afresh from it and the lines telling what that
+// changes appended to lines. before runs first in the transaction (Save's check of what the update
+// read); write, when given, runs last and the transaction commits; without it the transaction is
+// rolled back, and the lines tell what a Save would write. Returns the highest account the two
+// years share.
+qint64 ycRecarry(const QSqlDatabase& db, const QString& file, const QString& folder, QStringList& lines,
+                 const std::function<void()>& before, const std::function<void()>& write) {
+    const std::optional<qint64> stored = carriedAccountBound(db);
+    const qint64 bound = stored ? *stored : ycSharedBound(db);
+    Transaction tx(db);
+    if (before)
+        before();
+    QStringList moved;
+    const int items = recarryOpenItems(db, bound, &moved);
+    const QStringList tables = {QStringLiteral("CarriedLoan"), QStringLiteral("CarriedBankLine"),
+                                QStringLiteral("CarriedDrawMonth"), QStringLiteral("CarriedWinner")};
+    const QStringList columns = {QStringLiteral("PartyID, Rate, Principal, Interest, InterestFrom"), kYcBankLineColumns,
+                                 kYcDrawMonthColumns, kYcWinnerColumns};
+    for (const QString& t : tables) {
+        exec(db, QStringLiteral("DROP TABLE IF EXISTS temp.hvBefore%1").arg(t));
+        exec(db, QStringLiteral("CREATE TEMP TABLE hvBefore%1 AS SELECT * FROM main.%1").arg(t));
     }
-    if (!later.isEmpty())
-        lines << QStringLiteral("Accounts of the previous year made after the year change have no account in this year: "
-                                "%1. Make them here and give their opening balances.")
-                     .arg(later.join(QStringLiteral(", ")));
+    writeYearCarry(db, kYcAttached, file, folder, bound);
+    const QStringList kinds = {QStringLiteral("Running loans"), QStringLiteral("Bank lines waiting for clearance"),
+                               QStringLiteral("Draw months"), QStringLiteral("Winner entries")};
+    for (int i = 0; i < tables.size(); ++i) {
+        const QString beforeTable = QStringLiteral("temp.hvBefore") + tables.at(i);
+        const QString after = QStringLiteral("main.") + tables.at(i);
+        QString cols = columns.at(i);
+        if (tables.at(i) == QLatin1String("CarriedBankLine"))
+            cols += QStringLiteral(", OD2");
+        lines << QStringLiteral("%1: %2 brought or changed, %3 no longer carried.")
+                     .arg(kinds.at(i))
+                     .arg(ycDiffer(db, after, beforeTable, cols))
+                     .arg(ycDiffer(db, beforeTable, after, kYcItemKeys.at(i)));
+        exec(db, QStringLiteral("DROP TABLE %1").arg(beforeTable));
+    }
+    lines << QStringLiteral("Open instalments, draw dues and bills: %1 carried afresh, each under the key it had; "
+                            "this year's receipts against them kept.")
+                 .arg(items);
+    lines += moved;
     // A carried case whose number another open case of this year holds: named, with what to do.
     try {
         lines << caseNumberClashLines(openCaseNumberClashes(db));
@@ -657,9 +632,103 @@ PreviousYearUpdate UpdateCarryFromPreviousYear() {
         lines << QStringLiteral("The case numbers could not be checked for two open cases of one number: %1.")
                      .arg(QString::fromUtf8(e.what()));
     }
+    if (write) {
+        write();
+        tx.commit();
+    }
+    return bound;
+}
+
+bool ycSameStamp(const QVariant& a, const QVariant& b) {
+    if (a.isNull() || b.isNull())
+        return a.isNull() == b.isNull();
+    return a.toLongLong() == b.toLongLong();
+}
+
+QString ycSaveRefused() { return QStringLiteral(" Nothing has been saved."); }
+QString ycUpdateAgain() {
+    return QStringLiteral(" Nothing has been saved: update from the previous year again, then Save.");
+}
+
+}  // namespace
+
+PreviousYearUpdate UpdateCarryFromPreviousYear() {
+    QSqlDatabase db = companyDb();
+    QString folder;
+    const QString file = ycUpdateFile(db, &folder, ycNothingChanged());
+    PreviousYearUpdate out;
+    out.fromFile = file;
+    // The closing year's stamp, then its accounts at its end, read first: a file that cannot be
+    // read stops here. Save compares the stamp with the one it finds then.
+    QVector<YearEndAccount> accounts;
+    {
+        const QString conn = Db::uniqueName(QStringLiteral("UpdateFrom"));
+        try {
+            QSqlDatabase from = Db::open(conn, file, true);
+            financialYearOf(from);
+            out.fromStamp = booksChangeStamp(from, QStringLiteral("main"));
+            accounts = YearEndAccounts(from);
+        } catch (const std::exception& e) {
+            Db::close(conn);
+            throw ycUnreadable(file, e, ycNothingChanged());
+        }
+        Db::close(conn);
+    }
+    QStringList& lines = out.lines;
+    qint64 bound = 0;
+    try {
+        ycWithAttached(db, file, [&] { bound = ycRecarry(db, file, folder, lines, {}, {}); });
+    } catch (const MasterRefusal&) {
+        throw;
+    } catch (const std::exception& e) {
+        throw ycUnreadable(file, e, ycNothingChanged());
+    }
+    // The openings, by the carry-forward rule, of the accounts the two years share: an account of
+    // the closing year up to the bound is the account the change copied it to (a key is never
+    // given twice), one made there later has no partner here.
+    QStringList later;
+    for (const YearEndAccount& a : accounts) {
+        if (a.id > bound)
+            later << a.name;
+        else
+            out.openings.insert(a.id, a.opening());
+    }
+    if (!later.isEmpty())
+        lines << QStringLiteral("Accounts of the previous year made after the year change have no account in this year: "
+                                "%1. Make them here and give their opening balances.")
+                     .arg(later.join(QStringLiteral(", ")));
     if (const QString next = laterYearsToUpdateText(login().CompanyFolder); !next.isEmpty())
         lines << next;
     return out;
+}
+
+void SaveCarryFromPreviousYear(const PreviousYearUpdate& update, const std::function<void()>& writeOpenings) {
+    QSqlDatabase db = companyDb();
+    QString folder;
+    const QString file = ycUpdateFile(db, &folder, ycSaveRefused());
+    if (QFileInfo(file).absoluteFilePath() != QFileInfo(update.fromFile).absoluteFilePath())
+        throw MasterRefusal(QStringLiteral("The previous financial year's company file is now %1, not %2 that the update "
+                                           "read.")
+                                .arg(file, update.fromFile) +
+                            ycUpdateAgain());
+    QStringList lines;
+    try {
+        ycWithAttached(db, file, [&] {
+            ycRecarry(
+                db, file, folder, lines,
+                [&] {
+                    if (!ycSameStamp(booksChangeStamp(db, kYcAttached), update.fromStamp))
+                        throw MasterRefusal(QStringLiteral("The previous financial year was changed after the update "
+                                                           "read it.") +
+                                            ycUpdateAgain());
+                },
+                writeOpenings);
+        });
+    } catch (const MasterRefusal&) {
+        throw;
+    } catch (const std::exception& e) {
+        throw ycUnreadable(file, e, ycSaveRefused());
+    }
 }
 
 void installYearCarry() {
@@ -669,7 +738,7 @@ void installYearCarry() {
         tellAtOpening(db);
     });
     followEntriesOfClosedYears();
-    setPreviousYearUpdate([] { return UpdateCarryFromPreviousYear(); });
+    setPreviousYearUpdate([] { return UpdateCarryFromPreviousYear(); }, SaveCarryFromPreviousYear);
 }
 
 }  // namespace hv

@@ -6,13 +6,14 @@
 // the earlier year's file, so that a moved, deleted, damaged or later-changed earlier file changes
 // no figure of it. Late entries in the closing year reach the new year only when the user asks for
 // them: the opening balance editor's update from the previous year brings the openings and these
-// tables alike.
+// tables alike, written together at the editor's Save.
 #include <QSqlDatabase>
 #include <QVariantList>
 #include <QVector>
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 
 #include "loans/CarriedLoans.h"
@@ -72,16 +73,23 @@ YearCarryCounts writeYearCarry(const QSqlDatabase& db, const QString& fromSchema
 // be read. Never throws: an opening never fails for it.
 std::optional<QString> fillYearCarryOnce(const QSqlDatabase& db);
 
-// The opening balance editor's update from the previous year, for the open company: the carried
-// tables are written afresh from the closing year (writeYearCarry) and its open instalments, draw
-// dues and bills carried afresh (recarryOpenItems) in one transaction, keeping the clearing dates
-// given here; this year's own entries against carried items (receipts of a loan or an instalment,
-// clearings) stay. Hands back the closing year's next-year openings of the accounts up to the
-// carried bound (the editor's grid takes them, Save stores them) and the lines telling what it
-// changed, naming the closing year's accounts made after the year change (they have no partner
-// here). Throws MasterRefusal, nothing changed, when the company has no previous year or its file
-// is gone or cannot be read.
+// The opening balance editor's update from the previous year, for the open company. It writes
+// nothing: it works out, in a transaction it rolls back, what the carried tables written afresh
+// from the closing year (writeYearCarry) and its open instalments, draw dues and bills carried
+// afresh (recarryOpenItems) would change, keeping the clearing dates given here; this year's own
+// entries against carried items (receipts of a loan or an instalment, clearings) stay. Hands back
+// the closing year's next-year openings of the accounts up to the carried bound (the editor's grid
+// takes them), the lines telling what Save would change, naming the closing year's accounts made
+// after the year change (they have no partner here), and the file and change stamp it read.
+// Throws MasterRefusal, nothing changed, when the company has no previous year or its file is gone
+// or cannot be read.
 PreviousYearUpdate UpdateCarryFromPreviousYear();
+
+// The editor's Save of an update: in one transaction, after checking that the previous year's file
+// is the one the update read and still holds the stamp it read, the carry above written and the
+// stamp recorded, then writeOpenings (the grid's openings). Throws MasterRefusal, nothing written,
+// when the previous year changed or cannot be read (update again), or the carry is refused.
+void SaveCarryFromPreviousYear(const PreviousYearUpdate& update, const std::function<void()>& writeOpenings);
 
 // Installs the above where the rooms below reach them: the company opening's step and the opening
 // balance editor's update. The program and the test programs call it once at start.

@@ -121,39 +121,57 @@ QVector<OpeningRow> LoadOpeningRows(const OpeningFilters& filters) {
     return out;
 }
 
-int SaveOpeningBalances(const QVector<OpeningSaveRow>& rows) {
+namespace {
+struct PreviousYearHooks {
+    std::function<PreviousYearUpdate()> update;
+    PreviousYearSave save;
+};
+PreviousYearHooks& previousYearHooks() {
+    static PreviousYearHooks hooks;
+    return hooks;
+}
+QString previousYearUnavailable() {
+    return QStringLiteral("The update from the previous year is not available.");
+}
+}  // namespace
+
+int SaveOpeningBalances(const QVector<OpeningSaveRow>& rows, const PreviousYearUpdate* update) {
     // Every row is checked first, so a refused row leaves the whole save unwritten.
     QVector<std::pair<qint64, OpeningValue>> values;
     values.reserve(rows.size());
     for (const OpeningSaveRow& row : rows)
         values.push_back({row.AccountID.trimmed().toLongLong(), OpeningSaveValue(row)});
-    Transaction tx(CompanyDb);
-    QList<qint64> ids;
-    ids.reserve(values.size());
-    for (const auto& [id, v] : values) {
-        exec(CompanyDb, QStringLiteral("UPDATE Account SET OpBal=?, DC=?, OpBal1=? WHERE AccountID=?"),
-             {v.OpBal.toDouble(), v.DC, v.OpBal1.toDouble(), id});
-        ids << id;
+    const auto writeOpenings = [&values] {
+        Transaction tx(CompanyDb);
+        QList<qint64> ids;
+        ids.reserve(values.size());
+        for (const auto& [id, v] : values) {
+            exec(CompanyDb, QStringLiteral("UPDATE Account SET OpBal=?, DC=?, OpBal1=? WHERE AccountID=?"),
+                 {v.OpBal.toDouble(), v.DC, v.OpBal1.toDouble(), id});
+            ids << id;
+        }
+        // The cached balances hold the new openings at once.
+        RefreshMasterBalances(ids);
+        tx.commit();
+    };
+    if (!update) {
+        writeOpenings();
+    } else {
+        if (!previousYearHooks().save)
+            throw MasterRefusal(previousYearUnavailable() + openingNothingSaved());
+        previousYearHooks().save(*update, writeOpenings);
     }
-    // The cached balances hold the new openings at once.
-    RefreshMasterBalances(ids);
-    tx.commit();
     return int(values.size());
 }
 
-namespace {
-std::function<PreviousYearUpdate()>& previousYearUpdate() {
-    static std::function<PreviousYearUpdate()> update;
-    return update;
+void setPreviousYearUpdate(std::function<PreviousYearUpdate()> update, PreviousYearSave save) {
+    previousYearHooks() = {std::move(update), std::move(save)};
 }
-}  // namespace
-
-void setPreviousYearUpdate(std::function<PreviousYearUpdate()> update) { previousYearUpdate() = std::move(update); }
 
 PreviousYearUpdate UpdateFromPreviousYear() {
-    if (!previousYearUpdate())
-        throw MasterRefusal(QStringLiteral("The update from the previous year is not available. Nothing was changed."));
-    return previousYearUpdate()();
+    if (!previousYearHooks().update)
+        throw MasterRefusal(previousYearUnavailable() + QStringLiteral(" Nothing was changed."));
+    return previousYearHooks().update();
 }
 
 }  // namespace hv

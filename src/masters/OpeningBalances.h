@@ -6,6 +6,7 @@
 #include <QHash>
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 #include <QVector>
 #include <array>
 #include <functional>
@@ -78,23 +79,36 @@ void CheckOpeningAmountSign(const QString& accountName, const QString& column, A
 // amount, or a debit and a credit together cannot be saved: throws MasterRefusal naming the account.
 OpeningValue OpeningSaveValue(const OpeningSaveRow& row);
 
-// Writes OpBal, DC and OpBal1 of every row by the save rule (and the cached balance Amount1 of
-// each: the opening plus the lines), all rows in one transaction, and
-// returns the number of rows written. Every row is checked before anything is written: a row
-// that cannot be saved throws MasterRefusal and nothing is written; DbError likewise.
-int SaveOpeningBalances(const QVector<OpeningSaveRow>& rows);
-
-// The update from the previous year ("pick Opening Balances from last year's Closing"): the
-// carried running loans, bank lines waiting for clearance, draw months and winners are written
-// afresh from the closing year at once (in one transaction), and the openings of the accounts the
-// two years share are handed back for the grid, where Save stores them. Throws MasterRefusal
-// (nothing changed) when it cannot. The work needs rooms above this one: the year change's room
-// installs it (setPreviousYearUpdate); without it the update is refused.
+// The update from the previous year ("pick Opening Balances from last year's Closing"): reads the
+// closing year and hands back the openings of the accounts the two years share, for the grid, and
+// what the carried running loans, bank lines waiting for clearance, draw months, winners and open
+// items would become. It writes nothing: the grid's openings, the carried rows and the record of
+// the previous year's state it read reach this year together, at Save (SaveOpeningBalances with
+// the update), in one transaction, or none of them. Throws MasterRefusal (nothing changed) when it
+// cannot. The work needs rooms above this one: the year change's room installs it
+// (setPreviousYearUpdate); without it the update is refused.
 struct PreviousYearUpdate {
     QHash<qint64, Amount> openings;  // by AccountID, signed (above 0 a debit): the accounts the years share
-    QStringList lines;               // what it changed, and the closing year's accounts without a partner
+    QStringList lines;               // what Save writes with the openings, and the closing year's accounts without a partner
+    // What the update read, for Save: the previous year's file and the change stamp it held (null
+    // when that file keeps none). Save refuses when the file is another or its stamp has changed.
+    QString fromFile;
+    QVariant fromStamp;
 };
 PreviousYearUpdate UpdateFromPreviousYear();
-void setPreviousYearUpdate(std::function<PreviousYearUpdate()> update);
+// The writing half installed beside the update: writes what update read (the carried rows, and the
+// record of the previous year's stamp) and runs writeOpenings, in one transaction of the open
+// company. Throws MasterRefusal, nothing written, when the previous year is no longer what the
+// update read or the carry cannot be written.
+using PreviousYearSave = std::function<void(const PreviousYearUpdate& update, const std::function<void()>& writeOpenings)>;
+void setPreviousYearUpdate(std::function<PreviousYearUpdate()> update, PreviousYearSave save);
+
+// Writes OpBal, DC and OpBal1 of every row by the save rule (and the cached balance Amount1 of
+// each: the opening plus the lines), all rows in one transaction, and returns the number of rows
+// written. With update (an update from the previous year shown in the grid), what it carries is
+// written in the same transaction (PreviousYearSave). Every row is checked before anything is
+// written: a row that cannot be saved throws MasterRefusal and nothing is written; a refused
+// carry, or DbError, likewise.
+int SaveOpeningBalances(const QVector<OpeningSaveRow>& rows, const PreviousYearUpdate* update = nullptr);
 
 }  // namespace hv

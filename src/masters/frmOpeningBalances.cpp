@@ -208,6 +208,7 @@ frmOpeningBalances::~frmOpeningBalances() {
 }
 
 void frmOpeningBalances::Lvwload() {
+    m_update.reset();
     QVector<OpeningRow> rows;
     try {
         rows = LoadOpeningRows({OpeningFilter{cboSearch->currentText(), txtSearch->text()},
@@ -286,7 +287,7 @@ void frmOpeningBalances::cmdSave_Click() {
         rows.push_back({cellText(Grid, r, ColAccountID), cellText(Grid, r, ColDr), cellText(Grid, r, ColCr),
                         cellText(Grid, r, ColName)});
     try {
-        SaveOpeningBalances(rows);
+        SaveOpeningBalances(rows, m_update.get());
     } catch (const MasterRefusal& refusal) {
         Msg::exclamation(refusal.text());
         return;
@@ -315,8 +316,8 @@ void frmOpeningBalances::lblAutoUpdate_Click() {
             .join(QLatin1Char('\r'));
     if (!Msg::yesNo(question, QStringLiteral("Are you sure to pick Last Year Closing Balance....?")))
         return;
-    // The carried loans, waiting bank lines and draw months are written from the closing year at
-    // once; the openings of the accounts the two years share come into the grid, for Save.
+    // The openings of the accounts the two years share come into the grid; they and what the update
+    // carries (loans, waiting bank lines, draw months, open items) are written together at Save.
     PreviousYearUpdate update;
     try {
         update = UpdateFromPreviousYear();
@@ -359,8 +360,11 @@ void frmOpeningBalances::lblAutoUpdate_Click() {
     TotAmt();
     QStringList lines{QStringLiteral("Opening Balances has been sucessfully picked from Last year's Closing Balances"),
                       QString(),
-                      QStringLiteral("Opening balances changed in the list: %1 (Save keeps them).").arg(filled)};
+                      QStringLiteral("Opening balances changed in the list: %1 (Save keeps them).").arg(filled),
+                      QStringLiteral("Nothing is written until Save: the openings and what is carried below are saved "
+                                     "together, or none of them if the window is closed without Save.")};
     lines += update.lines;
+    m_update = std::make_unique<PreviousYearUpdate>(std::move(update));
     Msg::info(lines.join(QLatin1Char('\r')), QStringLiteral("Opening Balnces changed"));
 }
 

@@ -4,6 +4,8 @@
 // grid from the previous year's closing balances.
 #include <QWidget>
 
+#include <memory>
+
 class QComboBox;
 class QFrame;
 class QLabel;
@@ -14,6 +16,8 @@ class QTableWidget;
 
 namespace hv {
 
+struct PreviousYearUpdate;
+
 class frmOpeningBalances : public QWidget {
     Q_OBJECT
 public:
@@ -23,7 +27,8 @@ public:
     // Grid columns.
     enum Column { ColName = 0, ColAccountID = 1, ColGroup = 2, ColCity = 3, ColMobile = 4, ColDr = 5, ColCr = 6 };
 
-    // Refills the grid from Account under the current filters, then recomputes the totals.
+    // Refills the grid from Account under the current filters, then recomputes the totals. An
+    // update from the previous year not saved yet is dropped with the openings it put in the grid.
     void Lvwload();
     // Recomputes txtDr and txtCr from the grid.
     void TotAmt();
@@ -47,9 +52,11 @@ public:
     QProgressBar* ProgressBar1 = nullptr;
     QLabel* lblAutoUpdate = nullptr;
 
-    // The save button's work.
+    // The save button's work: the grid's rows, and with them what an update from the previous year
+    // shown in the grid carries, in one transaction.
     void cmdSave_Click();
-    // The carry-forward of the previous year's closing balances into the grid.
+    // The carry-forward of the previous year's closing balances into the grid. Nothing is written
+    // until Save; closing the window, or a reload of the grid, drops it.
     void lblAutoUpdate_Click();
 
 protected:
@@ -60,6 +67,7 @@ private:
     void onCellChanged(int row, int column);
     QWidget* m_gridViewport = nullptr;
     bool m_filling = false;  // the grid is being filled by the program, not edited by the user
+    std::unique_ptr<PreviousYearUpdate> m_update;  // an update from the previous year shown and not saved
 };
 
 }  // namespace hv

@@ -347,6 +347,7 @@ TEST_P(CarriedClearingKept, TheChequesClearedHereStayClearedAndOnlyTheWaitingOne
         w.lblAutoUpdate_Click();
         EXPECT_TRUE(msg.lastText().contains("Bank lines waiting for clearance: 0 brought or changed, 0 no longer carried."))
             << msg.lastText().toStdString();
+        w.cmdSave_Click();
         EXPECT_EQ(carriedListed(), clearedHere);
         break;
     }

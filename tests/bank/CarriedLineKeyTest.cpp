@@ -10,6 +10,7 @@
 #include "entries/VoucherPosting.h"
 #include "maintenance/YearCarry.h"
 #include "maintenance/YearChange.h"
+#include "support/PreviousYearUpdate.h"
 #include "support/ScriptedMsg.h"
 
 #include <gtest/gtest.h>
@@ -52,7 +53,7 @@ protected:
                        r.value("OD2").toString();
         return out;
     }
-    void update() { UpdateCarryFromPreviousYear(); }
+    void update() { updateAndSave(*msg); }
 
     qint64 first = 0, line111 = 0;
     QString closing, next;

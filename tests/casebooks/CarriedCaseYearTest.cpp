@@ -20,6 +20,7 @@
 #include "maintenance/YearChange.h"
 #include "masters/frmOpeningBalances.h"
 #include "platform/Clock.h"
+#include "support/PreviousYearUpdate.h"
 #include "support/ScriptedMsg.h"
 
 namespace hv::test {
@@ -445,6 +446,7 @@ TEST_F(CarriedYearBase, TheUpdateFromThePreviousYearCarriesLateInstalmentsAndKee
     msg->clear();
     w.lblAutoUpdate_Click();
     EXPECT_TRUE(msg->lastText().contains("carried afresh")) << msg->lastText().toStdString();
+    w.cmdSave_Click();
     EXPECT_EQ(dues(), (QStringList{"Ravi Kumar #2 200.00", "Ravi Kumar #3 300.00", "Sita Devi #1 700.00"}));
     // The new case's number is held by the years before: the next one is above it.
     EXPECT_EQ(scalar(companyConnection(), "SELECT HighestNo FROM CarriedCaseNumber WHERE TransactionType = 'New Case'")
@@ -486,12 +488,7 @@ protected:
         ASSERT_TRUE(Login(QString::fromUtf8(kUser), QString::fromUtf8(kPassword)));
     }
     // The update from the previous year as the opening balance editor runs it; its message.
-    QString update() {
-        frmOpeningBalances w;
-        msg->clear();
-        w.lblAutoUpdate_Click();
-        return msg->lastText();
-    }
+    QString update() { return updateAndSave(*msg); }
     QString closing, next;
 };
 

@@ -13,6 +13,7 @@
 #include "masters/frmOpeningBalances.h"
 #include "platform/Clock.h"
 #include "support/KeptSums.h"
+#include "support/PreviousYearUpdate.h"
 #include "support/ScriptedMsg.h"
 
 #include <functional>
@@ -71,21 +72,10 @@ protected:
         return scalar(companyConnection(), "SELECT RefID FROM Ref WHERE VoucherID = 0 AND OT1 = '1' AND RefNo = ?", {no})
             .toLongLong();
     }
-    QString update() {
-        frmOpeningBalances w;
-        msg->clear();
-        w.lblAutoUpdate_Click();
-        return msg->lastText();
-    }
-    // The update as a user finishes it: the editor's Save after it. Returns what the update said.
-    QString updateAndSave() {
-        frmOpeningBalances w;
-        msg->clear();
-        w.lblAutoUpdate_Click();
-        const QString said = msg->lastText();
-        w.cmdSave_Click();
-        return said;
-    }
+    // The update as a user finishes it: the editor's Save after it (the update alone writes
+    // nothing). Returns what the update said.
+    QString updateAndSave() { return hv::test::updateAndSave(*msg); }
+    QString update() { return updateAndSave(); }
     // Each carried instalment of case 1 with what this year set against it; and every set-off of
     // this year that names no carried item.
     static QStringList received() {

@@ -15,6 +15,7 @@
 #include "maintenance/Repair.h"
 #include "maintenance/frmRemoveNull.h"
 #include "masters/frmAccounts.h"
+#include "support/PreviousYearUpdate.h"
 #include "support/ScriptedMsg.h"
 #include "support/SecretService.h"
 
@@ -39,14 +40,7 @@ protected:
         return changeYearAndLogIn(start, start.addYears(1).addDays(-1));
     }
     // The opening balance editor's update from the previous year, then Save; the update's message.
-    QString updateAndSave() {
-        frmOpeningBalances w;
-        msg->clear();
-        w.lblAutoUpdate_Click();
-        const QString told = msg->lastText();
-        w.cmdSave_Click();
-        return told;
-    }
+    QString updateAndSave() { return hv::test::updateAndSave(*msg); }
     // The account saved again under another name, the rest as stored.
     static void renameAccount(qint64 id, const QString& name) {
         const QVariantMap a = storedAccountById(id).value().row;

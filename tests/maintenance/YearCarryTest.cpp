@@ -206,6 +206,7 @@ TEST_F(YearCarryTest, WhatTheChangeCarriesIsWhatTheUpdateWritesAndNothingElseIsL
     const QString told = msg->lastText();
     EXPECT_TRUE(told.contains("Bank lines waiting for clearance: 0 brought or changed, 0 no longer carried."))
         << told.toStdString();
+    w.cmdSave_Click();
     EXPECT_EQ(carried(), made);
     for (const QString& folder : {first, second, third})
         for (const QString& name : QDir(folder).entryList(QDir::Files))
@@ -241,6 +242,7 @@ TEST_F(YearCarryTest, TheUpdateFindsThePreviousYearMovedBesideIt) {
     w.lblAutoUpdate_Click();
     EXPECT_TRUE(msg->lastText().contains("Running loans: 0 brought or changed, 0 no longer carried."))
         << msg->lastText().toStdString();
+    w.cmdSave_Click();
     ASSERT_TRUE(carriedLoanOf(kLoanRavi).has_value());
     EXPECT_EQ(carriedLoanOf(kLoanRavi)->principal.format00(), "40000.00");
 }
@@ -422,6 +424,7 @@ TEST_F(YearCarryTest, TheUpdateTellsAChangedItemFromOneNoLongerCarried) {
     EXPECT_TRUE(told.contains("Bank lines waiting for clearance: 0 brought or changed, 1 no longer carried."))
         << told.toStdString();
     EXPECT_TRUE(told.contains("Draw months: 0 brought or changed, 0 no longer carried.")) << told.toStdString();
+    w.cmdSave_Click();
     ASSERT_TRUE(carriedLoanOf(kLoanRavi).has_value());
     EXPECT_EQ(carriedLoanOf(kLoanRavi)->principal.format00(), "41000.00");
 }
