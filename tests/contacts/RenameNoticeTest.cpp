@@ -5,6 +5,9 @@
 #include "contacts/frmAddressBook.h"
 #include "entries/PaymentRegister.h"
 #include "entries/frmPaymentRegister.h"
+#include "entries/frmQuickPayment.h"
+#include "entries/QuickPrint.h"
+#include "masters/frmAccounts.h"
 #include "masters/AccountService.h"
 #include "masters/AccountTestUtil.h"
 #include "masters/Groups.h"
@@ -13,7 +16,10 @@
 #include "platform/Db.h"
 #include "support/StatementCount.h"
 
+#include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTreeView>
 #include <functional>
@@ -179,6 +185,55 @@ TEST_F(RenameNoticeTest, OpenWindowsReadAgainOncePerRename) {
                   scalar(db(), "SELECT AccountsGroupName FROM Account WHERE AccountID = ?", {m_party}).toString());
         EXPECT_TRUE(registerNames().contains(party));
     }
+}
+
+// A name changed in letter case only is a rename like any other: saved through the account window
+// with the address book, the payment register and the day list of the quick payments open over the
+// party, each of them shows the new spelling at once.
+TEST_F(RenameNoticeTest, ARenameInLetterCaseOnlyReachesEveryOpenList) {
+    // Two quick payments to the party from cash on one day, with their lines.
+    for (int i = 1; i <= 2; ++i) {
+        const qint64 id = 9000 + i;
+        insertRow(db(), "Voucher",
+                  {{"VoucherID", id}, {"TransactionType", "Quick Payment"}, {"EntryDate", "2024-06-10"},
+                   {"AccountID", 1}, {"AccountName", "Cash"}, {"VchNo", i}, {"PurchaseBillNo", QString::number(i)},
+                   {"PartyName", "Big Party"}, {"PartyID", m_party}, {"TotalAmount", 50}, {"BillSundryAmount", 0},
+                   {"BasicAmount", 50}});
+        for (const auto& [account, amount] : {std::pair{m_party, 50.0}, std::pair{qint64(1), -50.0}})
+            exec(db(),
+                 "INSERT INTO Ledger (VoucherID, TranType, EntryDate, AccountID, AccountName, Amount, DC, Amount1, "
+                 "AccountsGroupID, AccountsGroupName, UnderGroupID, UnderGroupName, ON5) "
+                 "SELECT ?, 'Quick Payment', '2024-06-10', AccountID, AccountName, ?, ?, ?, AccountsGroupID, "
+                 "AccountsGroupName, UnderGroupID, UnderGroupName, 0 FROM Account WHERE AccountID = ?",
+                 {id, qAbs(amount), amount > 0 ? "D" : "C", amount, account});
+    }
+    ASSERT_NO_FATAL_FAILURE(openWindows());
+    frmQuickPayment* quick = ShowQuickEntry("Quick Payment");
+    ASSERT_NE(quick, nullptr);
+    quick->dtpDate->setDate(QDate(2024, 6, 10));
+    quick->cboAccountName1->setCurrentText("Cash");
+    quick->Lvwload();
+    ASSERT_EQ(quick->Lv1Rows->rowCount(), 2);
+    ASSERT_EQ(quick->Lv1Rows->cellText(0, QuickDayAccount), "Big Party");
+
+    {
+        frmAccounts w;
+        w.show();
+        w.fillStored(*storedAccountById(m_party), QString());
+        w.txtAccountName->setText("BIG PARTY");
+        w.cmdAdd->click();
+        ASSERT_EQ(msg->lastText(), "New Account has been Added.");
+    }
+    for (int i = 0; i < 3; ++i)
+        QCoreApplication::processEvents();
+    ASSERT_EQ(partyName(), "BIG PARTY");
+    EXPECT_EQ(book->lblAccountName->text(), "BIG PARTY");
+    const QSet<QString> listed = registerNames();
+    EXPECT_TRUE(listed.contains("BIG PARTY"));
+    EXPECT_FALSE(listed.contains("Big Party"));
+    for (int r = 0; r < quick->Lv1Rows->rowCount(); ++r)
+        EXPECT_EQ(quick->Lv1Rows->cellText(r, QuickDayAccount), "BIG PARTY") << r;
+    delete quick;
 }
 
 }  // namespace
