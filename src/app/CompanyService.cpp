@@ -88,30 +88,44 @@ std::optional<CompanyListEntry> readCompanyFolder(const QString& folder) {
     return readCompanyFile(QDir::cleanPath(folder) + QLatin1Char('/') + QString::fromUtf8(schema::CompanyFile));
 }
 
-// Where a previous year linked from ownFolder would lie when the years were moved together: the
-// folder of the link's name beside ownFolder, when the linked folder holds no company file and
-// that one does (and is not ownFolder). Empty otherwise.
-QString movedPreviousYearFolder(const QString& linked, const QString& ownFolder) {
-    if (linked.trimmed().isEmpty() || holdsCompanyFile(linked))
+// The folder of the link's name beside ownFolder, where a previous year linked from ownFolder lies
+// when the years were moved or copied together (the whole home, or the data path): when that folder
+// holds a company file and is neither ownFolder nor the linked folder itself. Empty otherwise.
+QString besidePreviousYearFolder(const QString& linked, const QString& ownFolder) {
+    if (linked.trimmed().isEmpty())
         return {};
     const QString own = cleanFolder(ownFolder);
     const QString name = QFileInfo(QDir::cleanPath(linked.trimmed())).fileName();
     if (name.isEmpty())
         return {};
     const QString beside = cleanFolder(QFileInfo(own).absolutePath() + QLatin1Char('/') + name);
-    return beside != own && holdsCompanyFile(beside) ? beside : QString();
+    if (beside == own || beside == cleanFolder(linked.trimmed()) || !holdsCompanyFile(beside))
+        return {};
+    return beside;
 }
 
-// True when previous holds the year of the same company that ends the day before own starts.
+// True when previous holds the year of the same company that ends the day before own starts: the
+// same name, and the same company key in both files where both hold one (every year made from a
+// company keeps the key its first year was made with; another company made under the same name
+// has its own).
 bool isPreviousYearOf(const CompanyListEntry& previous, const CompanyListEntry& own) {
     return previous.EndDate.isValid() && own.StartDate.isValid() && previous.EndDate.addDays(1) == own.StartDate &&
-           previous.CompanyName == own.CompanyName;
+           previous.CompanyName == own.CompanyName &&
+           (previous.fileCompanyID == 0 || own.fileCompanyID == 0 || previous.fileCompanyID == own.fileCompanyID);
+}
+
+// True when the company-list row r names the company and year the file of entry holds.
+bool listRowNames(const QVariantMap& r, const CompanyListEntry& entry) {
+    return r.value(QStringLiteral("CompanyName")).toString().trimmed() == entry.CompanyName.trimmed() &&
+           parseDate(r.value(QStringLiteral("StartDate")).toString()) == entry.StartDate &&
+           parseDate(r.value(QStringLiteral("EndDate")).toString()) == entry.EndDate;
 }
 
 // CompanyIDs of the company-list rows whose path names folder. When none does, the folder was
-// moved with the home after the rows were written (their paths name the old place): then the rows
-// whose path is gone (no company file there) and that end in the folder's own name ("Data 2"), of
-// the same company and year as the folder's file when more than one does.
+// moved with the home after the rows were written (their paths name the old place): then the row
+// whose path is gone (no company file there), that ends in the folder's own name ("Data 2") and
+// names the company and year the folder's file holds, when exactly one does. A row of another
+// company or year whose folder had the same name is never taken.
 QVector<qint64> listIdsOf(const QString& folder) {
     QVector<qint64> ids;
     if (!Db::isOpen(QString::fromUtf8(CompanyListDb)))
@@ -119,7 +133,8 @@ QVector<qint64> listIdsOf(const QString& folder) {
     const QString want = cleanFolder(folder);
     const QString name = QFileInfo(want).fileName();
     QVector<QVariantMap> moved;
-    for (const QVariantMap& r : rows(CompanyListDb, QStringLiteral("SELECT CompanyID, path, CompanyName, StartDate FROM Company"))) {
+    for (const QVariantMap& r :
+         rows(CompanyListDb, QStringLiteral("SELECT CompanyID, path, CompanyName, StartDate, EndDate FROM Company"))) {
         const QString p = r.value(QStringLiteral("path")).toString();
         if (p.trimmed().isEmpty())
             continue;
@@ -131,19 +146,15 @@ QVector<qint64> listIdsOf(const QString& folder) {
     }
     if (!ids.isEmpty() || moved.isEmpty() || !holdsCompanyFile(want))
         return ids;
-    if (moved.size() > 1) {
-        const std::optional<CompanyListEntry> own = readCompanyFolder(want);
-        if (!own)
-            return ids;
-        QVector<QVariantMap> same;
-        for (const QVariantMap& r : std::as_const(moved))
-            if (r.value(QStringLiteral("CompanyName")).toString() == own->CompanyName &&
-                parseDate(r.value(QStringLiteral("StartDate")).toString()) == own->StartDate)
-                same << r;
-        moved = same;
-    }
-    if (moved.size() == 1)
-        ids << moved.first().value(QStringLiteral("CompanyID")).toLongLong();
+    const std::optional<CompanyListEntry> own = readCompanyFolder(want);
+    if (!own)
+        return ids;
+    QVector<QVariantMap> same;
+    for (const QVariantMap& r : std::as_const(moved))
+        if (listRowNames(r, *own))
+            same << r;
+    if (same.size() == 1)
+        ids << same.first().value(QStringLiteral("CompanyID")).toLongLong();
     return ids;
 }
 // The company's id: the company-list row's for folder, else the one its own file holds.
@@ -565,6 +576,7 @@ std::optional<CompanyListEntry> readCompanyFile(const QString& file) {
         QVariantMap fy = firstRow(db, QStringLiteral("SELECT StartDate, EndDate FROM FinancialYear LIMIT 1"));
         e.CompanyName = c.value(QStringLiteral("CompanyName")).toString();
         e.CompanyID = c.value(QStringLiteral("CompanyID")).toInt();
+        e.fileCompanyID = e.CompanyID;
         e.previousYearFolder = c.value(QStringLiteral("OM1")).toString().trimmed();
         e.StartDate = dateFromIso(fy.value(QStringLiteral("StartDate")));
         e.EndDate = dateFromIso(fy.value(QStringLiteral("EndDate")));
@@ -651,12 +663,13 @@ QVector<CompanyListEntry> ScanCompanies(const QString& text, QStringList* unread
             e.CompanyID = int(ids.first());
         out << e;
     }
-    // A previous year whose link names the place it had before a move: the year beside, as found.
+    // A previous year beside the year in its own home (moved or copied together): the year beside,
+    // as found, in place of the folder its link names.
     QHash<QString, const CompanyListEntry*> byFolder;
     for (const CompanyListEntry& e : std::as_const(out))
         byFolder.insert(e.path, &e);
     for (CompanyListEntry& e : out) {
-        const QString beside = movedPreviousYearFolder(e.previousYearFolder, e.path);
+        const QString beside = besidePreviousYearFolder(e.previousYearFolder, e.path);
         if (beside.isEmpty())
             continue;
         const CompanyListEntry* previous = byFolder.value(beside);
@@ -668,7 +681,7 @@ QVector<CompanyListEntry> ScanCompanies(const QString& text, QStringList* unread
 }
 
 QString previousYearFolderOf(const QString& linked, const QString& ownFolder) {
-    const QString beside = movedPreviousYearFolder(linked, ownFolder);
+    const QString beside = besidePreviousYearFolder(linked, ownFolder);
     if (beside.isEmpty())
         return linked;
     const std::optional<CompanyListEntry> previous = readCompanyFolder(beside);

@@ -87,6 +87,9 @@ struct CompanyListEntry {
     QDate StartDate, EndDate;
     QString previousYearFolder;  // the company's own Company.OM1: the folder of its previous year
     QString copyText;            // "(copy 2 of 3)" among entries alike in name and year; else empty
+    // The CompanyID the file's own Company row holds: every year made from a company keeps the
+    // key its first year was made with (the list's CompanyID of a later year is its own).
+    int fileCompanyID = 0;
     QString fyText() const;  // "dd-MM-yyyy To dd-MM-yyyy"
     // The name as the lists show it: the company's name, followed by copyText when there is one.
     QString listedName() const;
@@ -97,10 +100,11 @@ struct CompanyListEntry {
 void NumberCompanyCopies(QVector<CompanyListEntry>& entries);
 
 // The folder of a year's previous year as it is now, from the link the year's company file holds
-// (Company.OM1) and the year's own folder: the linked folder when it holds a company file; when it
-// does not and the years were moved together (the whole home, or the data path), the folder of the
-// linked folder's name beside the year's own, when that holds the same company's year ending the
-// day before this one starts; else the link as it is (a previous year that is not there).
+// (Company.OM1) and the year's own folder: the folder of the linked folder's name beside the
+// year's own, when that holds the same company's year (its name, and its key where both files hold
+// one) ending the day before this one starts: the years were moved or copied together (the whole
+// home, or the data path), and a copy's year reads the copy's previous year, not the original's
+// that its link still names; else the link as it is (a previous year that may not be there).
 QString previousYearFolderOf(const QString& linked, const QString& ownFolder);
 
 // True when the two texts name the same folder (links and ".." resolved where it exists).
@@ -110,7 +114,8 @@ bool sameFolder(const QString& a, const QString& b);
 // connection of its own (CompanyDb is never touched). A file that cannot be read is left out
 // and its path added to unreadable when given; entries alike in name and year are numbered
 // (NumberCompanyCopies). The CompanyID is the company-list row's for that
-// folder (after a move, the row of the folder's name whose path is gone), else the file's own; the
+// folder (after a move, the row of the folder's name whose path is gone and that names the company
+// and year the file holds), else the file's own; the
 // previous year's folder is found as previousYearFolderOf finds it. Links are not followed; the walk stops kScanDepth levels below the
 // data path and after kScanFolders folders (cutShort is then set), and keeps the screen painted.
 inline constexpr int kScanDepth = 4;
