@@ -437,8 +437,9 @@ bool dropTriggersNotAsDeclared(const QSqlDatabase& db) {
         const auto it = stored.constFind(name.toLower());
         if (it != stored.constEnd() && *it == QStringLiteral("CREATE TRIGGER ") + rest)
             continue;
-        // The books' change stamp keeps no sum: it is made again without a recount.
-        if (!name.startsWith(QLatin1String("trBooksChange")))
+        // The books' change stamp and the accounts' own stamps keep no sum: they are made again
+        // without a recount.
+        if (!name.startsWith(QLatin1String("trBooksChange")) && name != QLatin1String("trAccountStamp"))
             putBack = true;
         if (it != stored.constEnd())
             exec(db, QStringLiteral("DROP TRIGGER %1").arg(ident(name)));

@@ -107,8 +107,14 @@ CREATE TABLE IF NOT EXISTS "Account" (
   "ON18" REAL,
   "ON19" REAL,
   "ON20" REAL,
-  "LedgerPaise" INTEGER
+  "LedgerPaise" INTEGER,
+  "AccountStamp" INTEGER
 );
+-- AccountStamp: a random number an account takes when its row is first written (trAccountStamp),
+-- copied with the row by the year change into every later year and never changed: two years hold
+-- one account under a key only where its stamp is the same, whatever either year has called it
+-- since. An account written before the stamp was kept has none, in every year that holds it.
+CREATE TRIGGER IF NOT EXISTS trAccountStamp AFTER INSERT ON "Account" WHEN NEW."AccountStamp" IS NULL BEGIN UPDATE "Account" SET "AccountStamp"=random() WHERE "AccountID"=NEW."AccountID"; END;
 CREATE TABLE IF NOT EXISTS "AccountsGroup" (
   "AccountsGroupID" INTEGER PRIMARY KEY,
   "AccountsGroupName" TEXT COLLATE NOCASE,
@@ -2037,8 +2043,11 @@ CREATE TABLE IF NOT EXISTS "CarriedCaseNumber" ("TransactionType" TEXT PRIMARY K
 -- folder and dates as they were then, and the highest AccountID the year change copied. Accounts
 -- up to it are the same accounts in both years; one made later in either year has no partner.
 -- FromStamp: the closing year's BooksChange stamp as it stood when the carry read it (NULL: that
--- file kept no stamp then, and any stamp it keeps now counts as a change).
-CREATE TABLE IF NOT EXISTS "YearCarry" ("FromFolder" TEXT, "FromStart" TEXT, "FromEnd" TEXT, "HighestAccountID" INTEGER, "CarriedOn" TEXT, "FromStamp" INTEGER);
+-- file kept no stamp then, and any stamp it keeps now counts as a change). KeysByName 1: the bound
+-- was not recorded by a year change but taken from the two files (a year made by an earlier
+-- version): a key up to it names one account in both years only where the two years give it the
+-- same name.
+CREATE TABLE IF NOT EXISTS "YearCarry" ("FromFolder" TEXT, "FromStart" TEXT, "FromEnd" TEXT, "HighestAccountID" INTEGER, "CarriedOn" TEXT, "FromStamp" INTEGER, "KeysByName" INTEGER);
 -- One row: a stamp that takes a new value whenever something this year's later years carry from it
 -- changes (a voucher, an account's name, opening or group, a group's place, a draw membership, the
 -- year's dates, the carry into this year, a carried bank line's clearing date), so that a later year
@@ -2081,6 +2090,11 @@ CREATE INDEX IF NOT EXISTS ixCarriedBankLine ON "CarriedBankLine"("AccountID","E
 -- The draw months posted and the winner entries of the earlier years, oldest year first (RowNo
 -- order), each with its year's "dd-MM-yyyy To dd-MM-yyyy" text and its key in that year's file.
 CREATE TABLE IF NOT EXISTS "CarriedDrawMonth" ("RowNo" INTEGER PRIMARY KEY, "YearText" TEXT, "VoucherID" INTEGER, "EntryDate" TEXT, "VchNo" REAL);
+-- The draw memberships (Ref1) of the closing year as the last carry brought them (the year change's
+-- copy, or the update from the previous year): its key there (FromRefID) and what may change of it,
+-- by this year's key of the membership (RefID), so that the next update brings what the closing year
+-- changed since and leaves what this year changed itself.
+CREATE TABLE IF NOT EXISTS "CarriedMembership" ("RefID" REAL, "FromRefID" REAL, "AccountID" REAL, "DrawNo" REAL, "DrawName" TEXT, "RefAmount" REAL, "SubType" TEXT);
 CREATE TABLE IF NOT EXISTS "CarriedWinner" ("RowNo" INTEGER PRIMARY KEY, "YearText" TEXT, "VoucherID" INTEGER, "EntryDate" TEXT, "VchNo" REAL, "AccountName" TEXT, "DrawNo" REAL, "DrawName" TEXT, "TotalAmount" REAL, "DrawAmount" REAL);
 )SQL";
 

@@ -1,4 +1,5 @@
 #include "maintenance/Backup.h"
+#include "maintenance/YearAccountKeys.h"
 
 #include "app/CompanyService.h"
 #include "app/Rights.h"
@@ -395,6 +396,11 @@ void RestoreBackupArchive(const QString& archivePath, const QString& companyFold
         }
     }
     backupRestoreStep("checked");
+    // A backup older than the year's last account would give its next new account a key the later
+    // years hold already as one of theirs: the key mark goes above them first.
+    raiseAccountKeysFromLaterYears(staging, folder);
+    for (const char* suffix : {"-journal", "-wal", "-shm"})
+        QFile::remove(staging + QString::fromUtf8(suffix));
     SyncToDisk(staging);
     // A log or journal left beside the old file would be read into the new one, so they go; but
     // first the old file takes in what its log holds, so that a restore cut short after they went

@@ -1,4 +1,5 @@
 #include "maintenance/YearCarry.h"
+#include "maintenance/YearAccountKeys.h"
 #include "maintenance/YearChange.h"
 #include "maintenance/LaterYears.h"
 
@@ -491,16 +492,6 @@ void ycWithAttached(const QSqlDatabase& db, const QString& file, Fn fn) {
     exec(db, QStringLiteral("DETACH DATABASE %1").arg(kYcAttached));
 }
 
-// For a year made before the carried tables, which kept no record of the accounts the change
-// copied: the highest AccountID held in both years. The change copied every account under its own
-// key, so a name changed later in either year does not part them.
-qint64 ycSharedBound(const QSqlDatabase& db) {
-    return scalar(db, QStringLiteral("SELECT IFNULL(MAX(a.AccountID), 0) FROM main.Account a JOIN %1.Account p ON "
-                                     "p.AccountID = a.AccountID")
-                          .arg(kYcAttached))
-        .toLongLong();
-}
-
 }  // namespace
 
 std::optional<QString> fillYearCarryOnce(const QSqlDatabase& db) {
@@ -525,12 +516,17 @@ std::optional<QString> fillYearCarryOnce(const QSqlDatabase& db) {
         ycWithAttached(db, file, [&] {
             Transaction tx(db);
             const QString previousStart = isoDate(financialYearOf(db, kYcAttached).first);
-            const YearCarryCounts counts = writeYearCarry(db, kYcAttached, file, folder, ycSharedBound(db));
+            // The change kept no record of the accounts it copied: a key names one account in both
+            // years only where they give it one name.
+            const SharedAccounts shared = sharedAccounts(db, kYcAttached);
+            const YearCarryCounts counts = writeYearCarry(db, kYcAttached, file, folder, shared.bound);
             if (!counts.complete) {
                 // Not marked filled: rolled back, tried again at the next opening.
                 out = cannot(counts.missing);
                 return;
             }
+            dropCarriedOfApart(db, shared.apart);
+            markKeysByName(db);
             // The clearing dates this year gave its carried lines, by their voucher in the year before.
             if (tableIn(db, QStringLiteral("main"), QStringLiteral("CarriedClearing")))
                 exec(db, QStringLiteral("UPDATE main.CarriedBankLine SET OD2 = (SELECT c.OD2 FROM main.CarriedClearing c "
@@ -587,17 +583,17 @@ MasterRefusal ycUnreadable(const QString& file, const std::exception& e, const Q
 // the open items and the carried tables written afresh from it and the lines telling what that
 // changes appended to lines. before runs first in the transaction (Save's check of what the update
 // read); write, when given, runs last and the transaction commits; without it the transaction is
-// rolled back, and the lines tell what a Save would write. Returns the highest account the two
-// years share.
-qint64 ycRecarry(const QSqlDatabase& db, const QString& file, const QString& folder, QStringList& lines,
-                 const std::function<void()>& before, const std::function<void()>& write) {
-    const std::optional<qint64> stored = carriedAccountBound(db);
-    const qint64 bound = stored ? *stored : ycSharedBound(db);
+// rolled back, and the lines tell what a Save would write. Returns the accounts the two years
+// hold as one: those up to the change's bound, but for a key the two years do not agree on.
+SharedAccounts ycRecarry(const QSqlDatabase& db, const QString& file, const QString& folder, QStringList& lines,
+                         const std::function<void()>& before, const std::function<void()>& write) {
+    const SharedAccounts shared = sharedAccounts(db, kYcAttached);
+    const qint64 bound = shared.bound;
     Transaction tx(db);
     if (before)
         before();
     QStringList moved;
-    const int items = recarryOpenItems(db, bound, &moved);
+    const int items = recarryOpenItems(db, bound, &moved, shared.apart);
     const QStringList tables = {QStringLiteral("CarriedLoan"), QStringLiteral("CarriedBankLine"),
                                 QStringLiteral("CarriedDrawMonth"), QStringLiteral("CarriedWinner")};
     const QStringList columns = {QStringLiteral("PartyID, Rate, Principal, Interest, InterestFrom"), kYcBankLineColumns,
@@ -607,6 +603,9 @@ qint64 ycRecarry(const QSqlDatabase& db, const QString& file, const QString& fol
         exec(db, QStringLiteral("CREATE TEMP TABLE hvBefore%1 AS SELECT * FROM main.%1").arg(t));
     }
     writeYearCarry(db, kYcAttached, file, folder, bound);
+    dropCarriedOfApart(db, shared.apart);
+    if (shared.byName)
+        markKeysByName(db);
     const QStringList kinds = {QStringLiteral("Running loans"), QStringLiteral("Bank lines waiting for clearance"),
                                QStringLiteral("Draw months"), QStringLiteral("Winner entries")};
     for (int i = 0; i < tables.size(); ++i) {
@@ -636,7 +635,7 @@ qint64 ycRecarry(const QSqlDatabase& db, const QString& file, const QString& fol
         write();
         tx.commit();
     }
-    return bound;
+    return shared;
 }
 
 bool ycSameStamp(const QVariant& a, const QVariant& b) {
@@ -675,9 +674,9 @@ PreviousYearUpdate UpdateCarryFromPreviousYear() {
         Db::close(conn);
     }
     QStringList& lines = out.lines;
-    qint64 bound = 0;
+    SharedAccounts shared;
     try {
-        ycWithAttached(db, file, [&] { bound = ycRecarry(db, file, folder, lines, {}, {}); });
+        ycWithAttached(db, file, [&] { shared = ycRecarry(db, file, folder, lines, {}, {}); });
     } catch (const MasterRefusal&) {
         throw;
     } catch (const std::exception& e) {
@@ -685,18 +684,20 @@ PreviousYearUpdate UpdateCarryFromPreviousYear() {
     }
     // The openings, by the carry-forward rule, of the accounts the two years share: an account of
     // the closing year up to the bound is the account the change copied it to (a key is never
-    // given twice), one made there later has no partner here.
+    // given twice), one made there later has no partner here, and a key the two years do not agree
+    // on takes nothing.
     QStringList later;
     for (const YearEndAccount& a : accounts) {
-        if (a.id > bound)
+        if (a.id > shared.bound)
             later << a.name;
-        else
+        else if (!shared.apart.contains(a.id))
             out.openings.insert(a.id, a.opening());
     }
     if (!later.isEmpty())
         lines << QStringLiteral("Accounts of the previous year made after the year change have no account in this year: "
                                 "%1. Make them here and give their opening balances.")
                      .arg(later.join(QStringLiteral(", ")));
+    lines += shared.apartLines;
     if (const QString next = laterYearsToUpdateText(login().CompanyFolder); !next.isEmpty())
         lines << next;
     return out;

@@ -67,7 +67,9 @@ YearCarryCounts writeYearCarry(const QSqlDatabase& db, const QString& fromSchema
 // A year made before the carried tables (by an earlier version of the program), at its first
 // opening: fills them once from the previous year's file named by Company.OM1, with the clearing
 // dates the year gave its carried lines; the highest AccountID held in both years stands for the
-// year change's bound. When that file, or a file of an earlier year it needs (a year before it
+// year change's bound, marked as taken from the files (KeysByName): a key up to it is one account
+// in both years only where they give it one name, and nothing is carried to one they do not agree
+// on. When that file, or a file of an earlier year it needs (a year before it
 // made before the carried tables too), cannot be read, nothing is written and the year is not
 // marked filled: the next opening tries again, and the text returned says which year could not
 // be read. Never throws: an opening never fails for it.
@@ -80,7 +82,8 @@ std::optional<QString> fillYearCarryOnce(const QSqlDatabase& db);
 // entries against carried items (receipts of a loan or an instalment, clearings) stay. Hands back
 // the closing year's next-year openings of the accounts up to the carried bound (the editor's grid
 // takes them), the lines telling what Save would change, naming the closing year's accounts made
-// after the year change (they have no partner here), and the file and change stamp it read.
+// after the year change (they have no partner here) and the keys the two years do not agree on
+// (sharedAccounts: they take nothing), and the file and change stamp it read.
 // Throws MasterRefusal, nothing changed, when the company has no previous year or its file is gone
 // or cannot be read.
 PreviousYearUpdate UpdateCarryFromPreviousYear();

@@ -6,6 +6,7 @@
 #include "entries/QuickEntry.h"
 #include "maintenance/YearCarriedCases.h"
 #include "maintenance/YearCarry.h"
+#include "maintenance/YearMemberships.h"
 #include "masters/CarryForward.h"
 #include "platform/Db.h"
 #include "platform/Format.h"
@@ -97,6 +98,19 @@ void yearCopyTable(const QSqlDatabase& db, const QString& table) {
     const QString list = names.join(QLatin1Char(','));
     exec(db, QStringLiteral("DELETE FROM main.%1").arg(ident(table)));
     exec(db, QStringLiteral("INSERT INTO main.%1 (%2) SELECT %2 FROM old.%1").arg(ident(table), list));
+}
+
+// Each account copied keeps the stamp it has in the closing year, and one that has none there has
+// none here either: the copy's inserts gave every account without a stamp one of its own.
+void yearKeepAccountStamps(const QSqlDatabase& db) {
+    bool stamped = false;
+    for (const auto& c : yearColumns(db, QStringLiteral("old"), QStringLiteral("Account")))
+        stamped = stamped || c.first.compare(QStringLiteral("AccountStamp"), Qt::CaseInsensitive) == 0;
+    if (stamped)
+        exec(db, QStringLiteral("UPDATE main.Account SET AccountStamp = o.AccountStamp FROM old.Account o WHERE "
+                                "o.AccountID = Account.AccountID AND Account.AccountStamp IS NOT o.AccountStamp"));
+    else
+        exec(db, QStringLiteral("UPDATE main.Account SET AccountStamp = NULL"));
 }
 
 // A stored amount as the program reads a query column (Amount::fromStored), from a raw cell.
@@ -853,6 +867,8 @@ YearChangeResult ChangeFinancialYear(const YearChangeRequest& request, const Yea
                 schema::UpdateDatabaseSchema(db);
                 for (const char* table : kYearMasterTables)
                     yearCopyTable(db, QString::fromUtf8(table));
+                yearKeepAccountStamps(db);
+                recordCarriedMemberships(db);
                 yearStatus(observer, yearChangeStatusMasters());
                 exec(db, QStringLiteral("UPDATE main.Company SET OM1=?"), {closing.folder});
                 exec(db, QStringLiteral("UPDATE main.FinancialYear SET StartDate=?, EndDate=?"),
@@ -1208,7 +1224,7 @@ void rcMoveSetOffs(const QSqlDatabase& db, const QHash<qint64, RcRow>& gone, QSt
 
 }  // namespace
 
-int recarryOpenItems(const QSqlDatabase& db, qint64 bound, QStringList* notes) {
+int recarryOpenItems(const QSqlDatabase& db, qint64 bound, QStringList* notes, const QSet<qint64>& apart) {
     // The rows carried before, and the last row of the table: the carry below writes after it.
     const QVector<RcRow> before = rcRows(db, QStringLiteral("1 = 1"), {});
     const qint64 lastRow = scalar(db, QStringLiteral("SELECT IFNULL(MAX(rowid), 0) FROM main.Ref")).toLongLong();
@@ -1224,9 +1240,12 @@ int recarryOpenItems(const QSqlDatabase& db, qint64 bound, QStringList* notes) {
         while (r.next())
             deleted << r.text(0);
     }
+    QStringList apartKeys;
+    for (const qint64 k : apart)
+        apartKeys << QString::number(k);
     exec(db, QStringLiteral("DELETE FROM main.Ref WHERE rowid > ? AND VoucherID = 0 AND (AccountID > ? OR AccountID NOT IN "
-                            "(SELECT AccountID FROM main.Account))"),
-         {lastRow, bound});
+                            "(SELECT AccountID FROM main.Account) OR AccountID IN (SELECT value FROM json_each(?)))"),
+         {lastRow, bound, QLatin1Char('[') + apartKeys.join(QLatin1Char(',')) + QLatin1Char(']')});
     // A carried row names its account as this year does: a rename in either year since the change
     // leaves the closing year's copies of the name and groups behind.
     exec(db, QStringLiteral("UPDATE main.Ref SET (AccountName, AccountsGroupID, AccountsGroupName, UnderGroupID, "
@@ -1306,6 +1325,10 @@ int recarryOpenItems(const QSqlDatabase& db, qint64 bound, QStringList* notes) {
     exec(db, QStringLiteral("DELETE FROM main.CarriedCase"));
     exec(db, QStringLiteral("DELETE FROM main.CarriedCaseNumber"));
     yearCarryCaseContext(db);
+    // The draw memberships the dues are posted for and received against.
+    const QStringList memberships = recarryMemberships(db, bound, apart);
+    if (notes)
+        *notes += memberships;
     return scalar(db, QStringLiteral("SELECT COUNT(*) FROM main.Ref WHERE ") + kRcCarried).toInt();
 }
 

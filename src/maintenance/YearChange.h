@@ -14,6 +14,7 @@
 #include "platform/Amount.h"
 
 #include <QDate>
+#include <QSet>
 #include <QString>
 #include <QVector>
 #include <functional>
@@ -122,9 +123,12 @@ inline constexpr const char* kCarriedLineMark = "CarriedBankLine";
 // one number, kind and party stay apart. A set-off split keeps the rest on its item, its parts
 // adding up to it. notes states the rule and names each receipt moved; where the case has not
 // enough open, the update is refused (MasterRefusal, naming the receipts). The carried cases'
-// context (CarriedCase, CarriedCaseNumber) is written afresh. Runs in the caller's transaction, with
-// the closing year attached as "old". Returns how many rows are carried. Throws DbError.
-int recarryOpenItems(const QSqlDatabase& db, qint64 bound, QStringList* notes = nullptr);
+// context (CarriedCase, CarriedCaseNumber) is written afresh, and the draw memberships brought
+// (recarryMemberships). An account this year has deleted, or one held apart (a key the two years
+// do not agree on, apart), takes nothing; notes names the accounts deleted here. Runs in the
+// caller's transaction, with the closing year attached as "old". Returns how many rows are carried.
+// Throws DbError.
+int recarryOpenItems(const QSqlDatabase& db, qint64 bound, QStringList* notes = nullptr, const QSet<qint64>& apart = {});
 
 // Status texts of the stages.
 QString yearChangeStatusSwitching();   // "Switching to New Financial Year"

@@ -11,6 +11,8 @@
 #include "draws/frmTransferMonthlyDraw.h"
 #include "draws/frmWinnerEntry.h"
 #include "maintenance/YearChange.h"
+#include "masters/frmOpeningBalances.h"
+#include "support/ScriptedMsg.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -167,6 +169,81 @@ TEST_F(DrawYearChangeTest, MonthsOfSeveralEarlierYearsInOrder) {
     EXPECT_EQ(winners, (QStringList{"1 Ravi Kumar 01-04-2024 1000.00/900.00", "2 Sita Devi 01-04-2025 500.00/450.00"}));
     EXPECT_DOUBLE_EQ(proposeDrawMonthNo(), 5);
     EXPECT_DOUBLE_EQ(proposeWinnerNo(), 3);
+}
+
+// Memberships given, changed and closed in the closed year after the change reach the new year with
+// the update, as the dues of its months do, each under the key it has here: Sita is given draw no. 1
+// there (under the key this year has given Mohan's new draw no. 5), Ravi's monthly amount is raised
+// there while his draw name is changed here, and Mohan wins draw no. 4 there. The next month posts
+// every active membership, and Sita's draw receipt sets off her dues.
+TEST_F(DrawYearChangeTest, TheUpdateBringsMembershipsGivenChangedAndClosedLate) {
+    const qint64 ravi = addMembership(kDrRavi, 3, 1000);
+    const qint64 mohan = addMembership(kDrMohan, 4, 2000);
+    const QString first = login().CompanyFolder;
+    const QString second = changeYearAndLogIn(QDate(2025, 4, 1), QDate(2026, 3, 31));
+    exec(db(), "UPDATE Ref1 SET DrawName = 'Silver' WHERE RefID = ?", {ravi});
+    const qint64 mohanHere = addMembership(kDrMohan, 5, 300);
+    const auto rowOf = [this](qint64 key) { return scalar(db(), "SELECT rowid FROM Ref1 WHERE RefID = ?", {key}).toLongLong(); };
+    const qint64 raviRow = rowOf(ravi), mohanRow = rowOf(mohan);
+
+    openYearAndLogIn(first);
+    const qint64 sita = addMembership(kDrSita, 1, 500);
+    ASSERT_EQ(sita, mohanHere);
+    exec(db(), "UPDATE Ref1 SET RefAmount = 1200 WHERE RefID = ?", {ravi});
+    saveWinnerEntry(WinnerEntryInput{QDate(2025, 3, 5), "1", "Mohan Lal", mohan, Amount::fromPaise(2500000),
+                                     Amount::fromPaise(2400000)});
+    postDrawMonth(DrawMonthPost{1, QDate(2025, 3, 1), {}});
+
+    openYearAndLogIn(second);
+    QString said;
+    {
+        frmOpeningBalances w;
+        msg->clear();
+        w.lblAutoUpdate_Click();
+        said = msg->lastText();
+        w.cmdSave_Click();
+    }
+    EXPECT_TRUE(said.contains("Draw memberships: 1 given, 1 changed, 1 closed in the previous year brought."))
+        << said.toStdString();
+    const auto memberships = [this] {
+        QStringList out;
+        for (const QVariantMap& r : rows(db(), "SELECT RefID, AccountName, DrawNo, DrawName, RefAmount, SubType FROM "
+                                               "Ref1 ORDER BY DrawNo"))
+            out << QStringList{r.value("RefID").toString(), r.value("AccountName").toString(),
+                               plainNumber(r.value("DrawNo").toDouble()), r.value("DrawName").toString(),
+                               format00(r.value("RefAmount").toDouble()), r.value("SubType").toString()}
+                       .join(" ");
+        return out;
+    };
+    const QString sitaHere = QString::number(mohanHere - 1);
+    EXPECT_EQ(memberships(), (QStringList{sitaHere + " Sita Devi 1 Gold 500.00 Active",
+                                          QString::number(ravi) + " Ravi Kumar 3 Silver 1200.00 Active",
+                                          QString::number(mohan) + " Mohan Lal 4 Gold 2000.00 Close",
+                                          QString::number(mohanHere) + " Mohan Lal 5 Gold 300.00 Active"}));
+    EXPECT_EQ(rowOf(ravi), raviRow);
+    EXPECT_EQ(rowOf(mohan), mohanRow);
+    EXPECT_EQ(scalar(db(), "SELECT OM5 || ' ' || ON10 FROM Account WHERE AccountID = ?", {kDrSita}).toString(), "1, 500.0");
+
+    // The next month: every active membership's due, Sita's too.
+    const qint64 month = postDrawMonth(DrawMonthPost{2, QDate(2025, 4, 1), {}});
+    EXPECT_EQ(sum("SELECT TOTAL(RefAmount) FROM Ref WHERE VoucherID = ? AND Method = 'New Ref'", {month}), 2000.0);
+    payDraws("Sita Devi", kDrSita, 500, QDate(2025, 4, 10), "1");
+    const double due = sum("SELECT TOTAL(CASE WHEN Method = 'New Ref' THEN RefAmount ELSE -RefAmount END) FROM Ref "
+                           "WHERE AccountID = ? AND IFNULL(DrawNo, 0) <> 0",
+                           {kDrSita});
+    EXPECT_EQ(format00(due), "500.00");
+
+    // Run again, nothing is brought twice and this year's changes stay.
+    {
+        frmOpeningBalances w;
+        msg->clear();
+        w.lblAutoUpdate_Click();
+        said = msg->lastText();
+        w.cmdSave_Click();
+    }
+    EXPECT_TRUE(said.contains("Draw memberships: 0 given, 0 changed, 0 closed in the previous year brought."))
+        << said.toStdString();
+    EXPECT_EQ(memberships().size(), 4);
 }
 
 }  // namespace

@@ -1,0 +1,163 @@
+// Two years hold one account under a key only where they agree it is one: a year made by an
+// earlier version, whose years each gave their new accounts the next key of their own file, and a
+// closing year restored from a backup older than its last account, never hand one party's opening
+// to another through the update from the previous year.
+#include "app/CompanyOpeners.h"
+#include "app/CompanyService.h"
+#include "app/LoginState.h"
+#include "maintenance/Backup.h"
+#include "maintenance/YearChange.h"
+#include "masters/AccountService.h"
+#include "masters/frmOpeningBalances.h"
+#include "platform/Db.h"
+#include "support/Fixture.h"
+#include "support/ScriptedMsg.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace hv::test {
+namespace {
+
+class AccountKeysYearTest : public CompanyTest {
+protected:
+    // A customer saved as the account master saves one, with a debit opening.
+    static qint64 customer(const QString& name, double opening) {
+        AccountRecord r;
+        r.name = name;
+        r.groupName = "Sundry Debtors";
+        r.opBal = Amount::fromStored(opening);
+        r.debit = true;
+        return saveAccount(r, {}, {}).id;
+    }
+    // The update as a user finishes it, the editor's Save after it; what the update said.
+    QString updateAndSave() {
+        frmOpeningBalances w;
+        msg->clear();
+        w.lblAutoUpdate_Click();
+        const QString said = msg->lastText();
+        w.cmdSave_Click();
+        return said;
+    }
+    QString opening(qint64 id) const {
+        return scalar(db(), "SELECT DC || ' ' || printf('%.2f', OpBal) FROM Account WHERE AccountID = ?", {id}).toString();
+    }
+};
+
+// A year made by an earlier version: no record of its change, no account stamps, and each year gave
+// its own new account key 3011. The update carries the party both years call by one name (whatever
+// its letter case) and names the key the years disagree on, which takes nothing.
+TEST_F(AccountKeysYearTest, AYearOfAnEarlierVersionHoldsAKeyAsOneAccountOnlyWhereTheNamesAgree) {
+    exec(db(), "INSERT INTO Account (AccountID, AccountName, AccountsGroupID, AccountsGroupName, OpBal, DC, OpBal1) "
+               "VALUES (3001, 'Ravi Kumar', 16, 'Sundry Debtors', 500, 'D', 500)");
+    const QString first = login().CompanyFolder;
+    const QString second = changeYearAndLogIn(QDate(2025, 4, 1), QDate(2026, 3, 31));
+    exec(db(), "INSERT INTO Account (AccountID, AccountName, AccountsGroupID, AccountsGroupName, OpBal, DC, OpBal1) "
+               "VALUES (3011, 'Second Year Party', 16, 'Sundry Debtors', 0, 'D', 0)");
+    exec(db(), "UPDATE Account SET AccountName = 'RAVI KUMAR' WHERE AccountID = 3001");
+    // As the earlier version left the two years.
+    for (const char* t : {"YearCarry", "CarriedLoan", "CarriedBankLine", "CarriedDrawMonth", "CarriedWinner",
+                          "CarriedMembership"})
+        exec(db(), QStringLiteral("DELETE FROM %1").arg(QString::fromLatin1(t)));
+    exec(db(), "UPDATE Account SET AccountStamp = NULL");
+    openYearAndLogIn(first);
+    exec(db(), "INSERT INTO Account (AccountID, AccountName, AccountsGroupID, AccountsGroupName, OpBal, DC, OpBal1) "
+               "VALUES (3011, 'First Year Party', 16, 'Sundry Debtors', 900, 'D', 900)");
+    exec(db(), "UPDATE Account SET OpBal = 650, OpBal1 = 650 WHERE AccountID = 3001");
+    exec(db(), "UPDATE Account SET AccountStamp = NULL");
+
+    openYearAndLogIn(second);
+    const QString said = updateAndSave();
+    EXPECT_TRUE(said.contains("Accounts that the previous year holds under the same key as another account: Second "
+                              "Year Party (the previous year's First Year Party)."))
+        << said.toStdString();
+    EXPECT_EQ(opening(3011), "C 0.00");
+    EXPECT_EQ(opening(3001), "D 650.00");
+    // The record the first opening wrote goes on telling the keys by their names.
+    EXPECT_EQ(scalar(db(), "SELECT KeysByName FROM YearCarry").toInt(), 1);
+    EXPECT_TRUE(updateAndSave().contains("Second Year Party (the previous year's First Year Party)"));
+    EXPECT_EQ(opening(3011), "C 0.00");
+}
+
+// The year change copies each account with the stamp it has, none where it has none (an account
+// written before stamps were kept): such an account is one account in both years by the change's
+// record, and a rename in the closing year after the change does not part them.
+TEST_F(AccountKeysYearTest, AnAccountWithoutAStampStaysOneAccountByTheChangesRecord) {
+    const qint64 ravi = customer("Ravi Kumar", 400);
+    exec(db(), "UPDATE Account SET AccountStamp = NULL WHERE AccountID = ?", {ravi});
+    const QString first = login().CompanyFolder;
+    const QString second = changeYearAndLogIn(QDate(2025, 4, 1), QDate(2026, 3, 31));
+    EXPECT_TRUE(scalar(db(), "SELECT AccountStamp FROM Account WHERE AccountID = ?", {ravi}).isNull());
+    openYearAndLogIn(first);
+    exec(db(), "UPDATE Account SET AccountName = 'Ravi Kumar Patil', OpBal = 450, OpBal1 = 450 WHERE AccountID = ?", {ravi});
+    openYearAndLogIn(second);
+    const QString said = updateAndSave();
+    EXPECT_FALSE(said.contains("under the same key as another account")) << said.toStdString();
+    EXPECT_EQ(opening(ravi), "D 450.00");
+}
+
+class RestoredYearTest : public AccountKeysYearTest {
+protected:
+    // The first year with Late Party (300.00 Dr) made after a backup of it was taken, and the
+    // second year made from it; the first year then put back as the backup held it, by restore
+    // or by copying the file over (restored false). Leaves the first year open.
+    void twoYearsAndTheFirstPutBack(bool restored) {
+        first = login().CompanyFolder;
+        const QString file = first + "/Brevant12.db";
+        const QString archive = backups.path() + "/first.zip";
+        const QString copy = backups.path() + "/first.db";
+        WriteBackupArchive(file, archive, "first.db");
+        SnapshotDatabase(file, copy);
+        late = customer("Late Party", 300);
+        second = changeYearAndLogIn(QDate(2025, 4, 1), QDate(2026, 3, 31));
+        ASSERT_EQ(opening(late), "D 300.00");
+        LeaveLoggedInCompany();
+        ReleaseCurrentCompany();
+        if (restored) {
+            RestoreBackupArchive(archive, first);
+        } else {
+            for (const char* suffix : {"", "-wal", "-shm"})
+                QFile::remove(file + suffix);
+            ASSERT_TRUE(QFile::copy(copy, file));
+        }
+        openYearAndLogIn(first);
+        ASSERT_FALSE(scalar(db(), "SELECT 1 FROM Account WHERE AccountName = 'Late Party'").isValid());
+    }
+
+    QTemporaryDir backups;
+    QString first, second;
+    qint64 late = 0;
+};
+
+// Restored through the program, the first year gives its next new account a key above every key
+// the second year holds: Other Party is a late account of the first year, named by the update, and
+// Late Party keeps its own opening.
+TEST_F(RestoredYearTest, ARestoredYearGivesNoKeyALaterYearHolds) {
+    twoYearsAndTheFirstPutBack(true);
+    const qint64 other = customer("Other Party", 700);
+    EXPECT_GT(other, late);
+    openYearAndLogIn(second);
+    const QString said = updateAndSave();
+    EXPECT_TRUE(said.contains("have no account in this year: Other Party.")) << said.toStdString();
+    EXPECT_EQ(opening(late), "D 300.00");
+}
+
+// Put back by copying the file over, the first year gives Late Party's key to Other Party: the two
+// years do not agree on the key, and the update names it and carries nothing to it.
+TEST_F(RestoredYearTest, AKeyGivenAgainAfterACopyIsNamedAndTakesNothing) {
+    twoYearsAndTheFirstPutBack(false);
+    const qint64 other = customer("Other Party", 700);
+    ASSERT_EQ(other, late);
+    openYearAndLogIn(second);
+    const QString said = updateAndSave();
+    EXPECT_TRUE(said.contains("Accounts that the previous year holds under the same key as another account: Late Party "
+                              "(the previous year's Other Party)."))
+        << said.toStdString();
+    EXPECT_EQ(opening(late), "D 300.00");
+}
+
+}  // namespace
+}  // namespace hv::test
