@@ -138,8 +138,8 @@ frmBankEntry::frmBankEntry(QWidget* parent) : QWidget(parent) {
     HandBack::setRoute(QStringLiteral("frmStdNarration"), QStringLiteral("BANKENTRY"), this,
                        [this] { LoadAllRemarks(); });
     // Accounts saved elsewhere: both lists read again, the bank and the party kept (under a new
-    // name when renamed).
-    followAccountSaves(this, {cboAccountName1, cboAccountName}, [this](const QVector<AccountRename>&) {
+    // name when renamed), and the day list after a rename.
+    followAccountSaves(this, {cboAccountName1, cboAccountName}, [this](const QVector<AccountRename>& renames) {
         const HeldAccount bank = heldAccount(cboAccountName1);
         const HeldAccount party = heldAccount(cboAccountName);
         runShowingErrors([&] { fillBanks(bank.shown); });
@@ -148,6 +148,9 @@ frmBankEntry::frmBankEntry(QWidget* parent) : QWidget(parent) {
         runShowingErrors([this] { LoadAllAccount(); });
         keepHeldAccount(cboAccountName, party);
         GetAccountID();
+        // The day list names the parties as their vouchers now do.
+        if (!renames.isEmpty())
+            Lvwload();
     }, [this] { markEntryClean(); });
 
     WindowKeys::install(this, [this] { escape(); });

@@ -446,7 +446,7 @@ void frmDrawReceipt::wire() {
     });
     // Accounts saved elsewhere: the cash and bank accounts, the agents and the member search read
     // again, each box keeping its account (under a new name when renamed), the member by its key.
-    followAccountSaves(this, {cboAccountName1, txtAccountName, cboBrokerName}, [this](const QVector<AccountRename>&) {
+    followAccountSaves(this, {cboAccountName1, txtAccountName, cboBrokerName}, [this](const QVector<AccountRename>& renames) {
         const HeldAccount cash = heldAccount(cboAccountName1);
         const HeldAccount agent = heldAccount(cboBrokerName);
         runShowingErrors([this] { LoadCashBankAccount(); });
@@ -455,6 +455,7 @@ void frmDrawReceipt::wire() {
         runShowingErrors([this] { LoadAllBroker(); });
         keepHeldAccount(cboBrokerName, agent);
         runShowingErrors([this] { LvLoadAccount(); });
+        showRenamedAccounts(Lv1Rows, DrDayMember, DrDayAccount, renames);  // the day list, by the members' keys
     });
 }
 

@@ -108,7 +108,7 @@ frmWinnerEntry::frmWinnerEntry(QWidget* parent) : QWidget(parent) {
     EntryGuard::install(this, [this] { return !txtAmount->text().trimmed().isEmpty(); });
     // Accounts saved elsewhere: the members read again, the member and the draw number kept (the
     // member under a new name when renamed).
-    followAccountSaves(this, {cboAccountName}, [this](const QVector<AccountRename>&) {
+    followAccountSaves(this, {cboAccountName}, [this](const QVector<AccountRename>& renames) {
         const HeldAccount member = heldAccount(cboAccountName);
         const HeldAccount draw = heldAccount(cboDrawNo);
         {
@@ -118,6 +118,8 @@ frmWinnerEntry::frmWinnerEntry(QWidget* parent) : QWidget(parent) {
         keepHeldAccount(cboAccountName, member);
         runShowingErrors([this] { LoadDrawNo(); });
         keepHeldAccount(cboDrawNo, draw);
+        if (!renames.isEmpty())
+            runShowingErrors([this] { Lv1Load(); });  // the winners as their vouchers now name them
     });
 
     // Opening.

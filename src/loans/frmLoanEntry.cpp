@@ -71,7 +71,7 @@ frmLoanEntry::frmLoanEntry(QWidget* parent)
     GetVchNo();
     // Accounts saved elsewhere: the cash and bank list and the party search read again, the
     // account chosen and the party taken kept (under a new name when renamed).
-    followAccountSaves(this, {cboAccountName1, txtAccountName}, [this](const QVector<AccountRename>&) {
+    followAccountSaves(this, {cboAccountName1, txtAccountName}, [this](const QVector<AccountRename>& renames) {
         const HeldAccount cash = heldAccount(cboAccountName1);
         LoadCashBankAccount();
         keepHeldAccount(cboAccountName1, cash);
@@ -79,6 +79,7 @@ frmLoanEntry::frmLoanEntry(QWidget* parent)
         GetPartyBalance1();
         if (fraAccount->isVisible())
             LvLoadAccount();
+        showRenamedAccounts(Lv1Rows, lePartyId, leParty, renames);  // the day list's parties, by their keys
     }, [this] { markEntryClean(); });
     readyForEntry();
 }

@@ -59,7 +59,7 @@ frmLoanReceipt::frmLoanReceipt(QWidget* parent)
     LoadAllAccount();
     // Accounts saved elsewhere: both lists read again, the accounts chosen kept (under a new name
     // when renamed).
-    followAccountSaves(this, {cboAccountName1, cboAccountName}, [this](const QVector<AccountRename>&) {
+    followAccountSaves(this, {cboAccountName1, cboAccountName}, [this](const QVector<AccountRename>& renames) {
         const HeldAccount cash = heldAccount(cboAccountName1);
         const HeldAccount party = heldAccount(cboAccountName);
         LoadAllAccount1();
@@ -68,6 +68,9 @@ frmLoanReceipt::frmLoanReceipt(QWidget* parent)
         keepHeldAccount(cboAccountName, party);
         GETAccount1ID();
         GetAccountID();
+        // The day list names the parties as their vouchers now do.
+        if (!renames.isEmpty())
+            Lv1Load();
     }, [this] { markEntryClean(); });
     setUpDates(kLoanReceiptKind);
     txtTotalAmount->setText(QStringLiteral("0"));

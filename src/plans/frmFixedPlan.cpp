@@ -209,11 +209,13 @@ frmFixedPlan::frmFixedPlan(QWidget* parent) : QWidget(parent) {
     });
     // Accounts saved elsewhere: the accounts read again, the one chosen kept by its key (under a
     // new name when renamed).
-    followAccountSaves(this, {cboAccountName}, [this](const QVector<AccountRename>&) {
+    followAccountSaves(this, {cboAccountName}, [this](const QVector<AccountRename>& renames) {
         const HeldAccount party = heldAccount(cboAccountName);
         runShowingErrors([this] { LoadAllAccount(); });
         keepHeldAccount(cboAccountName, party);
         GetAccountID();
+        if (!renames.isEmpty())
+            runShowingErrors([this] { Lv1Load(); });  // the day's plans as their vouchers now name them
     });
 
     // Opening.

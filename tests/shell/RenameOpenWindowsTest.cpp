@@ -5,6 +5,7 @@
 #include "app/LoginState.h"
 #include "app/TypedListModel.h"
 #include "app/WindowHost.h"
+#include "bank/BankEntry.h"
 #include "bank/frmBankEntry.h"
 #include "cases/frmCase.h"
 #include "cases/frmOldCase.h"
@@ -365,6 +366,58 @@ TEST_F(RenameOpenWindowsTest, WhatIsTypedStaysAndOtherPicksAreKept) {
     msg->clear();
     r->close();
     EXPECT_TRUE(msg->records().empty()) << msg->lastText().toStdString();
+}
+
+// The day lists of the windows name the parties of the day's entries as the renamed vouchers do.
+TEST_F(RenameOpenWindowsTest, DayListsNameTheRenamedParty) {
+    BankEntryInput e;
+    e.kindText = "Cheque Issued";
+    e.entryDate = QDate(2024, 6, 5);
+    e.bank = AccountPick{kDrBank, "State Bank"};
+    e.party = AccountPick{kMohan, "Mohan Traders"};
+    e.amount = Amount::fromStored(900);
+    BankPosting::save(e);
+    DrawReceiptInput d;
+    d.date = QDate(2024, 6, 5);
+    d.vchNoText = "5";
+    d.memberName = "Mohan Traders";
+    d.cashName = "Cash";
+    d.amount = Amount::fromStored(100);
+    d.shares = activeDrawsOf(kMohan);
+    spreadEqually(d.shares, d.amount);
+    d.spreadMemberId = kMohan;
+    d.spreadFor = d.amount;
+    saveDrawReceipt(d);
+
+    frmBankEntry* b = ShowBankEntry();
+    ASSERT_TRUE(showActive(b));
+    b->dtpDate->setDate(QDate(2024, 6, 5));
+    choose(b->cboAccountName1, "State Bank");
+    choose(b->cboEntryType, "Cheque Issued");
+    b->GetTranType();
+    b->Lvwload();
+    ASSERT_EQ(b->Lv1Rows->rowCount(), 1);
+    frmLoanReceipt* r = showWindow<frmLoanReceipt>("frmLoanReceipt");
+    ASSERT_TRUE(showActive(r));
+    frmLoanEntry* l = showWindow<frmLoanEntry>("frmLoanEntry");
+    ASSERT_TRUE(showActive(l));
+    l->dtpDate->setDate(QDate(2024, 4, 10));
+    choose(l->cboAccountName1, "Cash");
+    l->Lv1Load();
+    ASSERT_EQ(l->Lv1Rows->rowCount(), 1);
+    frmDrawReceipt* dr = showWindow<frmDrawReceipt>("frmDrawReceipt");
+    ASSERT_TRUE(showActive(dr));
+    dr->txtDate->setText("5.6");
+    dr->confirmTypedDate();
+    dr->cboAccountName1->setCurrentText("Cash");
+    dr->confirmCashAccount();
+    ASSERT_EQ(dr->Lv1Rows->rowCount(), 1);
+
+    rename(kMohan, "Mohan Traders Co");
+    rename(kGopal, "Gopal Das Sr");
+    EXPECT_EQ(b->Lv1Rows->cellText(0, frmBankEntry::ColParty), "Mohan Traders Co");
+    EXPECT_EQ(l->Lv1Rows->cellText(0, 2), "Gopal Das Sr");
+    EXPECT_EQ(dr->Lv1Rows->cellText(0, 2), "Mohan Traders Co");
 }
 
 // A journal reopened and not touched: the rename shows in its lines, nothing is asked on closing,
