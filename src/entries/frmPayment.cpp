@@ -149,6 +149,7 @@ frmPayment::frmPayment(QWidget* parent) : QWidget(parent) {
     followAccountSaves(this, {cboAccountName}, [this](const QVector<AccountRename>& renames) {
         refillAccountList();
         showRenamedAccounts(Lvw1Rows, pcId, pcAccount, renames);
+        GetPartyBalance();  // the balance of the account as the box now names it
     }, [this] { markEntryClean(); });
     markEntryClean();
 }

@@ -28,6 +28,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -439,8 +440,15 @@ TEST_F(RenameOpenWindowsTest, AReopenedJournalTakesTheNewNameAsNoChangeOfItsOwn)
     frmPayment* j = ShowPaymentWindow("Journal");
     ASSERT_TRUE(showActive(j));
     ASSERT_TRUE(j->loadVoucher(id));
+    j->cboAccountName->setEditText("Mohan Traders");
+    QApplication::processEvents();
+    ASSERT_FALSE(j->lblBalance->text().isEmpty());
+    const QString balance = j->lblBalance->text();
     rename(kMohan, "Mohan Traders Co");
     EXPECT_EQ(j->Lvw1->model()->index(0, 2).data().toString(), "Mohan Traders Co");
+    // The balance beside the box still shows, of the account the box names under its new name.
+    EXPECT_EQ(j->cboAccountName->currentText(), "Mohan Traders Co");
+    EXPECT_EQ(j->lblBalance->text(), balance);
     ASSERT_FALSE(EntryGuard::of(j)->holdsEntry());
     const qint64 stamp = VoucherPosting::stampOf(id).stamp;
     msg->clear();
