@@ -331,6 +331,8 @@ const KeptSumFill kKeptSumFills[] = {
      R"SQL(INSERT INTO "RefDueSums"("RefRow","RefID","RefNo","DueDate","RefAmount","VoucherID","AccountID","EntryDate","AccountName","Paise","ReceivedPaise") SELECT r.rowid, r."RefID", r."RefNo", r."DueDate", r."RefAmount", r."VoucherID", r."AccountID", r."EntryDate", r."AccountName", {paise r."RefAmount"}, COALESCE(a."Paise",0) FROM "Ref" r LEFT JOIN (SELECT "RefID", SUM({paise "RefAmount"}) AS "Paise" FROM "Ref" WHERE "Method"='Adjustment' AND "RefID" IS NOT NULL GROUP BY "RefID") a ON a."RefID"=r."RefID" WHERE r."Method"='New Ref';)SQL"},
     {"LedgerMonthSums", "Ledger",
      R"SQL(INSERT INTO "LedgerMonthSums"("AccountID","AccountsGroupID","Month","Paise") SELECT CAST(COALESCE("AccountID",0) AS INTEGER), CAST(COALESCE("AccountsGroupID",0) AS INTEGER), substr("EntryDate",1,7), SUM({paise "Amount1"}) FROM "Ledger" WHERE "EntryDate" IS NOT NULL AND "TranType" NOT IN ('Stock Issue','Stock Receive','Simple Payment','Simple Receipt') GROUP BY 1, 2, 3;)SQL"},
+    {"LedgerTrialSums", "Ledger",
+     R"SQL(INSERT INTO "LedgerTrialSums"("AccountID","Paise") SELECT CAST(COALESCE("AccountID",0) AS INTEGER), SUM({paise "Amount1"}) FROM "Ledger" WHERE "EntryDate" IS NOT NULL AND "TranType" NOT IN ('Stock Issue','Stock Receive','Simple Payment','Simple Receipt') GROUP BY 1;)SQL"},
     {"LedgerBookMonthSums", "Ledger",
      R"SQL(INSERT INTO "LedgerBookMonthSums"("Month","AccountID","Paise") SELECT substr("EntryDate",1,7), CAST(COALESCE("AccountID",0) AS INTEGER), SUM({paise "Amount1"}) FROM "Ledger" WHERE "EntryDate" IS NOT NULL AND COALESCE("ON5",0)=0 GROUP BY 1, 2;)SQL"},
     {"LedgerDays", "Ledger",

@@ -59,17 +59,45 @@ TrialSums trialSums(const QDate& from, const QDate& to, bool withGroups) {
     const bool odd = anyOddLedgerDate(companyDb());
     const QString oddDates = oddDateCondition(QStringLiteral("EntryDate"));
     QVector<std::pair<QString, QString>> keptMonths;
-    // Summed in the index's order (account, then group), so that the read never sorts.
+    // The kept months the condition on Month takes (its values bound from `params`), added or, with
+    // sign -1, taken off: one range of the month index.
+    const auto monthsWhere = [&](const QString& condition, const QVariantList& params, int sign) {
+        SqlRows q(companyDb(),
+                  QStringLiteral("SELECT AccountID, AccountsGroupID, Paise FROM LedgerMonthSums INDEXED BY "
+                                 "ixLedgerMonthSumsMonth WHERE %1")
+                      .arg(condition),
+                  params);
+        while (q.next())
+            add(q, sign * q.integer(2));
+    };
     const auto months = [&](const QString& first, const QString& last) {
         if (first > last)
             return;
         keptMonths.push_back({first, last});
-        SqlRows q(companyDb(),
-                  QStringLiteral("SELECT AccountID, AccountsGroupID, SUM(Paise) FROM LedgerMonthSums INDEXED BY "
-                                 "ixLedgerMonthSumsCover WHERE Month >= ? AND Month <= ? GROUP BY AccountID, AccountsGroupID"),
-                  {first, last});
+        monthsWhere(QStringLiteral("Month >= ? AND Month <= ?"), {first, last}, 1);
+    };
+    // Every kept month up to last, for the view by name from the start of the books: each account's
+    // kept figure over all its months, less the months after last, when those are fewer to read
+    // than the months up to it (as on the year end, none).
+    const auto monthsUpTo = [&](const QString& last) {
+        const QString earliest = scalar(companyDb(), QStringLiteral("SELECT MIN(Month) FROM LedgerMonthSums")).toString();
+        const QString latest = scalar(companyDb(), QStringLiteral("SELECT MAX(Month) FROM LedgerMonthSums")).toString();
+        const auto monthNumber = [](const QString& key) {
+            const QDate d = QDate::fromString(key + QStringLiteral("-01"), QStringLiteral("yyyy-MM-dd"));
+            return d.isValid() ? std::optional<int>(d.year() * 12 + d.month()) : std::nullopt;
+        };
+        const std::optional<int> a = monthNumber(earliest), b = monthNumber(last), c = monthNumber(latest);
+        if (withGroups || !(latest <= last || (a && b && c && *c - *b < *b - *a))) {
+            months(QStringLiteral("0000-00"), last);
+            return;
+        }
+        // Every month key up to last is kept then, whatever it holds (an odd line's month too).
+        keptMonths.push_back({QString(QLatin1String("")), last});
+        SqlRows q(companyDb(), QStringLiteral("SELECT AccountID, 0, Paise FROM LedgerTrialSums"));
         while (q.next())
             add(q, q.integer(2));
+        if (latest > last)
+            monthsWhere(QStringLiteral("Month > ?"), {last}, -1);
     };
     // The counted lines the condition takes (its values bound from `params`), added or, with sign
     // -1, taken off.
@@ -151,7 +179,10 @@ TrialSums trialSums(const QDate& from, const QDate& to, bool withGroups) {
             lines(isoDate(toMonth), true, isoDate(to), true, 1);
         }
     }
-    months(firstKept, lastKept);
+    if (from.isValid())
+        months(firstKept, lastKept);
+    else
+        monthsUpTo(lastKept);
     oddLines();
     return out;
 }

@@ -150,6 +150,7 @@ TEST_F(KeptSumsUpkeepTest, OneMissingTriggerRecountsEveryKeptTable) {
     exec(db(), "UPDATE LedgerBookMonthSums SET Paise = 0");
     exec(db(), "UPDATE RefDueSums SET ReceivedPaise = 1");
     exec(db(), "DELETE FROM LedgerMonthSums");
+    exec(db(), "UPDATE LedgerTrialSums SET Paise = Paise - 3");
     exec(db(), "DELETE FROM LedgerVoucherGaps");
     line(722, "2024-07-02", kUpCash, 60, "D");
     line(722, "2024-07-02", kUpParty, 60, "C");

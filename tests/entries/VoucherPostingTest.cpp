@@ -725,7 +725,7 @@ QStringList vpStoredLines(const QSqlDatabase& db, const QVector<qint64>& ids) {
     return out;
 }
 
-// The kept sums of the lines, as stored: by day, by account and day, by month, by book month,
+// The kept sums of the lines, as stored: by day, by account and day, by month, by account, by book month,
 // and each account's line sum and cached balance.
 QStringList vpKeptSums(const QSqlDatabase& db) {
     QStringList out;
@@ -734,6 +734,7 @@ QStringList vpKeptSums(const QSqlDatabase& db) {
           "SELECT quote(AccountID) || ':' || EntryDate || ':' || DebitPaise || ':' || CreditPaise || ':' || Lines || ':' "
           "|| OddLines FROM LedgerAccountDays ORDER BY 1",
           "SELECT AccountID || ':' || AccountsGroupID || ':' || Month || ':' || Paise FROM LedgerMonthSums ORDER BY 1",
+          "SELECT AccountID || ':' || Paise FROM LedgerTrialSums ORDER BY 1",
           "SELECT Month || ':' || AccountID || ':' || Paise FROM LedgerBookMonthSums ORDER BY 1",
           "SELECT AccountID || ':' || quote(LedgerPaise) || ':' || quote(Amount1) FROM Account ORDER BY AccountID"})
         for (const QVariantMap& r : rows(db, sql))

@@ -82,6 +82,7 @@ TEST_F(RepairTest, UpdateGroupsCountsEveryKeptSumAgain) {
     exec(db(), "UPDATE LedgerDays SET Lines = Lines + 3, DebitPaise = 1");
     exec(db(), "DELETE FROM LedgerBookMonthSums");
     exec(db(), "UPDATE LedgerMonthSums SET Paise = Paise + 1");
+    exec(db(), "DELETE FROM LedgerTrialSums");
     exec(db(), "UPDATE RefDueSums SET Paise = 1");
     exec(db(), "UPDATE Account SET LedgerPaise = 5 WHERE AccountID = 1");
     UpdateGroupColumns(db());

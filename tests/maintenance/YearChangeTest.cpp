@@ -596,6 +596,7 @@ TEST_F(YearChangeTest, KeptBalancesOfTheNewYearCountOnlyItsOwnLines) {
                       .toInt(),
                   0);
         EXPECT_EQ(scalar(n, "SELECT COUNT(*) FROM LedgerMonthSums").toInt(), 0);
+        EXPECT_EQ(scalar(n, "SELECT COUNT(*) FROM LedgerTrialSums").toInt(), 0);
         EXPECT_EQ(scalar(n, "SELECT COUNT(*) FROM RefDueSums").toInt(),
                   scalar(n, "SELECT COUNT(*) FROM Ref WHERE Method = 'New Ref'").toInt());
         n = QSqlDatabase();

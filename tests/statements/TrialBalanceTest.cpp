@@ -278,6 +278,7 @@ TEST_F(TrialTest, KeptMonthSumsFollowChangedLinesAndAreRebuiltForOlderFiles) {
     EXPECT_EQ(g.rows.size(), 4 + 2);  // Sundry Debtors with A, B and its total; the difference and a blank
     // A file whose kept sums are missing gets them from its lines when its schema is brought up to date.
     exec(db(), "DELETE FROM LedgerMonthSums");
+    exec(db(), "DELETE FROM LedgerTrialSums");
     EXPECT_EQ(tbFigures(oct31), "");
     schema::UpdateDatabaseSchema(db());
     EXPECT_EQ(tbFigures(oct31), "A=-20.00 B=29.75");

@@ -81,7 +81,7 @@ QString ksNum(double v) { return QString::number(v, 'g', 17); }
 QStringList keptSumsAgainstRows(const QString& connection) {
     QStringList out;
     QMap<QString, KsDay> days, keptDays, accountDays, keptAccountDays;
-    QMap<QString, qint64> months, keptMonths, bookMonths, keptBookMonths, accounts, keptAccounts;
+    QMap<QString, qint64> months, keptMonths, trials, keptTrials, bookMonths, keptBookMonths, accounts, keptAccounts;
     QSet<qint64> missingVouchers;
 
     QSet<qint64> vouchers;
@@ -110,9 +110,11 @@ QStringList keptSumsAgainstRows(const QString& connection) {
                 else
                     ++a.odd;
             }
-            if (!ksUncountedKind(q.value(3)))
+            if (!ksUncountedKind(q.value(3))) {
                 months[QStringLiteral("%1 A%2 G%3").arg(month).arg(ksKey(account)).arg(ksKey(q.value(1)))] +=
                     ksPaise(amount1);
+                trials[QStringLiteral("A%1").arg(ksKey(account))] += ksPaise(amount1);
+            }
             if (mainBook)
                 bookMonths[QStringLiteral("%1 A%2").arg(month).arg(ksKey(account))] += ksPaise(amount1);
         }
@@ -136,6 +138,8 @@ QStringList keptSumsAgainstRows(const QString& connection) {
          k.next();)
         keptMonths[QStringLiteral("%1 A%2 G%3").arg(k.value(0).toString()).arg(k.value(1).toLongLong()).arg(k.value(2).toLongLong())] +=
             k.value(3).toLongLong();
+    for (QSqlQuery k = exec(connection, QStringLiteral("SELECT AccountID, Paise FROM LedgerTrialSums")); k.next();)
+        keptTrials[QStringLiteral("A%1").arg(k.value(0).toLongLong())] += k.value(1).toLongLong();
     for (QSqlQuery k = exec(connection, QStringLiteral("SELECT Month, AccountID, Paise FROM LedgerBookMonthSums")); k.next();)
         keptBookMonths[QStringLiteral("%1 A%2").arg(k.value(0).toString()).arg(k.value(1).toLongLong())] += k.value(2).toLongLong();
     QMap<QString, qint64> countedKnown;
@@ -149,6 +153,7 @@ QStringList keptSumsAgainstRows(const QString& connection) {
     ksCompare(out, QStringLiteral("LedgerDays"), keptDays, days, ksDayNothing, ksDayText);
     ksCompare(out, QStringLiteral("LedgerAccountDays"), keptAccountDays, accountDays, ksDayNothing, ksDayText);
     ksCompare(out, QStringLiteral("LedgerMonthSums"), keptMonths, months, ksZero, ksNumber);
+    ksCompare(out, QStringLiteral("LedgerTrialSums"), keptTrials, trials, ksZero, ksNumber);
     ksCompare(out, QStringLiteral("LedgerBookMonthSums"), keptBookMonths, bookMonths, ksZero, ksNumber);
     ksCompare(out, QStringLiteral("Account.LedgerPaise"), keptAccounts, countedKnown, ksZero, ksNumber);
 
