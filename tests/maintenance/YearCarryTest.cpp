@@ -15,6 +15,7 @@
 #include "loans/frmLoanLedger.h"
 #include "maintenance/YearChange.h"
 #include "masters/frmOpeningBalances.h"
+#include "support/KeyPress.h"
 #include "support/ScriptedMsg.h"
 
 #include <QApplication>
