@@ -287,88 +287,128 @@ YearCarryAhead readYearCarryAhead(const QSqlDatabase& from, const QString& fromF
 
 namespace {
 
-// A line the year held as carried before its carry is written afresh: its key here, what names it
-// in the year it came from, and the clearing date given here.
-struct YcKeptLine {
+// A carried bank line as the carry names it: its key here, what it is (the bank, side, amount,
+// cheque number and date, and party of its voucher's line in the year it came from), its place
+// among that voucher's lines of the bank, its row there, and the clearing date given here.
+struct YcLine {
     qint64 lineId = 0;
-    QString start;
-    qint64 voucherId = 0, accountId = 0;
+    QString cheque;  // the year's first day, voucher, bank, side, paise, cheque number and date
+    QString party;
     QVariant place;  // null for a line carried by an older version (named by its row then)
     qint64 line = 0;
     QVariant cleared;
 };
 
-QVector<YcKeptLine> ycKeptLines(const QSqlDatabase& db) {
-    QVector<YcKeptLine> out;
-    SqlRows r(db, QStringLiteral("SELECT LineID, OriginStart, VoucherID, AccountID, OriginPlace, OriginLine, OD2 FROM "
-                                 "main.CarriedBankLine ORDER BY LineID"));
-    while (r.next())
-        out.push_back({r.integer(0), r.text(1), r.integer(2), r.integer(3), r.value(4), r.integer(5), r.value(6)});
+const QString kYcLineWhatColumns = QStringLiteral(
+    "LineID, OriginStart, VoucherID, AccountID, DC, Amount, ChequeNo, ChequeDate, Party, OriginPlace, OriginLine, OD2");
+
+QVector<YcLine> ycLines(const QSqlDatabase& db) {
+    QVector<YcLine> out;
+    SqlRows r(db, QStringLiteral("SELECT %1 FROM main.CarriedBankLine ORDER BY LineID").arg(kYcLineWhatColumns));
+    while (r.next()) {
+        YcLine l;
+        l.lineId = r.integer(0);
+        // Exactly "D" is a debit, any other side a credit; an amount by its paise.
+        l.cheque = QStringList{r.text(1), QString::number(r.integer(2)), QString::number(r.integer(3)),
+                               r.text(4) == QLatin1String("D") ? QStringLiteral("D") : QStringLiteral("C"),
+                               QString::number(Amount::fromStored(r.value(5)).paise()), r.value(6).toString(),
+                               r.value(7).toString()}
+                       .join(QChar(0x1f));
+        l.party = r.value(8).toString();
+        l.place = r.value(9);
+        l.line = r.integer(10);
+        l.cleared = r.value(11);
+        out.push_back(l);
+    }
     return out;
 }
 
-QString ycLineName(const QString& start, qint64 voucherId, qint64 accountId) {
-    return start + QLatin1Char('|') + QString::number(voucherId) + QLatin1Char('|') + QString::number(accountId);
+// The order in which lines alike in all that they are were placed in their voucher: by place, a
+// line of an older version (no place) by its row.
+bool ycPlacedBefore(const YcLine& a, const YcLine& b) {
+    if (a.place.isNull() != b.place.isNull())
+        return !a.place.isNull();
+    if (!a.place.isNull() && a.place.toLongLong() != b.place.toLongLong())
+        return a.place.toLongLong() < b.place.toLongLong();
+    if (a.line != b.line)
+        return a.line < b.line;
+    return a.lineId < b.lineId;
 }
 
-// Gives each line just written the LineID and clearing date it had when it was carried before (the
-// same line of the same voucher of the year it came from), and each line new to the carry a LineID
-// never given before: a reconciliation list loaded before finds its lines under their keys, or
-// none at all. The keys given are marked, so that a key freed here is not given again.
-void ycKeepLineKeys(const QSqlDatabase& db, const QVector<YcKeptLine>& kept) {
+// Gives each line just written the LineID and clearing date it had when it was carried before, and
+// each line new to the carry a LineID never given before (above every key the mark or a line held):
+// a reconciliation list loaded before finds its lines under their keys, or none at all. A line is
+// found again by what it is (ycLines), never by its place alone: a voucher of the year it came
+// from saved again with its bank lines in another order, or one of them removed, leaves each
+// cheque its own key and date. Its party tells lines apart first; a line whose party alone
+// changed (a journal names the account of another line, which a line removed or an account
+// renamed changes) is found without it after. Its place tells apart only lines alike in all of
+// that, taken in the order they were placed, a line of an older version going first to the line
+// of its own row. A line no longer carried takes its key and date along. The keys given are marked,
+// so that a key freed here is not given again.
+void ycKeepLineKeys(const QSqlDatabase& db, const QVector<YcLine>& kept) {
     const QString mark = QString::fromUtf8(kCarriedLineMark);
+    qint64 next = issuedKeyMark(db, mark);
+    for (const YcLine& k : kept)
+        next = std::max(next, k.lineId);
     if (kept.isEmpty()) {
-        // A new year: the lines keep the keys they were written with.
+        // Nothing carried before: the lines keep the order they were written in, above every key
+        // given before (none in a new year).
+        if (next > 0) {
+            exec(db, QStringLiteral("UPDATE main.CarriedBankLine SET LineID = -LineID"));
+            exec(db, QStringLiteral("UPDATE main.CarriedBankLine SET LineID = ? - LineID"), {next});
+        }
         markIssuedKey(db, mark, scalar(db, QStringLiteral("SELECT IFNULL(MAX(LineID), 0) FROM main.CarriedBankLine")).toLongLong());
         return;
     }
-    QHash<QString, int> byPlace;                 // name|place -> kept line
-    QHash<QString, QVector<int>> byVoucher;      // name -> kept lines of an older version, in key order
-    qint64 next = issuedKeyMark(db, mark);
-    for (int i = 0; i < kept.size(); ++i) {
-        const YcKeptLine& k = kept.at(i);
-        next = std::max(next, k.lineId);
-        const QString name = ycLineName(k.start, k.voucherId, k.accountId);
-        if (k.place.isNull())
-            byVoucher[name] << i;
-        else
-            byPlace.insert(name + QLatin1Char('#') + QString::number(k.place.toLongLong()), i);
-    }
-    QVector<bool> taken(kept.size(), false);
-    struct Fresh {
-        qint64 written, key;
-        QVariant cleared;
+    const QVector<YcLine> written = ycLines(db);
+    const auto placed = [](const QVector<YcLine>& lines) {
+        QVector<int> order(lines.size());
+        for (int i = 0; i < lines.size(); ++i)
+            order[i] = i;
+        std::stable_sort(order.begin(), order.end(), [&lines](int a, int b) { return ycPlacedBefore(lines.at(a), lines.at(b)); });
+        return order;
     };
-    QVector<Fresh> fresh;
-    {
-        SqlRows r(db, QStringLiteral("SELECT LineID, OriginStart, VoucherID, AccountID, OriginPlace, OriginLine FROM "
-                                     "main.CarriedBankLine ORDER BY LineID"));
-        while (r.next()) {
-            const QString name = ycLineName(r.text(1), r.integer(2), r.integer(3));
-            int at = byPlace.value(name + QLatin1Char('#') + QString::number(r.integer(4)), -1);
-            if (at >= 0 && taken.at(at))
-                at = -1;
-            if (at < 0) {
-                // A line carried by an older version: the same voucher's line of the bank, the one
-                // of the same row first.
-                const QVector<int> older = byVoucher.value(name);
-                for (int i : older)
-                    if (!taken.at(i) && (at < 0 || kept.at(i).line == r.integer(5)))
-                        at = i;
-            }
-            if (at >= 0) {
-                taken[at] = true;
-                fresh.push_back({r.integer(0), kept.at(at).lineId, kept.at(at).cleared});
-            } else {
-                fresh.push_back({r.integer(0), ++next, QVariant()});
-            }
+    const QVector<int> keptOrder = placed(kept), writtenOrder = placed(written);
+    QVector<int> match(written.size(), -1);  // written line -> kept line
+    QVector<bool> taken(kept.size(), false);
+    const auto pass = [&](const std::function<QString(const YcLine&)>& what) {
+        QHash<QString, QVector<int>> keptByWhat;  // in the order they were placed
+        for (int k : keptOrder)
+            if (!taken.at(k))
+                keptByWhat[what(kept.at(k))] << k;
+        const auto give = [&](int w, int k) {
+            match[w] = k;
+            taken[k] = true;
+        };
+        // A line of an older version goes to the line of its own row first, then in order.
+        for (int w : writtenOrder) {
+            if (match.at(w) >= 0)
+                continue;
+            for (int k : keptByWhat.value(what(written.at(w))))
+                if (!taken.at(k) && kept.at(k).place.isNull() && kept.at(k).line == written.at(w).line) {
+                    give(w, k);
+                    break;
+                }
         }
-    }
-    // Out of the way first, then each under its key.
+        for (int w : writtenOrder) {
+            if (match.at(w) >= 0)
+                continue;
+            for (int k : keptByWhat.value(what(written.at(w))))
+                if (!taken.at(k)) {
+                    give(w, k);
+                    break;
+                }
+        }
+    };
+    pass([](const YcLine& l) { return l.cheque + QChar(0x1f) + l.party; });
+    pass([](const YcLine& l) { return l.cheque; });
+    // Out of the way first, then each under its key, in the order the lines were written.
     exec(db, QStringLiteral("UPDATE main.CarriedBankLine SET LineID = -LineID"));
     SqlRows set(db, QStringLiteral("UPDATE main.CarriedBankLine SET LineID = ?, OD2 = ? WHERE LineID = ?"));
-    for (const Fresh& f : fresh) {
-        set.restartWith({f.key, f.cleared, -f.written});
+    for (int w = 0; w < written.size(); ++w) {
+        const int k = match.at(w);
+        set.restartWith({k >= 0 ? kept.at(k).lineId : ++next, k >= 0 ? kept.at(k).cleared : QVariant(), -written.at(w).lineId});
         set.next();
     }
     markIssuedKey(db, mark, next);
@@ -412,7 +452,7 @@ YearCarryCounts writeYearCarry(const QSqlDatabase& db, const QString& fromSchema
 
     // The bank lines, each line carried already keeping its LineID and the clearing date this year
     // gave it.
-    const QVector<YcKeptLine> keptLines = ycKeptLines(db);
+    const QVector<YcLine> keptLines = ycLines(db);
     exec(db, QStringLiteral("DELETE FROM main.CarriedBankLine"));
     if (readAhead)
         // The lines as they were written there, row for row (SQLite copies a whole table's rows

@@ -1,7 +1,9 @@
 // A cheque carried into the new year keeps its line and the clearing date given to it here over
-// the update from the previous year, whatever the closed year does to its other vouchers: a
-// cheque deleted there and another written, a cheque saved again there after another; and a
-// reconciliation list read before the update never stores a date on another cheque.
+// the update from the previous year, whatever the closed year does to its vouchers: a cheque
+// deleted there and another written, a cheque saved again there after another, a voucher of two
+// bank lines saved again with its lines in another order or one of them removed; a carried line's
+// key is never given to another line; and a reconciliation list read before the update never
+// stores a date on another cheque.
 #include "app/CompanyService.h"
 #include "app/LoginState.h"
 #include "bank/BankEntry.h"
@@ -55,6 +57,72 @@ protected:
     }
     void update() { updateAndSave(*msg); }
 
+    // A journal of bank lines (its cheque number on the voucher) against Ravi Kumar on 20-03-2025,
+    // the bank lines first in the order given; replacing: that voucher saved again.
+    struct BankLine {
+        qint64 bank;
+        double amount;
+        bool debit;
+    };
+    qint64 journal(const QVector<BankLine>& bankLines, const QString& chequeNo, qint64 replacing = 0) {
+        VoucherHead h;
+        h.transactionType = "Journal";
+        h.vchNo = 1;
+        h.entryDate = QDate(2025, 3, 20);
+        h.chequeNo = chequeNo;
+        if (replacing) {
+            h.voucherId = replacing;
+            h.loaded = VoucherPosting::stampOf(replacing);
+        }
+        QVector<VoucherLine> lines;
+        Amount rest;
+        for (const BankLine& b : bankLines) {
+            VoucherLine l;
+            l.accountId = b.bank;
+            l.accountName = b.bank == kBkState ? "State Bank" : "HDFC Bank";
+            l.debit = b.debit;
+            l.amount = Amount::fromStored(b.amount);
+            rest += b.debit ? l.amount : -l.amount;
+            lines << l;
+        }
+        if (!rest.isZero()) {
+            VoucherLine l;
+            l.accountId = kBkRavi;
+            l.accountName = "Ravi Kumar";
+            l.debit = rest.sign() < 0;
+            l.amount = rest.sign() < 0 ? -rest : rest;
+            lines << l;
+        }
+        return VoucherPosting::save(h, lines);
+    }
+    // The carried line of a cheque, bank and amount: its key, 0 when none.
+    qint64 lineOf(const QString& chequeNo, qint64 bank, double amount) {
+        return scalar(db(), "SELECT LineID FROM CarriedBankLine WHERE ChequeNo = ? AND AccountID = ? AND Amount = ?",
+                      {chequeNo, bank, amount})
+            .toLongLong();
+    }
+    // The carried lines of a cheque: "bank side amount key date", by bank, side and amount.
+    QStringList linesOf(const QString& chequeNo) {
+        QStringList out;
+        for (const QVariantMap& r : rows(db(),
+                                         "SELECT AccountID, DC, Amount, LineID, IFNULL(OD2, '-') AS OD2 FROM "
+                                         "CarriedBankLine WHERE ChequeNo = ? ORDER BY AccountID, DC, Amount",
+                                         {chequeNo}))
+            out << QStringLiteral("%1 %2 %3 %4 %5")
+                       .arg(r.value("AccountID").toLongLong())
+                       .arg(r.value("DC").toString(), format00(r.value("Amount").toDouble()))
+                       .arg(r.value("LineID").toLongLong())
+                       .arg(r.value("OD2").toString());
+        return out;
+    }
+    static QString lineText(qint64 bank, const char* dc, double amount, qint64 key, const QString& cleared) {
+        return QStringLiteral("%1 %2 %3 %4 %5").arg(bank).arg(dc, format00(amount)).arg(key).arg(cleared);
+    }
+    QString waiting(qint64 bank, const QDate& from) {
+        const BankRecoTotals t = bankRecoSums(bank, from, from.addMonths(1).addDays(-1));
+        return t.waitingDeposit.format00() + "/" + t.waitingIssued.format00();
+    }
+
     qint64 first = 0, line111 = 0;
     QString closing, next;
 };
@@ -90,6 +158,213 @@ TEST_F(CarriedLineKeyTest, AChequeSavedAgainThereKeepsItsLineAndItsClearingDate)
     EXPECT_EQ(carried(), (QStringList{"111 3000.00 2025-04-05", "333 500.00 -"}));
     EXPECT_EQ(lineOf("111"), line111);
     EXPECT_EQ(lineOf("333"), line333);
+}
+
+// Vouchers of two cheques of one bank, 1,000 and 2,500 (also 1,500 and 2,500; 3,000 and 2,000),
+// each with one line cleared here (the first in HDFC Bank, the second in State Bank); the closed year then saves each again as it was, with the two
+// lines in the other order, or with the first or the second removed. After the update every
+// remaining line has its own key and clearing date, a removed line's key is gone with its date, the
+// reconciliation waits for what is not cleared, the year after carries that on, and a date typed
+// on a list read before the update is stored on its own cheque.
+TEST_F(CarriedLineKeyTest, ATwoLineVoucherSavedAgainInAnyOrderKeepsEachChequesKeyAndDate) {
+    struct Pair {
+        double a, b;
+    };
+    const Pair pairs[] = {{1000, 2500}, {1500, 2500}, {3000, 2000}};
+    enum Resave { Same, Swapped, FirstRemoved, SecondRemoved };
+    const char* const resaveNames[] = {"same order", "other order", "first removed", "second removed"};
+    struct Voucher {
+        QString cheque;
+        Pair pair;
+        Resave resave;
+        bool clearA;  // the line of a is cleared here (an HDFC Bank voucher), else the line of b (State Bank)
+        qint64 id = 0, keyA = 0, keyB = 0;
+        qint64 bank() const { return clearA ? kBkHdfc : kBkState; }
+    };
+    QVector<Voucher> vouchers;
+    for (const Pair& p : pairs)
+        for (Resave r : {Same, Swapped, FirstRemoved, SecondRemoved})
+            for (bool clearA : {true, false})
+                vouchers.push_back({QString("%1-%2-%3").arg(p.a).arg(int(r)).arg(clearA ? "a" : "b"), p, r, clearA});
+    for (Voucher& v : vouchers)
+        v.id = journal({{v.bank(), v.pair.a, false}, {v.bank(), v.pair.b, false}}, v.cheque);
+    closing = login().CompanyFolder;
+    next = changeYearAndLogIn(QDate(2025, 4, 1), QDate(2026, 3, 31));
+    const QString day = "2025-04-05";
+    for (Voucher& v : vouchers) {
+        v.keyA = lineOf(v.cheque, v.bank(), v.pair.a);
+        v.keyB = lineOf(v.cheque, v.bank(), v.pair.b);
+        ASSERT_NE(v.keyA, 0);
+        ASSERT_NE(v.keyB, 0);
+        storeCarriedClearingDate(v.clearA ? v.keyA : v.keyB, QDate(), QDate::fromString(day, Qt::ISODate));
+    }
+    openYearAndLogIn(closing);
+    for (const Voucher& v : vouchers) {
+        const BankLine a{v.bank(), v.pair.a, false}, b{v.bank(), v.pair.b, false};
+        const QVector<QVector<BankLine>> lines = {{a, b}, {b, a}, {b}, {a}};
+        journal(lines.at(v.resave), v.cheque, v.id);
+    }
+    openYearAndLogIn(next);
+    update();
+    // By hand: State Bank waits for a in the same and the other order and with the second removed
+    // (3 x (1,000 + 1,500 + 3,000)); HDFC Bank for b in the same and the other order and with the
+    // first removed (3 x (2,500 + 2,500 + 2,000)).
+    EXPECT_EQ(waiting(kBkState, QDate(2025, 4, 1)), "0.00/16500.00");
+    EXPECT_EQ(waiting(kBkHdfc, QDate(2025, 4, 1)), "0.00/21000.00");
+    for (const Voucher& v : vouchers) {
+        SCOPED_TRACE((v.cheque + ", " + resaveNames[v.resave]).toStdString());
+        const QString dateA = v.clearA ? day : "-", dateB = v.clearA ? "-" : day;
+        QStringList expected;
+        if (v.resave != FirstRemoved)
+            expected << lineText(v.bank(), "C", v.pair.a, v.keyA, dateA);
+        if (v.resave != SecondRemoved)
+            expected << lineText(v.bank(), "C", v.pair.b, v.keyB, dateB);
+        expected.sort();
+        QStringList held = linesOf(v.cheque);
+        held.sort();
+        EXPECT_EQ(held, expected);
+    }
+    // The year after carries on what is not cleared.
+    const QString second = next;
+    changeYearAndLogIn(QDate(2026, 4, 1), QDate(2027, 3, 31));
+    EXPECT_EQ(waiting(kBkState, QDate(2026, 4, 1)), "0.00/16500.00");
+    EXPECT_EQ(waiting(kBkHdfc, QDate(2026, 4, 1)), "0.00/21000.00");
+    // A list read before the update: a date typed on a line still waiting is stored on its own
+    // cheque; on a removed line it is refused.
+    openYearAndLogIn(second);
+    for (const Voucher& v : vouchers) {
+        SCOPED_TRACE((v.cheque + ", " + resaveNames[v.resave]).toStdString());
+        const bool aGone = v.resave == FirstRemoved, bGone = v.resave == SecondRemoved;
+        const qint64 typed = v.clearA ? v.keyB : v.keyA;
+        const bool gone = v.clearA ? bGone : aGone;
+        if (gone) {
+            EXPECT_THROW(storeCarriedClearingDate(typed, QDate(), QDate(2025, 4, 9)), PostingRefused);
+            continue;
+        }
+        storeCarriedClearingDate(typed, QDate(), QDate(2025, 4, 9));
+        const double amount = v.clearA ? v.pair.b : v.pair.a;
+        EXPECT_EQ(scalar(db(), "SELECT OD2 FROM CarriedBankLine WHERE LineID = ?", {lineOf(v.cheque, v.bank(), amount)})
+                      .toString(),
+                  "2025-04-09");
+    }
+}
+
+// A voucher waiting in two banks: a transfer from State Bank to HDFC Bank, and a deposit of the same
+// amount into each. Each bank's line keeps its own key and clearing date over the update after the
+// closed year saves the vouchers again with their lines in the other order.
+TEST_F(CarriedLineKeyTest, AVoucherWaitingInTwoBanksKeepsEachBanksLine) {
+    const QVector<BankLine> transfer{{kBkState, 5000, false}, {kBkHdfc, 5000, true}};
+    const QVector<BankLine> deposits{{kBkState, 1000, true}, {kBkHdfc, 1000, true}};
+    const qint64 t = journal(transfer, "T1");
+    const qint64 d = journal(deposits, "T2");
+    closing = login().CompanyFolder;
+    next = changeYearAndLogIn(QDate(2025, 4, 1), QDate(2026, 3, 31));
+    const QStringList before{linesOf("T1").join("; "), linesOf("T2").join("; ")};
+    storeCarriedClearingDate(lineOf("T1", kBkHdfc, 5000), QDate(), QDate(2025, 4, 6));
+    storeCarriedClearingDate(lineOf("T2", kBkHdfc, 1000), QDate(), QDate(2025, 4, 7));
+    const QStringList cleared{linesOf("T1").join("; "), linesOf("T2").join("; ")};
+    ASSERT_NE(cleared, before);
+    openYearAndLogIn(closing);
+    journal({transfer[1], transfer[0]}, "T1", t);
+    journal({deposits[1], deposits[0]}, "T2", d);
+    openYearAndLogIn(next);
+    update();
+    EXPECT_EQ((QStringList{linesOf("T1").join("; "), linesOf("T2").join("; ")}), cleared);
+    EXPECT_EQ(waiting(kBkState, QDate(2025, 4, 1)), "1000.00/5000.00");
+    EXPECT_EQ(waiting(kBkHdfc, QDate(2025, 4, 1)), "0.00/0.00");
+}
+
+// Cheque 111 waiting here, cleared late in the closed year, so the update carries no line; cheque
+// 222 written there after: the next update gives 222 a key of its own, and a date typed on 111's
+// row of a list read before is refused, never stored on 222.
+TEST_F(CarriedLineKeyTest, AKeyOfALineNoLongerCarriedIsNotGivenToTheNextLine) {
+    first = cheque(3000, QDate(2025, 3, 20), "111");
+    closing = login().CompanyFolder;
+    next = changeYearAndLogIn(QDate(2025, 4, 1), QDate(2026, 3, 31));
+    line111 = lineOf("111");
+    openYearAndLogIn(closing);
+    storeClearingDate(first, QDate(2025, 3, 20), QDate(), QDate(2025, 3, 28));
+    openYearAndLogIn(next);
+    update();
+    EXPECT_EQ(carried(), QStringList());
+    openYearAndLogIn(closing);
+    cheque(7000, QDate(2025, 3, 22), "222");
+    openYearAndLogIn(next);
+    update();
+    EXPECT_EQ(carried(), (QStringList{"222 7000.00 -"}));
+    EXPECT_GT(lineOf("222"), line111);
+    EXPECT_THROW(storeCarriedClearingDate(line111, QDate(), QDate(2025, 4, 6)), PostingRefused);
+    EXPECT_EQ(carried(), (QStringList{"222 7000.00 -"}));
+}
+
+// Over updates in a row the keys of carried lines are never given again: a line new to the carry
+// takes a key above every key given before, also once every carried line has gone.
+TEST_F(CarriedLineKeyTest, ACarriedLinesKeyIsNeverGivenAgainOverUpdatesInARow) {
+    const qint64 a = cheque(1000, QDate(2025, 3, 10), "A");
+    closing = login().CompanyFolder;
+    next = changeYearAndLogIn(QDate(2025, 4, 1), QDate(2026, 3, 31));
+    QList<qint64> given{lineOf("A")};
+    // Each round: what the closed year does, then the update; the cheque whose key is new.
+    struct Round {
+        const char* name;
+        std::function<qint64()> closedYear;  // the voucher to look at
+        const char* newCheque;
+        QStringList carriedAfter;
+    };
+    qint64 b = 0, c = 0;
+    const Round rounds[] = {
+        {"B written", [&] { return b = cheque(2000, QDate(2025, 3, 11), "B"); }, "B",
+         {"A 1000.00 -", "B 2000.00 -"}},
+        {"A deleted, C written",
+         [&] {
+             BankPosting::remove(VoucherPosting::stampOf(a));
+             return c = cheque(3000, QDate(2025, 3, 12), "C");
+         },
+         "C", {"B 2000.00 -", "C 3000.00 -"}},
+        {"B and C cleared there",
+         [&] {
+             storeClearingDate(b, QDate(2025, 3, 11), QDate(), QDate(2025, 3, 29));
+             storeClearingDate(c, QDate(2025, 3, 12), QDate(), QDate(2025, 3, 29));
+             return qint64(0);
+         },
+         nullptr, {}},
+        {"D written after every carried line has gone", [&] { return cheque(4000, QDate(2025, 3, 13), "D"); }, "D",
+         {"D 4000.00 -"}},
+    };
+    for (const Round& r : rounds) {
+        SCOPED_TRACE(r.name);
+        openYearAndLogIn(closing);
+        r.closedYear();
+        openYearAndLogIn(next);
+        update();
+        EXPECT_EQ(carried(), r.carriedAfter);
+        if (r.newCheque) {
+            const qint64 key = lineOf(r.newCheque);
+            for (qint64 old : given)
+                EXPECT_GT(key, old);
+            given << key;
+        }
+    }
+}
+
+// A clearing date given in the second of three years to the cheque the first carried into it is a
+// change the third year carries: the third year's opening says its previous year changed.
+TEST_F(CarriedLineKeyTest, AClearingDateGivenInAMiddleYearIsToldToTheYearAfter) {
+    cheque(3000, QDate(2025, 3, 20), "111");
+    const QString second = changeYearAndLogIn(QDate(2025, 4, 1), QDate(2026, 3, 31));
+    const QString third = changeYearAndLogIn(QDate(2026, 4, 1), QDate(2027, 3, 31));
+    msg->clear();
+    openYearAndLogIn(third);
+    EXPECT_TRUE(msg->records().empty()) << msg->texts().join("\n").toStdString();
+    openYearAndLogIn(second);
+    storeCarriedClearingDate(lineOf("111"), QDate(), QDate(2025, 4, 5));
+    msg->clear();
+    openYearAndLogIn(third);
+    EXPECT_TRUE(msg->texts().join("\n").contains("was changed after its figures were carried into this year"))
+        << msg->texts().join("\n").toStdString();
+    // Updated from it, the third year no longer waits for the cheque.
+    update();
+    EXPECT_EQ(waiting(kBkState, QDate(2026, 4, 1)), "0.00/0.00");
 }
 
 }  // namespace
