@@ -7,6 +7,7 @@
 #include "platform/Db.h"
 #include "platform/Format.h"
 #include "platform/Msg.h"
+#include "platform/SqlRows.h"
 
 #include <QStringList>
 
@@ -122,6 +123,90 @@ QVariant booksChangeStamp(const QSqlDatabase& db, const QString& schemaName) {
     if (!tableIn(db, schemaName, QStringLiteral("BooksChange")))
         return QVariant();
     return scalar(db, QStringLiteral("SELECT Stamp FROM %1.BooksChange LIMIT 1").arg(ident(schemaName)));
+}
+
+namespace {
+
+// The rows of one table a later year carries: the columns that count (empty: all of them), and
+// those that do not.
+struct LyCarriedRows {
+    const char* table;
+    const char* where;
+    std::initializer_list<const char*> counted;
+    std::initializer_list<const char*> notCounted;
+};
+const LyCarriedRows kLyCarriedOut[] = {
+    // The items and opening bills: what the carry of the year after reads of them (a year holds
+    // many, and most of Ref's columns are never written for them).
+    {"Ref",
+     "VoucherID = 0",
+     {"RefID", "RefNo", "VchNo", "TransactionType", "AccountID", "Method", "RefAmount", "DC", "DueDate", "EntryDate",
+      "Date", "OT1", "OT2", "OT4", "DrawNo", "DrawName", "SubType", "ON1", "ON2", "ON3", "ON4", "ON6", "CarriedFrom"},
+     {}},
+    {"CarriedLoan", "1", {}, {}},
+    {"CarriedBankLine", "1", {}, {"LineID"}},
+    {"CarriedDrawMonth", "1", {}, {}},
+    {"CarriedWinner", "1", {}, {"AccountName"}},
+    {"CarriedCase", "1", {}, {"CaseRow", "PartyName"}},
+    {"CarriedCaseNumber", "1", {}, {}},
+    {"Ref1", "1", {}, {"AccountName", "AccountsGroupID", "AccountsGroupName", "UnderGroupID", "UnderGroupName"}},
+};
+
+bool lyNamed(std::initializer_list<const char*> names, const QString& column) {
+    return std::any_of(names.begin(), names.end(),
+                       [&column](const char* n) { return column.compare(QLatin1String(n), Qt::CaseInsensitive) == 0; });
+}
+
+}  // namespace
+
+QByteArray carriedOutDigest(const QSqlDatabase& db) {
+    QByteArray out;
+    for (const LyCarriedRows& t : kLyCarriedOut) {
+        const QString table = QString::fromLatin1(t.table);
+        if (!tableIn(db, QStringLiteral("main"), table))
+            continue;
+        QStringList columns;
+        for (const QVariantMap& c : rows(db, QStringLiteral("SELECT name FROM pragma_table_info(?)"), {table})) {
+            const QString name = c.value(QStringLiteral("name")).toString();
+            if ((t.counted.size() == 0 || lyNamed(t.counted, name)) && !lyNamed(t.notCounted, name))
+                columns << ident(name);
+        }
+        // Each row's hash, summed and mixed over the rows: the same rows in any order give the same.
+        // A cell counts by its kind and its value as stored.
+        quint64 sum = 0, mixed = 0, count = 0;
+        SqlRows r(db, QStringLiteral("SELECT %1 FROM main.%2 WHERE %3")
+                          .arg(columns.join(QLatin1Char(',')), ident(table), QString::fromLatin1(t.where)));
+        QByteArray row;
+        while (r.next()) {
+            row.clear();
+            for (int i = 0; i < columns.size(); ++i) {
+                const SqlRows::Cell kind = r.kind(i);
+                row += char('0' + int(kind));
+                if (kind == SqlRows::Cell::Real) {
+                    const double v = r.real(i);
+                    row.append(reinterpret_cast<const char*>(&v), sizeof v);
+                } else if (kind == SqlRows::Cell::Integer) {
+                    const qint64 v = r.integer(i);
+                    row.append(reinterpret_cast<const char*>(&v), sizeof v);
+                } else if (kind == SqlRows::Cell::Text) {
+                    row += r.utf8(i);
+                    row += '\0';
+                }
+            }
+            const quint64 h = qHashBits(row.constData(), size_t(row.size()), 0);
+            sum += h;
+            mixed ^= h * 0x9E3779B97F4A7C15ULL + (h >> 29);
+            ++count;
+        }
+        out += table.toLatin1() + ':' + QByteArray::number(count) + ',' + QByteArray::number(sum) + ',' +
+               QByteArray::number(mixed) + ';';
+    }
+    return out;
+}
+
+void restoreBooksStamp(const QSqlDatabase& db, const QVariant& stamp) {
+    if (!stamp.isNull())
+        exec(db, QStringLiteral("UPDATE main.BooksChange SET Stamp = ?"), {stamp});
 }
 
 void recordCarriedStamp(const QSqlDatabase& db, const QString& fromSchema) {

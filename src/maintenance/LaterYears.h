@@ -30,6 +30,19 @@ QString laterYearsToUpdateText(const QString& folder);
 // something its later years carry from it is written. Null when that file keeps none. Throws DbError.
 QVariant booksChangeStamp(const QSqlDatabase& db, const QString& schemaName);
 
+// What a later year carries of the rows the update from the previous year writes into the year on
+// db (its carried items and own opening bills, running loans, bank lines waiting, draw months and
+// winners, carried cases and case numbers, draw memberships), as a digest: the same rows give the
+// same digest whatever order or row keys they were written under. The copies of names and groups,
+// which a later year takes from its own accounts, and a carried bank line's own key count for
+// nothing. Throws DbError.
+QByteArray carriedOutDigest(const QSqlDatabase& db);
+
+// Puts the books' stamp of the year on db back to stamp (as read before a save that wrote those
+// rows again), when that save changed nothing a later year carries: its later years hear of no
+// change. Runs in the caller's transaction. Throws DbError.
+void restoreBooksStamp(const QSqlDatabase& db, const QVariant& stamp);
+
 // Records in main.YearCarry the change stamp of the closing year in schema fromSchema of db, as
 // the carry just written read it (NULL when that file keeps none: any stamp it keeps later counts
 // as a change). Runs in the caller's transaction. Throws DbError.

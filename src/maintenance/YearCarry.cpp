@@ -753,6 +753,10 @@ void SaveCarryFromPreviousYear(const PreviousYearUpdate& update, const std::func
                                 .arg(file, update.fromFile) +
                             ycUpdateAgain());
     QStringList lines;
+    // A Save that brings nothing new leaves this year's stamp as it was: its later years hear of a
+    // change only when what they carry from it changed (the openings' own writes are heard as ever).
+    QVariant stampBefore;
+    QByteArray carriedBefore;
     try {
         ycWithAttached(db, file, [&] {
             ycRecarry(
@@ -762,8 +766,14 @@ void SaveCarryFromPreviousYear(const PreviousYearUpdate& update, const std::func
                         throw MasterRefusal(QStringLiteral("The previous financial year was changed after the update "
                                                            "read it.") +
                                             ycUpdateAgain());
+                    stampBefore = booksChangeStamp(db, QStringLiteral("main"));
+                    carriedBefore = carriedOutDigest(db);
                 },
-                writeOpenings);
+                [&] {
+                    if (carriedOutDigest(db) == carriedBefore)
+                        restoreBooksStamp(db, stampBefore);
+                    writeOpenings();
+                });
         });
     } catch (const MasterRefusal&) {
         throw;

@@ -12,6 +12,7 @@
 #include "masters/OpeningBalances.h"
 #include "masters/frmOpeningBalances.h"
 #include "app/ToolCode.h"
+#include "maintenance/LaterYears.h"
 #include "maintenance/Repair.h"
 #include "maintenance/frmRemoveNull.h"
 #include "masters/frmAccounts.h"
@@ -357,6 +358,97 @@ TEST_F(LaterYearsTest, AnAccountSavedWithNothingCarriedChangedTellsNoLaterYear) 
             updateAndSave();
     }
     EXPECT_EQ(openingOf(kLoanRavi), 250);
+}
+
+// The update's Save in a middle year tells the year after it only when what that year carries
+// changed: a late cheque of the first year does, brought into the second; a change of the first
+// year that the second carries nothing of (a voucher's narration), or a second Save bringing
+// nothing new, does not.
+TEST_F(LaterYearsTest, AnUpdateSavedWithNothingNewTellsNoLaterYear) {
+    const QString first = login().CompanyFolder;
+    const qint64 issued = cheque(1000, QDate(2025, 3, 1), "801");
+    const QString second = nextYear();
+    const QString third = nextYear();
+
+    struct Step {
+        const char* what;
+        std::function<void()> inFirst;
+        bool thirdTold;
+    } const steps[] = {
+        {"a late cheque", [&] { cheque(2500, QDate(2025, 3, 15), "802"); }, true},
+        {"a narration changed",
+         [&] { exec(db(), "UPDATE Voucher SET LongNarration = 'rent, March' WHERE VoucherID = ?", {issued}); }, false},
+        {"nothing", [] {}, false},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.what);
+        open(first);
+        s.inFirst();
+        open(second);
+        updateAndSave();
+        EXPECT_EQ(toldPreviousChanged(third), s.thirdTold);
+        if (s.thirdTold) {
+            updateAndSave();
+            EXPECT_FALSE(toldPreviousChanged(third));
+        }
+    }
+    // The bank's opening in the third year: the two cheques, 3,500.00 credit.
+    open(third);
+    EXPECT_EQ(openingOf(kLoanBank), -3500);
+}
+
+// The digest of what a later year carries of the update's rows changes with every carried figure of
+// them and with nothing else: not with the order or keys the rows were written under, nor with the
+// copies of names a later year takes from its own accounts.
+TEST_F(LaterYearsTest, TheCarriedRowsDigestFollowsCarriedFiguresOnly) {
+    exec(db(), "INSERT INTO Ref (RefID, VoucherID, Method, AccountID, AccountName, RefAmount, DC, OT1) VALUES "
+               "(-1, 0, 'New Ref', ?, 'Ravi Kumar', 1000, 'D', '7'), (-2, 0, 'New Ref', ?, 'Ravi Kumar', 1000, 'D', '7'), "
+               "(50, 12, 'Adjustment', ?, 'Ravi Kumar', 300, 'C', '7')",
+         {kLoanRavi, kLoanRavi, kLoanRavi});
+    exec(db(), "INSERT INTO CarriedBankLine (LineID, AccountID, VoucherID, Amount, DC, ChequeNo) VALUES "
+               "(1, ?, 40, 1000, 'C', '111'), (2, ?, 41, 2500, 'C', '222')",
+         {kLoanBank, kLoanBank});
+    exec(db(), "INSERT INTO CarriedLoan (PartyID, Rate, Principal, Interest) VALUES (?, 2, 10000, 0)", {kLoanRavi});
+    exec(db(), "INSERT INTO Ref1 (RefID, DrawNo, AccountID, AccountName, RefAmount, SubType) VALUES "
+               "(-1, 5, ?, 'Ravi Kumar', 500, 'Active')",
+         {kLoanRavi});
+    const QByteArray before = carriedOutDigest(db());
+    struct Write {
+        const char* what;
+        const char* sql;
+        const char* undo;
+        bool counts;
+    } const writes[] = {
+        {"an item's amount", "UPDATE Ref SET RefAmount = 900 WHERE RefID = -1",
+         "UPDATE Ref SET RefAmount = 1000 WHERE RefID = -1", true},
+        {"an item's key", "UPDATE Ref SET RefID = -3 WHERE RefID = -2", "UPDATE Ref SET RefID = -2 WHERE RefID = -3", true},
+        {"an item's name copy", "UPDATE Ref SET AccountName = 'RAVI' WHERE VoucherID = 0",
+         "UPDATE Ref SET AccountName = 'Ravi Kumar' WHERE VoucherID = 0", false},
+        {"a receipt's set-off (heard through its voucher)", "UPDATE Ref SET RefAmount = 200 WHERE RefID = 50",
+         "UPDATE Ref SET RefAmount = 300 WHERE RefID = 50", false},
+        {"the items written again in another order",
+         "CREATE TEMP TABLE x AS SELECT * FROM Ref WHERE VoucherID = 0 ORDER BY RefID; DELETE FROM Ref WHERE VoucherID = 0; "
+         "INSERT INTO Ref SELECT * FROM x ORDER BY RefID; DROP TABLE x",
+         "", false},
+        {"a bank line's clearing date", "UPDATE CarriedBankLine SET OD2 = '2025-05-02' WHERE LineID = 2",
+         "UPDATE CarriedBankLine SET OD2 = NULL WHERE LineID = 2", true},
+        {"a bank line's key", "UPDATE CarriedBankLine SET LineID = 9 WHERE LineID = 2",
+         "UPDATE CarriedBankLine SET LineID = 2 WHERE LineID = 9", false},
+        {"a loan's principal", "UPDATE CarriedLoan SET Principal = 9000", "UPDATE CarriedLoan SET Principal = 10000", true},
+        {"a membership closed", "UPDATE Ref1 SET SubType = 'Close'", "UPDATE Ref1 SET SubType = 'Active'", true},
+        {"a membership's name copy", "UPDATE Ref1 SET AccountName = 'RAVI'", "UPDATE Ref1 SET AccountName = 'Ravi Kumar'",
+         false},
+        {"a case number", "INSERT INTO CarriedCaseNumber VALUES ('New Case', 12)", "DELETE FROM CarriedCaseNumber", true},
+    };
+    for (const Write& w : writes) {
+        SCOPED_TRACE(w.what);
+        for (const QString& st : QString::fromUtf8(w.sql).split("; "))
+            exec(db(), st);
+        EXPECT_EQ(carriedOutDigest(db()) != before, w.counts);
+        if (*w.undo)
+            exec(db(), QString::fromUtf8(w.undo));
+        EXPECT_EQ(carriedOutDigest(db()), before);
+    }
 }
 
 }  // namespace
