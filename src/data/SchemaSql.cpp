@@ -2105,7 +2105,9 @@ CREATE TABLE IF NOT EXISTS "CarriedDrawMonth" ("RowNo" INTEGER PRIMARY KEY, "Yea
 -- by this year's key of the membership (RefID), so that the next update brings what the closing year
 -- changed since and leaves what this year changed itself.
 CREATE TABLE IF NOT EXISTS "CarriedMembership" ("RefID" REAL, "FromRefID" REAL, "AccountID" REAL, "DrawNo" REAL, "DrawName" TEXT, "RefAmount" REAL, "SubType" TEXT);
-CREATE TABLE IF NOT EXISTS "CarriedWinner" ("RowNo" INTEGER PRIMARY KEY, "YearText" TEXT, "VoucherID" INTEGER, "EntryDate" TEXT, "VchNo" REAL, "AccountName" TEXT, "DrawNo" REAL, "DrawName" TEXT, "TotalAmount" REAL, "DrawAmount" REAL);
+-- A winner entry names its member's account (AccountID, none for an entry carried before it was
+-- kept) and shows it under the name this year gives it.
+CREATE TABLE IF NOT EXISTS "CarriedWinner" ("RowNo" INTEGER PRIMARY KEY, "YearText" TEXT, "VoucherID" INTEGER, "EntryDate" TEXT, "VchNo" REAL, "AccountName" TEXT, "DrawNo" REAL, "DrawName" TEXT, "TotalAmount" REAL, "DrawAmount" REAL, "AccountID" INTEGER);
 )SQL";
 
 const char* const kCompanyListSql = R"SQL(

@@ -38,6 +38,10 @@ void markKeysByName(const QSqlDatabase& db);
 // accounts held apart. Throws DbError.
 void dropCarriedOfApart(const QSqlDatabase& db, const QSet<qint64>& apart);
 
+// Gives the carried winner entries (CarriedWinner) the name this year's account of each holds, for
+// the accounts up to bound not held apart. Throws DbError.
+void nameCarriedWinners(const QSqlDatabase& db, qint64 bound, const QSet<qint64>& apart = {});
+
 // Raises the restored company file's mark of account keys (KeyMark "Account") above every key its
 // later years hold (the companies of the data path whose previous-year link leads back to folder),
 // so that its next new account takes no key a later year holds as one of its own. A later year

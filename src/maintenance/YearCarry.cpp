@@ -78,12 +78,25 @@ QString ycOwnDrawMonthsSql(const QString& schema) {
                           "SubType = 'Draw' ORDER BY EntryDate, VchNo DESC")
         .arg(ident(schema));
 }
+// What names a winner entry and what is shown of it; the winner's account (AccountID) is carried
+// beside them, so that the entry shows the account under this year's name.
 const QString kYcWinnerColumns =
     QStringLiteral("YearText, VoucherID, EntryDate, VchNo, AccountName, DrawNo, DrawName, TotalAmount, DrawAmount");
+const QString kYcWinnerRowColumns = kYcWinnerColumns + QStringLiteral(", AccountID");
 QString ycOwnWinnersSql(const QString& schema) {
-    return QStringLiteral("SELECT ?, VoucherID, EntryDate, VchNo, AccountName, ON1, OT1, TotalAmount, ON5 FROM %1.Voucher "
-                          "WHERE TransactionType = 'Winner Entry' ORDER BY EntryDate, VchNo")
+    return QStringLiteral("SELECT ?, VoucherID, EntryDate, VchNo, AccountName, ON1, OT1, TotalAmount, ON5, AccountID FROM "
+                          "%1.Voucher WHERE TransactionType = 'Winner Entry' ORDER BY EntryDate, VchNo")
         .arg(ident(schema));
+}
+// The winner entries a year carried in, as kYcWinnerRowColumns (a file made before the winner's
+// account was carried gives none for it).
+QString ycStoredWinnersSql(const QSqlDatabase& db, const QString& schema) {
+    const bool account = scalar(db, QStringLiteral("SELECT COUNT(*) FROM pragma_table_info('CarriedWinner', ?) WHERE name = "
+                                                   "'AccountID' COLLATE NOCASE"),
+                                {schema})
+                             .toInt() > 0;
+    return QStringLiteral("SELECT %1, %2 FROM %3.CarriedWinner ORDER BY RowNo")
+        .arg(kYcWinnerColumns, account ? QStringLiteral("AccountID") : QStringLiteral("NULL"), ident(schema));
 }
 
 QString ycYearText(const QDate& start, const QDate& end) { return formatDate(start) + QStringLiteral(" To ") + formatDate(end); }
@@ -164,7 +177,7 @@ YcRows ycCarriedOut(const QSqlDatabase& db, int depth) {
     if (hasYearCarry(db)) {
         out.bankLines = ycRead(db, ycStoredBankLinesSql(QStringLiteral("main")), {kYcNoBound});
         out.drawMonths = ycRead(db, QStringLiteral("SELECT %1 FROM CarriedDrawMonth ORDER BY RowNo").arg(kYcDrawMonthColumns), {});
-        out.winners = ycRead(db, QStringLiteral("SELECT %1 FROM CarriedWinner ORDER BY RowNo").arg(kYcWinnerColumns), {});
+        out.winners = ycRead(db, ycStoredWinnersSql(db, QStringLiteral("main")), {});
     } else {
         out = ycLegacyCarriedInto(db, depth);
     }
@@ -468,15 +481,16 @@ YearCarryCounts writeYearCarry(const QSqlDatabase& db, const QString& fromSchema
     if (stored) {
         exec(db, QStringLiteral("INSERT INTO main.CarriedDrawMonth (%1) SELECT %1 FROM %2.CarriedDrawMonth ORDER BY RowNo")
                      .arg(kYcDrawMonthColumns, s));
-        exec(db, QStringLiteral("INSERT INTO main.CarriedWinner (%1) SELECT %1 FROM %2.CarriedWinner ORDER BY RowNo")
-                     .arg(kYcWinnerColumns, s));
+        exec(db, QStringLiteral("INSERT INTO main.CarriedWinner (%1) ").arg(kYcWinnerRowColumns) +
+                     ycStoredWinnersSql(db, fromSchema));
     } else {
         ycInsertRows(db, QStringLiteral("CarriedDrawMonth"), kYcDrawMonthColumns, legacy.drawMonths);
-        ycInsertRows(db, QStringLiteral("CarriedWinner"), kYcWinnerColumns, legacy.winners);
+        ycInsertRows(db, QStringLiteral("CarriedWinner"), kYcWinnerRowColumns, legacy.winners);
     }
     exec(db, QStringLiteral("INSERT INTO main.CarriedDrawMonth (%1) ").arg(kYcDrawMonthColumns) + ycOwnDrawMonthsSql(fromSchema),
          {text});
-    exec(db, QStringLiteral("INSERT INTO main.CarriedWinner (%1) ").arg(kYcWinnerColumns) + ycOwnWinnersSql(fromSchema), {text});
+    exec(db, QStringLiteral("INSERT INTO main.CarriedWinner (%1) ").arg(kYcWinnerRowColumns) + ycOwnWinnersSql(fromSchema),
+         {text});
 
     exec(db, QStringLiteral("DELETE FROM main.YearCarry"));
     exec(db, QStringLiteral("INSERT INTO main.YearCarry (FromFolder, FromStart, FromEnd, HighestAccountID, CarriedOn) "
@@ -566,6 +580,7 @@ std::optional<QString> fillYearCarryOnce(const QSqlDatabase& db) {
                 return;
             }
             dropCarriedOfApart(db, shared.apart);
+            nameCarriedWinners(db, shared.bound, shared.apart);
             markKeysByName(db);
             // The clearing dates this year gave its carried lines, by their voucher in the year before.
             if (tableIn(db, QStringLiteral("main"), QStringLiteral("CarriedClearing")))
@@ -644,6 +659,7 @@ SharedAccounts ycRecarry(const QSqlDatabase& db, const QString& file, const QStr
     }
     writeYearCarry(db, kYcAttached, file, folder, bound);
     dropCarriedOfApart(db, shared.apart);
+    nameCarriedWinners(db, bound, shared.apart);
     if (shared.byName)
         markKeysByName(db);
     const QStringList kinds = {QStringLiteral("Running loans"), QStringLiteral("Bank lines waiting for clearance"),

@@ -5,6 +5,7 @@
 #include "data/Schema.h"
 #include "entries/QuickEntry.h"
 #include "maintenance/YearCarriedCases.h"
+#include "maintenance/YearAccountKeys.h"
 #include "maintenance/YearCarry.h"
 #include "maintenance/YearMemberships.h"
 #include "masters/CarryForward.h"
@@ -898,9 +899,12 @@ YearChangeResult ChangeFinancialYear(const YearChangeRequest& request, const Yea
                 // year's file for them.
                 rest.carry.linesSchema = QStringLiteral("lines");
                 exec(db, QStringLiteral("ATTACH DATABASE ? AS lines"), {rest.carry.linesFile});
-                writeYearCarry(db, QStringLiteral("old"), yearCompanyFile(closing.folder), closing.folder,
-                               scalar(db, QStringLiteral("SELECT IFNULL(MAX(AccountID), 0) FROM main.Account")).toLongLong(),
+                const qint64 copied =
+                    scalar(db, QStringLiteral("SELECT IFNULL(MAX(AccountID), 0) FROM main.Account")).toLongLong();
+                writeYearCarry(db, QStringLiteral("old"), yearCompanyFile(closing.folder), closing.folder, copied,
                                &rest.carry);
+                // The winners of the years before under the names their accounts have now.
+                nameCarriedWinners(db, copied);
                 yearResetKeptSums(db);
                 tx.commit();
             }

@@ -66,6 +66,9 @@ void rewriteAccountCopies(const QSqlDatabase& db, qint64 id, const QString& name
                             "json_type(Voucher, '$.PartyName') IS NOT NULL THEN json_set(Voucher, '$.PartyName', ?) "
                             "ELSE Voucher END WHERE PartyID=? AND PartyName IS NOT ? COLLATE BINARY"),
          {name, name, id, name});
+    // So does an earlier year's winner entry of the account.
+    exec(db, QStringLiteral("UPDATE CarriedWinner SET AccountName=? WHERE AccountID=? AND AccountName IS NOT ? COLLATE BINARY"),
+         {name, id, name});
     // The posting account of a loan type is found again by its name.
     exec(db, QStringLiteral("UPDATE LoanMaster SET AccountName=? WHERE AccountID=?"), {name, id});
 }

@@ -11,6 +11,7 @@
 #include "draws/frmTransferMonthlyDraw.h"
 #include "draws/frmWinnerEntry.h"
 #include "maintenance/YearChange.h"
+#include "masters/AccountService.h"
 #include "masters/frmOpeningBalances.h"
 #include "support/ScriptedMsg.h"
 
@@ -244,6 +245,49 @@ TEST_F(DrawYearChangeTest, TheUpdateBringsMembershipsGivenChangedAndClosedLate) 
     EXPECT_TRUE(said.contains("Draw memberships: 0 given, 0 changed, 0 closed in the previous year brought."))
         << said.toStdString();
     EXPECT_EQ(memberships().size(), 4);
+}
+
+// The winner entries of the years before are listed under the name this year gives the winner: a
+// rename made in the closed year after the change does not reach them, one made here does, and the
+// next year change carries them under the name they have here, also from a file that did not yet
+// carry the winner's account.
+TEST_F(DrawYearChangeTest, EarlierWinnersAreListedUnderThisYearsNames) {
+    const qint64 ravi = addMembership(kDrRavi, 1, 1000);
+    postDrawMonth(DrawMonthPost{1, QDate(2024, 5, 1), {}});
+    saveWinnerEntry(WinnerEntryInput{QDate(2024, 6, 5), "1", "Ravi Kumar", ravi, Amount::fromPaise(100000),
+                                     Amount::fromPaise(90000)});
+    const auto rename = [](const QString& name) {
+        const QVariantMap a = storedAccountById(kDrRavi).value().row;
+        AccountRecord r;
+        r.id = kDrRavi;
+        r.name = name;
+        r.groupName = a.value("AccountsGroupName").toString();
+        saveAccount(r, {}, {});
+    };
+    const auto winners = [] {
+        QStringList out;
+        for (const WinnerRow& w : winnerList())
+            out << w.partyName;
+        return out;
+    };
+    const QString first = login().CompanyFolder;
+    const QString second = changeYearAndLogIn(QDate(2025, 4, 1), QDate(2026, 3, 31));
+    openYearAndLogIn(first);
+    rename("Ravi Kumar Patil");
+    openYearAndLogIn(second);
+    {
+        frmOpeningBalances w;
+        w.lblAutoUpdate_Click();
+        w.cmdSave_Click();
+    }
+    EXPECT_EQ(winners(), QStringList{"Ravi Kumar"});
+    rename("Ravi K.");
+    EXPECT_EQ(winners(), QStringList{"Ravi K."});
+    // A file written before the winner's account was carried holds none: its winners go on under
+    // the names they were carried with.
+    exec(db(), "ALTER TABLE CarriedWinner DROP COLUMN AccountID");
+    changeYearAndLogIn(QDate(2026, 4, 1), QDate(2027, 3, 31));
+    EXPECT_EQ(winners(), QStringList{"Ravi K."});
 }
 
 }  // namespace
