@@ -138,16 +138,24 @@ TypedYears loginYears() {
 
 // What a typed text comes to: the box's new text and the date its picker then holds; nothing for
 // a text that is no date, or a date the picker cannot hold (the box would show another date than
-// its picker).
+// its picker). A refusal's message goes into refusal when it is given.
 std::optional<std::pair<QString, QDate>> typedDateIn(const QString& text, const QDateEdit* picker, YearRule rule,
-                                                     TypedYears years) {
+                                                     TypedYears years, QString* refusal = nullptr) {
     const QDate low = picker->minimumDate();
     const QDate high = picker->maximumDate();
     const TypedDateResult r =
         completeTypedDate(text, rule, low, high, picker->date(), years.start, years.end, clockToday());
     const QDate held = r.pickerDate;
-    if (!r.valid || !held.isValid() || held < low || held > high || formatDate(held) != r.boxText)
+    if (!r.valid || !held.isValid() || held < low || held > high || formatDate(held) != r.boxText) {
+        if (refusal) {
+            // A real date the picker cannot hold is told as lying outside its dates.
+            QDate outside = r.outside;
+            if (r.valid && r.date.isValid() && (r.date < low || r.date > high))
+                outside = r.date;
+            *refusal = outside.isValid() ? dateOutsideText(outside, low, high) : notADateText();
+        }
         return std::nullopt;
+    }
     return std::pair{r.boxText, held};
 }
 
@@ -163,9 +171,10 @@ void showTypedDate(QLineEdit* box, QDateEdit* picker, const std::pair<QString, Q
 // a text that is no date gets the message and the box keeps the focus.
 bool takeTypedText(QLineEdit* box, QDateEdit* picker, YearRule rule, TypedYears years, QWidget* next,
                    const std::function<void()>& followUp) {
-    const auto taken = typedDateIn(box->text(), picker, rule, years);
+    QString refusal;
+    const auto taken = typedDateIn(box->text(), picker, rule, years, &refusal);
     if (!taken) {
-        Msg::info(notADateText());
+        Msg::info(refusal);
         box->setFocus();
         return false;
     }
@@ -348,9 +357,10 @@ void DateBox::dropTyping() {
 bool DateBox::finishTyping() {
     if (!m_typing)
         return true;
-    const auto taken = typedDateIn(m_typed, this, YearRule::ShortText, loginYears());
+    QString refusal;
+    const auto taken = typedDateIn(m_typed, this, YearRule::ShortText, loginYears(), &refusal);
     if (!taken) {
-        Msg::info(notADateText());
+        Msg::info(refusal);
         showTyped(int(m_typed.size()));
         return false;
     }
@@ -513,8 +523,11 @@ TypedDateResult completeTypedDate(const QString& typed, YearRule rule, const QDa
         // A full date is taken as typed, however short its year ("1-1-5" is 01-01-2005), and only
         // within the limits: a date outside the year is refused, never moved into it.
         const QDate withYear(*dm->year, dm->month, dm->day);
-        if (!withYear.isValid() || withYear == kZeroDate || !inRange(withYear))
+        if (!withYear.isValid() || withYear == kZeroDate || !inRange(withYear)) {
+            if (withYear.isValid() && withYear != kZeroDate)
+                r.outside = withYear;
             return r;
+        }
         r.valid = true;
         r.date = withYear;
         r.boxText = formatDate(withYear);
@@ -537,8 +550,12 @@ TypedDateResult completeTypedDate(const QString& typed, YearRule rule, const QDa
         const QDate again(year, date.month(), date.day());
         if (inRange(again))
             pick = again;
-        else if (!inRange(date))
-            return TypedDateResult();  // the picker takes neither: refused, so box and picker never differ
+        else if (!inRange(date)) {
+            // the picker takes neither: refused, so box and picker never differ
+            TypedDateResult refused;
+            refused.outside = date;
+            return refused;
+        }
         r.boxText = dmyText(date.day(), date.month(), year);
         break;
     }
@@ -577,6 +594,15 @@ TypedDateResult completeTypedDate(const QString& typed, YearRule rule, const QDa
     r.valid = true;
     r.pickerDate = pick;
     return r;
+}
+
+QString dateOutsideText(const QDate& date, const QDate& minimum, const QDate& maximum) {
+    const LoginState& ls = login();
+    const bool financialYear = minimum == ls.FyStart && maximum == ls.FyEnd;
+    return notADateText() + QStringLiteral("\n\n") + formatDate(date) +
+           (financialYear ? QStringLiteral(" lies outside the financial year ")
+                          : QStringLiteral(" lies outside the dates this box takes, ")) +
+           formatDate(minimum) + QStringLiteral(" To ") + formatDate(maximum) + QLatin1Char('.');
 }
 
 bool isTypedDateKey(const QKeyEvent* e) {

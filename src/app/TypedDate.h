@@ -27,7 +27,8 @@ namespace hv {
 // with its picker, or a DateBox typed into): the text typed is completed by the box's year rule
 // when the user leaves it, by Enter, by Tab or Shift+Tab, or by a click elsewhere (or an access
 // key). A date is written back "dd-MM-yyyy" and its picker holds it; a text that is no date, or a
-// date the picker cannot hold, gets "Date not valid!!!" once, the click or key that would have
+// date the picker cannot hold, gets "Date not valid!!!" once (a real date outside the picker's
+// range with the reason and the dates it takes, dateOutsideText), the click or key that would have
 // left goes no further, and the focus stays in the box with the text as typed, to be selected
 // (Ctrl+A, Home, End, Shift+Home) and typed over. A box never shows a date its picker does not
 // hold. Only Enter moves on to the box's next control; Tab goes on in the tab order, and a click
@@ -106,6 +107,7 @@ struct TypedDateResult {
     QString boxText;      // the box's new text ("dd-MM-yyyy")
     QDate date;           // the completed date offered to the picker
     QDate pickerDate;     // the date the picker holds afterwards
+    QDate outside;        // when refused: the real date the text gives, which lies outside the limits
 };
 
 // The completion rule without widgets: the typed text, the picker's limits and current date,
@@ -113,6 +115,10 @@ struct TypedDateResult {
 TypedDateResult completeTypedDate(const QString& typed, YearRule rule, const QDate& minimum, const QDate& maximum,
                                   const QDate& pickerDate, int fyStartYear, int fyEndYear,
                                   const QDate& today = clockToday());
+
+// The refusal of a date outside a box's limits: "Date not valid!!!", then the date and the dates
+// the box takes, named as the financial year when they are the open year's.
+QString dateOutsideText(const QDate& date, const QDate& minimum, const QDate& maximum);
 
 // True when a key may reach a typed date box: digits, "-", ".", "/", Backspace, Esc, Enter and
 // keys that type nothing (arrows, Home, Delete, Tab), and Ctrl+A and Ctrl+C, which select and

@@ -27,7 +27,44 @@ double lbiInterest(double amount, bool debit, double days, const InterestTerms& 
     return (debit ? t.debitRate : t.creditRate) / 100.0 * (amount / 30.0) * days;
 }
 
+// The receipts a refusal names; the rest are counted.
+constexpr qsizetype kNamedReceipts = 5;
+
+VoucherMention lbiVoucherMention(const QSqlDatabase& db, qint64 voucherId) {
+    VoucherMention m;
+    m.voucherId = voucherId;
+    const QVariantMap v = firstRow(
+        db, QStringLiteral("SELECT TransactionType, SubType, EntryDate FROM Voucher WHERE VoucherID = ?"), {voucherId});
+    m.kind = v.value(QStringLiteral("TransactionType")).toString();
+    m.subKind = v.value(QStringLiteral("SubType")).toString();
+    m.date = dateFromIso(v.value(QStringLiteral("EntryDate")));
+    return m;
+}
+
 }  // namespace
+
+QString voucherMentionText(const VoucherMention& v) {
+    if (v.voucherId <= 0)
+        return QStringLiteral("a receipt of an earlier year");
+    QString kind = v.kind.trimmed().isEmpty() ? QStringLiteral("Entry") : v.kind.trimmed();
+    if (!v.subKind.trimmed().isEmpty() && v.subKind.trimmed().compare(kind, Qt::CaseInsensitive) != 0)
+        kind += QStringLiteral(" (") + v.subKind.trimmed() + QLatin1Char(')');
+    QString text = kind;
+    if (v.date.isValid())
+        text += QStringLiteral(" of ") + formatDate(v.date);
+    return text + QStringLiteral(", Voucher ID ") + QString::number(v.voucherId);
+}
+
+QString interestDeleteRefusalText(const VoucherMention& refused, const QVector<VoucherMention>& receipts,
+                                  qsizetype receiptsInAll) {
+    QString text = QStringLiteral("The ") + voucherMentionText(refused) +
+                   QStringLiteral(", can't be deleted: receipts are set off against it.\n");
+    for (const VoucherMention& r : receipts)
+        text += QStringLiteral("\n") + voucherMentionText(r);
+    if (receiptsInAll > receipts.size())
+        text += QStringLiteral("\nand %1 more").arg(receiptsInAll - receipts.size());
+    return text + QStringLiteral("\n\nDelete or change those receipts first. Nothing was deleted.");
+}
 
 QString interestCellText(const InterestRow& r, int column) {
     switch (column) {
@@ -225,13 +262,20 @@ qsizetype deleteInterestVouchers(const QVector<InterestRow>& rows) {
         others << id;
     }
     const QString setOff =
-        QStringLiteral("SELECT 1 FROM Ref A WHERE A.Method = 'Adjustment' AND IFNULL(A.VoucherID, 0) NOT IN (%1) "
+        QStringLiteral("SELECT DISTINCT IFNULL(A.VoucherID, 0) AS ReceiptID FROM Ref A WHERE A.Method = 'Adjustment' "
+                       "AND IFNULL(A.VoucherID, 0) NOT IN (%1) "
                        "AND (A.ON6 = ? OR A.RefID IN (SELECT RefID FROM Ref WHERE VoucherID = ? "
-                       "AND IFNULL(Method, '') <> 'Adjustment' AND RefID IS NOT NULL AND RefID <> 0)) LIMIT 1")
+                       "AND IFNULL(Method, '') <> 'Adjustment' AND RefID IS NOT NULL AND RefID <> 0)) ORDER BY 1")
             .arg(marks.join(QLatin1Char(',')));
-    for (qint64 id : ids)
-        if (scalar(db, setOff, QVariantList(others) << id << id).isValid())
-            throw InterestDeleteRefused();
+    for (qint64 id : ids) {
+        const QVector<QVariantMap> receipts = hv::rows(db, setOff, QVariantList(others) << id << id);
+        if (receipts.isEmpty())
+            continue;
+        QVector<VoucherMention> named;
+        for (qsizetype i = 0; i < receipts.size() && i < kNamedReceipts; ++i)
+            named << lbiVoucherMention(db, receipts[i].value(QStringLiteral("ReceiptID")).toLongLong());
+        throw InterestDeleteRefused(interestDeleteRefusalText(lbiVoucherMention(db, id), named, receipts.size()));
+    }
     // Through the posting writer, which checks inside this transaction that each voucher is still
     // stored as the list read it (a voucher changed or deleted elsewhere since refuses the whole
     // delete), keeps the accounts' balances and sends the change notice.

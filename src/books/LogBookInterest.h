@@ -145,14 +145,26 @@ void WriteInterestPrinting(const QVector<InterestRow>& rows, const InterestPrint
 
 // ---- deleting listed vouchers ----
 
-// The case window's refusal, for a voucher whose instalments have receipts set off against them.
-inline constexpr const char* kInterestDeleteRefusal = "This Master has been use in Transaction Can't be Deleted";
-
-// A deletion that may not go ahead; nothing was deleted.
+// A deletion that may not go ahead; nothing was deleted. The message names the voucher refused
+// and the receipts set off against it (interestDeleteRefusalText).
 class InterestDeleteRefused : public std::runtime_error {
 public:
-    InterestDeleteRefused() : std::runtime_error(kInterestDeleteRefusal) {}
+    explicit InterestDeleteRefused(const QString& message) : std::runtime_error(message.toStdString()) {}
 };
+
+// What a voucher is called in a message: its kind (with its sub-kind, as "Journal (Draw)"), its
+// date and its key: "Draw Receipt of 10-05-2024, Voucher ID 31".
+struct VoucherMention {
+    QString kind;
+    QString subKind;
+    QDate date;
+    qint64 voucherId = 0;
+};
+QString voucherMentionText(const VoucherMention& v);
+// The refusal of a voucher that receipts are set off against: the voucher, the receipts (at most
+// five named, the rest counted) and what to do; receiptsInAll counts every receipt.
+QString interestDeleteRefusalText(const VoucherMention& refused, const QVector<VoucherMention>& receipts,
+                                  qsizetype receiptsInAll);
 
 // Deletes the vouchers of the rows, through the posting writer: their Ledger, Voucher and Ref rows
 // and their own attachments (Barcode rows of owner kind 0), all in one transaction. Rows without

@@ -1119,6 +1119,7 @@ void frmAccounts::cmdAdd_Click() {
         Msg::error(e);
         return;
     }
+    const bool updated = m_mode == AccountMode::Update;
     setAccountId(saved.id);
     m_groupId = saved.groupId;
     m_underGroupId = saved.parent.id;
@@ -1136,7 +1137,9 @@ void frmAccounts::cmdAdd_Click() {
         close();
         return;
     }
-    Msg::box(QStringLiteral("New Account has been Added."), MsgButtons::Ok, MsgIcon::Information, kNoTitle);
+    // A stored account changed is no new account.
+    Msg::box(updated ? QStringLiteral("Account has been Updated.") : QStringLiteral("New Account has been Added."),
+             MsgButtons::Ok, MsgIcon::Information, kNoTitle);
     Clean();
     focusBox(cmdAdd);
 }

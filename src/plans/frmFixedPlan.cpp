@@ -462,7 +462,8 @@ frmFixedPlan* frmFixedPlan::OpenPlanVoucher(qint64 voucherId) {
 
 void frmFixedPlan::showPlanVoucher(qint64 voucherId, const QDate& entryDate, qint64 editStamp) {
     if (!setPickerDate(dtpDate, entryDate)) {
-        Msg::info(QStringLiteral("Date not valid!!!"));
+        Msg::info(entryDate.isValid() ? dateOutsideText(entryDate, dtpDate->minimumDate(), dtpDate->maximumDate())
+                                      : QStringLiteral("Date not valid!!!"));
         return;
     }
     txtDate->setText(formatDate(entryDate));

@@ -109,12 +109,21 @@ TEST(CompleteTypedDateRule, FullDateOutsideTheYearIsRefused) {
                 completeTypedDate(QString::fromLatin1(c.typed), rule, kFyStart, kFyEnd, jan10, 2024, 2025, today);
             if (!c.box) {
                 EXPECT_FALSE(r.valid) << label << " gave " << r.boxText.toStdString();
+                // the refusal knows the date it read, to tell it lies outside the year
+                EXPECT_TRUE(r.outside.isValid()) << label;
+                EXPECT_TRUE(r.outside < kFyStart || r.outside > kFyEnd) << label;
                 continue;
             }
             ASSERT_TRUE(r.valid) << label;
+            EXPECT_FALSE(r.outside.isValid()) << label;
             EXPECT_EQ(r.boxText, QString::fromLatin1(c.box)) << label;
             EXPECT_EQ(formatDate(r.pickerDate), QString::fromLatin1(c.box)) << label;
         }
+        // A text that is no date is not one outside the year.
+        for (const char* none : {"31-02-2025", "30-12-1899", "45-13-2024", "7"})
+            EXPECT_FALSE(completeTypedDate(QString::fromLatin1(none), rule, kFyStart, kFyEnd, jan10, 2024, 2025, today)
+                             .outside.isValid())
+                << none;
         // a short text without a year is still completed into the year
         const TypedDateResult shortText =
             completeTypedDate(QStringLiteral("15-5"), rule, kFyStart, kFyEnd, jan10, 2024, 2025, today);
@@ -349,17 +358,24 @@ TEST_F(TypedDateWindowTest, YearReplacingBox) {
 }
 
 // A full date outside the financial year was moved into it ("15-05-2027" became 15-05-2026):
-// it is refused with the date message, the box keeps the text and the picker its date.
+// it is refused with the date message, which says that the date lies outside the year and which
+// year that is; the box keeps the text and the picker its date.
 TEST_F(TypedDateWindowTest, FullDateOutsideTheYearIsRefusedNotMoved) {
     CompleteTypedDate(box, picker, next);
-    for (const QString& typed :
-         {QStringLiteral("15-05-2025"), QStringLiteral("15-05-25"), QStringLiteral("15-03-2024")}) {
+    struct Case {
+        QString typed;
+        const char* date;
+    };
+    for (const Case& c : {Case{"15-05-2025", "15-05-2025"}, Case{"15-05-25", "15-05-2025"},
+                          Case{"15-03-2024", "15-03-2024"}, Case{"01-01-2020", "01-01-2020"}}) {
         msg->clear();
         box->setFocus();
-        type(typed);
-        ASSERT_EQ(msg->records().size(), 1u) << typed.toStdString();
-        EXPECT_EQ(msg->lastText(), QStringLiteral("Date not valid!!!"));
-        EXPECT_EQ(box->text(), typed);
+        type(c.typed);
+        ASSERT_EQ(msg->records().size(), 1u) << c.typed.toStdString();
+        EXPECT_EQ(msg->lastText(), QStringLiteral("Date not valid!!!\n\n") + QString::fromLatin1(c.date) +
+                                       QStringLiteral(" lies outside the financial year 01-04-2024 To 31-03-2025."));
+        EXPECT_EQ(msg->records().back().icon, MsgIcon::Information);
+        EXPECT_EQ(box->text(), c.typed);
         EXPECT_EQ(picker->date(), QDate(2025, 1, 10));
         EXPECT_TRUE(box->hasFocus());
     }
@@ -368,6 +384,32 @@ TEST_F(TypedDateWindowTest, FullDateOutsideTheYearIsRefusedNotMoved) {
     EXPECT_TRUE(msg->records().empty());
     EXPECT_EQ(box->text(), QStringLiteral("15-05-2024"));
     EXPECT_EQ(picker->date(), QDate(2024, 5, 15));
+}
+
+// A picker typed into gives the same refusal; a box whose picker reaches past the year (a period
+// that may begin in the year before) names the dates it takes, not the financial year.
+TEST_F(TypedDateWindowTest, ADateOutsideTheBoxsDatesNamesThem) {
+    picker->setFocus();
+    QTest::keyClicks(picker, QStringLiteral("01-01-2020"));
+    QTest::keyClick(picker, Qt::Key_Return);
+    EXPECT_EQ(msg->texts(), QStringList{QStringLiteral(
+                                "Date not valid!!!\n\n01-01-2020 lies outside the financial year 01-04-2024 To 31-03-2025.")});
+    EXPECT_EQ(picker->date(), QDate(2025, 1, 10));
+    EXPECT_TRUE(picker->isTyping());
+    QTest::keyClick(picker, Qt::Key_Escape);
+
+    CompleteTypedDate(box, picker, next);
+    picker->setDateRange(QDate(2023, 4, 1), kFyEnd);
+    msg->clear();
+    box->setFocus();
+    type(QStringLiteral("01-01-2020"));
+    EXPECT_EQ(msg->texts(), QStringList{QStringLiteral("Date not valid!!!\n\n01-01-2020 lies outside the dates this box "
+                                                       "takes, 01-04-2023 To 31-03-2025.")});
+    EXPECT_TRUE(box->hasFocus());
+    msg->clear();
+    type(QStringLiteral("01-01-2024"));
+    EXPECT_TRUE(msg->records().empty());
+    EXPECT_EQ(picker->date(), QDate(2024, 1, 1));
 }
 
 TEST_F(TypedDateWindowTest, PickersAreLimitedToTheFinancialYear) {

@@ -587,6 +587,15 @@ TEST_F(BankWindowTest, ChequeDateAlwaysTakesTheFinancialYear) {
     key(Qt::Key_Return);
     EXPECT_EQ(msg->texts(), QStringList{"Date not valid!!!"});
     EXPECT_EQ(QApplication::focusWidget(), win->txtChequeDt);
+    // A real date of another year is refused with the reason and the year's dates.
+    win->txtChequeDt->setText("01-01-2020");
+    win->txtChequeDt->setFocus();
+    msg->clear();
+    key(Qt::Key_Return);
+    EXPECT_EQ(msg->texts(),
+              QStringList{"Date not valid!!!\n\n01-01-2020 lies outside the financial year 01-04-2024 To 31-03-2025."});
+    EXPECT_EQ(QApplication::focusWidget(), win->txtChequeDt);
+    EXPECT_EQ(win->txtChequeDt->text(), "01-01-2020");
     // Letters never reach the box.
     win->txtChequeDt->clear();
     keys("ab12");

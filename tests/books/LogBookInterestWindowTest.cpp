@@ -296,8 +296,8 @@ TEST_F(LogBookInterestWindowTest, DeleteEntriesAsksThenDeletesOnlyTheTickedVouch
     EXPECT_EQ(rowCount(w->lvInterest), 1);  // reloaded: the opening row alone
 }
 
-// A voucher whose instalments have a receipt set off against them is refused with the case
-// window's message, and nothing of the ticked vouchers is deleted.
+// A voucher whose instalments have a receipt set off against them is refused with a message that
+// names it and the receipts, and nothing of the ticked vouchers is deleted.
 TEST_F(LogBookInterestWindowTest, DeleteRefusesAVoucherWithReceiptsSetOffAgainstIt) {
     auto w = liwOpen("O'Neil Traders");
     const LiwVouchers v = liwWorkedExample(*w);
@@ -307,7 +307,13 @@ TEST_F(LogBookInterestWindowTest, DeleteRefusesAVoucherWithReceiptsSetOffAgainst
     w->cmdInterest->click();
     msg->answer(MsgResult::Yes);
     w->cmdDelete->click();
-    EXPECT_EQ(liwStr(msg->lastText()), "This Master has been use in Transaction Can't be Deleted");
+    EXPECT_EQ(liwStr(msg->lastText()),
+              liwStr(QString("The Payment of 01-01-2025, Voucher ID %1, can't be deleted: receipts are set off against "
+                             "it.\n\nReceipt of 01-03-2025, Voucher ID %2\n\nDelete or change those receipts first. "
+                             "Nothing was deleted.")
+                         .arg(v.payment)
+                         .arg(receipt)));
+    EXPECT_EQ(msg->records().back().icon, MsgIcon::Critical);
     EXPECT_FALSE(msg->saw("3 Delete Sucessfully"));
     EXPECT_EQ(liwCount("SELECT COUNT(*) FROM Voucher WHERE VoucherID IN (?, ?)", {v.payment, v.receipt}), 2);
     EXPECT_EQ(liwCount("SELECT COUNT(*) FROM Ledger WHERE VoucherID = ?", {v.receipt}), 2);
@@ -321,6 +327,41 @@ TEST_F(LogBookInterestWindowTest, DeleteRefusesAVoucherWithReceiptsSetOffAgainst
     w->cmdDelete->click();
     EXPECT_EQ(liwStr(msg->lastText()), "2 Delete Sucessfully");
     EXPECT_EQ(liwCount("SELECT COUNT(*) FROM Voucher WHERE VoucherID = ?", {receipt}), 0);
+}
+
+// A month of a draw scheme posted (a journal of the draw kind) whose dues have draw receipts set
+// off against them: the refusal speaks of that posting and those receipts, not of a master; more
+// than five receipts are counted after the first five.
+TEST_F(LogBookInterestWindowTest, DeleteRefusesADrawMonthNamingItsReceipts) {
+    auto w = liwOpen("Party A");
+    VoucherHead h;
+    h.transactionType = "Journal";
+    h.subType = "Draw";
+    h.vchNo = 7;
+    h.entryDate = QDate(2024, 5, 1);
+    h.userId = 1;
+    h.userName = "ADMIN";
+    const qint64 month = VoucherPosting::save(h, {dr(kBkPartyA, "Party A", 700), cr(kBkRent, "Rent", 700)});
+    insertRow(companyDb(), "Ref", {{"RefID", 501}, {"VoucherID", month}, {"Method", "New Ref"}, {"RefAmount", 700}});
+    QVector<qint64> receipts;
+    for (int day = 1; day <= 7; ++day) {
+        receipts << post("Draw Receipt", QDate(2024, 6, day), {dr(kBkCash, "Cash", 100), cr(kBkPartyB, "Party B", 100)});
+        insertRow(companyDb(), "Ref",
+                  {{"RefID", 501}, {"VoucherID", receipts.back()}, {"Method", "Adjustment"}, {"RefAmount", 100}});
+    }
+    w->cmdInterest->click();
+    msg->answer(MsgResult::Yes);
+    w->cmdDelete->click();
+    QString expected = QString("The Journal (Draw) of 01-05-2024, Voucher ID %1, can't be deleted: receipts are set off "
+                               "against it.\n")
+                           .arg(month);
+    for (int i = 0; i < 5; ++i)
+        expected += QString("\nDraw Receipt of 0%1-06-2024, Voucher ID %2").arg(i + 1).arg(receipts[i]);
+    expected += "\nand 2 more\n\nDelete or change those receipts first. Nothing was deleted.";
+    EXPECT_EQ(liwStr(msg->lastText()), liwStr(expected));
+    EXPECT_FALSE(msg->lastText().contains("Master"));
+    EXPECT_EQ(liwCount("SELECT COUNT(*) FROM Voucher WHERE VoucherID = ?", {month}), 1);
+    EXPECT_EQ(liwCount("SELECT COUNT(*) FROM Ref WHERE RefID = 501"), 8);
 }
 
 // A voucher saved again elsewhere after the list was read is no longer the one listed: Delete

@@ -83,7 +83,7 @@ TEST_F(AccountLoaderTest, ByIdFillsTheWindowForUpdate) {
 
     // saved unchanged: exactly the same memberships and attachments
     w->cmdAdd_Click();
-    EXPECT_EQ(msg->lastText(), "New Account has been Added.");
+    EXPECT_EQ(msg->lastText(), "Account has been Updated.");
     EXPECT_EQ(count("SELECT count(*) FROM Barcode WHERE ItemId=? AND ON5=1", {member}), 3);
     EXPECT_EQ(count("SELECT count(*) FROM Ref1 WHERE AccountID=? AND RefID IN (-1,-2)", {member}), 2);
     EXPECT_EQ(value("SELECT Birthday FROM Account WHERE AccountID=?", {member}).toString(), "02-03-1980");

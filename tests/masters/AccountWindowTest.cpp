@@ -380,7 +380,7 @@ TEST_F(AccountWindowTest, ARenamedGroupReachesEveryCopyAndLocksNoAccount) {
     w.fillStored(*storedAccountById(ram), QString());
     EXPECT_EQ(w.cboAccountsGroupName->currentText(), "Town Area");
     w.cmdAdd->click();
-    EXPECT_EQ(msg->lastText(), "New Account has been Added.");
+    EXPECT_EQ(msg->lastText(), "Account has been Updated.");
 
     // A copy an older program left behind: the window shows and saves the group's name of now.
     exec(CompanyDb, "UPDATE Account SET AccountsGroupName='Town' WHERE AccountID=?", {ram});
@@ -388,7 +388,7 @@ TEST_F(AccountWindowTest, ARenamedGroupReachesEveryCopyAndLocksNoAccount) {
     w.fillStored(*storedAccountById(ram), QString());
     EXPECT_EQ(w.cboAccountsGroupName->currentText(), "Town Area");
     w.cmdAdd->click();
-    EXPECT_EQ(msg->lastText(), "New Account has been Added.");
+    EXPECT_EQ(msg->lastText(), "Account has been Updated.");
     EXPECT_EQ(value("SELECT AccountsGroupName FROM Account WHERE AccountID=?", {ram}).toString(), "Town Area");
 }
 
@@ -835,7 +835,7 @@ TEST_F(AccountWindowTest, UpdateFromTheWindowKeepsTheSideOfAStoredBalance) {
     EXPECT_EQ(w.cboDC->currentText(), "Cr.");
     w.txtAddress->setText("Moved");
     w.cmdAdd->click();
-    EXPECT_EQ(msg->lastText(), "New Account has been Added.");
+    EXPECT_EQ(msg->lastText(), "Account has been Updated.");
     const QVariantMap row = firstRow(CompanyDb, "SELECT * FROM Account WHERE AccountID=?", {id});
     EXPECT_EQ(row["address"].toString(), "Moved");
     EXPECT_EQ(row["DC"].toString(), "C");
@@ -894,7 +894,7 @@ TEST_F(AccountWindowTest, AMovedAccountKeepsTheSideOfItsOpening) {
             turnSide();
         EXPECT_EQ(w.cboDC->currentText(), c.side);
         w.cmdAdd->click();
-        EXPECT_EQ(msg->lastText(), "New Account has been Added.");
+        EXPECT_EQ(msg->lastText(), "Account has been Updated.");
         const QVariantMap row = firstRow(CompanyDb, "SELECT * FROM Account WHERE AccountID=?", {id});
         EXPECT_EQ(row["AccountsGroupName"].toString(), c.to);
         EXPECT_EQ(row["DC"].toString(), QString(c.side).left(1));
@@ -1028,7 +1028,7 @@ TEST_F(AccountWindowTest, TheCachedBalanceHoldsTheOpeningAtOnce) {
     w.txtOPBal->setText("1000");
     w.cboDC->setCurrentIndex(w.cboDC->findText("Dr."));
     w.cmdAdd->click();
-    EXPECT_EQ(msg->lastText(), "New Account has been Added.");
+    EXPECT_EQ(msg->lastText(), "Account has been Updated.");
     EXPECT_EQ(cached(), "51000.00 Dr.");
 }
 
@@ -1080,7 +1080,7 @@ TEST_F(AccountWindowTest, TypedAmountsReadAsShownOrAreRefused) {
         w.cmdAdd->click();
         const QVariantMap row = firstRow(CompanyDb, "SELECT OpBal, OpBal1, CreditLimit FROM Account WHERE AccountID=?", {id});
         if (c.column) {
-            EXPECT_EQ(msg->lastText(), "New Account has been Added.");
+            EXPECT_EQ(msg->lastText(), "Account has been Updated.");
             EXPECT_DOUBLE_EQ(row[QString::fromLatin1(c.column)].toDouble(), c.stored);
             continue;
         }

@@ -192,6 +192,9 @@ enum class Leaving { Enter, Tab, Click };
 struct RuleCase {
     const char* typed;
     QDate date;  // invalid: no date, refused
+    // A real date the year does not hold: taken by a box whose picker holds it, otherwise
+    // refused with the reason and the dates the box takes.
+    QDate outside = {};
 };
 
 class TypedDateRuleTest : public MainWindowSession {
@@ -261,20 +264,27 @@ protected:
         QApplication::processEvents();
     }
     // What is wrong with how the box answered (empty when it answered by the rule).
+    static bool takes(const QDateEdit* picker, const QDate& d) {
+        return d >= picker->minimumDate() && d <= picker->maximumDate();
+    }
     QStringList answer(const TypedBox& b, const RuleCase& c, const QDate& from, int messagesBefore) {
         QStringList wrong;
         const int messages = int(msg->records().size()) - messagesBefore;
         const QString shown = textOf(b.box)->text();
-        if (formatDate(b.picker->date()) != shown && (c.date.isValid() || b.picker->date() != from))
+        const QDate wanted = c.outside.isValid() && takes(b.picker, c.outside) ? c.outside : c.date;
+        const QString refusal = c.outside.isValid()
+                                    ? dateOutsideText(c.outside, b.picker->minimumDate(), b.picker->maximumDate())
+                                    : QStringLiteral("Date not valid!!!");
+        if (formatDate(b.picker->date()) != shown && (wanted.isValid() || b.picker->date() != from))
             wrong << QStringLiteral("box shows \"%1\", picker holds %2").arg(shown, formatDate(b.picker->date()));
-        if (c.date.isValid()) {
+        if (wanted.isValid()) {
             if (messages != 0)
                 wrong << QStringLiteral("%1 messages: %2").arg(messages).arg(msg->lastText());
-            if (b.picker->date() != c.date)
+            if (b.picker->date() != wanted)
                 wrong << QStringLiteral("picker holds %1").arg(formatDate(b.picker->date()));
             return wrong;
         }
-        if (messages != 1 || msg->lastText() != "Date not valid!!!")
+        if (messages != 1 || msg->lastText() != refusal)
             wrong << QStringLiteral("%1 messages, the last \"%2\"").arg(messages).arg(msg->lastText());
         if (QApplication::focusWidget() != b.box)
             wrong << QStringLiteral("focus went to %1")
@@ -322,6 +332,7 @@ protected:
             {"9.8.24", QDate(2024, 8, 9)},
             {"10/10/2024", QDate(2024, 10, 10)},
             {"32-13-2024", {}},                   // no date
+            {"01-01-2020", {}, QDate(2020, 1, 1)},  // a date before the year
         };
         const QDate from(2024, 8, 1);
         for (QWidget* window : openWindows()) {
@@ -344,7 +355,7 @@ protected:
                         const QStringList wrong = answer(b, c, from, before);
                         if (!wrong.isEmpty())
                             failures << where + wrong.join("; ");
-                        if (!c.date.isValid() && wrong.isEmpty() && !retyped) {
+                        if (!c.date.isValid() && !c.outside.isValid() && wrong.isEmpty() && !retyped) {
                             retyped = true;
                             for (const QString& r : retype(b, before + 1))
                                 failures << where + r;
