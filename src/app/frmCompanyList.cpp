@@ -21,6 +21,8 @@
 #include <QTreeView>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace hv {
 
 namespace {
@@ -40,21 +42,74 @@ public:
 };
 }  // namespace
 
+namespace {
+constexpr int kClPathTwips = 3600;
+
+// The width of a whole "dd-MM-yyyy To dd-MM-yyyy" in the list's font.
+int clYearWidth(const QTreeView* lv) {
+    const QFontMetrics fm(lv->font());
+    return std::max(fm.horizontalAdvance(QStringLiteral("00-00-0000 To 00-00-0000")),
+                    fm.horizontalAdvance(QStringLiteral("Financial Year"))) +
+           3 * fm.averageCharWidth();
+}
+
+// Keeps the year column of a company list whole in view, however long the folders listed are:
+// the path column is as wide as its longest folder (up to the list's cap) while the list has the
+// room, and gives up what the year column lacks when it has not (its folders then shortened in
+// the middle), never below a third of its set width.
+class ClYearInView : public QObject {
+public:
+    ClYearInView(QTreeView* lv, TypedListModel* rows) : QObject(lv), m_lv(lv), m_rows(rows) {
+        lv->setTextElideMode(Qt::ElideMiddle);
+        lv->viewport()->installEventFilter(this);
+        // (after the list's own fit of its text columns to the rows, connected before)
+        connect(rows, &QAbstractItemModel::modelReset, this, [this] { measure(); });
+        connect(rows, &QAbstractItemModel::rowsInserted, this, [this] { measure(); });
+        measure();
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Resize)
+            place();
+        return false;
+    }
+
+private:
+    // The path column's width for the rows listed, as the list's fit gives it from its set width.
+    void measure() {
+        m_lv->setColumnWidth(frmCompanyList::ColPath, pxFromTwips(kClPathTwips));
+        fitTypedTextColumns(m_lv, m_rows, 0, m_rows->rowCount() - 1);
+        m_pathWidth = m_lv->columnWidth(frmCompanyList::ColPath);
+        place();
+    }
+    void place() {
+        int others = 0;
+        for (int c = 0; c < m_rows->columnCount(); ++c)
+            if (c != frmCompanyList::ColPath && c != frmCompanyList::ColYear && !m_lv->isColumnHidden(c))
+                others += m_lv->columnWidth(c);
+        const int room = m_lv->viewport()->width() - others - clYearWidth(m_lv);
+        const int least = pxFromTwips(kClPathTwips) / 3;
+        m_lv->setColumnWidth(frmCompanyList::ColPath, std::clamp(room, least, std::max(least, m_pathWidth)));
+    }
+    QTreeView* m_lv;
+    TypedListModel* m_rows;
+    int m_pathWidth = 0;
+};
+}  // namespace
+
 TypedListModel* SetCompanyListColumns(QTreeView* lv) {
     auto* rows = new ClCompanyRows({{"Company Name", 3600, Qt::AlignLeft},
                                     {"CompanyID", 1200, Qt::AlignLeft, CellKind::Integer},
-                                    {"Path", 3600, Qt::AlignLeft},
+                                    {"Path", kClPathTwips, Qt::AlignLeft},
                                     {"Financial Year", 1, Qt::AlignLeft, CellKind::Date}},
                                    lv);
     setUpTypedList(lv, rows);
     lv->header()->setStretchLastSection(true);
     lv->setAllColumnsShowFocus(true);
     // The year column takes a whole "dd-MM-yyyy To dd-MM-yyyy" in the list's font.
-    const QFontMetrics fm(lv->font());
-    lv->setColumnWidth(frmCompanyList::ColYear,
-                       std::max(fm.horizontalAdvance(QStringLiteral("00-00-0000 To 00-00-0000")),
-                                fm.horizontalAdvance(QStringLiteral("Financial Year"))) +
-                           3 * fm.averageCharWidth());
+    lv->setColumnWidth(frmCompanyList::ColYear, clYearWidth(lv));
+    new ClYearInView(lv, rows);
     PaintListViewStripes(lv);
     return rows;
 }
@@ -162,10 +217,11 @@ frmCompanyList::frmCompanyList(QWidget* parent) : QWidget(parent) {
     lay->addLayout(top);
     lay->addWidget(Lv1, 1);
     lay->addLayout(bottom);
+    GetLoadAllCompany();
+    // Wide enough for the folders listed (the host keeps the window within its work area, and the
+    // list then shortens the folders rather than hide the year).
     const QMargins m = lay->contentsMargins();
     resize(std::max(760, CompanyListWindowWidth(Lv1, m.left() + m.right())), 420);
-
-    GetLoadAllCompany();
 }
 
 void frmCompanyList::GetLoadAllCompany() {

@@ -62,10 +62,10 @@ frmDeleteCompany::frmDeleteCompany(QWidget* parent) : QWidget(parent) {
     lay->addWidget(Lv1, 1);
     lay->addLayout(who);
     lay->addLayout(buttons);
+    LoadCompanies();
+    // Wide enough for the folders listed; the list keeps the year in view in less room.
     const QMargins m = lay->contentsMargins();
     resize(std::max(760, CompanyListWindowWidth(Lv1, m.left() + m.right())), 380);
-
-    LoadCompanies();
 }
 
 void frmDeleteCompany::LoadCompanies() {

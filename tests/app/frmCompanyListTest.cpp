@@ -209,15 +209,39 @@ TEST_F(CompanyListTest, LeavingTheProgramFromHereWritesTheLogOutTime) {
     EXPECT_TRUE(msg->records().empty());
 }
 
+// The year column is whole in view, wherever the companies lie: the window opens wide enough for
+// every column; given less room, the folders are shortened, not the year.
 TEST_F(CompanyListTest, TheFinancialYearColumnShowsTheWholeYear) {
+    // Where the year's last character ends in the list, against the list's visible width.
+    const auto yearShown = [](frmCompanyList* w, int row) {
+        QApplication::processEvents();
+        const QFontMetrics fm(w->Lv1->font());
+        const int needed = fm.horizontalAdvance(CompanyListText(w->Lv1Rows, row, frmCompanyList::ColYear));
+        const int start = w->Lv1->header()->sectionViewportPosition(frmCompanyList::ColYear);
+        const int width = w->Lv1->columnWidth(frmCompanyList::ColYear);
+        return start >= 0 && width > needed && start + width <= w->Lv1->viewport()->width();
+    };
+    // Beside the companies of the data path, one in a folder of a long name.
+    const QString deep = QFileInfo(folderA).path() + "/" + QString(120, QLatin1Char('x')) + "/" + QString(90, QLatin1Char('y'));
+    ASSERT_TRUE(QDir().mkpath(deep));
+    ASSERT_TRUE(QFile::copy(folderA + "/Brevant12.db", deep + "/Brevant12.db"));
     frmCompanyList* w = show();
-    const QFontMetrics fm(w->Lv1->font());
-    const int row = rowOf(w, "Alpha Finance");
-    ASSERT_GE(row, 0);
-    const int needed = fm.horizontalAdvance(text(w, row, frmCompanyList::ColYear));
-    EXPECT_GT(w->Lv1->columnWidth(frmCompanyList::ColYear), needed);
-    // And the window is wide enough for every column.
+    ASSERT_EQ(w->Lv1Rows->rowCount(), 3);
+    for (int row = 0; row < 3; ++row)
+        EXPECT_TRUE(yearShown(w, row)) << row;
     EXPECT_GE(w->width(), CompanyListWindowWidth(w->Lv1, 0));
+
+    // In a window of the least width the folders are shortened, not the year.
+    w->resize(760, w->height());
+    for (int row = 0; row < 3; ++row)
+        EXPECT_TRUE(yearShown(w, row)) << row;
+    const QFontMetrics fm(w->Lv1->font());
+    EXPECT_LT(w->Lv1->columnWidth(frmCompanyList::ColPath), fm.horizontalAdvance(deep));
+    // More room gives the folders their width back, and the year stays whole.
+    const int narrow = w->Lv1->columnWidth(frmCompanyList::ColPath);
+    w->resize(1300, w->height());
+    EXPECT_TRUE(yearShown(w, 0));
+    EXPECT_GT(w->Lv1->columnWidth(frmCompanyList::ColPath), narrow);
 }
 
 TEST_F(CompanyListTest, TheScanIsBoundedAndSaysSo) {
