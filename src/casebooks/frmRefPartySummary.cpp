@@ -26,6 +26,7 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyledItemDelegate>
 #include <QTreeView>
 #include <QVBoxLayout>
 
@@ -58,6 +59,28 @@ QIcon rpsImage(int image) {
     p.end();
     return QIcon(pm);
 }
+
+// The grid's cells in their rows' colours, a line of the grid's colour along the right and the
+// foot of each, and a little room around the text.
+class RpsGridLines : public QStyledItemDelegate {
+public:
+    RpsGridLines(QColor line, QObject* parent) : QStyledItemDelegate(parent), m_line(std::move(line)) {}
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        QStyledItemDelegate::paint(painter, option, index);
+        painter->save();
+        painter->setPen(m_line);
+        const QRect r = option.rect;
+        painter->drawLine(r.topRight(), r.bottomRight());
+        painter->drawLine(r.bottomLeft(), r.bottomRight());
+        painter->restore();
+    }
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        return QStyledItemDelegate::sizeHint(option, index) + QSize(4, 4);
+    }
+
+private:
+    QColor m_line;
+};
 
 }  // namespace
 
@@ -118,13 +141,15 @@ void frmRefPartySummary::buildUi() {
     QFont rows(QStringLiteral("Calibri"));
     rows.setPointSizeF(11.25);
     Grid->setFont(rows);
+    // (no rule for the items: a style sheet's item rule paints every row in one colour, over the
+    // rows' own; the grid lines are the delegate's)
     Grid->setStyleSheet(
         QStringLiteral("QTreeView { background-color: %2; "
                        "selection-background-color: rgb(49, 106, 197); selection-color: white; } "
-                       "QTreeView::item { border-right: 1px solid %1; border-bottom: 1px solid %1; padding: 2px; } "
                        "QHeaderView::section { font-family: Calibri; font-size: 12pt; font-weight: bold; "
                        "color: white; background-color: rgb(49, 106, 197); border: 1px solid %1; padding: 2px; }")
             .arg(oleColor(kRpsHeaderBack).name(), oleColor(kRpsEmptyBack).name()));
+    Grid->setItemDelegate(new RpsGridLines(oleColor(kRpsHeaderBack), Grid));
 
     // ---- bottom frame ----
     Frame2 = named(new QFrame(this), "Frame2");

@@ -420,6 +420,45 @@ TEST_F(RefPartySummaryTest, RowsLookFoldAndTotal) {
     EXPECT_EQ(at(header, 0, frmRefPartySummary::ImageRole).toInt(), 2);
 }
 
+// The rows as painted, not only as the model gives them: the header on light blue, the instalment
+// on white, the total on red with its white text readable; the grid lines between the cells.
+TEST_F(RefPartySummaryTest, RowsArePaintedInTheirOwnColours) {
+    book();
+    frmRefPartySummary* w = open();
+    build("31-05-2024");
+    w->Grid->clearSelection();
+    w->Grid->setCurrentIndex(QModelIndex());
+    QApplication::processEvents();
+    const QImage shot = w->Grid->viewport()->grab().toImage();
+    // The colour in the middle of an empty cell, and of the line under it.
+    const auto middle = [&](int row, int column) {
+        const QRect cell = w->Grid->visualRect(w->GridRows->index(row, column));
+        return QColor(shot.pixel(cell.center() * shot.devicePixelRatio())).name().toStdString();
+    };
+    const auto lineUnder = [&](int row, int column) {
+        const QRect cell = w->Grid->visualRect(w->GridRows->index(row, column));
+        return QColor(shot.pixel(QPoint(cell.center().x(), cell.bottom()) * shot.devicePixelRatio())).name().toStdString();
+    };
+    const int header = 6;  // SURESH
+    EXPECT_EQ(middle(header, RpDate), "#b6e2f3");
+    EXPECT_EQ(middle(header, RpBalance), "#b6e2f3");
+    EXPECT_EQ(middle(header + 1, RpParticulars), "#ffffff");
+    EXPECT_EQ(middle(header + 2, RpParticulars), "#ff0000");
+    EXPECT_EQ(middle(header + 2, RpDate), "#ff0000");
+    EXPECT_EQ(lineUnder(header + 1, RpParticulars), "#b6e2f3");
+    // The total's text is white on the red: its cell holds white pixels where "600.00" stands.
+    const QRect total = w->Grid->visualRect(w->GridRows->index(header + 2, RpBalance));
+    int white = 0, red = 0;
+    for (int x = total.left() + 1; x < total.right(); ++x)
+        for (int y = total.top() + 1; y < total.bottom(); ++y) {
+            const QColor c(shot.pixel(QPoint(x, y) * shot.devicePixelRatio()));
+            white += c.red() > 230 && c.green() > 230 && c.blue() > 230;
+            red += c == QColor(255, 0, 0);
+        }
+    EXPECT_GT(white, 10);
+    EXPECT_GT(red, white);
+}
+
 TEST_F(RefPartySummaryTest, OptionsZeroBalanceAndSearchTakeEffectOnOK) {
     book();
     frmRefPartySummary* w = open();
