@@ -44,8 +44,11 @@ public:
         setFrameShape(QFrame::NoFrame);
         setWidgetResizable(true);
         viewport()->setAutoFillBackground(false);
+        // A control the focus reaches by a key or the window's own step is brought into view; one
+        // clicked is where the pointer is, and the content stays still under it (a scroll then
+        // would move the boxes from under the next click).
         connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
-            if (now && widget() && widget()->isAncestorOf(now))
+            if (now && widget() && widget()->isAncestorOf(now) && QGuiApplication::mouseButtons() == Qt::NoButton)
                 ensureWidgetVisible(now, 8, 8);
         });
     }

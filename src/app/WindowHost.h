@@ -47,7 +47,8 @@ void centreWhenFirstShown(QWidget* w);
 // window it shows). The controls keep their parent frames, names, places, shown state and tab
 // order; the window's layout and its least size go to the scroll area's body. A window given less
 // room than its content needs then scrolls, its content never squeezed below its least size nor
-// cut; a control that takes the focus is scrolled into view. Keys the scroll area would take
+// cut; a control that takes the focus by a key or a step of the window is scrolled into view,
+// one clicked leaves the content where it is. Keys the scroll area would take
 // (arrows, page keys) go on to the window. Nothing happens to a window already hosted so.
 void hostInScrollArea(QWidget* w);
 // The widget that holds a window's content: the scroll area's body when the window is hosted in

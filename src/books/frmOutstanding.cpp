@@ -117,6 +117,10 @@ frmOutstanding::frmOutstanding(QWidget* parent) : QWidget(parent) {
     Frame3->setFrameShape(QFrame::StyledPanel);
     Frame3->setFixedWidth(pxFromTwips(3300));
     auto* left = new QGridLayout(Frame3);
+    // Close rows, so that the panel (and with it the window) fits a 1366x768 screen's work area
+    // without scroll bars.
+    left->setContentsMargins(6, 4, 6, 4);
+    left->setVerticalSpacing(2);
     int r = 0;
     chkSelectAll = named(new QCheckBox(QStringLiteral("Select &All"), Frame3), "chkSelectAll");
     left->addWidget(chkSelectAll, r++, 0, 1, 2);
@@ -201,7 +205,7 @@ frmOutstanding::frmOutstanding(QWidget* parent) : QWidget(parent) {
     }
     for (const char* name : {"fraStandard", "fraStandardAlphabetical", "fraClassical", "fraClassicalAlphabetical"})
         panels->addWidget(osPanel(panels, name));
-    panels->setMinimumSize(pxFromTwips(12500), pxFromTwips(5000));
+    panels->setMinimumSize(pxFromTwips(11500), pxFromTwips(5000));
     middle->addWidget(panels, 1);
 
     // ---- totals ----

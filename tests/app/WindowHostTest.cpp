@@ -1,7 +1,12 @@
 // Centring a child window in the host's work area: at once, or once when first shown.
 #include "app/WindowHost.h"
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QVBoxLayout>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -58,6 +63,44 @@ TEST_F(WindowHostTest, FirstShowingCentresOnceAfterTheHostPlacedTheWindow) {
     frame.show();
     QCoreApplication::processEvents();
     EXPECT_EQ(frame.pos(), QPoint(20, 30));
+}
+
+// A window hosted in its scroll area: a control the window's own step focuses is scrolled into
+// view; a control clicked where it shows, even one cut at the edge of what shows, leaves the
+// content still under the pointer.
+TEST_F(WindowHostTest, ScrollsToAFocusedControlButNotUnderAClick) {
+    QWidget window;
+    auto* lay = new QVBoxLayout(&window);
+    auto* top = new QPushButton(QStringLiteral("Top"), &window);
+    auto* low = new QPushButton(QStringLiteral("Low"), &window);
+    lay->addWidget(top);
+    lay->addSpacing(600);
+    lay->addWidget(low);
+    window.setMinimumSize(300, 700);
+    hostInScrollArea(&window);
+    window.resize(320, 300);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    auto* scroller = window.findChild<QScrollArea*>();
+    ASSERT_NE(scroller, nullptr);
+    QScrollBar* bar = scroller->verticalScrollBar();
+    ASSERT_GT(bar->maximum(), 0);
+
+    low->setFocus();
+    QApplication::processEvents();
+    EXPECT_GT(bar->value(), 0);  // brought into view
+
+    // The top button's upper part scrolled out of view; its lower part clicked.
+    bar->setValue(0);
+    bar->setValue(top->mapTo(scroller->widget(), QPoint(0, 0)).y() + top->height() / 2);
+    const int before = bar->value();
+    const QPoint at = top->mapTo(&window, QPoint(top->width() / 2, top->height() - 3));
+    ASSERT_GT(at.y(), 0);
+    QTest::mouseClick(window.windowHandle(), Qt::LeftButton, {}, at);
+    QApplication::processEvents();
+    EXPECT_TRUE(top->hasFocus());
+    EXPECT_EQ(bar->value(), before);
 }
 
 }  // namespace

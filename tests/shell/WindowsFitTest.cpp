@@ -11,6 +11,7 @@
 #include "diary/frmCalMnth.h"
 #include "draws/frmDrawReceipt.h"
 #include "bank/frmBankEntry.h"
+#include "books/frmOutstanding.h"
 #include "entries/frmQuickPayment.h"
 #include "cases/frmCase.h"
 #include "casebooks/frmCaseLedger.h"
@@ -60,6 +61,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTreeWidget>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QTreeView>
 #include <gtest/gtest.h>
@@ -374,6 +376,58 @@ namespace {
 
 // The maintenance windows that no "mnu" item opens: the closing backup, the backup e-mail, the
 // manual backup and the year change.
+// The outstanding analysis (Ctrl+Y) shows all it holds without scroll bars, its total whole; SMS
+// opens its pop-up without moving the window's content, so that a tick placed where a list's box
+// is shown lands on that box.
+TEST_F(WindowsFitTest, OutstandingAnalysisFitsAndStaysStillUnderItsSmsPopUp) {
+    for (int i = 0; i < 3; ++i) {
+        const qint64 id = 9101 + i;
+        const QString name = QStringLiteral("Debtor %1").arg(i + 1);
+        insertRow(db(), "Account", {{"AccountID", id}, {"AccountName", name}, {"AccountsGroupID", 16},
+                                    {"AccountsGroupName", "Sundry Debtors"}, {"Mobile", "980000000" + QString::number(i)},
+                                    {"City", "Pune"}, {"OpBal", 0.0}, {"DC", "D"}, {"OpBal1", 0.0}});
+        insertRow(db(), "Voucher", {{"VoucherID", 9201 + i}, {"TransactionType", "New Case"}, {"PartyID", id},
+                                    {"EntryDate", "2024-05-01"}});
+        insertRow(db(), "Ledger", {{"VoucherID", 9201 + i}, {"TranType", "New Case"}, {"EntryDate", "2024-05-01"},
+                                   {"AccountID", id}, {"AccountName", name}, {"Amount", 1000 + i}, {"DC", "D"},
+                                   {"Amount1", 1000 + i}, {"ON5", 0}});
+    }
+    QTest::keyClick(w.get(), Qt::Key_Y, Qt::ControlModifier);
+    QApplication::processEvents();
+    auto* win = openWindow<frmOutstanding>("frmOutstanding");
+    ASSERT_NE(win, nullptr);
+    expectAllFit();
+    auto* scroller = win->findChild<QScrollArea*>("WindowScroller");
+    ASSERT_NE(scroller, nullptr);
+    EXPECT_FALSE(scroller->horizontalScrollBar()->isVisible());
+    EXPECT_FALSE(scroller->verticalScrollBar()->isVisible());
+    // The total box lies whole in what the window shows.
+    const QRect shown = scroller->viewport()->rect();
+    const QRect total(win->txtBalance->mapTo(scroller->viewport(), QPoint(0, 0)), win->txtBalance->size());
+    EXPECT_TRUE(shown.contains(total)) << total.y() << "+" << total.height() << " in " << shown.height();
+
+    QTest::mouseClick(win->cmdOK, Qt::LeftButton);
+    QApplication::processEvents();
+    QTreeView* list = win->GridReceivableAlphabetical;
+    ASSERT_EQ(list->model()->rowCount(), 3);
+    // Where the first row's tick box is on the screen, before SMS.
+    const QRect first = list->visualRect(list->model()->index(0, 0));
+    const QPoint tick = list->viewport()->mapToGlobal(QPoint(first.left() + 8, first.center().y()));
+    const QPoint listAt = list->mapToGlobal(QPoint(0, 0));
+    QTest::mouseClick(win->cmdSMS, Qt::LeftButton);
+    QApplication::processEvents();
+    ASSERT_TRUE(win->fraSMS->isVisible());
+    for (QScrollBar* bar : {scroller->horizontalScrollBar(), scroller->verticalScrollBar()}) {
+        EXPECT_EQ(bar->maximum(), 0);
+        EXPECT_EQ(bar->value(), 0);
+    }
+    EXPECT_EQ(list->mapToGlobal(QPoint(0, 0)), listAt);
+    // The tick clicked where it was shown lands on its row.
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->viewport()->mapFromGlobal(tick));
+    QApplication::processEvents();
+    EXPECT_EQ(list->model()->index(0, 0).data(Qt::CheckStateRole).toInt(), int(Qt::Checked));
+}
+
 TEST_F(WindowsFitTest, BackupAndYearChangeWindowsFit) {
     showWindow<frmAutoBackup>(QStringLiteral("frmAutoBackup"));
     expectAllFit();
