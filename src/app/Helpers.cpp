@@ -17,6 +17,7 @@
 #include <QDateTime>
 #include <QDesktopServices>
 #include <QDir>
+#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFocusEvent>
@@ -370,9 +371,38 @@ QString ExportListViewToExcel(QAbstractItemView* list, const QString& baseName) 
     return ExportListViewToExcel(list ? list->model() : nullptr, baseName);
 }
 
-QString newExportPath(const QString& baseName) {
+QString exportsFolder() {
     const QString dir = Home::path(QStringLiteral("Exports"));
     QDir().mkpath(dir);
+    return dir;
+}
+
+QString exportGridFile(const QString& fileName, const QString& text, const std::function<bool(const QString&)>& opener) {
+    const QString path = QDir(exportsFolder()).filePath(fileName);
+    QFile file(path);
+    const auto refuse = [&file] {
+        Msg::box(QStringLiteral("Error# %1\n%2").arg(int(file.error())).arg(file.errorString()), MsgButtons::Ok,
+                 MsgIcon::Critical, QStringLiteral("LynxGrid.Export"));
+        return QString();
+    };
+    if (file.exists() && !file.remove())
+        return refuse();
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return refuse();
+    const QByteArray bytes = text.toUtf8();
+    if (file.write(bytes) != bytes.size() || !file.flush())
+        return refuse();
+    file.close();
+    const QString ask = QStringLiteral("File ") + QDir::toNativeSeparators(path) + QStringLiteral(" was saved.\n") +
+                        QStringLiteral("Do you want to open it?");
+    if (Msg::box(ask, MsgButtons::YesNo, MsgIcon::Question) == MsgResult::Yes &&
+        !(opener ? opener(path) : openWithDesktop(path)))
+        Msg::box(QStringLiteral("Unable to open target file."));
+    return path;
+}
+
+QString newExportPath(const QString& baseName) {
+    const QString dir = exportsFolder();
     const QString stamp = clockNow().toString(QStringLiteral("yyyyMMdd-HHmmss"));
     QString path = QStringLiteral("%1/%2 %3.xlsx").arg(dir, baseName, stamp);
     for (int n = 2; QFileInfo::exists(path); ++n)

@@ -11,6 +11,7 @@
 #include "platform/Amount.h"
 
 #include <exception>
+#include <functional>
 #include <optional>
 
 class QAbstractItemModel;
@@ -52,6 +53,19 @@ void growFrameToFit(QWidget* window);
 // A list exported as the grid exports it: every cell followed by a comma, a comma inside a cell
 // made a blank, each row ended by CR LF; the headings first.
 QString gridCsv(const QStringList& headings, const QVector<QStringList>& rows);
+
+// The home's "Exports" folder (created when missing): every list the program exports is written
+// there, under the name the list gives or a name of the moment (newExportPath).
+QString exportsFolder();
+
+// A grid's export under a fixed name (the EMI customer summary's "PartySummry.csv", the SMS log,
+// the activity timeline): text written as fileName into the home's Exports folder, a file of that
+// name there replaced; then "File <path> was saved." and "Do you want to open it?", Yes opening it
+// with opener (the desktop's program when none is given) and "Unable to open target file." when
+// that fails. A failed write shows "Error# <number>" and the description under "LynxGrid.Export".
+// Returns the path written, or an empty text after a failure.
+QString exportGridFile(const QString& fileName, const QString& text,
+                       const std::function<bool(const QString&)>& opener = {});
 
 // Gives a control the name the program and its tests find it by, and hands it back.
 template <typename T>

@@ -1,16 +1,11 @@
 #include "casebooks/RefPartySummary.h"
 
 #include "app/Helpers.h"
-#include "platform/Home.h"
 
 #include "platform/Db.h"
 #include "platform/Format.h"
 
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
 #include <QSqlQuery>
-#include <QStandardPaths>
 
 namespace hv {
 
@@ -168,27 +163,6 @@ RefPartySummaryTotals refPartySummaryTotals(const QVector<std::array<Amount, 3>>
     return {debit.plain(), credit.plain(), balance.plain()};
 }
 
-QString refPartySummaryFolder() { return Home::desktopOrHome(); }
-
-QString refPartySummaryPath() {
-    return QDir(refPartySummaryFolder()).filePath(QString::fromLatin1(kRefPartySummaryFile));
-}
-
 QString refPartySummaryCsv(const QStringList& headings, const QVector<QStringList>& rows) { return gridCsv(headings, rows); }
-
-void writeRefPartySummaryCsv(const QString& path, const QString& text) {
-    QFile file(path);
-    if (file.exists() && !file.remove())
-        throw RefPartyExportError(int(file.error()), file.errorString());
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        throw RefPartyExportError(int(file.error()), file.errorString());
-    const QByteArray bytes = text.toUtf8();
-    if (file.write(bytes) != bytes.size() || !file.flush()) {
-        const RefPartyExportError e(int(file.error()), file.errorString());
-        file.close();
-        throw e;
-    }
-    file.close();
-}
 
 }  // namespace hv

@@ -84,29 +84,11 @@ RefPartySummaryTotals refPartySummaryTotals(const QVector<std::array<Amount, 3>>
 
 // ---- the export ----
 
-// The file's name and the folder it is written to: the user's desktop folder, or the home folder
-// when there is no desktop folder.
+// The file's name, in the home's Exports folder (exportGridFile).
 inline constexpr const char* kRefPartySummaryFile = "PartySummry.csv";
-QString refPartySummaryFolder();
-QString refPartySummaryPath();
 
 // The file's text: the headings, then one line per row, every cell followed by a comma (a comma
 // inside a cell becomes a blank), each line ending in a carriage return and a line feed.
 QString refPartySummaryCsv(const QStringList& headings, const QVector<QStringList>& rows);
-
-// A file that could not be written: the error number and description of the export's box.
-class RefPartyExportError : public std::runtime_error {
-public:
-    RefPartyExportError(int number, const QString& description)
-        : std::runtime_error(description.toStdString()), m_number(number), m_description(description) {}
-    int number() const { return m_number; }
-    QString description() const { return m_description; }
-
-private:
-    int m_number;
-    QString m_description;
-};
-// Replaces the file at path with the text. Throws RefPartyExportError when it cannot be written.
-void writeRefPartySummaryCsv(const QString& path, const QString& text);
 
 }  // namespace hv

@@ -293,24 +293,8 @@ QString frmRefPartySummary::cmdPrint_Click() {
     QStringList headings;
     for (int c = 0; c < GridRows->columnCount(); ++c)
         headings << GridRows->headerData(c, Qt::Horizontal).toString();
-    const QVector<QStringList> rows = GridRows->displayRows();
-    const QString path = refPartySummaryPath();
-    try {
-        writeRefPartySummaryCsv(path, refPartySummaryCsv(headings, rows));
-    } catch (const RefPartyExportError& e) {
-        Msg::box(QStringLiteral("Error# %1\n%2").arg(e.number()).arg(e.description()), MsgButtons::Ok,
-                 MsgIcon::Critical, QStringLiteral("LynxGrid.Export"));
-        return QString();
-    }
-    const QString ask = QStringLiteral("File ") + path + QStringLiteral(" was saved to your desktop.\n") +
-                        QStringLiteral("Do you want to open it?");
-    if (Msg::box(ask, MsgButtons::YesNo, MsgIcon::Question) == MsgResult::Yes) {
-        const FileOpener& opener = rpsOpener();
-        const bool opened = opener ? opener(path) : openWithDesktop(path);
-        if (!opened)
-            Msg::box(QStringLiteral("Unable to open target file."));
-    }
-    return path;
+    return exportGridFile(QString::fromLatin1(kRefPartySummaryFile), refPartySummaryCsv(headings, GridRows->displayRows()),
+                          rpsOpener());
 }
 
 void frmRefPartySummary::stretchColumns() {

@@ -1,6 +1,5 @@
 #include "diary/frmTimeline.h"
 
-#include "platform/Home.h"
 
 #include "app/Helpers.h"
 #include "app/TypedDate.h"
@@ -13,15 +12,11 @@
 #include "reports/PeriodListFrame.h"
 #include "app/TypedListModel.h"
 
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
 #include <QFrame>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
-#include <QStandardPaths>
 #include <QStyledItemDelegate>
 #include <QTreeView>
 
@@ -61,11 +56,6 @@ private:
     QTreeView* m_view;
 };
 
-QString& timelineFolder() {
-    static QString folder;
-    return folder;
-}
-
 // The picture of a login's row: a white minus sign on a blue disc.
 QIcon timelineLoginIcon() {
     QPixmap pm(16, 16);
@@ -81,12 +71,6 @@ QIcon timelineLoginIcon() {
 }
 
 }  // namespace
-
-void frmTimeline::setExportFolder(const QString& folder) { timelineFolder() = folder; }
-
-QString frmTimeline::exportFolder() {
-    return timelineFolder().isEmpty() ? Home::desktopOrHome() : timelineFolder();
-}
 
 frmTimeline::frmTimeline(QWidget* parent) : QWidget(parent) {
     setWindowTitle(QStringLiteral("TIMELINE"));
@@ -173,24 +157,7 @@ void frmTimeline::cmdExcel_Click() {
     QStringList headings;
     for (const TypedColumn& c : GridRows->columns())
         headings << QString::fromUtf8(c.header);
-    const QString path = QDir(exportFolder()).filePath(QStringLiteral("TimeLine.csv"));
-    QFile::remove(path);
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
-        file.write(timelineCsv(headings, GridRows->displayRows()).toUtf8()) < 0) {
-        Msg::box(QStringLiteral("Error# %1\n%2").arg(int(file.error())).arg(file.errorString()), MsgButtons::Ok,
-                 MsgIcon::Critical, QStringLiteral("LynxGrid.Export"));
-        return;
-    }
-    file.close();
-    // Without a desktop folder the file lies in the home folder, and the question names it there.
-    const bool onDesktop = !timelineFolder().isEmpty() || !Home::desktop().isEmpty();
-    const QString saved = onDesktop ? QStringLiteral("File ") + QFileInfo(path).fileName() + QStringLiteral(" was saved to your desktop.")
-                                    : QStringLiteral("File ") + QDir::toNativeSeparators(path) + QStringLiteral(" was saved.");
-    if (Msg::yesNo(saved + QStringLiteral("\n") + QStringLiteral("Do you want to open it?"))) {
-        if (!openWithDesktop(path))
-            Msg::info(QStringLiteral("Unable to open target file."));
-    }
+    exportGridFile(QStringLiteral("TimeLine.csv"), timelineCsv(headings, GridRows->displayRows()));
 }
 
 void frmTimeline::resizeEvent(QResizeEvent* event) {

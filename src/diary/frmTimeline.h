@@ -1,7 +1,8 @@
 #pragma once
 // "TIMELINE": the activity log of the open company, login by login (a coloured header row with
 // the user, the login's date and time and its log-out time), each login's recorded actions under
-// it; "&OK" builds the list from the whole log, "E&xcel" writes it as TimeLine.csv on the desktop.
+// it; "&OK" builds the list from the whole log, "E&xcel" writes it as TimeLine.csv into
+// the home's Exports folder.
 #include <QWidget>
 
 class QLineEdit;
@@ -21,9 +22,6 @@ public:
 
     void Lv1Load();
     void cmdExcel_Click();
-    // The folder of the export: the desktop, else the home folder (tests set their own).
-    static void setExportFolder(const QString& folder);
-    static QString exportFolder();
 
     QLineEdit* txtFromDate = nullptr;
     DateBox* dtpFromDate = nullptr;

@@ -1,6 +1,8 @@
 #include "maintenance/Backup.h"
 #include "maintenance/YearAccountKeys.h"
 
+#include "platform/Home.h"
+
 #include "app/CompanyService.h"
 #include "app/Rights.h"
 #include "data/Schema.h"
@@ -254,6 +256,8 @@ QString closingBackupName(const QString& companyName, const QDateTime& when) {
     return name + QLatin1Char('_') + when.date().toString(QStringLiteral("dd")) + QLatin1Char('_') +
            QString::number(when.time().hour()) + QString::number(when.time().minute());
 }
+
+QString backupFolder() { return QDir::cleanPath(Home::path(QStringLiteral("Backup"))); }
 
 QString manualBackupFileName(const QDate& day) { return day.toString(QStringLiteral("dd_MM_yyyy")) + QStringLiteral(".bkp"); }
 

@@ -13,6 +13,10 @@ namespace hv {
 // ("A/B Traders" at 9:05 on the 7th: "A_B_Traders_07_95").
 QString closingBackupName(const QString& companyName, const QDateTime& when);
 
+// The home's "Backup" folder (not made here): where both backups go unless the user chooses
+// another folder.
+QString backupFolder();
+
 // The manual backup's file name for the day the window loaded: "dd_MM_yyyy.bkp".
 QString manualBackupFileName(const QDate& day);
 

@@ -28,7 +28,7 @@
 namespace hv {
 
 namespace {
-QString autoBackupDefaultFolder() { return QDir::cleanPath(Home::path(QStringLiteral("Backup"))) + QLatin1Char('/'); }
+QString autoBackupDefaultFolder() { return backupFolder() + QLatin1Char('/'); }
 }  // namespace
 
 frmAutoBackup::frmAutoBackup(QWidget* parent) : QWidget(parent) {

@@ -81,9 +81,11 @@ frmBackup::frmBackup(QWidget* parent) : QWidget(parent) {
     connect(lvButtons_H2, &QPushButton::clicked, this, &QWidget::close);
     WindowKeys::install(this);
 
-    // Load: the name of the day, and the program's working folder.
+    // Load: the name of the day, and the home's backup folder (made when missing), where the
+    // closing backup goes too; the user may choose any other.
     Text1->setText(manualBackupFileName(clockToday()).chopped(4));
-    setCurrentFolder(QDir::currentPath());
+    QDir().mkpath(backupFolder());
+    setCurrentFolder(backupFolder());
 }
 
 QString frmBackup::currentFolder() const { return m_folder; }

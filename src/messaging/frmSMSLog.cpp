@@ -1,6 +1,5 @@
 #include "messaging/frmSMSLog.h"
 
-#include "platform/Home.h"
 
 #include "app/Helpers.h"
 #include "app/TypedDate.h"
@@ -10,11 +9,7 @@
 #include "reports/PeriodListFrame.h"
 #include "app/TypedListModel.h"
 
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
 #include <QPushButton>
-#include <QStandardPaths>
 #include <QTreeView>
 
 namespace hv {
@@ -28,11 +23,6 @@ const QVector<TypedColumn> kSmsLogColumns = {
     {"SMS Content", 5000, Qt::AlignLeft, CellKind::Text},
     {"Result", 3000, Qt::AlignLeft, CellKind::Text},
 };
-
-QString& smsLogFolder() {
-    static QString folder;
-    return folder;
-}
 
 }  // namespace
 
@@ -72,12 +62,6 @@ QString smsLogCsv(const QStringList& headings, const QVector<QStringList>& rows)
     for (const QStringList& r : rows)
         text += line(r);
     return text;
-}
-
-void frmSMSLog::setExportFolder(const QString& folder) { smsLogFolder() = folder; }
-
-QString frmSMSLog::exportFolder() {
-    return smsLogFolder().isEmpty() ? Home::desktopOrHome() : smsLogFolder();
 }
 
 frmSMSLog::frmSMSLog(QWidget* parent) : QWidget(parent) {
@@ -128,15 +112,7 @@ void frmSMSLog::cmdPrint_Click() {
     QStringList headings;
     for (const TypedColumn& c : model->columns())
         headings << QString::fromUtf8(c.header);
-    const QString path = QDir(exportFolder()).filePath(QStringLiteral("SMSLOG.csv"));
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
-        file.write(smsLogCsv(headings, model->displayRows()).toUtf8()) < 0) {
-        Msg::error(int(file.error()), file.errorString());
-        return;
-    }
-    file.close();
-    showExportedFile(path);
+    exportGridFile(QStringLiteral("SMSLOG.csv"), smsLogCsv(headings, model->displayRows()));
 }
 
 }  // namespace hv

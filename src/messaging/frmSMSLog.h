@@ -1,6 +1,6 @@
 #pragma once
 // "SMS LOG": the text messages logged in the SMS database between two dates, with their time,
-// number, text and the gateway's reply; "Excel" writes the list as SMSLOG.csv on the desktop.
+// number, text and the gateway's reply; "Excel" writes the list as SMSLOG.csv into the home's Exports folder.
 #include <QDate>
 #include <QString>
 #include <QVector>
@@ -35,10 +35,8 @@ public:
     explicit frmSMSLog(QWidget* parent = nullptr);
 
     void cmdOK_Click();
+    // "Excel": the list as SMSLOG.csv in the home's Exports folder (exportGridFile).
     void cmdPrint_Click();
-    // The folder of the CSV file: the desktop, else the home folder (tests set their own).
-    static void setExportFolder(const QString& folder);
-    static QString exportFolder();
 
     QLineEdit* txtFromDate = nullptr;
     DateBox* dtpFromDate = nullptr;

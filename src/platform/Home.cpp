@@ -33,16 +33,6 @@ QString path(const QString& relative) { return dir() + QLatin1Char('/') + relati
 
 void setDir(const QString& d) { overridden() = d; }
 
-QString desktop() {
-    const QString d = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
-    return !d.isEmpty() && QFileInfo(d).isDir() ? d : QString();
-}
-
-QString desktopOrHome() {
-    const QString d = desktop();
-    return d.isEmpty() ? QDir::homePath() : d;
-}
-
 bool createOwnerOnly(const QString& path) {
     const QByteArray file = QFile::encodeName(path);
     const int fd = ::open(file.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);

@@ -10,10 +10,6 @@ QString dir();
 QString path(const QString& relative);
 // Used by tests to point the program at a temporary folder; an empty value returns to the default.
 void setDir(const QString& dir);
-// The user's desktop folder where there is one, otherwise empty.
-QString desktop();
-// Where the lists' exports are written: the desktop, or the user's home folder without one.
-QString desktopOrHome();
 // Makes path an empty file readable and writable by its owner only (an existing file is emptied
 // and narrowed too), before a writer fills it: exports of the books are kept as the databases
 // are. False when it cannot be created.

@@ -1,6 +1,6 @@
 // The EMI customer summary: which customers and instalments it lists for a date and mode, the
 // search, the totals, the window's opening and default date, the row looks, folding, the error
-// box, and the comma-separated export read back from a desktop folder of the test's own.
+// box, and the comma-separated export read back from the home's Exports folder.
 #include "app/TypedDate.h"
 #include "entries/QuickStore.h"
 #include "cases/CaseSaveTestUtil.h"
@@ -53,8 +53,9 @@ class RefPartySummaryTest : public CompanyTest {
 protected:
     void SetUp() override {
         CompanyTest::SetUp();
-        // The desktop of these tests is a folder of their own: HOME and the user-dirs file the
-        // desktop location is read from both point into it.
+        // The user's home and desktop of these tests are a folder of their own (HOME and the
+        // user-dirs file the desktop location is read from both point into it): no export may
+        // land there.
         savedHome = qgetenv("HOME");
         savedConfig = qgetenv("XDG_CONFIG_HOME");
         hadConfig = qEnvironmentVariableIsSet("XDG_CONFIG_HOME");
@@ -559,19 +560,17 @@ TEST_F(RefPartySummaryTest, EscClosesTheWindow) {
 
 TEST_F(RefPartySummaryTest, EmptyGridExportsNothing) {
     frmRefPartySummary* w = open();
-    QDir(userHome.path()).mkpath("Desktop");
     QTest::mouseClick(w->cmdPrint, Qt::LeftButton);
     EXPECT_EQ(msg->texts(), QStringList({"No grid rows to export."}));
-    EXPECT_FALSE(QFile::exists(userHome.path() + "/Desktop/PartySummry.csv"));
-    EXPECT_FALSE(QFile::exists(userHome.path() + "/PartySummry.csv"));
+    EXPECT_FALSE(QFile::exists(home->path() + "/Exports/PartySummry.csv"));
 }
 
-TEST_F(RefPartySummaryTest, ExportWritesEveryRowToTheDesktopAndOffersToOpenIt) {
+TEST_F(RefPartySummaryTest, ExportWritesEveryRowIntoTheExportsFolderAndOffersToOpenIt) {
     book();
     customer(rpsObrien, "Shah, Sons", "7000011111");
     due(8, rpsObrien, 1, "2024-05-03", 250);
-    QDir(userHome.path()).mkpath("Desktop");
-    const QString path = userHome.path() + "/Desktop/PartySummry.csv";
+    const QString path = home->path() + "/Exports/PartySummry.csv";
+    ASSERT_TRUE(QDir().mkpath(home->path() + "/Exports"));
     {
         QFile old(path);
         ASSERT_TRUE(old.open(QIODevice::WriteOnly));
@@ -600,7 +599,7 @@ TEST_F(RefPartySummaryTest, ExportWritesEveryRowToTheDesktopAndOffersToOpenIt) {
               ",,,,Total : ,600.00,\r\n");
     ASSERT_EQ(msg->records().size(), 1u);
     EXPECT_EQ(msg->records().front().text,
-              "File " + path + " was saved to your desktop.\nDo you want to open it?");
+              "File " + QDir::toNativeSeparators(path) + " was saved.\nDo you want to open it?");
     EXPECT_EQ(msg->records().front().buttons, MsgButtons::YesNo);
     EXPECT_EQ(opened, QStringList({path}));
 
@@ -615,19 +614,38 @@ TEST_F(RefPartySummaryTest, ExportWritesEveryRowToTheDesktopAndOffersToOpenIt) {
     EXPECT_EQ(msg->lastText(), "Unable to open target file.");
 }
 
-TEST_F(RefPartySummaryTest, ExportGoesHomeWithoutADesktopFolderAndReportsAFailedWrite) {
+// The file went into the folder the program was started from (the user's home folder when
+// started there): it goes into the home's Exports folder whatever the working folder and
+// whether or not there is a desktop folder. A file that cannot be written gives the export's
+// error box.
+TEST_F(RefPartySummaryTest, ExportIgnoresTheWorkingFolderAndTheDesktopAndReportsAFailedWrite) {
     book();
+    const QString started = QDir::currentPath();
+    struct Back {
+        QString folder;
+        ~Back() { QDir::setCurrent(folder); }
+    } back{started};
+    ASSERT_TRUE(QDir::setCurrent(userHome.path()));
     frmRefPartySummary* w = open();
     build("31-05-2024");
-    msg->answer(MsgResult::No);
-    QTest::mouseClick(w->cmdPrint, Qt::LeftButton);
-    const QString home = userHome.path() + "/PartySummry.csv";
-    EXPECT_TRUE(readText(home).startsWith("Particulars,Date,")) << readText(home).toStdString();
-    EXPECT_FALSE(QFile::exists(userHome.path() + "/Desktop/PartySummry.csv"));
+    const QString exported = home->path() + "/Exports/PartySummry.csv";
+    for (bool desktop : {false, true}) {
+        if (desktop) {
+            ASSERT_TRUE(QDir(userHome.path()).mkpath("Desktop"));
+        }
+        QFile::remove(exported);
+        msg->clear();
+        msg->answer(MsgResult::No);
+        QTest::mouseClick(w->cmdPrint, Qt::LeftButton);
+        EXPECT_TRUE(readText(exported).startsWith("Particulars,Date,")) << desktop;
+        EXPECT_FALSE(QFile::exists(userHome.path() + "/PartySummry.csv")) << desktop;
+        EXPECT_FALSE(QFile::exists(userHome.path() + "/Desktop/PartySummry.csv")) << desktop;
+        EXPECT_TRUE(msg->lastText().contains(QDir::toNativeSeparators(exported))) << desktop;
+    }
 
     // A folder in the file's place cannot be replaced: the export's error box, nothing opened.
-    QFile::remove(home);
-    QDir(userHome.path()).mkpath("PartySummry.csv/inner");
+    QFile::remove(exported);
+    QDir().mkpath(exported + "/inner");
     msg->clear();
     QTest::mouseClick(w->cmdPrint, Qt::LeftButton);
     ASSERT_EQ(msg->records().size(), 1u);

@@ -27,11 +27,6 @@ protected:
         exec(db(), "DELETE FROM Login");
         exec(db(), "DELETE FROM TimeLine");
         userId = scalar(db(), "SELECT UserID FROM Users LIMIT 1").toString();
-        frmTimeline::setExportFolder(exportDir.path());
-    }
-    void TearDown() override {
-        frmTimeline::setExportFolder(QString());
-        CompanyTest::TearDown();
     }
     void loginRow(qint64 no, const QString& user, const QString& at, const QVariant& out = {}) {
         insertRow(db(), "Login", {{"LoginNo", no}, {"UserID", user}, {"LoginDateTime", at}, {"LogOut", out}});
@@ -44,7 +39,6 @@ protected:
                    {"Description", description.isEmpty() ? QVariant() : description}, {"TotalAmount", amount}});
     }
     QString userId;
-    QTemporaryDir exportDir;
 };
 
 TEST_F(TimelineTest, LoginsNewestFirstWithTheirRowsByEntryDate) {
@@ -92,7 +86,7 @@ TEST_F(TimelineTest, EmptyLogGivesAnEmptyGridAndNothingToExport) {
     EXPECT_TRUE(msg->records().empty());
     w.cmdExcel->click();
     EXPECT_EQ(msg->texts(), QStringList({"No grid rows to export."}));
-    EXPECT_FALSE(QFile::exists(QDir(exportDir.path()).filePath("TimeLine.csv")));
+    EXPECT_FALSE(QFile::exists(home->path() + "/Exports/TimeLine.csv"));
 }
 
 // A login whose user was deleted is listed under a placeholder; older logins still follow.
@@ -109,8 +103,10 @@ TEST_F(TimelineTest, DeletedUsersLoginDoesNotStopTheList) {
     EXPECT_EQ(w.GridRows->cellText(2, 1), "01-03-2025");
 }
 
+// The file goes into the home's Exports folder, replacing an older one, and the question says where.
 TEST_F(TimelineTest, ExportWritesEveryCellFollowedByACommaAndReplacesTheFile) {
-    const QString path = QDir(exportDir.path()).filePath("TimeLine.csv");
+    const QString path = home->path() + "/Exports/TimeLine.csv";
+    ASSERT_TRUE(QDir().mkpath(home->path() + "/Exports"));
     {
         QFile old(path);
         ASSERT_TRUE(old.open(QIODevice::WriteOnly));
@@ -123,7 +119,7 @@ TEST_F(TimelineTest, ExportWritesEveryCellFollowedByACommaAndReplacesTheFile) {
     msg->answer(MsgResult::No);
     w.cmdExcel->click();
     ASSERT_EQ(msg->texts().size(), 1);
-    EXPECT_EQ(msg->lastText(), "File TimeLine.csv was saved to your desktop.\nDo you want to open it?");
+    EXPECT_EQ(msg->lastText(), "File " + QDir::toNativeSeparators(path) + " was saved.\nDo you want to open it?");
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     const QStringList lines = QString::fromUtf8(f.readAll()).split("\r\n");

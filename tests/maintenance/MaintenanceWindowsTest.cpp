@@ -496,8 +496,20 @@ TEST_F(MaintenanceWindowsTest, BackupMailCarriesTheLastAttachmentOnly) {
 
 TEST_F(MaintenanceWindowsTest, ManualBackupCopiesUnderTheDayName) {
     setClockToday(QDate(2025, 2, 12));
+    // Started from any folder, the window opens at the home's Backup folder (where the closing
+    // backup goes too), made for it, not at the folder the program was started from.
+    const QString started = QDir::currentPath();
+    ASSERT_TRUE(QDir().mkpath(home->path() + "/Started"));
+    ASSERT_TRUE(QDir::setCurrent(home->path() + "/Started"));
     auto* w = open<frmBackup>("frmBackup");
+    QDir::setCurrent(started);
     EXPECT_EQ(w->Text1->text(), "12_02_2025");
+    EXPECT_EQ(w->currentFolder(), QDir::cleanPath(home->path() + "/Backup"));
+    QTest::mouseClick(w->Command1, Qt::LeftButton);
+    EXPECT_EQ(msg->lastText(), "BackUp Saved Sucessfully. . .");
+    EXPECT_TRUE(QFileInfo::exists(home->path() + "/Backup/12_02_2025.bkp"));
+    EXPECT_FALSE(QFileInfo::exists(home->path() + "/Started/12_02_2025.bkp"));
+
     const QString folder = home->path() + "/Copies";
     QDir().mkpath(folder);
     w->setCurrentFolder(folder);

@@ -281,7 +281,8 @@ TEST_F(ImportReceiptsTest, DatesTypedWithoutEnterAreUsed) {
     const Case cases[] = {
         {"01-02-2025", "10.02", "entryfromdate=2025-02-01&entrytodate=2025-02-10", ""},
         {"31-02-2025", "10-02-2025", "", "Date not valid!!!"},
-        {"01-02-2025", "15-06-2025", "", "Date not valid!!!"},  // outside the financial year
+        {"01-02-2025", "15-06-2025", "",  // outside the financial year: the reason and the year
+         "Date not valid!!!\n\n15-06-2025 lies outside the financial year 01-04-2024 To 31-03-2025."},
         {"ab", "10-02-2025", "", "Date not valid!!!"},
     };
     for (const Case& c : cases) {

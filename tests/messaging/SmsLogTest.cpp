@@ -5,6 +5,7 @@
 #include "app/TypedListModel.h"
 #include "support/Fixture.h"
 
+#include <QDir>
 #include <QFile>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -25,11 +26,6 @@ protected:
         log("2025-02-10", "10:00", "911", "first, with a comma", "OK 1");
         log("2025-02-11", "09:30", "922", "second \"quoted\"", QVariant());
         log("2025-02-11", "08:15", "933", "third", "OK 3");
-        frmSMSLog::setExportFolder(dir.path());
-    }
-    void TearDown() override {
-        frmSMSLog::setExportFolder({});
-        CompanyTest::TearDown();
     }
     static void log(const char* date, const char* time, const char* mobile, const char* text, const QVariant& reply) {
         insertRow(QString::fromUtf8(SmsDb), "Printing1",
@@ -39,7 +35,6 @@ protected:
     QVector<QStringList> shown(frmSMSLog& w) {
         return static_cast<TypedListModel*>(w.Grid->model())->displayRows();
     }
-    QTemporaryDir dir;
 };
 
 TEST_F(SmsLogTest, ListsTheDaysAskedFor) {
@@ -71,10 +66,12 @@ TEST_F(SmsLogTest, OkFillsTheGridAndExcelWritesTheCsv) {
 
     w.dtpFromDate->setDate(QDate(2025, 2, 10));
     QTest::mouseClick(w.cmdOK, Qt::LeftButton);
+    msg->answer(MsgResult::No);
     QTest::mouseClick(w.cmdPrint, Qt::LeftButton);
-    // the only word is where the file went
-    EXPECT_EQ(msg->texts(), QStringList{exportedFileText(dir.filePath("SMSLOG.csv"))});
-    QFile f(dir.filePath("SMSLOG.csv"));
+    // into the home's Exports folder, and the question says where
+    const QString path = home->path() + "/Exports/SMSLOG.csv";
+    EXPECT_EQ(msg->texts(), QStringList{"File " + QDir::toNativeSeparators(path) + " was saved.\nDo you want to open it?"});
+    QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(QString::fromUtf8(f.readAll()),
               "Date,Time,Send To,SMS Content,Result\r\n"
@@ -87,7 +84,7 @@ TEST_F(SmsLogTest, EmptyListIsNotExported) {
     frmSMSLog w;
     QTest::mouseClick(w.cmdPrint, Qt::LeftButton);
     EXPECT_EQ(msg->lastText(), "There is nothing in the list to export.");
-    EXPECT_FALSE(QFile::exists(dir.filePath("SMSLOG.csv")));
+    EXPECT_FALSE(QFile::exists(home->path() + "/Exports/SMSLOG.csv"));
 }
 
 }  // namespace
