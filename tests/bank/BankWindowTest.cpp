@@ -575,23 +575,21 @@ TEST_F(BankWindowTest, ChequeDateAlwaysTakesTheFinancialYear) {
         const char* typed;
         const char* shown;
     };
-    for (const Case& c : {Case{"5.6", "05-06-2024"}, Case{"15-02", "15-02-2025"}, Case{"1/4", "01-04-2024"}}) {
-        win->txtChequeDt->setText(c.typed);
+    const auto enterCheque = [this](const char* typed) {
+        win->txtChequeDt->setText(typed);
         win->txtChequeDt->setFocus();
+        msg->clear();
         key(Qt::Key_Return);
+    };
+    for (const Case& c : {Case{"5.6", "05-06-2024"}, Case{"15-02", "15-02-2025"}, Case{"1/4", "01-04-2024"}}) {
+        enterCheque(c.typed);
         EXPECT_EQ(win->txtChequeDt->text(), QString(c.shown)) << c.typed;
     }
-    win->txtChequeDt->setText("31-02");
-    win->txtChequeDt->setFocus();
-    msg->clear();
-    key(Qt::Key_Return);
+    enterCheque("31-02");
     EXPECT_EQ(msg->texts(), QStringList{"Date not valid!!!"});
     EXPECT_EQ(QApplication::focusWidget(), win->txtChequeDt);
     // A real date of another year is refused with the reason and the year's dates.
-    win->txtChequeDt->setText("01-01-2020");
-    win->txtChequeDt->setFocus();
-    msg->clear();
-    key(Qt::Key_Return);
+    enterCheque("01-01-2020");
     EXPECT_EQ(msg->texts(),
               QStringList{"Date not valid!!!\n\n01-01-2020 lies outside the financial year 01-04-2024 To 31-03-2025."});
     EXPECT_EQ(QApplication::focusWidget(), win->txtChequeDt);

@@ -185,11 +185,15 @@ TEST_F(LogBookWindowTest, DateBoxesCompleteWithTheWindowsOwnYears) {
         const char* typed;
         const char* box;  // nullptr: refused
         QDate picker;
+        const char* says = "Date not valid!!!";  // the refusal
     };
     const Case cases[] = {
         {"5.4", "05-04-2024", QDate(2024, 4, 5)},
         {"5-2", "05-02-2025", QDate(2025, 2, 5)},
-        {"05-04-2019", nullptr, {}},  // a full date outside the year: refused, not moved into it
+        // A full date outside the year: refused, not moved into it, with the reason; the box's
+        // dates are named as its own, the login state's year being another.
+        {"05-04-2019", nullptr, {},
+         "Date not valid!!!\n\n05-04-2019 lies outside the dates this box takes, 01-04-2024 To 31-03-2025."},
         {"05-04-24", "05-04-2024", QDate(2024, 4, 5)},
         {"31-12", "31-12-2024", QDate(2024, 12, 31)},
         {"31-13-2024", nullptr, {}},
@@ -202,7 +206,7 @@ TEST_F(LogBookWindowTest, DateBoxesCompleteWithTheWindowsOwnYears) {
         w->txtFromDate->setText(c.typed);
         QTest::keyClick(w->txtFromDate, Qt::Key_Return);
         if (!c.box) {
-            EXPECT_EQ(lbwStr(msg->lastText()), "Date not valid!!!") << c.typed;
+            EXPECT_EQ(lbwStr(msg->lastText()), c.says) << c.typed;
             EXPECT_EQ(lbwStr(w->txtFromDate->text()), c.typed);
             EXPECT_TRUE(w->txtFromDate->hasFocus()) << c.typed;
             EXPECT_EQ(w->dtpFromDate->date(), QDate(2024, 6, 1));

@@ -245,11 +245,12 @@ TEST_F(AddressBookTest, F8ShowsTheDateFrameAndCompletesTypedDates) {
         const char* typed;
         const char* shown;  // "" when refused
         QDate picker;
+        const char* says = "Date not valid!!!";  // the refusal
     };
     const Case cases[] = {
         {"05-06", "05-06-2024", QDate(2024, 6, 5)},
         {"15.02", "15-02-2025", QDate(2025, 2, 15)},
-        {"15-06-2019", "", QDate()},  // a full date outside the year: refused, not moved into it
+        {"15-06-2019", "", QDate(), "Date not valid!!!\n\n15-06-2019 lies outside the financial year 01-04-2024 To 31-03-2025."},  // a full date outside the year: refused with the reason
         {"15-06-2024", "15-06-2024", QDate(2024, 6, 15)},
         {"31-02", "", QDate()},
         {"ab1x-04", "01-04-2024", QDate(2024, 4, 1)},  // letters are dropped as typed
@@ -268,7 +269,7 @@ TEST_F(AddressBookTest, F8ShowsTheDateFrameAndCompletesTypedDates) {
             EXPECT_EQ(QApplication::focusWidget(), book->txtToDate);
             EXPECT_TRUE(msg->records().empty());
         } else {
-            EXPECT_EQ(msg->lastText(), "Date not valid!!!");
+            EXPECT_EQ(msg->lastText(), c.says);
             EXPECT_EQ(msg->records().back().icon, MsgIcon::Information);
             EXPECT_EQ(book->txtFromDate->text(), c.typed);
             EXPECT_EQ(book->dtpFromDate->date(), before);

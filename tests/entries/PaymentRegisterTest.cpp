@@ -343,27 +343,34 @@ struct RegisterDateCase {
     const char* typed;
     const char* text;  // the box's text afterwards
     QDate picker;      // the picker's date afterwards
-    bool refused;      // "Date not valid!!!"
+    const char* refusal;  // nullptr: taken; kRegNoDate: no date; else the date outside the year it names
 };
+
+// The refusal of a no date, and of a date outside the year.
+const char* const kRegNoDate = "Date not valid!!!";
+QString regOutside(const char* date) {
+    return QStringLiteral("Date not valid!!!\n\n") + QString::fromLatin1(date) +
+           QStringLiteral(" lies outside the financial year 01-04-2024 To 31-03-2025.");
+}
 
 // A day and month take the financial year's year; a full date is taken within the year and
 // refused outside it, never moved into it. Enter moves From -> To -> OK.
 TEST_F(PaymentRegisterTest, TypedDatesTakeTheFinancialYearsYear) {
     const QDate start(2024, 7, 20);
     const RegisterDateCase cases[] = {
-        {false, "20-11-2022", "20-11-2022", start, true},
-        {false, "15-06-2023", "15-06-2023", start, true},
-        {false, "15-06-2024", "15-06-2024", QDate(2024, 6, 15), false},
-        {false, "15.6", "15-06-2024", QDate(2024, 6, 15), false},
-        {false, "5/1", "05-01-2025", QDate(2025, 1, 5), false},
-        {true, "28-2", "28-02-2025", QDate(2025, 2, 28), false},
-        {true, "31-3", "31-03-2025", QDate(2025, 3, 31), false},
-        {true, "1-4-2030", "1-4-2030", start, true},
-        {true, "1-4-25", "1-4-25", start, true},
-        {true, "31-3-25", "31-03-2025", QDate(2025, 3, 31), false},
-        {false, "32-13", "32-13", start, true},
-        {true, "32-13", "32-13", start, true},
-        {true, "29-02-2023", "29-02-2023", start, true},
+        {false, "20-11-2022", "20-11-2022", start, "20-11-2022"},
+        {false, "15-06-2023", "15-06-2023", start, "15-06-2023"},
+        {false, "15-06-2024", "15-06-2024", QDate(2024, 6, 15), nullptr},
+        {false, "15.6", "15-06-2024", QDate(2024, 6, 15), nullptr},
+        {false, "5/1", "05-01-2025", QDate(2025, 1, 5), nullptr},
+        {true, "28-2", "28-02-2025", QDate(2025, 2, 28), nullptr},
+        {true, "31-3", "31-03-2025", QDate(2025, 3, 31), nullptr},
+        {true, "1-4-2030", "1-4-2030", start, "01-04-2030"},
+        {true, "1-4-25", "1-4-25", start, "01-04-2025"},
+        {true, "31-3-25", "31-03-2025", QDate(2025, 3, 31), nullptr},
+        {false, "32-13", "32-13", start, kRegNoDate},
+        {true, "32-13", "32-13", start, kRegNoDate},
+        {true, "29-02-2023", "29-02-2023", start, kRegNoDate},
     };
     auto w = window();
     ASSERT_TRUE(showActive(w.get()));
@@ -383,8 +390,9 @@ TEST_F(PaymentRegisterTest, TypedDatesTakeTheFinancialYearsYear) {
         EXPECT_EQ(regStr(box->text()), c.text);
         EXPECT_EQ(picker->date(), c.picker);
         EXPECT_EQ(other->date(), start);
-        if (c.refused) {
-            EXPECT_EQ(regStr(msg->texts().join('|')), "Date not valid!!!");
+        if (c.refusal) {
+            const QString says = c.refusal == kRegNoDate ? QString::fromLatin1(kRegNoDate) : regOutside(c.refusal);
+            EXPECT_EQ(regStr(msg->texts().join('|')), regStr(says));
             EXPECT_EQ(QApplication::focusWidget(), box);
         } else {
             EXPECT_TRUE(msg->records().empty());

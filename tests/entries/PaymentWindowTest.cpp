@@ -832,6 +832,7 @@ struct DateCase {
     const char* typed;
     QDate pickerBefore;
     const char* shown;  // empty: refused
+    const char* says = "Date not valid!!!";  // the refusal
 };
 
 // Enter in the date box completes the date by the window's year rule.
@@ -841,7 +842,8 @@ TEST_F(PaymentWindowTest, TypedDatesInTheDateBox) {
         {"20-1", QDate(2024, 6, 1), "20-01-2025"},
         {"20.1", QDate(2024, 6, 1), "20-01-2025"},
         {"15-06-2024", QDate(2024, 6, 1), "15-06-2024"},
-        {"20-11-2022", QDate(2024, 8, 12), ""},  // a full date outside the year: refused, not moved
+        // a full date outside the year: refused with the reason, not moved
+        {"20-11-2022", QDate(2024, 8, 12), "", "Date not valid!!!\n\n20-11-2022 lies outside the financial year 01-04-2024 To 31-03-2025."},
         {"20-11-24", QDate(2024, 8, 12), "20-11-2024"},
         {"30-02-2025", QDate(2024, 6, 1), ""},
         {"32-13", QDate(2024, 6, 1), ""},
@@ -859,7 +861,7 @@ TEST_F(PaymentWindowTest, TypedDatesInTheDateBox) {
         QTest::keyClick(w->txtDate, Qt::Key_Return);
         QApplication::processEvents();
         if (QString(c.shown).isEmpty()) {
-            EXPECT_EQ(msg->lastText(), "Date not valid!!!");
+            EXPECT_EQ(msg->lastText(), c.says);
             EXPECT_EQ(focused(), w->txtDate);
             EXPECT_EQ(w->dtpDate->date(), c.pickerBefore);
         } else {

@@ -306,11 +306,12 @@ TEST_F(QuickWindowTest, TypedDatesTakeTheirYearAndMoveOnToThePaymentMode) {
         const char* typed;
         const char* box;  // nullptr: refused
         const char* day;
+        const char* says = "Date not valid!!!";  // the refusal
     };
     const DateCase cases[] = {
         {"10-6", "10-06-2024", "(Mon)"},
         {"10.2", "10-02-2025", "(Mon)"},
-        {"05-06-2023", nullptr, ""},  // a full date outside the year: refused, not moved into it
+        {"05-06-2023", nullptr, "", "Date not valid!!!\n\n05-06-2023 lies outside the financial year 01-04-2024 To 31-03-2025."},  // outside the year: refused with the reason
         {"05-06-24", "05-06-2024", "(Wed)"},
         {"29-02-2025", nullptr, ""},
         {"31-02-2024", nullptr, ""},
@@ -324,7 +325,7 @@ TEST_F(QuickWindowTest, TypedDatesTakeTheirYearAndMoveOnToThePaymentMode) {
         const QDate before = win->dtpDate->date();
         enter(win->txtDate, c.typed);
         if (!c.box) {
-            EXPECT_EQ(msg->lastText(), "Date not valid!!!");
+            EXPECT_EQ(msg->lastText(), c.says);
             EXPECT_EQ(QApplication::focusWidget(), win->txtDate);
             EXPECT_EQ(win->dtpDate->date(), before);
             continue;

@@ -101,7 +101,8 @@ TEST_F(TrialWindowTest, ACompanyWithoutVouchersOpensWithBothDatesOnTheYearsFirst
 
 struct TwDateCase {
     const char* typed;
-    const char* box;  // nullptr: "Date not valid!!!"
+    const char* box;  // nullptr: refused
+    const char* says = "Date not valid!!!";  // the refusal
 };
 
 TEST_F(TrialWindowTest, TypedDatesTakeTheFinancialYearsYear) {
@@ -110,7 +111,8 @@ TEST_F(TrialWindowTest, TypedDatesTakeTheFinancialYearsYear) {
         {"15.6", "15-06-2024"}, {"15-2", "15-02-2025"},      {"31-3", "31-03-2025"}, {"1-4", "01-04-2024"},
         {"15-06-2024", "15-06-2024"}, {"10/01/2025", "10-01-2025"}, {"", nullptr}, {"--", nullptr},
         // A year typed outside the financial year is refused, never moved into it.
-        {"15-06-2020", nullptr}, {"10/01/2030", nullptr},
+        {"15-06-2020", nullptr, "Date not valid!!!\n\n15-06-2020 lies outside the financial year 01-04-2024 To 31-03-2025."},
+        {"10/01/2030", nullptr, "Date not valid!!!\n\n10-01-2030 lies outside the financial year 01-04-2024 To 31-03-2025."},
     };
     for (const TwDateCase& c : cases) {
         SCOPED_TRACE(c.typed);
@@ -126,7 +128,7 @@ TEST_F(TrialWindowTest, TypedDatesTakeTheFinancialYearsYear) {
             EXPECT_TRUE(w->txtToDate->hasFocus());
             EXPECT_TRUE(msg->texts().isEmpty());
         } else {
-            EXPECT_EQ(msg->texts(), QStringList({"Date not valid!!!"}));
+            EXPECT_EQ(msg->texts(), QStringList({c.says}));
             EXPECT_EQ(w->dtpFromDate->date(), before);
             EXPECT_TRUE(w->txtFromDate->hasFocus());
         }
