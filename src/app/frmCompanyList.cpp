@@ -44,6 +44,8 @@ public:
 
 namespace {
 constexpr int kClPathTwips = 3600;
+// The list's property that holds the width its folders would take whole.
+constexpr const char* kClPathWidth = "companyPathWidth";
 
 // The width of a whole "dd-MM-yyyy To dd-MM-yyyy" in the list's font.
 int clYearWidth(const QTreeView* lv) {
@@ -76,11 +78,13 @@ protected:
     }
 
 private:
-    // The path column's width for the rows listed, as the list's fit gives it from its set width.
+    // The path column's width for the rows listed, as the list's fit gives it from its set width
+    // (kept on the list for the window's width, CompanyListWindowWidth).
     void measure() {
         m_lv->setColumnWidth(frmCompanyList::ColPath, pxFromTwips(kClPathTwips));
         fitTypedTextColumns(m_lv, m_rows, 0, m_rows->rowCount() - 1);
         m_pathWidth = m_lv->columnWidth(frmCompanyList::ColPath);
+        m_lv->setProperty(kClPathWidth, m_pathWidth);
         place();
     }
     void place() {
@@ -139,7 +143,8 @@ int CompanyListRowOf(const TypedListModel* rows, const QString& folder) {
 int CompanyListWindowWidth(const QTreeView* lv, int margins) {
     int w = 0;
     for (int c = 0; c < lv->model()->columnCount(); ++c)
-        w += lv->columnWidth(c);
+        w += c == frmCompanyList::ColPath ? std::max(lv->columnWidth(c), lv->property(kClPathWidth).toInt())
+                                          : lv->columnWidth(c);
     return w + lv->style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 2 * lv->frameWidth() + margins;
 }
 

@@ -1,6 +1,7 @@
 #include "AppTestUtil.h"
 #include "app/AppEvents.h"
 #include "app/CompanyService.h"
+#include "app/Helpers.h"
 #include "app/LoginState.h"
 #include "app/TypedListModel.h"
 #include "app/WindowHost.h"
@@ -229,6 +230,9 @@ TEST_F(CompanyListTest, TheFinancialYearColumnShowsTheWholeYear) {
     ASSERT_EQ(w->Lv1Rows->rowCount(), 3);
     for (int row = 0; row < 3; ++row)
         EXPECT_TRUE(yearShown(w, row)) << row;
+    // Opened wide enough for the folders as the list shows them at most (twice the path
+    // column's set width), none shortened more.
+    EXPECT_GE(w->Lv1->columnWidth(frmCompanyList::ColPath), 2 * pxFromTwips(3600));
     EXPECT_GE(w->width(), CompanyListWindowWidth(w->Lv1, 0));
 
     // In a window of the least width the folders are shortened, not the year.

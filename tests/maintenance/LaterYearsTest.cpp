@@ -351,7 +351,7 @@ TEST_F(LaterYearsTest, AnAccountSavedWithNothingCarriedChangedTellsNoLaterYear) 
             c.edit(w);
             msg->clear();
             w.cmdAdd->click();
-            ASSERT_EQ(msg->lastText(), "New Account has been Added.") << msg->texts().join("\n").toStdString();
+            ASSERT_EQ(msg->lastText(), "Account has been Updated.") << msg->texts().join("\n").toStdString();
         }
         EXPECT_EQ(toldPreviousChanged(second), c.told);
         if (c.told)

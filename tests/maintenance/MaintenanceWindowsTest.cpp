@@ -30,6 +30,7 @@
 #include <QDateEdit>
 #include <QDir>
 #include <QFileInfo>
+#include <QFileSystemModel>
 #include <QMap>
 #include <QLineEdit>
 #include <QProgressBar>
@@ -505,6 +506,14 @@ TEST_F(MaintenanceWindowsTest, ManualBackupCopiesUnderTheDayName) {
     QDir::setCurrent(started);
     EXPECT_EQ(w->Text1->text(), "12_02_2025");
     EXPECT_EQ(w->currentFolder(), QDir::cleanPath(home->path() + "/Backup"));
+    // The folder list shows it chosen, its parents opened, once the folders are read.
+    const auto shown = [w, this] {
+        const QModelIndex at = w->Dir1->currentIndex();
+        auto* files = static_cast<QFileSystemModel*>(w->Dir1->model());
+        return at.isValid() && files->filePath(at) == QDir::cleanPath(home->path() + "/Backup") &&
+               w->Dir1->isExpanded(at.parent()) && w->Dir1->visualRect(at).intersects(w->Dir1->viewport()->rect());
+    };
+    EXPECT_TRUE(QTest::qWaitFor(shown, 5000));
     QTest::mouseClick(w->Command1, Qt::LeftButton);
     EXPECT_EQ(msg->lastText(), "BackUp Saved Sucessfully. . .");
     EXPECT_TRUE(QFileInfo::exists(home->path() + "/Backup/12_02_2025.bkp"));
