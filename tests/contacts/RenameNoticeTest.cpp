@@ -222,7 +222,7 @@ TEST_F(RenameNoticeTest, ARenameInLetterCaseOnlyReachesEveryOpenList) {
         w.fillStored(*storedAccountById(m_party), QString());
         w.txtAccountName->setText("BIG PARTY");
         w.cmdAdd->click();
-        ASSERT_EQ(msg->lastText(), "New Account has been Added.");
+        ASSERT_EQ(msg->lastText(), "Account has been Updated.");
     }
     for (int i = 0; i < 3; ++i)
         QCoreApplication::processEvents();
