@@ -2056,8 +2056,10 @@ CREATE TABLE IF NOT EXISTS "CarriedCaseNumber" ("TransactionType" TEXT PRIMARY K
 -- file kept no stamp then, and any stamp it keeps now counts as a change). KeysByName 1: the bound
 -- was not recorded by a year change but taken from the two files (a year made by an earlier
 -- version): a key up to it names one account in both years only where the two years give it the
--- same name.
-CREATE TABLE IF NOT EXISTS "YearCarry" ("FromFolder" TEXT, "FromStart" TEXT, "FromEnd" TEXT, "HighestAccountID" INTEGER, "CarriedOn" TEXT, "FromStamp" INTEGER, "KeysByName" INTEGER);
+-- same name. MissingFolder: the folder of an earlier year whose file the carry needed and could
+-- not read (NULL: none): what that year gives is not all in the carried tables until a later carry
+-- reads it.
+CREATE TABLE IF NOT EXISTS "YearCarry" ("FromFolder" TEXT, "FromStart" TEXT, "FromEnd" TEXT, "HighestAccountID" INTEGER, "CarriedOn" TEXT, "FromStamp" INTEGER, "KeysByName" INTEGER, "MissingFolder" TEXT);
 -- One row: a stamp that takes a new value whenever something this year's later years carry from it
 -- changes (a voucher, an account's name, opening or group, a group's place, a draw membership, the
 -- year's dates, the carry into this year, a carried bank line's clearing date), so that a later year

@@ -175,6 +175,9 @@ YcRows ycCarriedOut(const QSqlDatabase& db, int depth) {
     const QString text = ycYearText(start, end);
     YcRows out;
     if (hasYearCarry(db)) {
+        // A carry that could not read an earlier year gives what it holds, and says so.
+        out.missing = carryMissingFolder(db);
+        out.complete = out.missing.isEmpty();
         out.bankLines = ycRead(db, ycStoredBankLinesSql(QStringLiteral("main")), {kYcNoBound});
         out.drawMonths = ycRead(db, QStringLiteral("SELECT %1 FROM CarriedDrawMonth ORDER BY RowNo").arg(kYcDrawMonthColumns), {});
         out.winners = ycRead(db, ycStoredWinnersSql(db, QStringLiteral("main")), {});
@@ -273,6 +276,8 @@ YearCarryAhead readYearCarryAhead(const QSqlDatabase& from, const QString& fromF
     out.loans = std::move(read.loans);
     out.legacyDrawMonths = std::move(read.legacy.drawMonths);
     out.legacyWinners = std::move(read.legacy.winners);
+    out.complete = read.legacy.complete;
+    out.missing = read.legacy.missing;
     const QString conn = Db::uniqueName(QStringLiteral("CarryAheadLines"));
     try {
         QSqlDatabase lines = Db::open(conn, linesFile);
@@ -442,6 +447,8 @@ YearCarryCounts writeYearCarry(const QSqlDatabase& db, const QString& fromSchema
         read.loans = ahead->loans;
         read.legacy.drawMonths = ahead->legacyDrawMonths;
         read.legacy.winners = ahead->legacyWinners;
+        read.legacy.complete = ahead->complete;
+        read.legacy.missing = ahead->missing;
     } else {
         read = ycReadFromFile(fromFile);
     }
@@ -449,7 +456,37 @@ YearCarryCounts writeYearCarry(const QSqlDatabase& db, const QString& fromSchema
     const YcRows& legacy = read.legacy;
     const QHash<qint64, CarriedLoan>& loans = read.loans;
 
-    // The loans.
+    YearCarryCounts counts;
+    if (stored) {
+        counts.missing = carryMissingFolder(db, fromSchema);
+        counts.complete = counts.missing.isEmpty();
+    } else {
+        counts.complete = legacy.complete;
+        counts.missing = legacy.missing;
+    }
+    // An earlier year that could not be read is not taken as empty: what this year carried before
+    // from the years before the closing one stays (a new year holds nothing yet, and takes what
+    // could be read), and the record names that year until a carry reads it.
+    const bool keepEarlier = !counts.complete && hasYearCarry(db, QStringLiteral("main"));
+    if (keepEarlier) {
+        exec(db, QStringLiteral("DROP TABLE IF EXISTS temp.hvEarlierLoan"));
+        exec(db, QStringLiteral("CREATE TEMP TABLE hvEarlierLoan AS SELECT * FROM main.CarriedLoan"));
+        exec(db, QStringLiteral("DROP TABLE IF EXISTS temp.hvEarlierLine"));
+        exec(db, QStringLiteral("CREATE TEMP TABLE hvEarlierLine AS SELECT %1 FROM main.CarriedBankLine WHERE "
+                                "OriginStart IS NOT ? ORDER BY AccountID, EntryDate, LineID")
+                     .arg(kYcBankLineColumns),
+             {isoDate(start)});
+        for (const char* t : {"CarriedDrawMonth", "CarriedWinner"}) {
+            exec(db, QStringLiteral("DROP TABLE IF EXISTS temp.hvEarlier%1").arg(QString::fromUtf8(t)));
+            exec(db, QStringLiteral("CREATE TEMP TABLE hvEarlier%1 AS SELECT * FROM main.%1 WHERE YearText IS NOT ? ORDER "
+                                    "BY RowNo")
+                         .arg(QString::fromUtf8(t)),
+                 {text});
+        }
+    }
+
+    // The loans; with an earlier year unread, every party's loan as carried before (its walk
+    // over the closing year needs what that year could not give).
     exec(db, QStringLiteral("DELETE FROM main.CarriedLoan"));
     {
         QVector<QVariantList> rows;
@@ -462,23 +499,39 @@ YearCarryCounts writeYearCarry(const QSqlDatabase& db, const QString& fromSchema
         ycInsertRows(db, QStringLiteral("CarriedLoan"), QStringLiteral("PartyID, Rate, Principal, Interest, InterestFrom"),
                      rows);
     }
+    if (keepEarlier) {
+        exec(db, QStringLiteral("DELETE FROM main.CarriedLoan WHERE PartyID IN (SELECT PartyID FROM temp.hvEarlierLoan)"));
+        exec(db, QStringLiteral("INSERT INTO main.CarriedLoan SELECT * FROM temp.hvEarlierLoan"));
+    }
 
     // The bank lines, each line carried already keeping its LineID and the clearing date this year
     // gave it.
     const QVector<YcLine> keptLines = ycLines(db);
     exec(db, QStringLiteral("DELETE FROM main.CarriedBankLine"));
-    if (readAhead)
+    if (keepEarlier) {
+        exec(db, QStringLiteral("INSERT INTO main.CarriedBankLine (%1) SELECT %1 FROM temp.hvEarlierLine").arg(kYcBankLineColumns));
+        QVariantList ownParams;
+        const QString own = ycOwnBankLinesSql(fromSchema, start, bound, ownParams);
+        exec(db, QStringLiteral("INSERT INTO main.CarriedBankLine (%1) ").arg(kYcBankLineColumns) + own, ownParams);
+    } else if (readAhead) {
         // The lines as they were written there, row for row (SQLite copies a whole table's rows
         // into an empty one of the same declaration without reading them column by column).
         exec(db, QStringLiteral("INSERT INTO main.CarriedBankLine SELECT * FROM %1.CarriedBankLine").arg(ident(ahead->linesSchema)));
-    else
+    } else {
         ycAppendBankLines(db, QStringLiteral("main"), fromSchema, start, stored, legacy.bankLines, bound);
+    }
     ycKeepLineKeys(db, keptLines);
 
     // The draw months and winners: the earlier years' first, then the year's own.
     exec(db, QStringLiteral("DELETE FROM main.CarriedDrawMonth"));
     exec(db, QStringLiteral("DELETE FROM main.CarriedWinner"));
-    if (stored) {
+    if (keepEarlier) {
+        exec(db, QStringLiteral("INSERT INTO main.CarriedDrawMonth (%1) SELECT %1 FROM temp.hvEarlierCarriedDrawMonth ORDER BY "
+                                "RowNo")
+                     .arg(kYcDrawMonthColumns));
+        exec(db, QStringLiteral("INSERT INTO main.CarriedWinner (%1) SELECT %1 FROM temp.hvEarlierCarriedWinner ORDER BY RowNo")
+                     .arg(kYcWinnerRowColumns));
+    } else if (stored) {
         exec(db, QStringLiteral("INSERT INTO main.CarriedDrawMonth (%1) SELECT %1 FROM %2.CarriedDrawMonth ORDER BY RowNo")
                      .arg(kYcDrawMonthColumns, s));
         exec(db, QStringLiteral("INSERT INTO main.CarriedWinner (%1) ").arg(kYcWinnerRowColumns) +
@@ -491,18 +544,17 @@ YearCarryCounts writeYearCarry(const QSqlDatabase& db, const QString& fromSchema
          {text});
     exec(db, QStringLiteral("INSERT INTO main.CarriedWinner (%1) ").arg(kYcWinnerRowColumns) + ycOwnWinnersSql(fromSchema),
          {text});
+    if (keepEarlier)
+        for (const char* t : {"Loan", "Line", "CarriedDrawMonth", "CarriedWinner"})
+            exec(db, QStringLiteral("DROP TABLE temp.hvEarlier%1").arg(QString::fromUtf8(t)));
 
     exec(db, QStringLiteral("DELETE FROM main.YearCarry"));
-    exec(db, QStringLiteral("INSERT INTO main.YearCarry (FromFolder, FromStart, FromEnd, HighestAccountID, CarriedOn) "
-                            "VALUES (?, ?, ?, ?, ?)"),
-         {fromFolder, isoDate(start), isoDate(end), bound, isoDate(clockToday())});
+    exec(db, QStringLiteral("INSERT INTO main.YearCarry (FromFolder, FromStart, FromEnd, HighestAccountID, CarriedOn, "
+                            "MissingFolder) VALUES (?, ?, ?, ?, ?, ?)"),
+         {fromFolder, isoDate(start), isoDate(end), bound, isoDate(clockToday()),
+          counts.complete ? QVariant() : QVariant(counts.missing)});
     recordCarriedStamp(db, fromSchema);
 
-    YearCarryCounts counts;
-    if (!stored && !readAhead) {
-        counts.complete = legacy.complete;
-        counts.missing = legacy.missing;
-    }
     counts.loans = ycCount(db, QStringLiteral("CarriedLoan"));
     counts.bankLines = ycCount(db, QStringLiteral("CarriedBankLine"));
     counts.drawMonths = ycCount(db, QStringLiteral("CarriedDrawMonth"));
@@ -546,7 +598,87 @@ void ycWithAttached(const QSqlDatabase& db, const QString& file, Fn fn) {
     exec(db, QStringLiteral("DETACH DATABASE %1").arg(kYcAttached));
 }
 
+// The carried tables written afresh from the closing year attached as kYcAttached, for the
+// accounts the two years hold as one (shared), in the caller's transaction.
+YearCarryCounts ycWriteShared(const QSqlDatabase& db, const QString& file, const QString& folder, const SharedAccounts& shared) {
+    const YearCarryCounts counts = writeYearCarry(db, kYcAttached, file, folder, shared.bound);
+    dropCarriedOfApart(db, shared.apart);
+    nameCarriedWinners(db, shared.bound, shared.apart);
+    if (shared.byName)
+        markKeysByName(db);
+    return counts;
+}
+
+bool ycSameStamp(const QVariant& a, const QVariant& b) {
+    if (a.isNull() || b.isNull())
+        return a.isNull() == b.isNull();
+    return a.toLongLong() == b.toLongLong();
+}
+
+const char* const kYcCarriedKinds = "running loans, waiting cheques, draw months and winners";
+
 }  // namespace
+
+QString carryNotAllInText(const QString& folder, CarryNotAllIn when) {
+    const QString kinds = QString::fromUtf8(kYcCarriedKinds);
+    switch (when) {
+    case CarryNotAllIn::NewYear:
+        return QStringLiteral("The new year does not hold all it carries from the years before (%1): the company file of "
+                              "the year in %2 cannot be read. They are brought in at an opening of the new year, once "
+                              "that file is back.")
+            .arg(kinds, folder);
+    case CarryNotAllIn::Update:
+        return QStringLiteral("What the years before the previous one carry (%1) could not all be read: the company file "
+                              "of the year in %2 cannot be read. What this year carried from them before stays; they "
+                              "are brought in at an opening of this year, once that file is back.")
+            .arg(kinds, folder);
+    case CarryNotAllIn::PreviousYearChanged:
+        return QStringLiteral("This year does not hold all it carries from the years before (%1): the company file of "
+                              "the year in %2 could not be read when they were carried, and the previous year has "
+                              "changed since. Once that file is back, the update from the previous year brings them in.")
+            .arg(kinds, folder);
+    case CarryNotAllIn::Opening:
+        break;
+    }
+    return QStringLiteral("This year does not hold all it carries from the years before (%1): the company file of the "
+                          "year in %2 cannot be read. They are brought in at a later opening, once that file is back.")
+        .arg(kinds, folder);
+}
+
+std::optional<QString> completeYearCarry(const QSqlDatabase& db) {
+    QString missing;
+    try {
+        missing = carryMissingFolder(db);
+        if (missing.isEmpty())
+            return std::nullopt;
+        QString folder;
+        const QString file = ycPreviousFile(db, &folder);
+        if (file.isEmpty())
+            return carryNotAllInText(missing, CarryNotAllIn::Opening);
+        std::optional<QString> out;
+        ycWithAttached(db, file, [&] {
+            // The previous year as it was when carried: written again, only what the earlier year
+            // gives comes in. Changed since, its update brings that with the rest.
+            const QVariant carried = scalar(db, QStringLiteral("SELECT FromStamp FROM main.YearCarry LIMIT 1"));
+            if (carried.isNull() || !ycSameStamp(booksChangeStamp(db, kYcAttached), carried)) {
+                out = carryNotAllInText(missing, CarryNotAllIn::PreviousYearChanged);
+                return;
+            }
+            const SharedAccounts shared = sharedAccounts(db, kYcAttached);
+            Transaction tx(db);
+            const YearCarryCounts counts = ycWriteShared(db, file, folder, shared);
+            if (!counts.complete) {
+                // Rolled back: tried again at the next opening.
+                out = carryNotAllInText(counts.missing, CarryNotAllIn::Opening);
+                return;
+            }
+            tx.commit();
+        });
+        return out;
+    } catch (const std::exception&) {
+        return carryNotAllInText(missing, CarryNotAllIn::Opening);
+    }
+}
 
 std::optional<QString> fillYearCarryOnce(const QSqlDatabase& db) {
     const auto cannot = [](const QString& folder) {
@@ -573,15 +705,12 @@ std::optional<QString> fillYearCarryOnce(const QSqlDatabase& db) {
             // The change kept no record of the accounts it copied: a key names one account in both
             // years only where they give it one name.
             const SharedAccounts shared = sharedAccounts(db, kYcAttached);
-            const YearCarryCounts counts = writeYearCarry(db, kYcAttached, file, folder, shared.bound);
+            const YearCarryCounts counts = ycWriteShared(db, file, folder, shared);
             if (!counts.complete) {
                 // Not marked filled: rolled back, tried again at the next opening.
                 out = cannot(counts.missing);
                 return;
             }
-            dropCarriedOfApart(db, shared.apart);
-            nameCarriedWinners(db, shared.bound, shared.apart);
-            markKeysByName(db);
             // The clearing dates this year gave its carried lines, by their voucher in the year before.
             if (tableIn(db, QStringLiteral("main"), QStringLiteral("CarriedClearing")))
                 exec(db, QStringLiteral("UPDATE main.CarriedBankLine SET OD2 = (SELECT c.OD2 FROM main.CarriedClearing c "
@@ -643,12 +772,11 @@ MasterRefusal ycUnreadable(const QString& file, const std::exception& e, const Q
 SharedAccounts ycRecarry(const QSqlDatabase& db, const QString& file, const QString& folder, QStringList& lines,
                          const std::function<void()>& before, const std::function<void()>& write) {
     const SharedAccounts shared = sharedAccounts(db, kYcAttached);
-    const qint64 bound = shared.bound;
     Transaction tx(db);
     if (before)
         before();
     QStringList moved;
-    const int items = recarryOpenItems(db, bound, &moved, shared.apart);
+    const int items = recarryOpenItems(db, shared.bound, &moved, shared.apart);
     const QStringList tables = {QStringLiteral("CarriedLoan"), QStringLiteral("CarriedBankLine"),
                                 QStringLiteral("CarriedDrawMonth"), QStringLiteral("CarriedWinner")};
     const QStringList columns = {QStringLiteral("PartyID, Rate, Principal, Interest, InterestFrom"), kYcBankLineColumns,
@@ -657,11 +785,7 @@ SharedAccounts ycRecarry(const QSqlDatabase& db, const QString& file, const QStr
         exec(db, QStringLiteral("DROP TABLE IF EXISTS temp.hvBefore%1").arg(t));
         exec(db, QStringLiteral("CREATE TEMP TABLE hvBefore%1 AS SELECT * FROM main.%1").arg(t));
     }
-    writeYearCarry(db, kYcAttached, file, folder, bound);
-    dropCarriedOfApart(db, shared.apart);
-    nameCarriedWinners(db, bound, shared.apart);
-    if (shared.byName)
-        markKeysByName(db);
+    const YearCarryCounts counts = ycWriteShared(db, file, folder, shared);
     const QStringList kinds = {QStringLiteral("Running loans"), QStringLiteral("Bank lines waiting for clearance"),
                                QStringLiteral("Draw months"), QStringLiteral("Winner entries")};
     for (int i = 0; i < tables.size(); ++i) {
@@ -680,6 +804,8 @@ SharedAccounts ycRecarry(const QSqlDatabase& db, const QString& file, const QStr
                             "this year's receipts against them kept.")
                  .arg(items);
     lines += moved;
+    if (!counts.complete)
+        lines << carryNotAllInText(counts.missing, CarryNotAllIn::Update);
     // A carried case whose number another open case of this year holds: named, with what to do.
     try {
         lines << caseNumberClashLines(openCaseNumberClashes(db));
@@ -692,12 +818,6 @@ SharedAccounts ycRecarry(const QSqlDatabase& db, const QString& file, const QStr
         tx.commit();
     }
     return shared;
-}
-
-bool ycSameStamp(const QVariant& a, const QVariant& b) {
-    if (a.isNull() || b.isNull())
-        return a.isNull() == b.isNull();
-    return a.toLongLong() == b.toLongLong();
 }
 
 QString ycSaveRefused() { return QStringLiteral(" Nothing has been saved."); }
@@ -802,6 +922,8 @@ void installYearCarry() {
     setCompanyOpenedStep([](const QSqlDatabase& db) {
         if (const std::optional<QString> why = fillYearCarryOnce(db))
             Msg::exclamation(*why);
+        else if (const std::optional<QString> missing = completeYearCarry(db))
+            Msg::exclamation(*missing);
         tellAtOpening(db);
     });
     followEntriesOfClosedYears();

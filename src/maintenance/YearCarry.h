@@ -24,9 +24,10 @@ namespace hv {
 // What writeYearCarry wrote.
 struct YearCarryCounts {
     int loans = 0, bankLines = 0, drawMonths = 0, winners = 0;
-    // False when the closing year was made before the carried tables and a file of its earlier
-    // years that it needed could not be read (missing names that year's folder): what that year
-    // would have given is not in the tables written.
+    // False when a file of an earlier year the closing year's carry needs could not be read: the
+    // closing year was made before the carried tables and that file is away or damaged, or its own
+    // carry could not read it either (missing names that year's folder). What that year would
+    // have given is not all in the tables written.
     bool complete = true;
     QString missing;
 };
@@ -44,6 +45,10 @@ struct YearCarryAhead {
     QString linesFile;
     QString linesSchema;  // the name linesFile is attached by to the connection that writeYearCarry writes on
     qint64 bound = 0;
+    // False when a file of an earlier year the closing one needed could not be read (missing names
+    // that year's folder).
+    bool complete = true;
+    QString missing;
 };
 YearCarryAhead readYearCarryAhead(const QSqlDatabase& from, const QString& fromFile, const QString& linesFile, qint64 bound,
                                   const QStringList& linesTable);
@@ -57,8 +62,11 @@ YearCarryAhead readYearCarryAhead(const QSqlDatabase& from, const QString& fromF
 //   changes. A clearing date this year gave to a line carried before is kept;
 // - the draw months and winner entries carried into that year, then its own.
 // A year made before these tables takes what was carried into it from its own previous year's
-// file (a file that cannot be read there gives nothing). Runs in the caller's transaction; the
-// earlier file is only read. ahead, when given and read for the same bound, gives the loans and the
+// file. An earlier year that cannot be read is not taken as empty: a year that held a carry keeps
+// what it carried from the years before the closing one (every loan it carried, the bank lines,
+// draw months and winner entries of those years) and a new year takes what could be read; the
+// record (YearCarry.MissingFolder, counts.missing) names that year until a carry reads it. Runs in
+// the caller's transaction; the earlier file is only read. ahead, when given and read for the same bound, gives the loans and the
 // bank lines (from its lines file, attached by its linesSchema) in place of reading them here.
 // Throws DbError.
 YearCarryCounts writeYearCarry(const QSqlDatabase& db, const QString& fromSchema, const QString& fromFile,
@@ -74,6 +82,20 @@ YearCarryCounts writeYearCarry(const QSqlDatabase& db, const QString& fromSchema
 // marked filled: the next opening tries again, and the text returned says which year could not
 // be read. Never throws: an opening never fails for it.
 std::optional<QString> fillYearCarryOnce(const QSqlDatabase& db);
+
+// A year whose carry could not read an earlier year (YearCarry.MissingFolder), at an opening: when
+// its previous year is as that carry read it (its stamp is the one recorded), the carried tables
+// are written again from it in one transaction, now with what the earlier year gives (the clearing
+// dates given here kept), and the record no longer names that year; when the earlier year still
+// cannot be read, nothing is written. Returns the text saying what is still missing and how it
+// comes in, or nullopt when nothing is missing now. Never throws.
+std::optional<QString> completeYearCarry(const QSqlDatabase& db);
+
+// The text telling that a carry does not hold all the years before give, the company file of the
+// year in folder not read: after the year change (of the new year), in the update's message, at an
+// opening that could not complete it, or one whose previous year changed since.
+enum class CarryNotAllIn { NewYear, Update, Opening, PreviousYearChanged };
+QString carryNotAllInText(const QString& folder, CarryNotAllIn when);
 
 // The opening balance editor's update from the previous year, for the open company. It writes
 // nothing: it works out, in a transaction it rolls back, what the carried tables written afresh

@@ -901,8 +901,10 @@ YearChangeResult ChangeFinancialYear(const YearChangeRequest& request, const Yea
                 exec(db, QStringLiteral("ATTACH DATABASE ? AS lines"), {rest.carry.linesFile});
                 const qint64 copied =
                     scalar(db, QStringLiteral("SELECT IFNULL(MAX(AccountID), 0) FROM main.Account")).toLongLong();
-                writeYearCarry(db, QStringLiteral("old"), yearCompanyFile(closing.folder), closing.folder, copied,
-                               &rest.carry);
+                const YearCarryCounts carried = writeYearCarry(db, QStringLiteral("old"), yearCompanyFile(closing.folder),
+                                                               closing.folder, copied, &rest.carry);
+                if (!carried.complete)
+                    result.carryMissing = carried.missing;
                 // The winners of the years before under the names their accounts have now.
                 nameCarriedWinners(db, copied);
                 yearResetKeptSums(db);

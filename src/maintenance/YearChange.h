@@ -92,6 +92,10 @@ struct YearChangeResult {
     QString folder;        // the new year's folder
     int accountsCarried = 0;
     int itemsCarried = 0;
+    // The folder of an earlier year whose file the carry needed and could not read (empty: none):
+    // the new year does not hold all it carries until an opening of it reads that year
+    // (completeYearCarry).
+    QString carryMissing;
 };
 
 // What the year change reports while it runs: a status text, and the progress of the balance

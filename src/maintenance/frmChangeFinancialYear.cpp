@@ -10,6 +10,7 @@
 #include "app/TypedDate.h"
 #include "app/WindowHost.h"
 #include "app/WindowKeys.h"
+#include "maintenance/YearCarry.h"
 #include "maintenance/YearChange.h"
 #include "platform/Db.h"
 #include "platform/Format.h"
@@ -256,6 +257,8 @@ bool frmChangeFinancialYear::cmdCreateCompany_Click() {
     ReleaseCurrentCompany();
     if (wasOpen && !told)
         Q_EMIT AppEvents::instance().companyClosed();
+    if (!result.carryMissing.isEmpty())
+        Msg::exclamation(carryNotAllInText(result.carryMissing, CarryNotAllIn::NewYear));
     Msg::info(QStringLiteral("Financial Year Changed Sucessfully"), QStringLiteral(""));
     close();
     ReloadOpenCompanyList();

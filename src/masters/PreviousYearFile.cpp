@@ -20,6 +20,12 @@ bool tableIn(const QSqlDatabase& db, const QString& schemaName, const QString& t
                .toInt() > 0;
 }
 
+bool columnIn(const QSqlDatabase& db, const QString& schemaName, const QString& table, const QString& column) {
+    return scalar(db, QStringLiteral("SELECT COUNT(*) FROM pragma_table_info(?, ?) WHERE name = ? COLLATE NOCASE"),
+                  {table, schemaName, column})
+               .toInt() > 0;
+}
+
 bool hasYearCarry(const QSqlDatabase& db, const QString& schemaName) {
     return tableIn(db, schemaName, QStringLiteral("YearCarry")) &&
            scalar(db, QStringLiteral("SELECT COUNT(*) FROM %1.YearCarry").arg(ident(schemaName))).toInt() > 0;
@@ -29,6 +35,17 @@ std::optional<qint64> carriedAccountBound(const QSqlDatabase& db) {
     if (!hasYearCarry(db))
         return std::nullopt;
     return scalar(db, QStringLiteral("SELECT MAX(IFNULL(HighestAccountID, 0)) FROM YearCarry")).toLongLong();
+}
+
+QString carryMissingFolder(const QSqlDatabase& db, const QString& schemaName) {
+    if (!hasYearCarry(db, schemaName))
+        return QString();
+    // A file of an older version holds no such column: its carry counts as whole.
+    if (!columnIn(db, schemaName, QStringLiteral("YearCarry"), QStringLiteral("MissingFolder")))
+        return QString();
+    return scalar(db, QStringLiteral("SELECT MissingFolder FROM %1.YearCarry WHERE MissingFolder IS NOT NULL LIMIT 1")
+                          .arg(ident(schemaName)))
+        .toString();
 }
 
 QString previousYearLink(const QSqlDatabase& db) {

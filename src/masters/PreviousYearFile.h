@@ -61,7 +61,14 @@ bool hasYearCarry(const QSqlDatabase& db, const QString& schemaName = QStringLit
 // year holds no carry record: an account up to it is the same account in the closing year; one
 // above it was made later in either year and has no partner there. Throws DbError.
 std::optional<qint64> carriedAccountBound(const QSqlDatabase& db);
+// The folder of an earlier year whose file the year's carry needed and could not read
+// (YearCarry.MissingFolder, in schema schemaName of db): what that year gives is not all in the
+// carried tables. Empty when the carry is whole, or the year holds none. Throws DbError.
+QString carryMissingFolder(const QSqlDatabase& db, const QString& schemaName = QStringLiteral("main"));
 // True when the table is in the file (schema schemaName of db). Throws DbError.
 bool tableIn(const QSqlDatabase& db, const QString& schemaName, const QString& table);
+// True when the table of the file (schema schemaName of db) has the column (its letter case
+// ignored). Throws DbError.
+bool columnIn(const QSqlDatabase& db, const QString& schemaName, const QString& table, const QString& column);
 
 }  // namespace hv

@@ -14,8 +14,10 @@
 #include "loans/LoanFixture.h"
 #include "loans/frmLoanLedger.h"
 #include "maintenance/YearChange.h"
+#include "maintenance/frmChangeFinancialYear.h"
 #include "masters/frmOpeningBalances.h"
 #include "support/KeyPress.h"
+#include "support/PreviousYearUpdate.h"
 #include "support/ScriptedMsg.h"
 
 #include <QApplication>
@@ -23,6 +25,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -90,7 +93,9 @@ protected:
     }
     // The first year: Ravi's 40,000 lent at 2 % a month, a cheque of 5,000 waiting, draw months 1
     // to 3 posted; then three year changes, month 4 posted in the second year. Folders by year.
-    QStringList fourYears() {
+    QStringList fourYears() { return lenderYears(4); }
+    // The same, count years of it.
+    QStringList lenderYears(int count) {
         QStringList folders{login().CompanyFolder};
         LoanEntryForm f = entryForm("1", 40000);
         f.date = QDate(2024, 4, 10);
@@ -99,12 +104,32 @@ protected:
         membership(kLoanSita, 1, 1000);
         for (int m = 1; m <= 3; ++m)
             postDrawMonth(DrawMonthPost{double(m), QDate(2024, 4 + m, 1), {}});
+        if (count < 2)
+            return folders;
         folders << nextYear();
         postDrawMonth(DrawMonthPost{4, QDate(2025, 5, 1), {}});
-        folders << nextYear();
-        folders << nextYear();
+        while (folders.size() < count)
+            folders << nextYear();
         return folders;
     }
+    // The year in folder as a year made by an earlier version of the program holds it: no carried
+    // tables (left open).
+    void withoutCarriedTables(const QString& folder) {
+        open(folder);
+        for (const char* t : {"YearCarry", "CarriedLoan", "CarriedBankLine", "CarriedDrawMonth", "CarriedWinner"})
+            exec(db(), QStringLiteral("DELETE FROM %1").arg(t));
+    }
+    // The first year's file taken away, or put back.
+    static void away(const QString& folder, bool away) {
+        const QString file = folder + "/Brevant12.db";
+        ASSERT_TRUE(away ? QFile::rename(file, file + ".away") : QFile::rename(file + ".away", file));
+    }
+    // What the open year holds of cheque 101: its key and clearing date, or "none".
+    QString cheque101() {
+        const QVariantMap r = firstRow(db(), "SELECT LineID, IFNULL(OD2, '-') AS OD2 FROM CarriedBankLine WHERE ChequeNo = '101'");
+        return r.isEmpty() ? "none" : r.value("LineID").toString() + " " + r.value("OD2").toString();
+    }
+    QString missingFolder() { return scalar(db(), "SELECT IFNULL(MissingFolder, '-') FROM YearCarry").toString(); }
     CarriedFigures figures() {
         CarriedFigures f;
         if (const std::optional<CarriedLoan> c = carriedLoanOf(kLoanRavi))
@@ -522,6 +547,106 @@ TEST_F(YearCarryTest, AFillThatCouldNotReadAnEarlierYearCompletesAtALaterOpening
     EXPECT_TRUE(msg.texts().isEmpty()) << msg.lastText().toStdString();
     EXPECT_EQ(scalar(db(), "SELECT COUNT(*) FROM YearCarry").toInt(), 1);
     EXPECT_EQ(figures().waiting, "5000.00 of 1");
+}
+
+// The third year updated while the first year's file is away, the second year made by an earlier
+// version (it holds nothing of what the first carried into it): the update keeps what the third
+// year carried from the first (Ravi's loan, cheque 101 with the clearing date given here, draw
+// months 1 to 3) and names the first year's folder. Once the file is back, the third year's next
+// opening brings it in from there; when the second year was opened first (and so changed), the
+// opening says so and the update brings it in.
+enum class YcBack { ThirdYearOpened, SecondYearOpenedFirst };
+class YearCarryBackTest : public YearCarryTest, public ::testing::WithParamInterface<YcBack> {};
+INSTANTIATE_TEST_SUITE_P(Back, YearCarryBackTest, ::testing::Values(YcBack::ThirdYearOpened, YcBack::SecondYearOpenedFirst));
+
+TEST_P(YearCarryBackTest, AnUpdateThatCannotReadAnEarlierYearKeepsWhatItCarriedFromIt) {
+    {
+        const YcBack back = GetParam();
+        const QStringList folders = lenderYears(3);
+        withoutCarriedTables(folders[1]);
+        open(folders[2]);
+        storeCarriedClearingDate(
+            scalar(db(), "SELECT LineID FROM CarriedBankLine WHERE ChequeNo = '101'").toLongLong(), QDate(), QDate(2026, 4, 6));
+        const CarriedFigures before = figures();
+        const QString held = cheque101();
+        ASSERT_TRUE(held.endsWith(" 2026-04-06")) << held.toStdString();
+        ASSERT_TRUE(before.loan.startsWith("40000.00/")) << before.loan.toStdString();
+        ASSERT_EQ(before.earlierMonths, 4);
+
+        away(folders[0], true);
+        const QString told = updateAndSave(*msg);
+        EXPECT_TRUE(told.contains("could not all be read: the company file of the year in " + folders[0] + " cannot be read"))
+            << told.toStdString();
+        EXPECT_EQ(figures(), before);
+        EXPECT_EQ(cheque101(), held);
+        EXPECT_EQ(missingFolder(), folders[0]);
+        // Still away: the opening says so and changes nothing.
+        msg->clear();
+        open(folders[2]);
+        EXPECT_TRUE(msg->texts().join("\n").contains("does not hold all it carries from the years before")) << msg->texts().join("\n").toStdString();
+        EXPECT_EQ(figures(), before);
+
+        away(folders[0], false);
+        if (back == YcBack::SecondYearOpenedFirst) {
+            open(folders[1]);  // filled from the first year, at last
+            msg->clear();
+            open(folders[2]);
+            const QString said = msg->texts().join("\n");
+            EXPECT_TRUE(said.contains("the previous year has changed since")) << said.toStdString();
+            EXPECT_EQ(missingFolder(), folders[0]);
+            const QString again = updateAndSave(*msg);
+            EXPECT_FALSE(again.contains("could not all be read")) << again.toStdString();
+        }
+        msg->clear();
+        open(folders[2]);
+        EXPECT_TRUE(msg->records().empty()) << msg->texts().join("\n").toStdString();
+        EXPECT_EQ(missingFolder(), "-");
+        EXPECT_EQ(figures(), before);
+        EXPECT_EQ(cheque101(), held);
+    }
+}
+
+// The year change from a second year made by an earlier version while the first year's file is
+// away: the new year is made, the change says which year could not be read, and each opening of the
+// new year says so; once the file is back, its next opening brings in Ravi's loan, cheque 101 and
+// draw months 1 to 3 as a change made with the file there carries them.
+TEST_F(YearCarryTest, AYearMadeWhileAnEarlierYearWasAwayTakesItsItemsAtALaterOpening) {
+    const QStringList folders = lenderYears(2);
+    // A third year made with every file there: what the new year should hold.
+    nextYear();
+    const CarriedFigures whole = figures();
+    ASSERT_TRUE(whole.loan.startsWith("40000.00/")) << whole.loan.toStdString();
+    ASSERT_EQ(whole.waiting, "5000.00 of 1");
+
+    withoutCarriedTables(folders[1]);
+    away(folders[0], true);
+    open(folders[1]);
+    ShowChangeFinancialYear("Test Finance", folders[1]);
+    auto* w = openWindow<frmChangeFinancialYear>("frmChangeFinancialYear");
+    ASSERT_NE(w, nullptr);
+    msg->answer(MsgResult::Yes);  // one more copy of the next year
+    msg->clear();
+    ASSERT_TRUE(w->cmdCreateCompany_Click());
+    const QString made = dataPath() + "/Data " + w->txtCompanyID->text();
+    EXPECT_TRUE(msg->texts().join("\n").contains("The new year does not hold all it carries from the years before "
+                                                 "(running loans, waiting cheques, draw months and winners): the company "
+                                                 "file of the year in " + folders[0] + " cannot be read."))
+        << msg->texts().join("\n").toStdString();
+    EXPECT_EQ(msg->lastText(), "Financial Year Changed Sucessfully");
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    msg->clear();
+    open(made);
+    EXPECT_TRUE(msg->texts().join("\n").contains("does not hold all it carries from the years before")) << msg->texts().join("\n").toStdString();
+    EXPECT_EQ(missingFolder(), folders[0]);
+    EXPECT_EQ(figures().waiting, "0.00 of 0");
+
+    away(folders[0], false);
+    msg->clear();
+    open(made);
+    EXPECT_TRUE(msg->records().empty()) << msg->texts().join("\n").toStdString();
+    EXPECT_EQ(missingFolder(), "-");
+    EXPECT_EQ(figures(), whole);
 }
 
 }  // namespace
