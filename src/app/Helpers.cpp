@@ -237,6 +237,13 @@ std::optional<double> readAmountBoxAsTyped(QLineEdit* box, const QString& field,
     return v;
 }
 
+std::optional<double> readNumberBox(QLineEdit* box, const QString& field, bool emptyIsZero) {
+    const std::optional<double> v = readTypedNumber(box->text(), emptyIsZero);
+    if (!v)
+        refuseAmountBox(box, field);
+    return v;
+}
+
 namespace {
 
 class AmountKeys : public QValidator {

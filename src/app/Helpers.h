@@ -128,10 +128,13 @@ QString GetShortVoucherType(const QString& transactionType);
 // into the box with its text selected, and nullopt comes back: the caller stores nothing. An empty
 // box reads 0 when emptyIsZero, and is refused otherwise.
 std::optional<Amount> readAmountBox(QLineEdit* box, const QString& field, bool emptyIsZero = true);
-// A box that holds a number written as an amount but that is no money (a period, a percentage, a
-// count), or whose figure goes on as typed to a calculation: the same rule and the same refusal as
-// readAmountBox, the number as typed (readAmount), not taken to paise.
+// A money box whose figure goes on as a number to a calculation or a stored number column: the same
+// rule and the same refusal as readAmountBox, the number as typed (readAmount), not taken to paise.
 std::optional<double> readAmountBoxAsTyped(QLineEdit* box, const QString& field, bool emptyIsZero = true);
+// A box that holds a number written as an amount but that is no money (a period, a percentage):
+// the written form of the amount rule with any number of decimals (readTypedNumber), refused as
+// readAmountBox refuses.
+std::optional<double> readNumberBox(QLineEdit* box, const QString& field, bool emptyIsZero = true);
 // Makes box take only what the typed-amount rule reads, or the start of such a text while it is
 // typed ("-", "1,", "12."): a letter, a blank or a second point is refused as it is typed. The
 // rule's own refusals ("1,5") stay for the save to report.

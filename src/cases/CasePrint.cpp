@@ -11,7 +11,7 @@ namespace hv {
 namespace {
 
 // An amount or count of the case as typed; a text that is no amount stops the print. The print
-// rows take the figures as typed (a third decimal kept), so this stays a double.
+// rows take the figures as typed, so this stays a double.
 double cprAmount(const QString& text, const char* field, const char* objectName, int row = -1) {
     const std::optional<double> v = readAmount(text);
     if (!v)

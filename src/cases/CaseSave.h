@@ -68,8 +68,8 @@ struct CaseValues {
     double fine = 0;        // txtFine: a fine per day, stored as typed (it enters fine x days before rounding)
     QString fineType;       // cboFineType
     double graceDays = 0;   // txtGraceDays
-    // The interest calculator. Its figures are stored as typed (a third decimal kept), so they
-    // stay doubles.
+    // The interest calculator. Its figures are stored as typed (the rate and the period of any
+    // decimals), so they stay doubles.
     double tempAmt = 0, interestRate = 0, period = 0;
     QString yearsUnit;      // cboYears
     double tempIntAmt = 0;

@@ -165,8 +165,8 @@ std::optional<ScheduleProblem> readScheduleTerms(const ScheduleTexts& in, Schedu
 }
 
 namespace {
-// The total and N of the proposals; nullopt when a term is no number. The figures are taken as
-// typed (a third decimal kept), the proposal being rounded once, when written.
+// The total and N of the proposals; nullopt when a term is no amount. The figures are taken as
+// typed, the proposal being rounded once, when written.
 std::optional<std::pair<double, int>> schedProposalTerms(const ScheduleTexts& in) {
     const std::optional<double> finance = readAmount(in.finance);
     const std::optional<double> interest = readAmount(in.interest);
@@ -194,7 +194,7 @@ std::optional<QString> proposeRestEMI(const ScheduleTexts& in) {
 }
 
 std::optional<QString> cashFromFinance(const QString& financeText) {
-    // The figure as typed (a third decimal kept), so that the cash box repeats what was typed.
+    // The figure as typed, so that the cash box repeats what was typed.
     const std::optional<double> v = readAmount(financeText);
     if (!v)
         return std::nullopt;

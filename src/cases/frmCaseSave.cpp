@@ -61,11 +61,18 @@ public:
             refusal = CaseCheck{rateRefusal(caption, text), QString(), MsgIcon::Exclamation, focus};
         return v.value_or(0);
     }
-    // A number that is no money (a rate, a period, a count of days) by the same rule.
+    // A number that is no money (a rate, a period, a count of days) in the same written form, of
+    // any decimals.
     double number(const QString& text, const QString& caption, CaseField focus) {
+        return asTyped(readTypedNumber(text), text, caption, focus);
+    }
+    // An amount stored as a number (the interest calculator's), by the amount rule.
+    double money(const QString& text, const QString& caption, CaseField focus) {
+        return asTyped(readAmount(text), text, caption, focus);
+    }
+    double asTyped(std::optional<double> v, const QString& text, const QString& caption, CaseField focus) {
         if (refusal)
             return 0;
-        const std::optional<double> v = readAmount(text);
         if (!v)
             refusal = CaseSave::amountCheck(caption, text, focus);
         return v.value_or(0);
@@ -153,10 +160,10 @@ std::optional<CaseCheck> frmCase::GetCaseValues(CaseValues& v) const {
     v.fine = read.number(txtFine->text(), QStringLiteral("Fine"), CaseField::Fine);
     v.graceDays = read.number(txtGraceDays->text(), QStringLiteral("Spcefic Installment Date / Reminder"),
                               CaseField::GraceDays);
-    v.tempAmt = read.number(txtTempAmt->text(), QStringLiteral("Finance Amt"), CaseField::TempAmt);
+    v.tempAmt = read.money(txtTempAmt->text(), QStringLiteral("Finance Amt"), CaseField::TempAmt);
     v.interestRate = read.rate(txtInterestRate->text(), QStringLiteral("Interest @"), CaseField::InterestRate);
     v.period = read.number(txtPeriod->text(), QStringLiteral("Period"), CaseField::Period);
-    v.tempIntAmt = read.number(txtTempIntAmt->text(), QStringLiteral("Interest Amt"), CaseField::TempIntAmt);
+    v.tempIntAmt = read.money(txtTempIntAmt->text(), QStringLiteral("Interest Amt"), CaseField::TempIntAmt);
     v.cash = read.amount(txtCashAmt->text(), QStringLiteral("Cash Amt."), CaseField::CashAmt, true);
     if (v.finance.sign() < 0)
         read.test(CaseSave::negativeFinanceCheck(txtFinanceAmt->text()));

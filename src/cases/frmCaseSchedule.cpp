@@ -154,7 +154,7 @@ void frmCase::cmdReset_Click() {
 
 void frmCase::cmdInterest_Click() {
     runShowingErrors([&] {
-        // The calculator takes the finance amount as typed (a third decimal kept).
+        // The calculator takes the finance amount as typed.
         const std::optional<double> finance = readAmountBoxAsTyped(txtFinanceAmt, QStringLiteral("Finance Amount"));
         if (!finance)
             return;
@@ -174,7 +174,7 @@ void frmCase::CalculateCaseInterest() {
             const std::optional<double> rate = readRateBox(txtInterestRate, QStringLiteral("Interest @"));
             if (!rate)
                 return;
-            const std::optional<double> period = readAmountBoxAsTyped(txtPeriod, QStringLiteral("Period"));
+            const std::optional<double> period = readNumberBox(txtPeriod, QStringLiteral("Period"));
             if (!period)
                 return;
             if (const std::optional<Amount> interest =
@@ -187,11 +187,11 @@ void frmCase::CalculateCaseInterest() {
 
 void frmCase::cmdOK_Click() {
     runShowingErrors([&] {
-        // The case's boxes take the calculator's figures as typed (a third decimal kept).
+        // The case's boxes take the calculator's figures as typed.
         const std::optional<double> interest = readAmountBoxAsTyped(txtTempIntAmt, QStringLiteral("Interest Amt"));
         if (!interest)
             return;
-        const std::optional<double> period = readAmountBoxAsTyped(txtPeriod, QStringLiteral("Period"));
+        const std::optional<double> period = readNumberBox(txtPeriod, QStringLiteral("Period"));
         if (!period)
             return;
         txtInterestAmt->setText(plainNumber(*interest));

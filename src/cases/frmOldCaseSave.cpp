@@ -45,12 +45,14 @@ public:
             refuse(rateRefusal(caption, text));
         return v.value_or(0);
     }
-    // A count or rate read by the same rule, as the number it shows.
-    double number(const QString& text, const QString& caption) {
-        const std::optional<double> v = ok ? readAmount(text) : std::nullopt;
-        if (!v)
+    // A count or period in the same written form, of any decimals, as the number it shows.
+    double number(const QString& text, const QString& caption) { return asTyped(readTypedNumber(text), text, caption); }
+    // An amount stored as a number (the interest calculator's), by the amount rule.
+    double money(const QString& text, const QString& caption) { return asTyped(readAmount(text), text, caption); }
+    double asTyped(std::optional<double> v, const QString& text, const QString& caption) {
+        if (ok && !v)
             refuse(amountRefusal(caption, text));
-        return v.value_or(0);
+        return ok ? v.value_or(0) : 0;
     }
     void refuse(const QString& text) {
         if (ok)
@@ -99,11 +101,11 @@ void frmOldCase::GetSaveRecord() {
     v.gAddress = txtGAddress->text();
     v.gPhone = txtGPhone->text();
     v.documents = txtDocument->text();
-    v.tempAmt = read.number(txtTempAmt->text(), QStringLiteral("Finance Amt"));
+    v.tempAmt = read.money(txtTempAmt->text(), QStringLiteral("Finance Amt"));
     v.interestRate = read.rate(txtInterestRate->text(), QStringLiteral("Interest @"));
     v.period = read.number(txtPeriod->text(), QStringLiteral("Period"));
     v.yearsUnit = cboYears->currentText();
-    v.tempIntAmt = read.number(txtTempIntAmt->text(), QStringLiteral("Interest Amt"));
+    v.tempIntAmt = read.money(txtTempIntAmt->text(), QStringLiteral("Interest Amt"));
     for (int n = 1; n <= 30; ++n)
         v.fields[size_t(n - 1)] = txtOT[size_t(n)]->text();
     for (int r = 0; r < Grid->rowCount() && read.ok; ++r) {

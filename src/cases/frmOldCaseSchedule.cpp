@@ -18,8 +18,8 @@ namespace {
 
 // The amount a box holds by the typed-amount rule; nullopt for a text that is none.
 std::optional<Amount> ocsAmount(const QLineEdit* box) { return Amount::fromTyped(box->text()); }
-// A count (instalments, days) read by the same rule, as the number it shows.
-std::optional<double> ocsNumber(const QLineEdit* box) { return readAmount(box->text()); }
+// A count (instalments, days) in the same written form, as the number it shows.
+std::optional<double> ocsNumber(const QLineEdit* box) { return readTypedNumber(box->text()); }
 
 // A box that holds no amount: named in a message, the focus goes to it, nothing is computed.
 bool ocsRefuse(QLineEdit* box, const QString& caption) {

@@ -183,12 +183,15 @@ Amount asSheetAmount(const SheetCellAt& at, const QString& what) {
         const QString t = plainNumber(cell.number);
         const auto v = Amount::fromTyped(t);
         if (!v)
-            at.refuse(QStringLiteral("the %1 %2 is too large.").arg(what, t));
+            at.refuse(isAmountBelowPaisa(t) ? QStringLiteral("the %1 %2 has more than two decimals.").arg(what, t)
+                                            : QStringLiteral("the %1 %2 is too large.").arg(what, t));
         return *v;
     }
     const auto v = Amount::fromTyped(cell.toText().trimmed());
     if (!v)
-        at.refuse(QStringLiteral("the %1 \"%2\" is not an amount.").arg(what, cell.toText()));
+        at.refuse(isAmountBelowPaisa(cell.toText())
+                      ? QStringLiteral("the %1 \"%2\" has more than two decimals.").arg(what, cell.toText())
+                      : QStringLiteral("the %1 \"%2\" is not an amount.").arg(what, cell.toText()));
     return *v;
 }
 

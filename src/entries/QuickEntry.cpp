@@ -344,25 +344,6 @@ std::optional<QString> QuickEntry::continueRefusal(const QVector<PendingRef>& ro
     return quickContinueText(amount.plain());
 }
 
-std::optional<QString> QuickEntry::continueRefusal(const QVector<PendingRef>& rows, const QuickTypedAmount& amount) {
-    if (!amount.belowPaisa.isEmpty())
-        return quickContinueText(amount.belowPaisa);
-    return continueRefusal(rows, amount.amount);
-}
-
-std::optional<QuickTypedAmount> QuickEntry::typedAmount(const QString& text) {
-    const std::optional<Amount> amount = Amount::fromTyped(text);
-    if (!amount)
-        return std::nullopt;
-    QuickTypedAmount typed{*amount, QString()};
-    // The number as typed, to tell "100.555" from the paise it is taken to.
-    const QString exact = plainNumber(readAmount(text).value_or(0));
-    const int dot = exact.indexOf(QLatin1Char('.'));
-    if (dot >= 0 && exact.size() - dot - 1 > 2)
-        typed.belowPaisa = exact;
-    return typed;
-}
-
 QString QuickEntry::continueTitle() {
     return QStringLiteral("Against This Bill");
 }

@@ -88,13 +88,6 @@ struct QuickAmounts {
     Amount payment() const { return amount + penalty; }  // amount plus penalty: the cash or bank side
 };
 
-// The amount box as Continue reads it: the amount, and the typed number as plain number text when
-// it has digits below the paisa ("100.555"), which no spread of paise equals; empty otherwise.
-struct QuickTypedAmount {
-    Amount amount;
-    QString belowPaisa;
-};
-
 class QuickEntry {
 public:
     // ---- kinds ----
@@ -167,11 +160,6 @@ public:
     // Continue: nullopt when the adjusted total equals the amount, else the message to show
     // (information icon, title continueTitle()): "Amount cab be adjusted upto " + amount + " Only".
     static std::optional<QString> continueRefusal(const QVector<PendingRef>& rows, Amount amount);
-    // The same for the amount box as typed: a number with digits below the paisa never equals the
-    // adjusted total, and the message shows it as typed.
-    static std::optional<QString> continueRefusal(const QVector<PendingRef>& rows, const QuickTypedAmount& amount);
-    // The amount box read for Continue by the amount rule; nullopt when the text is no amount.
-    static std::optional<QuickTypedAmount> typedAmount(const QString& text);
     static QString continueTitle();  // "Against This Bill"
 
     // ---- amounts ----

@@ -155,9 +155,7 @@ void frmQuickPayment::GridTotAmt() {
 }
 
 void frmQuickPayment::cmdContinue_Click() {
-    if (!qpAmountBox(txtAmount, QStringLiteral("Total Amount")))
-        return;
-    const std::optional<QuickTypedAmount> amount = QuickEntry::typedAmount(txtAmount->text());
+    const std::optional<Amount> amount = qpAmountBox(txtAmount, QStringLiteral("Total Amount"));
     if (!amount)
         return;
     if (const std::optional<QString> refusal = QuickEntry::continueRefusal(m_refs, *amount)) {

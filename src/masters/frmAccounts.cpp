@@ -1049,7 +1049,7 @@ void frmAccounts::cmdAdd_Click() {
     const std::optional<double> creditLimit = readAmountBoxAsTyped(txtCreditLimit, QStringLiteral("Credit Limit"));
     if (!creditLimit)
         return;
-    const std::optional<double> halfYearlyDR = readAmountBoxAsTyped(txtHalfYearlyDR, QStringLiteral("Profit Sharing (%)"));
+    const std::optional<double> halfYearlyDR = readNumberBox(txtHalfYearlyDR, QStringLiteral("Profit Sharing (%)"));
     if (!halfYearlyDR)
         return;
     const std::optional<double> annualDR = readRateBox(txtAnnualDR, QStringLiteral("Depriciation %"));

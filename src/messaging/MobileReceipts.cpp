@@ -41,7 +41,9 @@ Amount mrAmount(const MobileReceipt& r, const QString& cell, const QString& colu
     const std::optional<Amount> a = Amount::fromTyped(cell);
     if (!a)
         throw ReceiptRefused(mrName(r) + QStringLiteral(": the ") + column + QStringLiteral(" \"") + cell +
-                             QStringLiteral("\" is not an amount. Nothing of it was posted."));
+                             (isAmountBelowPaisa(cell) ? QStringLiteral("\" has more than two decimals.")
+                                                       : QStringLiteral("\" is not an amount.")) +
+                             QStringLiteral(" Nothing of it was posted."));
     return *a;
 }
 

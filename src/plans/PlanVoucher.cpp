@@ -101,7 +101,7 @@ QString proposedInstalment(double fixedAmount, double frequency) {
     if (!(frequency > 0))
         return QString();
     // Shown to the paisa: the save puts the paise this drops on the last instalment. The fixed
-    // amount is taken as typed (a third decimal kept) and the quotient rounded once.
+    // amount is taken as typed and the quotient rounded once.
     return plainNumber(roundHalfAway(fixedAmount / frequency, 2));
 }
 

@@ -557,7 +557,7 @@ std::optional<double> toNumber(const QString& text, bool allowGrouping) {
 namespace {
 // What a typed text comes to under the amount rule.
 struct FmtTypedAmount {
-    enum Kind { Amount, NotAnAmount, BeyondBound } kind = NotAnAmount;
+    enum Kind { Amount, NotAnAmount, BeyondBound, BelowPaisa } kind = NotAnAmount;
     double value = 0;
 };
 
@@ -588,13 +588,24 @@ FmtTypedForm fmtTypedForm(const QString& t) {
     return {true, !m.captured(1).isEmpty(), digits, fraction};
 }
 
-FmtTypedAmount fmtReadTypedAmount(const QString& text, bool emptyIsZero) {
+// True when the fraction ("" or ".5") has a digit other than 0 after the second decimal: a part of
+// a paisa, which no stored amount holds.
+bool fmtBelowPaisa(const FmtTypedForm& f) {
+    const QString beyond = f.fraction.mid(3);
+    return std::any_of(beyond.begin(), beyond.end(), [](QChar c) { return c != QLatin1Char('0'); });
+}
+
+// An amount (paise: money, at most two decimals that count) or a number that is no money, of any
+// decimals.
+FmtTypedAmount fmtReadTypedAmount(const QString& text, bool emptyIsZero, bool paise = true) {
     const QString t = text.trimmed();
     if (t.isEmpty())
         return emptyIsZero ? FmtTypedAmount{FmtTypedAmount::Amount, 0.0} : FmtTypedAmount{};
     const FmtTypedForm f = fmtTypedForm(t);
     if (!f.ok)
         return {};
+    if (paise && fmtBelowPaisa(f))
+        return {FmtTypedAmount::BelowPaisa, 0.0};
     const QString& digits = f.digits;
     const QString& fraction = f.fraction;
     const std::optional<double> v = decimalValue(digits + fraction, f.negative);
@@ -616,7 +627,7 @@ std::optional<qint64> readAmountPaise(const QString& text, bool emptyIsZero) {
     if (t.isEmpty())
         return emptyIsZero ? std::optional<qint64>(0) : std::nullopt;
     const FmtTypedForm f = fmtTypedForm(t);
-    if (!f.ok)
+    if (!f.ok || fmtBelowPaisa(f))
         return std::nullopt;
     // Whole rupees: leading zeros dropped; more digits than the bound has is beyond it.
     qsizetype first = 0;
@@ -626,12 +637,10 @@ std::optional<qint64> readAmountPaise(const QString& text, bool emptyIsZero) {
     if (whole.size() > 12)
         return std::nullopt;
     qint64 paise = whole.isEmpty() ? 0 : whole.toLongLong() * 100;
-    // Paise: the first two decimals, and the third takes a half or more away from zero.
+    // Paise: the first two decimals (any after them are zeros).
     const QString decimals = f.fraction.mid(1);
     for (int i = 0; i < 2; ++i)
         paise += (i < decimals.size() ? decimals.at(i).digitValue() : 0) * (i == 0 ? 10 : 1);
-    if (decimals.size() > 2 && decimals.at(2).digitValue() >= 5)
-        ++paise;
     if (paise > kMaxAmountPaise)
         return std::nullopt;
     return f.negative ? -paise : paise;
@@ -644,8 +653,19 @@ std::optional<double> readAmount(const QString& text, bool emptyIsZero) {
     return a.value;
 }
 
+std::optional<double> readTypedNumber(const QString& text, bool emptyIsZero) {
+    const FmtTypedAmount a = fmtReadTypedAmount(text, emptyIsZero, false);
+    if (a.kind != FmtTypedAmount::Amount)
+        return std::nullopt;
+    return a.value;
+}
+
 bool isAmountBeyondBound(const QString& text) {
     return fmtReadTypedAmount(text, true).kind == FmtTypedAmount::BeyondBound;
+}
+
+bool isAmountBelowPaisa(const QString& text) {
+    return fmtReadTypedAmount(text, true).kind == FmtTypedAmount::BelowPaisa;
 }
 
 QString negativeAmountRefusal(const QString& field, const QString& text) {
@@ -674,6 +694,10 @@ QString rateRefusal(const QString& field, const QString& text) {
 QString amountRefusal(const QString& field, const QString& text) {
     if (isAmountBeyondBound(text))
         return QStringLiteral("%1: \"%2\" is too large.\n").arg(field, text.trimmed()) + amountBoundText();
+    if (isAmountBelowPaisa(text))
+        return QStringLiteral("%1: \"%2\" has more than two decimals.\nAn amount is rupees and paise: type at most two "
+                              "decimals, for example 1400.50.")
+            .arg(field, text.trimmed());
     return QStringLiteral("%1: \"%2\" is not an amount.\nType digits with at most one decimal point and a "
                           "leading minus where needed; grouping commas go in Indian or Western places "
                           "(1,50,000 or 150,000).")

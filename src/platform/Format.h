@@ -133,17 +133,26 @@ inline bool isNumber(const QString& text) { return toNumber(text).has_value(); }
 // ("1,50,000", "12,34,567.50") or Western places ("150,000"), and at most one decimal point with
 // digits after it. The number shown is the number read. Anything else ("1,5", "12A", "1.2.3",
 // "1e5", "+5", "1 500") is nullopt, as is an amount beyond the bound on either side (more than
-// kMaxAmount once rounded to paise). An empty text reads 0 when emptyIsZero, nullopt otherwise.
+// kMaxAmount once rounded to paise), and an amount with a part of a paisa: a decimal other than 0
+// after the second ("1,400.005", "100.555"; "100.550" is 100.55), which no stored amount could
+// hold but rounded, so nothing other than typed is ever stored. An empty text reads 0 when
+// emptyIsZero, nullopt otherwise.
 std::optional<double> readAmount(const QString& text, bool emptyIsZero = true);
+// The same written form for a box that holds a number that is no money (a period, a percentage, a
+// count), of any number of decimals ("2.125").
+std::optional<double> readTypedNumber(const QString& text, bool emptyIsZero = true);
 // True when the text is written as an amount but its size is beyond the bound ("1000000000",
 // "-10,00,00,00,000", four hundred nines): readAmount refuses it for its size, not its form.
 bool isAmountBeyondBound(const QString& text);
-// The same rule read straight to paise, without a double between: the third decimal takes a half
-// or more away from zero ("1.005" -> 101, "-2.675" -> -268). nullopt where readAmount gives it.
+// True when the text is written as an amount within the bound but has a part of a paisa
+// ("100.555"): readAmount refuses it for that.
+bool isAmountBelowPaisa(const QString& text);
+// The same rule read straight to paise, without a double between. nullopt where readAmount gives
+// it.
 std::optional<qint64> readAmountPaise(const QString& text, bool emptyIsZero = true);
 // The message that refuses a typed amount, naming the field it was typed into: for an amount
-// beyond the bound, that it is too large and the largest amount allowed (amountBoundText);
-// otherwise how an amount is written.
+// beyond the bound, that it is too large and the largest amount allowed (amountBoundText); for a
+// part of a paisa, that an amount has at most two decimals; otherwise how an amount is written.
 QString amountRefusal(const QString& field, const QString& text);
 // The message that refuses a negative amount typed where only zero and more make sense.
 QString negativeAmountRefusal(const QString& field, const QString& text);

@@ -50,22 +50,27 @@ TEST(RemoveSpecialChars, RemovesTheListedCharactersInPlace) {
 
 // An amount box gives the typed amount in paise; the as-typed reader the same rule's number
 // unrounded; both refuse a text that is no amount alike, and give nothing back.
+// A money box reads paise or the number as typed under one rule and one refusal; a part of a
+// paisa is refused with its reason. A box of a number that is no money (readNumberBox) keeps its
+// decimals.
 TEST(AmountBoxes, PaiseOrAsTypedUnderOneRuleAndOneRefusal) {
     struct Case {
         const char* text;
         bool emptyIsZero;
         std::optional<qint64> paise;  // nullopt: refused
         double asTyped;
+        std::optional<double> number;  // readNumberBox; nullopt: refused
     };
     const Case cases[] = {
-        {"1,50,000.50", true, 15000050, 150000.5},
-        {" -2.675 ", true, -268, -2.675},
-        {"1.004", true, 100, 1.004},
-        {"", true, 0, 0.0},
-        {"", false, std::nullopt, 0.0},
-        {"1,5", true, std::nullopt, 0.0},
-        {"12A", true, std::nullopt, 0.0},
-        {"10000000000", true, std::nullopt, 0.0},
+        {"1,50,000.50", true, 15000050, 150000.5, 150000.5},
+        {" -2.675 ", true, std::nullopt, 0.0, -2.675},
+        {"1.004", true, std::nullopt, 0.0, 1.004},
+        {"1.250", true, 125, 1.25, 1.25},
+        {"", true, 0, 0.0, 0.0},
+        {"", false, std::nullopt, 0.0, std::nullopt},
+        {"1,5", true, std::nullopt, 0.0, std::nullopt},
+        {"12A", true, std::nullopt, 0.0, std::nullopt},
+        {"10000000000", true, std::nullopt, 0.0, std::nullopt},
     };
     QWidget host;
     auto* box = new QLineEdit(&host);
@@ -77,15 +82,18 @@ TEST(AmountBoxes, PaiseOrAsTypedUnderOneRuleAndOneRefusal) {
         const std::optional<double> typed = readAmountBoxAsTyped(box, QStringLiteral("Amount"), c.emptyIsZero);
         ASSERT_EQ(amount.has_value(), c.paise.has_value());
         ASSERT_EQ(typed.has_value(), c.paise.has_value());
+        const QString refusal = amountRefusal(QStringLiteral("Amount"), box->text());
         if (c.paise) {
             EXPECT_EQ(amount->paise(), *c.paise);
             EXPECT_EQ(*typed, c.asTyped);
             EXPECT_TRUE(msg.records().empty());
         } else {
-            const QString refusal = amountRefusal(QStringLiteral("Amount"), box->text());
             EXPECT_EQ(msg.texts(), QStringList({refusal, refusal}));
             EXPECT_EQ(box->selectedText(), box->text());
         }
+        msg.clear();
+        EXPECT_EQ(readNumberBox(box, QStringLiteral("Amount"), c.emptyIsZero), c.number);
+        EXPECT_EQ(msg.texts(), c.number ? QStringList() : QStringList({refusal}));
     }
 }
 

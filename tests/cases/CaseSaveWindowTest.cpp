@@ -313,8 +313,16 @@ TEST_F(CaseSaveWindowTest, BoxesAreReadByTheAmountRuleOnce) {
     fillCase(w);
     w->txtFinanceAmt->setText("50,000");
     w->txtCashAmt->setText("45,000");
-    w->txtCardAmt->setText("4,999.995");  // taken to the paisa: 5,000.00
+    w->txtCardAmt->setText("4,999.995");  // a part of a paisa: refused, never rounded
     w->setGridCellText(0, frmCase::GridAmount, "4,666.67");
+    w->cmdNew->click();
+    ASSERT_EQ(msg->records().size(), 1u) << msg->texts().join('|').toStdString();
+    EXPECT_EQ(msg->lastText(), amountRefusal("Card Amt. 1", "4,999.995"));
+    EXPECT_EQ(count("Voucher"), 0);
+    EXPECT_EQ(w->txtCardAmt->text(), "4,999.995");
+    // Zeros past the paisa change nothing.
+    w->txtCardAmt->setText("5,000.000");
+    msg->clear();
     msg->answer(MsgResult::Ok);
     msg->answer(MsgResult::No);
     w->cmdNew->click();

@@ -343,6 +343,8 @@ TEST_F(AccountSheetTest, ABadRowIsNamedAndNothingIsImported) {
         {3, QJsonObject{{"float", "nan"}}, "the opening balance is not a number."},
         {3, QJsonObject{{"float", "inf"}}, "the opening balance is not a number."},
         {3, 1e15, "the opening balance 1000000000000000 is too large."},
+        {3, 1400.005, "the opening balance 1400.005 has more than two decimals."},
+        {3, "1,400.005", "the opening balance \"1,400.005\" has more than two decimals."},
         {25, "1.2.3", "the credit limit \"1.2.3\" is not an amount."},
         {26, QJsonObject{{"float", "-inf"}}, "the bill limit is not a number."},
         {27, "ten", "the credit days (sale) \"ten\" is not a number."},

@@ -309,13 +309,6 @@ TEST_F(QuickEntryTest, AmountIsSpreadInListOrder) {
          false},
         {"below the first", {1500, 1500}, 100.25, {"100.25", "0.00"}, {"1399.75", "1500.00"}, {"3000.00", "100.25", "2899.75"}, true},
         {"zero", {1500, 1500}, 0, {"0.00", "0.00"}, {"1500.00", "1500.00"}, {"3000.00", "0.00", "3000.00"}, true},
-        {"not a whole number of paise",
-         {1500},
-         100.555,
-         {"100.56"},
-         {"1399.44"},
-         {"1500.00", "100.56", "1399.44"},
-         false},
         {"a row paid ahead takes no share",
          {-100, 500, 500},
          800,
@@ -334,10 +327,10 @@ TEST_F(QuickEntryTest, AmountIsSpreadInListOrder) {
     for (const SpreadCase& c : cases) {
         SCOPED_TRACE(c.what);
         QVector<PendingRef> rows = pendingOf(c.pending);
-        // The amount as the box holds it: the spread takes its paise, Continue the number typed.
-        const std::optional<QuickTypedAmount> typed = QuickEntry::typedAmount(plainNumber(c.amount));
+        // The amount as the box holds it.
+        const std::optional<Amount> typed = Amount::fromTyped(plainNumber(c.amount));
         ASSERT_TRUE(typed.has_value());
-        QuickEntry::GetRectAmtCalculate(rows, typed->amount);
+        QuickEntry::GetRectAmtCalculate(rows, *typed);
         for (int i = 0; i < rows.size(); ++i) {
             SCOPED_TRACE(i);
             EXPECT_EQ(rows.at(i).adjustedText(), c.adjusted.at(i));
@@ -357,16 +350,9 @@ TEST_F(QuickEntryTest, ContinueRefusesWhatCannotBeSetOff) {
     QuickEntry::GetRectAmtCalculate(rows, rs(5000));
     EXPECT_EQ(QuickEntry::continueRefusal(rows, rs(5000)).value_or(""), "Amount cab be adjusted upto 5000 Only");
     EXPECT_EQ(QuickEntry::continueRefusal(rows, rs(150000)).value_or(""), "Amount cab be adjusted upto 150000 Only");
-    // As typed in the box: the number shown as typed, one below the paisa never set off.
-    EXPECT_EQ(QuickEntry::continueRefusal(rows, *QuickEntry::typedAmount("1,50,000")).value_or(""),
-              "Amount cab be adjusted upto 150000 Only");
-    EXPECT_EQ(QuickEntry::continueRefusal(rows, *QuickEntry::typedAmount("100.555")).value_or(""),
-              "Amount cab be adjusted upto 100.555 Only");
     QVector<PendingRef> one = pendingOf({100.56});
     QuickEntry::GetRectAmtCalculate(one, rs(100.56));
-    EXPECT_FALSE(QuickEntry::continueRefusal(one, *QuickEntry::typedAmount("100.560")).has_value());
-    EXPECT_TRUE(QuickEntry::continueRefusal(one, *QuickEntry::typedAmount("100.555")).has_value());
-    EXPECT_FALSE(QuickEntry::typedAmount("12A").has_value());
+    EXPECT_FALSE(QuickEntry::continueRefusal(one, *Amount::fromTyped("100.560")).has_value());
     EXPECT_EQ(QuickEntry::continueTitle(), "Against This Bill");
 }
 
@@ -403,7 +389,10 @@ TEST_F(QuickEntryTest, TypedAmountsAreReadByTheAmountRule) {
         {"0", "", 0, 0, "Amount can not be zero"},
         {"0.00", "50", 0, 0, "Amount can not be zero"},
         {"", "", 0, 0, "Amount can not be zero"},
-        {"0.004", "", 0, 0, "Amount can not be zero"},
+        {"0.004", "", 0, 0, amountRefusal("Total Amount", "0.004")},  // a part of a paisa, not zero
+        {"100.555", "", 0, 0, amountRefusal("Total Amount", "100.555")},
+        {"100.550", "0.500", 100.55, 0.5, {}},
+        {"1000", "2.505", 0, 0, amountRefusal("Plenty", "2.505")},
         {"12A", "", 0, 0, amountRefusal("Total Amount", "12A")},
         {"1,5", "", 0, 0, amountRefusal("Total Amount", "1,5")},
         {"abc", "", 0, 0, amountRefusal("Total Amount", "abc")},

@@ -195,7 +195,8 @@ TEST_F(LoanMasterTest, TypedDefaultsReadAsAmountsOrAreRefused) {
         {"txtNoOfInstallment", "-3", "No. of Installment's must be a whole number of 0 or more: \"-3\" is not one.",
          nullptr, 0},
         {"txtPerDayAmt", "1,00,000.25", nullptr, "ON5", 100000.25},
-        {"txtFileCharges", "1,005.005", nullptr, "ON4", 1005.01},
+        {"txtFileCharges", "1,005.005", "File Charges: \"1,005.005\" has more than two decimals.", nullptr, 0},
+        {"txtFileCharges", "1,005.000", nullptr, "ON4", 1005},
     };
     int saved = 0;
     for (const Case& c : cases) {

@@ -94,8 +94,8 @@ TEST_F(OpeningBalanceTest, SaveRulesOverGridRows) {
         {"0.00", "0.00", Opening{0.0, "C", 0.0}},           // zero
         {"", "", Opening{0.0, "C", 0.0}},                   // blank cells
         {"1,500.25", "", Opening{1500.25, "D", 1500.25}},   // digit-group commas
-        {"99.999", "", Opening{100.0, "D", 100.0}},         // written rounded to paise
-        {"-0.001", "40", Opening{40.0, "C", -40.0}},        // less than half a paisa is zero
+        {"99.990", "", Opening{99.99, "D", 99.99}},         // zeros past the paisa change nothing
+        {"-0.000", "40", Opening{40.0, "C", -40.0}},        // a negative zero is zero
         {"1,50,000", "", Opening{150000.0, "D", 150000.0}}, // Indian grouping reads as shown
     };
     const int n = int(std::size(cases));
@@ -132,7 +132,7 @@ TEST_F(OpeningBalanceTest, SaveRulesOverGridRows) {
         EXPECT_EQ(w.Grid->item(r, frmOpeningBalances::ColCr)->text(), format00(debit ? 0 : e.OpBal.toDouble()));
     }
     EXPECT_EQ(w.Grid->rowCount(), n);
-    EXPECT_EQ(w.txtDr->text(), "153100.25");
+    EXPECT_EQ(w.txtDr->text(), "153100.24");
     EXPECT_EQ(w.txtCr->text(), "1290.50");
 }
 
@@ -385,6 +385,15 @@ TEST_F(OpeningBalanceTest, CellThatIsNoAmountIsRefused) {
         EXPECT_EQ(w.Grid->item(0, frmOpeningBalances::ColDr)->text(), QString::fromLatin1(bad));  // kept as typed
         EXPECT_EQ(w.txtDr->text(), "0.00");  // adds nothing to the total
     }
+    // A part of a paisa: refused with that reason, kept as typed.
+    msg->clear();
+    typeInto(w.Grid, 0, frmOpeningBalances::ColDr, "99.999");
+    ASSERT_EQ(msg->records().size(), 1u);
+    EXPECT_EQ(msg->lastText(), amountRefusal("Dr. Balance of Alpha", "99.999"));
+    EXPECT_TRUE(msg->lastText().contains("has more than two decimals")) << msg->lastText().toStdString();
+    EXPECT_EQ(w.Grid->item(0, frmOpeningBalances::ColDr)->text(), "99.999");
+    EXPECT_EQ(w.txtDr->text(), "0.00");
+    typeInto(w.Grid, 0, frmOpeningBalances::ColDr, "12,3456");
     typeInto(w.Grid, 1, frmOpeningBalances::ColCr, "1,50,000");
     EXPECT_EQ(w.Grid->item(1, frmOpeningBalances::ColCr)->text(), "150000.00");
 
@@ -409,8 +418,9 @@ TEST_F(OpeningBalanceTest, CellThatIsNoAmountIsRefused) {
 }
 
 TEST_F(OpeningBalanceTest, TotalsPassThroughTwoDecimals) {
-    const OpeningTotals t = TotalOpeningCells({{"0.125", ""}, {"0.125", "1,000"}, {"", "-0.001"}});
-    EXPECT_EQ(t.Dr, "0.26");  // 0.13 after the first row, then 0.255 -> 0.26
+    // A cell with a part of a paisa is no amount: it adds nothing, never a rounded figure.
+    const OpeningTotals t = TotalOpeningCells({{"0.125", ""}, {"0.13", "1,000"}, {"0.130", "-0.001"}});
+    EXPECT_EQ(t.Dr, "0.26");
     EXPECT_EQ(t.Cr, "1000.00");
 }
 

@@ -174,6 +174,7 @@ TEST_F(ImportReceiptsTest, RefusedReceiptsWriteNothing) {
     const Case cases[] = {
         {receipt("1", "1,5", "", "1,5"), "is not an amount"},
         {receipt("2", "12A", "", "12"), "is not an amount"},
+        {receipt("11", "100.555", "", "100.555"), "\"100.555\" has more than two decimals"},
         {receipt("3", "100", "10", "100"), "is not the amount 100.00 plus the discount 10.00"},
         {receipt("4", "0", "", "0"), "must be above 0"},
         {receipt("5", "-5", "", "-5"), "must be above 0"},

@@ -171,9 +171,46 @@ TEST(ReadAmount, EmptyRefusedWhereTheBoxNeedsAnAmount) {
 }
 
 // One bound for every amount, on either side: 99,99,99,999.99, decided on paise.
+// An amount is rupees and paise: a decimal other than 0 after the second is refused with that
+// reason, never rounded; zeros after it change nothing. A number that is no money (a period, a
+// percentage) keeps its decimals.
+TEST(ReadAmount, APartOfAPaisaIsRefusedWithItsReason) {
+    const struct {
+        const char* text;
+        std::optional<double> amount;
+        std::optional<double> number;
+        bool belowPaisa;
+    } cases[] = {
+        {"1,400.005", std::nullopt, 1400.005, true},
+        {"100.555", std::nullopt, 100.555, true},
+        {"-0.001", std::nullopt, -0.001, true},
+        {" 12.3401 ", std::nullopt, 12.3401, true},
+        {"100.550", 100.55, 100.55, false},
+        {"1,400.000", 1400, 1400, false},
+        {"2.125", std::nullopt, 2.125, true},
+        {"12A", std::nullopt, std::nullopt, false},
+        {"", 0, 0, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        const QString text = QString::fromUtf8(c.text);
+        EXPECT_EQ(readAmount(text), c.amount);
+        EXPECT_EQ(readTypedNumber(text), c.number);
+        EXPECT_EQ(isAmountBelowPaisa(text), c.belowPaisa);
+        EXPECT_EQ(readAmountPaise(text).has_value(), c.amount.has_value());
+        if (c.belowPaisa) {
+            EXPECT_EQ(amountRefusal(QStringLiteral("Total Amount"), text),
+                      QStringLiteral("Total Amount: \"%1\" has more than two decimals.\nAn amount is rupees and paise: "
+                                     "type at most two decimals, for example 1400.50.")
+                          .arg(text.trimmed()));
+        }
+    }
+    EXPECT_TRUE(amountRefusal(QStringLiteral("Amount"), QStringLiteral("12A")).contains("is not an amount"));
+}
+
 TEST(ReadAmount, AmountsBeyondTheBoundAreRefusedForTheirSize) {
     const std::string fourHundredNines(400, '9');
-    const std::string tinyFraction = "0." + std::string(400, '0') + "1";
+    const std::string longZeros = "0." + std::string(400, '0');
     const struct {
         std::string text;
         std::optional<double> value;  // nullopt: refused for its size
@@ -182,14 +219,13 @@ TEST(ReadAmount, AmountsBeyondTheBoundAreRefusedForTheirSize) {
         {"99,99,99,999.99", 999999999.99},
         {"999,999,999.99", 999999999.99},
         {"-99,99,99,999.99", -999999999.99},
-        {"999999999.994", 999999999.994},  // a paisa's remainder: stored as the bound itself
+        {"999999999.990", 999999999.99},   // zeros past the paisa
         {"1,00,00,000", 10000000},
-        {tinyFraction, 0},                 // too small for a double: no paisa at all
+        {longZeros, 0},                    // more decimals than a double holds, all zeros
         {"1000000000", std::nullopt},      // 100 crore
         {"1,00,00,00,000.00", std::nullopt},
-        {"999999999.995", std::nullopt},   // rounds to 100 crore
         {"-1000000000", std::nullopt},
-        {"-99,99,99,999.995", std::nullopt},
+        {"-1,00,00,00,000.000", std::nullopt},
         {"100000000000000000000", std::nullopt},  // 1e20
         {"10,00,00,00,00,00,00,00,000", std::nullopt},
         {"1,00,00,00,00,00,00,00,000", std::nullopt},

@@ -70,16 +70,19 @@ TEST(AmountType, TypedTextFollowsTheAmountRule) {
     };
     const Case cases[] = {
         {"1,50,000", 15000000},   {"150,000", 15000000},     {"-12.5", -1250},   {" 7 ", 700},
-        {"0.005", 1},             {"999999999.99", 99999999999},
+        {"0.05", 5},              {"999999999.99", 99999999999},
         {"1,5", std::nullopt},    {"12A", std::nullopt},     {"1.2.3", std::nullopt},
         {"1e5", std::nullopt},    {"+5", std::nullopt},      {"1 500", std::nullopt},
         {"1000000000", std::nullopt},   // beyond 99,99,99,999.99
         {"99,99,99,99,999.99", std::nullopt},
         {"'5", std::nullopt},     {"5,", std::nullopt},
-        // read straight to paise: the third decimal decides, half away from zero
-        {"1.005", 101},           {"-2.675", -268},          {"0.004", 0},       {"-0.005", -1},
-        {"1.0049999", 100},       {"1.00499999999999999", 100},       {"0.29", 29},              {"0.07", 7},        {"000012.30", 1230},
-        {"999999999.994", 99999999999},   {"999999999.995", std::nullopt},
+        // read straight to paise; a part of a paisa is no amount, never rounded to one
+        {"1.005", std::nullopt},  {"-2.675", std::nullopt},  {"0.004", std::nullopt}, {"-0.005", std::nullopt},
+        {"1.0049999", std::nullopt},      {"1.00499999999999999", std::nullopt},
+        {"1,400.005", std::nullopt},      {"100.555", std::nullopt},
+        {"1.000", 100},           {"-2.670", -267},          {"100.550", 10055}, {"1,400.0000", 140000},
+        {"0.29", 29},             {"0.07", 7},               {"000012.30", 1230},
+        {"999999999.994", std::nullopt},  {"999999999.990", 99999999999},
         {"00000000000000000001", 100},    {"1234567890123", std::nullopt},
     };
     for (const Case& c : cases) {
@@ -91,7 +94,7 @@ TEST(AmountType, TypedTextFollowsTheAmountRule) {
         }
     }
     // Every text the amount rule reads gives the same paise either way it is read.
-    for (const char* text : {"1,50,000", "12,34,567.50", "-0.75", ".5", "5.", "1.015", "2.345", "-1,500.555"}) {
+    for (const char* text : {"1,50,000", "12,34,567.50", "-0.75", ".5", "5.", "1.01", "2.340", "-1,500.55"}) {
         SCOPED_TRACE(text);
         const std::optional<double> v = readAmount(QString::fromUtf8(text));
         ASSERT_TRUE(v.has_value());
