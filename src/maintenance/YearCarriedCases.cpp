@@ -331,12 +331,8 @@ void yearCarryCaseContext(const QSqlDatabase& db, const YearCaseVouchers* closin
 }
 
 void yearCarriedCaseNames(const QSqlDatabase& db) {
-    exec(db, QStringLiteral(
-        "UPDATE main.CarriedCase SET PartyName = a.AccountName, Voucher = CASE WHEN json_valid(Voucher) AND "
-        "json_type(Voucher, '$.PartyName') IS NOT NULL THEN json_set(Voucher, '$.PartyName', a.AccountName) ELSE "
-        "Voucher END FROM main.Account a WHERE a.AccountID = CarriedCase.PartyID AND (CarriedCase.PartyName IS NOT "
-        "a.AccountName COLLATE BINARY OR CASE WHEN json_valid(CarriedCase.Voucher) THEN "
-        "json_extract(CarriedCase.Voucher, '$.PartyName') IS NOT a.AccountName COLLATE BINARY ELSE 0 END)"));
+    exec(db, QStringLiteral("UPDATE main.CarriedCase SET PartyName = a.AccountName FROM main.Account a WHERE a.AccountID = "
+                            "CarriedCase.PartyID AND CarriedCase.PartyName IS NOT a.AccountName COLLATE BINARY"));
 }
 
 }  // namespace hv

@@ -34,7 +34,7 @@ YearCaseVouchers yearCaseVouchersOf(const QSqlDatabase& db, const QString& schem
 void yearCarryCaseContext(const QSqlDatabase& db, const YearCaseVouchers* closingCases = nullptr);
 
 // Gives every carried case (CarriedCase of database main) the name this year's account of its party
-// holds, in its PartyName and in its voucher's. Throws DbError.
+// holds (PartyName; its voucher row stays as it stood in the year the case was made). Throws DbError.
 void yearCarriedCaseNames(const QSqlDatabase& db);
 
 }  // namespace hv

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <utility>
 
 namespace hv {
 
@@ -60,17 +61,20 @@ QStringList recarryMemberships(const QSqlDatabase& db, qint64 bound, const QSet<
             here << m;
         }
     }
+    // What the last carry brought, by the closing year's key; this year's memberships by key and by
+    // account and draw number, each taken once.
     struct Brought {
-        double from = 0;
-        YmRow as;  // the closing year's membership as it stood
+        double key = 0;  // this year's key
+        YmRow as;        // the closing year's membership as it stood
     };
-    QMultiHash<double, Brought> brought;  // by this year's key
+    QMultiHash<double, Brought> brought;
     {
         SqlRows r(db, QStringLiteral("SELECT FromRefID, %1 FROM main.CarriedMembership ORDER BY rowid").arg(kYmColumns));
         while (r.next()) {
             Brought b;
-            b.from = r.real(0);
             b.as = ymRow(r, 1);
+            b.key = b.as.key;
+            b.as.key = r.real(0);
             brought.insert(b.as.key, b);
         }
     }
@@ -82,16 +86,37 @@ QStringList recarryMemberships(const QSqlDatabase& db, qint64 bound, const QSet<
                 shared.insert(r.integer(0));
     }
     const auto same = [](const YmRow& a, const YmRow& b) { return a.account == b.account && a.drawNo == b.drawNo; };
-    QVector<bool> taken(here.size(), false);
-    const auto findHere = [&](const std::function<bool(const YmRow&)>& fits) -> int {
-        for (int i = 0; i < here.size(); ++i)
-            if (!taken.at(i) && fits(here.at(i)))
-                return i;
-        return -1;
-    };
+    const auto numberOf = [](const YmRow& m) { return std::make_pair(m.account, m.drawNo); };
+    QMultiHash<double, int> hereByKey;
+    QMultiHash<std::pair<double, double>, int> hereByNumber;
+    QSet<double> keysHere;
     double lowest = 0;
-    for (const YmRow& h : std::as_const(here))
-        lowest = std::min(lowest, h.key);
+    for (int i = 0; i < here.size(); ++i) {
+        hereByKey.insert(here.at(i).key, i);
+        hereByNumber.insert(numberOf(here.at(i)), i);
+        keysHere.insert(here.at(i).key);
+        lowest = std::min(lowest, here.at(i).key);
+    }
+    QVector<bool> taken(here.size(), false);
+    // The first of this year's memberships not taken yet, of that key (any key: nullopt) and of m's
+    // account and draw number; -1 when none.
+    const auto findHere = [&](std::optional<double> key, const YmRow& m) -> int {
+        int found = -1;
+        const auto consider = [&](int i) {
+            if (!taken.at(i) && same(here.at(i), m) && (!key || here.at(i).key == *key) && (found < 0 || i < found))
+                found = i;
+        };
+        if (key) {
+            const auto [from, to] = hereByKey.equal_range(*key);
+            for (auto it = from; it != to; ++it)
+                consider(*it);
+        } else {
+            const auto [from, to] = hereByNumber.equal_range(numberOf(m));
+            for (auto it = from; it != to; ++it)
+                consider(*it);
+        }
+        return found;
+    };
 
     SqlRows give(db, QStringLiteral(
         "INSERT INTO main.Ref1 (RefID, RefNo, VoucherID, VchNo, TransactionType, AccountID, AccountName, Method, "
@@ -112,17 +137,20 @@ QStringList recarryMemberships(const QSqlDatabase& db, qint64 bound, const QSet<
             continue;
         // What the last carry brought of it, and this year's membership it brought it to.
         std::optional<YmRow> before;
+        double keyHere = 0;
         int at = -1;
-        for (auto it = brought.constBegin(); it != brought.constEnd(); ++it)
-            if (it->from == m.key && same(it->as, m)) {
+        const auto [first, last] = brought.equal_range(m.key);
+        for (auto it = first; it != last; ++it)
+            if (same(it->as, m)) {
                 before = it->as;
-                at = findHere([&](const YmRow& h) { return h.key == it.key() && same(h, m); });
+                keyHere = it->key;
+                at = findHere(keyHere, m);
                 break;
             }
         if (!before) {
-            at = findHere([&](const YmRow& h) { return h.key == m.key && same(h, m); });
+            at = findHere(m.key, m);
             if (at < 0)
-                at = findHere([&](const YmRow& h) { return same(h, m); });
+                at = findHere(std::nullopt, m);
         }
         double key = 0;
         if (at >= 0) {
@@ -154,23 +182,15 @@ QStringList recarryMemberships(const QSqlDatabase& db, qint64 bound, const QSet<
         } else if (before) {
             // Deleted here: it stays deleted; what the closing year holds is recorded under the
             // key it had here.
-            for (auto it = brought.constBegin(); it != brought.constEnd(); ++it)
-                if (it->from == m.key && same(it->as, m)) {
-                    key = it.key();
-                    break;
-                }
+            key = keyHere;
         } else {
             // Given there after the last carry: given here under its key there, or one below every
             // key here when a membership here holds that one.
-            const bool held = std::any_of(here.cbegin(), here.cend(), [&m](const YmRow& h) { return h.key == m.key; });
-            key = held || m.key >= 0 ? std::min(lowest, 0.0) - 1 : m.key;
+            key = keysHere.contains(m.key) || m.key >= 0 ? std::min(lowest, 0.0) - 1 : m.key;
             lowest = std::min(lowest, key);
+            keysHere.insert(key);
             give.restartWith({key, r.integer(0)});
             give.next();
-            YmRow mine = m;
-            mine.key = key;
-            here << mine;
-            taken << true;
             touched.insert(qint64(m.account));
             ++given;
         }

@@ -62,10 +62,8 @@ void rewriteAccountCopies(const QSqlDatabase& db, qint64 id, const QString& name
     exec(db, QStringLiteral("UPDATE Voucher SET PartyName=? WHERE PartyID=? AND PartyName IS NOT ? COLLATE BINARY"),
          {name, id, name});
     // A case carried from an earlier year names its party as this year does.
-    exec(db, QStringLiteral("UPDATE CarriedCase SET PartyName=?, Voucher = CASE WHEN json_valid(Voucher) AND "
-                            "json_type(Voucher, '$.PartyName') IS NOT NULL THEN json_set(Voucher, '$.PartyName', ?) "
-                            "ELSE Voucher END WHERE PartyID=? AND PartyName IS NOT ? COLLATE BINARY"),
-         {name, name, id, name});
+    exec(db, QStringLiteral("UPDATE CarriedCase SET PartyName=? WHERE PartyID=? AND PartyName IS NOT ? COLLATE BINARY"),
+         {name, id, name});
     // So does an earlier year's winner entry of the account.
     exec(db, QStringLiteral("UPDATE CarriedWinner SET AccountName=? WHERE AccountID=? AND AccountName IS NOT ? COLLATE BINARY"),
          {name, id, name});
