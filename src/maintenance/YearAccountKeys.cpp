@@ -13,22 +13,13 @@
 
 namespace hv {
 
-namespace {
-
-bool yakHasColumn(const QSqlDatabase& db, const QString& schema, const QString& table, const QString& column) {
-    SqlRows r(db, QStringLiteral("SELECT 1 FROM pragma_table_info(?, ?) WHERE name = ? COLLATE NOCASE"), {table, schema, column});
-    return r.next();
-}
-
-}  // namespace
-
 SharedAccounts sharedAccounts(const QSqlDatabase& db, const QString& fromSchema) {
     SharedAccounts out;
     const QString from = ident(fromSchema);
     const std::optional<qint64> stored = carriedAccountBound(db);
     if (stored) {
         out.bound = *stored;
-        out.byName = yakHasColumn(db, QStringLiteral("main"), QStringLiteral("YearCarry"), QStringLiteral("KeysByName")) &&
+        out.byName = columnIn(db, QStringLiteral("main"), QStringLiteral("YearCarry"), QStringLiteral("KeysByName")) &&
                      scalar(db, QStringLiteral("SELECT MAX(IFNULL(KeysByName, 0)) FROM main.YearCarry")).toInt() == 1;
     } else {
         // No record: the highest key the two files both hold.
@@ -38,8 +29,8 @@ SharedAccounts sharedAccounts(const QSqlDatabase& db, const QString& fromSchema)
                         .toLongLong();
         out.byName = true;
     }
-    const bool stampsHere = yakHasColumn(db, QStringLiteral("main"), QStringLiteral("Account"), QStringLiteral("AccountStamp"));
-    const bool stampsThere = yakHasColumn(db, fromSchema, QStringLiteral("Account"), QStringLiteral("AccountStamp"));
+    const bool stampsHere = columnIn(db, QStringLiteral("main"), QStringLiteral("Account"), QStringLiteral("AccountStamp"));
+    const bool stampsThere = columnIn(db, fromSchema, QStringLiteral("Account"), QStringLiteral("AccountStamp"));
     SqlRows r(db, QStringLiteral("SELECT a.AccountID, IFNULL(a.AccountName, ''), IFNULL(p.AccountName, ''), %1, %2 FROM "
                                  "main.Account a JOIN %3.Account p ON p.AccountID = a.AccountID WHERE a.AccountID <= ? "
                                  "ORDER BY a.AccountID")

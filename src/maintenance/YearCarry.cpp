@@ -91,10 +91,7 @@ QString ycOwnWinnersSql(const QString& schema) {
 // The winner entries a year carried in, as kYcWinnerRowColumns (a file made before the winner's
 // account was carried gives none for it).
 QString ycStoredWinnersSql(const QSqlDatabase& db, const QString& schema) {
-    const bool account = scalar(db, QStringLiteral("SELECT COUNT(*) FROM pragma_table_info('CarriedWinner', ?) WHERE name = "
-                                                   "'AccountID' COLLATE NOCASE"),
-                                {schema})
-                             .toInt() > 0;
+    const bool account = columnIn(db, schema, QStringLiteral("CarriedWinner"), QStringLiteral("AccountID"));
     return QStringLiteral("SELECT %1, %2 FROM %3.CarriedWinner ORDER BY RowNo")
         .arg(kYcWinnerColumns, account ? QStringLiteral("AccountID") : QStringLiteral("NULL"), ident(schema));
 }
@@ -621,28 +618,26 @@ const char* const kYcCarriedKinds = "running loans, waiting cheques, draw months
 
 QString carryNotAllInText(const QString& folder, CarryNotAllIn when) {
     const QString kinds = QString::fromUtf8(kYcCarriedKinds);
-    switch (when) {
-    case CarryNotAllIn::NewYear:
-        return QStringLiteral("The new year does not hold all it carries from the years before (%1): the company file of "
-                              "the year in %2 cannot be read. They are brought in at an opening of the new year, once "
-                              "that file is back.")
-            .arg(kinds, folder);
-    case CarryNotAllIn::Update:
+    if (when == CarryNotAllIn::Update)
         return QStringLiteral("What the years before the previous one carry (%1) could not all be read: the company file "
                               "of the year in %2 cannot be read. What this year carried from them before stays; they "
                               "are brought in at an opening of this year, once that file is back.")
             .arg(kinds, folder);
+    QString why;
+    switch (when) {
     case CarryNotAllIn::PreviousYearChanged:
-        return QStringLiteral("This year does not hold all it carries from the years before (%1): the company file of "
-                              "the year in %2 could not be read when they were carried, and the previous year has "
-                              "changed since. Once that file is back, the update from the previous year brings them in.")
-            .arg(kinds, folder);
-    case CarryNotAllIn::Opening:
+        why = QStringLiteral("could not be read when they were carried, and the previous year has changed since. Once "
+                             "that file is back, the update from the previous year brings them in.");
+        break;
+    case CarryNotAllIn::NewYear:
+        why = QStringLiteral("cannot be read. They are brought in at an opening of the new year, once that file is back.");
+        break;
+    default:
+        why = QStringLiteral("cannot be read. They are brought in at a later opening, once that file is back.");
         break;
     }
-    return QStringLiteral("This year does not hold all it carries from the years before (%1): the company file of the "
-                          "year in %2 cannot be read. They are brought in at a later opening, once that file is back.")
-        .arg(kinds, folder);
+    return QStringLiteral("%1 does not hold all it carries from the years before (%2): the company file of the year in %3 %4")
+        .arg(when == CarryNotAllIn::NewYear ? QStringLiteral("The new year") : QStringLiteral("This year"), kinds, folder, why);
 }
 
 std::optional<QString> completeYearCarry(const QSqlDatabase& db) {

@@ -102,7 +102,7 @@ protected:
             .toLongLong();
     }
     // The carried lines of a cheque: "bank side amount key date", by bank, side and amount.
-    QStringList linesOf(const QString& chequeNo) {
+    QStringList carriedLinesOf(const QString& chequeNo) {
         QStringList out;
         for (const QVariantMap& r : rows(db(),
                                          "SELECT AccountID, DC, Amount, LineID, IFNULL(OD2, '-') AS OD2 FROM "
@@ -220,7 +220,7 @@ TEST_F(CarriedLineKeyTest, ATwoLineVoucherSavedAgainInAnyOrderKeepsEachChequesKe
         if (v.resave != SecondRemoved)
             expected << lineText(v.bank(), "C", v.pair.b, v.keyB, dateB);
         expected.sort();
-        QStringList held = linesOf(v.cheque);
+        QStringList held = carriedLinesOf(v.cheque);
         held.sort();
         EXPECT_EQ(held, expected);
     }
@@ -259,17 +259,17 @@ TEST_F(CarriedLineKeyTest, AVoucherWaitingInTwoBanksKeepsEachBanksLine) {
     const qint64 d = journal(deposits, "T2");
     closing = login().CompanyFolder;
     next = changeYearAndLogIn(QDate(2025, 4, 1), QDate(2026, 3, 31));
-    const QStringList before{linesOf("T1").join("; "), linesOf("T2").join("; ")};
+    const QStringList before{carriedLinesOf("T1").join("; "), carriedLinesOf("T2").join("; ")};
     storeCarriedClearingDate(lineOf("T1", kBkHdfc, 5000), QDate(), QDate(2025, 4, 6));
     storeCarriedClearingDate(lineOf("T2", kBkHdfc, 1000), QDate(), QDate(2025, 4, 7));
-    const QStringList cleared{linesOf("T1").join("; "), linesOf("T2").join("; ")};
+    const QStringList cleared{carriedLinesOf("T1").join("; "), carriedLinesOf("T2").join("; ")};
     ASSERT_NE(cleared, before);
     openYearAndLogIn(closing);
     journal({transfer[1], transfer[0]}, "T1", t);
     journal({deposits[1], deposits[0]}, "T2", d);
     openYearAndLogIn(next);
     update();
-    EXPECT_EQ((QStringList{linesOf("T1").join("; "), linesOf("T2").join("; ")}), cleared);
+    EXPECT_EQ((QStringList{carriedLinesOf("T1").join("; "), carriedLinesOf("T2").join("; ")}), cleared);
     EXPECT_EQ(waiting(kBkState, QDate(2025, 4, 1)), "1000.00/5000.00");
     EXPECT_EQ(waiting(kBkHdfc, QDate(2025, 4, 1)), "0.00/0.00");
 }
