@@ -9,6 +9,7 @@
 #include "platform/Msg.h"
 #include "platform/SqlRows.h"
 
+#include <QFileInfo>
 #include <QStringList>
 
 #include <algorithm>
@@ -30,10 +31,11 @@ QString lyYearsList(const QVector<CompanyListEntry>& years, const QString& betwe
     return out.join(between);
 }
 
-// The session of the open year: whether its first entry has told of its later years yet, and
-// those years once looked for.
+// The session of the open year: its books' stamp when it was opened, whether a save of the
+// session has told of its later years yet, and those years once looked for.
 struct LySession {
     QString folder;
+    QVariant openedStamp;  // invalid: not read at the opening
     bool told = false;
     bool looked = false;
     QVector<CompanyListEntry> later;
@@ -59,12 +61,23 @@ void lyTellOfEntry() {
     if (!l.companyOpen || l.CompanyFolder.isEmpty())
         return;
     LySession& s = lySession();
-    if (s.folder != l.CompanyFolder) {
+    if (!sameFolder(s.folder, l.CompanyFolder)) {
         s = LySession{};
         s.folder = l.CompanyFolder;
     }
     if (s.told)
         return;
+    // Only a save that changed what the later years carry (the stamp moved since the opening) is
+    // theirs to hear of: a mobile number, a narration of nothing carried, a regrouping of copies
+    // tells nothing.
+    if (s.openedStamp.isValid()) {
+        try {
+            if (!lyStampChanged(s.openedStamp, booksChangeStamp(companyDb(), QStringLiteral("main"))))
+                return;
+        } catch (const std::exception&) {
+            // a stamp that cannot be read: told as before
+        }
+    }
     if (!s.looked) {
         try {
             s.later = laterYearsOf(s.folder, dataPathText());
@@ -238,7 +251,14 @@ QString previousYearChangedText(const QSqlDatabase& db) {
 }
 
 void tellAtOpening(const QSqlDatabase& db) {
-    lySession() = LySession{};
+    LySession& s = lySession();
+    s = LySession{};
+    s.folder = QFileInfo(Db::fileOf(db.connectionName())).absolutePath();
+    try {
+        s.openedStamp = booksChangeStamp(db, QStringLiteral("main"));
+    } catch (const std::exception&) {
+        s.openedStamp = QVariant();
+    }
     const QString text = previousYearChangedText(db);
     if (!text.isEmpty())
         Msg::info(text, QStringLiteral("Previous Year Changed"));
@@ -252,6 +272,8 @@ void followEntriesOfClosedYears() {
         return;
     following = true;
     QObject::connect(&DataEvents::instance(), &DataEvents::vouchersChanged, &DataEvents::instance(), [] { lyTellOfEntry(); });
+    QObject::connect(&DataEvents::instance(), &DataEvents::accountChanged, &DataEvents::instance(), [] { lyTellOfEntry(); });
+    QObject::connect(&DataEvents::instance(), &DataEvents::accountsChanged, &DataEvents::instance(), [] { lyTellOfEntry(); });
 }
 
 }  // namespace hv

@@ -6,7 +6,8 @@
 // takes a new value whenever something its later years carry from it is written (BooksChange,
 // kept by triggers), and each carry records the stamp it read (YearCarry.FromStamp):
 // - opening a year whose previous year's stamp is no longer the one its carry read says so, once;
-// - the first entry saved in a session of a year that has later years names them, once;
+// - the first save of a session of a year that has later years that changes what they carry (the
+//   stamp moved since the opening) names them, once;
 // - the update from the previous year names the later years to update next.
 #include "app/CompanyService.h"
 
@@ -56,15 +57,17 @@ void recordCarriedStamp(const QSqlDatabase& db, const QString& fromSchema);
 // throws.
 QString previousYearChangedText(const QSqlDatabase& db);
 
-// The opening's part: a new session of the year begins (it will be told again of its later years
-// at its first entry), and the user is told when the previous year changed after its carry.
+// The opening's part: a new session of the year begins, its books' stamp read (it will be told
+// again of its later years at its first save that moves the stamp), and the user is told when the
+// previous year changed after its carry.
 void tellAtOpening(const QSqlDatabase& db);
 
 // Forgets the later years found in this session (a year change has made one more).
 void forgetLaterYears();
 
-// Follows the posting writer's notices: the first entry saved in a session of a year that has
-// later years tells the user which they are. Called once at start by installYearCarry.
+// Follows the notices of saved vouchers and accounts: the first save of a session of a year that
+// has later years and changes what they carry tells the user which they are. Called once at start
+// by installYearCarry.
 void followEntriesOfClosedYears();
 
 }  // namespace hv

@@ -307,10 +307,14 @@ TEST_F(LaterYearsTest, AYearCarriedFromAFileWithoutAStampHearsOfItsLaterChanges)
 }
 
 // Only what a later year carries from an account is told: a save through the account window that
-// changes its mobile number, or nothing, keeps every later year quiet, memberships and all; a
-// name changed in letter case, a membership closed and an opening are told.
+// changes its mobile number, or nothing, keeps every later year quiet, memberships and all, and
+// names no later year in the closed year itself (also where it rewrites the group copies of the
+// account's lines); a name changed in letter case, a membership closed and an opening are told.
 TEST_F(LaterYearsTest, AnAccountSavedWithNothingCarriedChangedTellsNoLaterYear) {
     const QString first = login().CompanyFolder;
+    saveLoanEntry(entryForm("1", 10000));
+    // The loan's lines hold an older copy of the account's group, which its next save rewrites.
+    exec(db(), "UPDATE Ledger SET AccountsGroupName = 'Debtors Of Old' WHERE AccountID = ?", {kLoanRavi});
     {
         AccountRecord r;
         r.id = kLoanRavi;
@@ -352,12 +356,16 @@ TEST_F(LaterYearsTest, AnAccountSavedWithNothingCarriedChangedTellsNoLaterYear) 
             msg->clear();
             w.cmdAdd->click();
             ASSERT_EQ(msg->lastText(), "Account has been Updated.") << msg->texts().join("\n").toStdString();
+            int laterYearsNamed = 0;
+            for (const auto& r : msg->records())
+                laterYearsNamed += r.title == "Later Financial Years";
+            EXPECT_EQ(laterYearsNamed, c.told ? 1 : 0) << msg->texts().join("\n").toStdString();
         }
         EXPECT_EQ(toldPreviousChanged(second), c.told);
         if (c.told)
             updateAndSave();
     }
-    EXPECT_EQ(openingOf(kLoanRavi), 250);
+    EXPECT_EQ(openingOf(kLoanRavi), 10250);  // the loan and the opening
 }
 
 // The update's Save in a middle year tells the year after it only when what that year carries
