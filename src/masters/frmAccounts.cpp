@@ -224,9 +224,11 @@ frmAccounts::frmAccounts(QWidget* parent) : QWidget(parent) {
 }
 
 QString frmAccounts::entrySnapshot() const {
-    // The boxes the user fills; the group, side and status lists, the hidden keys and the caller's
-    // tag are set by the window and its callers.
+    // The boxes the user fills, the group and the opening's side among them (a stored account moved
+    // to another group, or its side turned, is an edit like any other); the status list, the hidden
+    // keys and the caller's tag are set by the window and its callers.
     QStringList parts;
+    parts << cboAccountsGroupName->currentText() << QString::number(cboDC->currentIndex());
     for (const QLineEdit* e :
          {txtAccountName, txtPrintName, txtDrawNo, txtInstallmentAmt, txtOPBal, txtGSTNo, txtAdharCardNo, txtAddress,
           txtAddress2, txtPincode, txtStateCode, txtPhone, txtMobile, txtContactPerson, txtEmail, txtBirthday,
@@ -590,11 +592,20 @@ void frmAccounts::wireKeys() {
 
 void frmAccounts::setEntryFocus(const QString& tag) { txtEntryFocus->setText(tag); }
 
+// A group a caller presets is no edit of the user's: a window untouched so far stays so.
 void frmAccounts::chooseGroup(const QString& name) {
+    const bool clean = entrySnapshot() == m_cleanEntry;
     cboAccountsGroupName->setCurrentIndex(cboAccountsGroupName->findText(name));
+    if (clean)
+        markEntryClean();
 }
 
-void frmAccounts::typeGroup(const QString& name) { cboAccountsGroupName->setCurrentText(name); }
+void frmAccounts::typeGroup(const QString& name) {
+    const bool clean = entrySnapshot() == m_cleanEntry;
+    cboAccountsGroupName->setCurrentText(name);
+    if (clean)
+        markEntryClean();
+}
 
 void frmAccounts::setMode(AccountMode mode) {
     m_mode = mode;

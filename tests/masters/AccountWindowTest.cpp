@@ -1,6 +1,8 @@
 #include "AccountTestUtil.h"
 #include "app/Helpers.h"
 #include "masters/frmAccounts.h"
+#include "app/WindowHost.h"
+#include "masters/AccountLoader.h"
 #include "app/TypedListModel.h"
 #include "platform/Format.h"
 #include "support/KeptSums.h"
@@ -12,6 +14,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -1145,6 +1148,60 @@ TEST_F(AccountWindowTest, DrawAmountReadAsShownOrRefused) {
 
 // An account being typed is not lost by Esc: the question first, No keeps it. A window whose
 // account was just saved, or that holds only what its callers proposed (the group), closes at once.
+// A stored account moved to another group, or its side turned, and nothing else typed: Esc asks
+// before the change is lost, as for any other box; with nothing changed it closes at once.
+TEST_F(AccountWindowTest, EscAfterAGroupOrSideChangedAsksFirst) {
+    const qint64 id = newAccount("Group Mover");  // CUSTOMERS
+    struct Case {
+        const char* what;
+        std::function<void(frmAccounts&)> edit;
+        bool asks;
+    } const cases[] = {
+        {"nothing changed", [](frmAccounts&) {}, false},
+        {"moved to another group", [](frmAccounts& w) { chooseGroup(w, "Sundry Creditors"); }, true},
+        {"the side turned",
+         [](frmAccounts& w) {
+             w.cboDC->setFocus();
+             QApplication::processEvents();
+             QTest::keyClick(w.cboDC, Qt::Key_Down);
+             QApplication::processEvents();
+         },
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        frmAccounts w;
+        activate(&w);
+        w.fillStored(*storedAccountById(id), QString());
+        c.edit(w);
+        w.txtAccountName->setFocus();
+        msg->clear();
+        msg->answer(MsgResult::No);
+        QTest::keyClick(focused(), Qt::Key_Escape);
+        QApplication::processEvents();
+        EXPECT_EQ(msg->texts(), c.asks ? QStringList{"Do You Want to Cancel Entry?"} : QStringList{});
+        EXPECT_EQ(w.isVisible(), c.asks);
+    }
+    EXPECT_EQ(value("SELECT AccountsGroupName FROM Account WHERE AccountID=?", {id}).toString(), "CUSTOMERS");
+
+    // A group a calling window presets for a new account is none of the user's edits.
+    for (const GroupPreset how : {GroupPreset::Choose, GroupPreset::TypeOnly}) {
+        ASSERT_TRUE(ShowAccountForCaller(QString(), "Sundry Creditors", how));
+        QPointer<frmAccounts> w = qobject_cast<frmAccounts*>(findWindow("frmAccounts"));
+        ASSERT_NE(w, nullptr);
+        activate(w);
+        EXPECT_EQ(w->cboAccountsGroupName->currentText(), "Sundry Creditors");
+        w->txtAccountName->setFocus();
+        msg->clear();
+        QTest::keyClick(focused(), Qt::Key_Escape);
+        QApplication::processEvents();
+        EXPECT_TRUE(msg->records().empty()) << msg->texts().join('|').toStdString();
+        flushDeletes();
+        EXPECT_TRUE(w.isNull() || !w->isVisible());
+        delete w.data();
+    }
+}
+
 TEST_F(AccountWindowTest, EscWithAnUnsavedAccountAsksFirst) {
     frmAccounts w;
     activate(&w);
