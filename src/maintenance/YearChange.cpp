@@ -1257,7 +1257,10 @@ int recarryOpenItems(const QSqlDatabase& db, qint64 bound, QStringList* notes, c
     exec(db, QStringLiteral("UPDATE main.Ref SET (AccountName, AccountsGroupID, AccountsGroupName, UnderGroupID, "
                             "UnderGroupName) = (a.AccountName, a.AccountsGroupID, a.AccountsGroupName, a.UnderGroupID, "
                             "a.UnderGroupName) FROM main.Account a WHERE a.AccountID = Ref.AccountID AND Ref.rowid > ? "
-                            "AND Ref.VoucherID = 0"),
+                            "AND Ref.VoucherID = 0 AND (Ref.AccountName IS NOT a.AccountName COLLATE BINARY OR "
+                            "Ref.AccountsGroupID IS NOT a.AccountsGroupID OR Ref.AccountsGroupName IS NOT a.AccountsGroupName "
+                            "COLLATE BINARY OR Ref.UnderGroupID IS NOT a.UnderGroupID OR Ref.UnderGroupName IS NOT "
+                            "a.UnderGroupName COLLATE BINARY)"),
          {lastRow});
     const QVector<RcRow> fresh = rcRows(db, QStringLiteral("rowid > ?"), {lastRow});
 
