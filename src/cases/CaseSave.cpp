@@ -132,6 +132,15 @@ CaseCheck CaseSave::noKeyCheck(const QString& shown) {
                      QString(), MsgIcon::Exclamation, CaseField::None, false};
 }
 
+QString CaseSave::noCaseNoText() {
+    return QStringLiteral("Case No.: enter the number the case is filed under; a case is found by it. Nothing was "
+                          "saved.");
+}
+
+CaseCheck CaseSave::noCaseNoCheck() {
+    return CaseCheck{noCaseNoText(), QString(), MsgIcon::Exclamation, CaseField::CaseNo, false};
+}
+
 CaseCheck CaseSave::amountCheck(const QString& caption, const QString& text, CaseField focus, bool payment) {
     return CaseCheck{amountRefusal(caption, text), QString(), MsgIcon::Exclamation, focus, payment};
 }
@@ -153,6 +162,8 @@ CaseCheck CaseSave::dueDateCheck(const QString& no, const QString& typed) {
 }
 
 std::optional<CaseCheck> CaseSave::check(const CaseValues& v) {
+    if (v.caseNo.trimmed().isEmpty())
+        return noCaseNoCheck();
     if (auto c = checkHead(v.customer.name, !v.instalments.isEmpty(), v.loanType))
         return c;
     const std::pair<Amount, std::pair<const QString*, CaseField>> payouts[] = {

@@ -137,7 +137,7 @@ CaseVoucherInput sharedCaseInput(const Values& v, const QString& kind, qint64 ke
 
 // The box a refusal sends the user back to.
 enum class CaseField {
-    None, Account, LoanMaster, FinanceAmt, InterestAmt, NoOfInstallment, FileCharge, FirstEMI, RestEMI, Days,
+    None, CaseNo, Account, LoanMaster, FinanceAmt, InterestAmt, NoOfInstallment, FileCharge, FirstEMI, RestEMI, Days,
     Fine, GraceDays, TempAmt, InterestRate, Period, TempIntAmt, CashAmt, CardAmt, CardAmt2, eWalletAmt, ChequeAmt,
     CardAccount1, CardAccount2, eWalletAccount, BankAccount, Grid,
 };
@@ -192,8 +192,8 @@ public:
     static constexpr qint64 kFileChargesAccountId = 63;
     static constexpr qint64 kInterestAccountId = 990;
 
-    // The tests of a save on the values read, the first that fails being the answer: the head
-    // (checkHead), card 1, card 2, eWallet and cheque each with an amount above 0 but no account
+    // The tests of a save on the values read, the first that fails being the answer: an empty
+    // case number (noCaseNoCheck), the head (checkHead), card 1, card 2, eWallet and cheque each with an amount above 0 but no account
     // (checkPayoutAccount), an update without a key (noKeyCheck), a finance amount below 0, a new
     // case's instalments that do not add up to its case total (an update's are tested by save(),
     // against the stored case), and payouts above 0 that do not add up to the finance amount.
@@ -206,6 +206,11 @@ public:
     static std::optional<CaseCheck> checkPayoutAccount(Amount amount, const QString& account, CaseField focus);
     // An update whose key box holds no key (shown: the box's text).
     static CaseCheck noKeyCheck(const QString& shown);
+    // A case without a case number (blanks only count as none): a case is filed and found by it.
+    // The case windows give a new case the number their box proposes before they save it, so
+    // this comes of a number emptied in an update or a re-loan.
+    static QString noCaseNoText();
+    static CaseCheck noCaseNoCheck();
     // A box that holds no amount (the amount rule's refusal naming caption), sending the focus
     // back to it; payment: the box is in the payout pop-up.
     static CaseCheck amountCheck(const QString& caption, const QString& text, CaseField focus, bool payment = false);

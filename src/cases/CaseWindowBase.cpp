@@ -684,6 +684,22 @@ void CaseWindowBase::proposeCaseNumber() {
     });
 }
 
+bool CaseWindowBase::caseNumberForSave(bool proposes) {
+    if (!txtPurchaseBillNo->text().trimmed().isEmpty()) {
+        if (proposes && txtvchno->text().trimmed().isEmpty())
+            GetVchNo();
+        return true;
+    }
+    if (proposes) {
+        proposeCaseNumber();
+        if (!txtPurchaseBillNo->text().isEmpty())
+            return true;
+    }
+    Msg::box(CaseSave::noCaseNoText(), MsgButtons::Ok, MsgIcon::Exclamation, QStringLiteral(""));
+    txtPurchaseBillNo->setFocus();
+    return false;
+}
+
 // ---- agent and loan type lists, the account and loan-type windows ----
 
 void CaseWindowBase::LoadAllBroker() {

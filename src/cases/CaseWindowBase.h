@@ -287,6 +287,12 @@ protected:
     void enterEntryMode();
     // The next case number into the case number box (on entering it in "&Save").
     void proposeCaseNumber();
+    // Before a save, so that no case is stored without a number: with proposes (a new case the box
+    // proposes numbers for), an empty case number box takes the proposal of proposeCaseNumber, as
+    // entering the box would have given it, and an empty voucher number the next one (GetVchNo).
+    // Otherwise (an update, a re-loan) an empty case number is refused, naming the box, and false
+    // comes back with the focus in it.
+    bool caseNumberForSave(bool proposes);
     // The small buttons both windows have: 0 new customer (not while locked; handed back by
     // customerTag), 1 edit customer, 4 new loan type, 31 edit loan type. False for another index.
     bool sharedEditButton(int index, const QString& customerTag);

@@ -54,6 +54,8 @@ Amount OldCaseSave::total(Amount finance, Amount interest, Amount charges, const
 }
 
 OldCaseSaved OldCaseSave::save(const OldCaseValues& v) {
+    if (v.caseNo.trimmed().isEmpty())
+        throw PostingRefused(CaseSave::noCaseNoText());
     if (v.customer.name.isEmpty())
         throw PostingRefused(noCustomerText());
 

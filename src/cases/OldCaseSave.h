@@ -71,7 +71,8 @@ public:
     // The case total T: finance + interest, + file charges when the charges type is "Adjustment".
     static Amount total(Amount finance, Amount interest, Amount charges, const QString& chargesType);
 
-    // Writes the case. Refused (PostingRefused, nothing written or removed): an empty customer
+    // Writes the case. Refused (PostingRefused, nothing written or removed): an empty case number
+    // (CaseSave::noCaseNoText()), an empty customer
     // (noCustomerText()), a customer name that is not the picked or exactly one account, a loan
     // type that is not one, or whose posting account does not exist, an agent that is not one
     // account, a finance amount below 0, an instalment without a due date, a schedule whose

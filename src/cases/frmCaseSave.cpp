@@ -197,6 +197,7 @@ void frmCase::showCaseCheck(const CaseCheck& check) {
     QWidget* to = nullptr;
     switch (check.focus) {
     case CaseField::None: break;
+    case CaseField::CaseNo: to = txtPurchaseBillNo; break;
     case CaseField::Account: to = txtAccount; break;
     case CaseField::LoanMaster: to = cboLoanMaster; break;
     case CaseField::FinanceAmt: to = txtFinanceAmt; break;
@@ -250,6 +251,10 @@ void frmCase::GetSaveCase() {
     CaseSaved saved;
     try {
         if (!caseDateConfirmed())
+            return;
+        // A new case takes the number its box proposes when the box was left empty; a re-loan
+        // keeps the number it was given.
+        if (!caseNumberForSave(caseMode() == CaseMode::NewCase && txtReLoan->text() != QLatin1String("1")))
             return;
         CaseValues v;
         std::optional<CaseCheck> c = GetCaseValues(v);

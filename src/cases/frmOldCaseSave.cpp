@@ -70,6 +70,9 @@ void frmOldCase::GetSaveRecord() {
         Msg::box(OldCaseSave::noCustomerText(), MsgButtons::Ok, MsgIcon::Information, QStringLiteral(""));
         return;
     }
+    // A new case takes the number its box proposes when the box was left empty.
+    if (!caseNumberForSave(caseMode() == CaseMode::NewCase))
+        return;
     // The loan type's id and posting account as the list names it now.
     GETLoanMasterID();
 

@@ -153,9 +153,8 @@ TEST_F(CaseSaveTest, TestsLetPassWhatThePartLetsPass) {
              v.card2 = rupees(0);
              v.eWallet = rupees(0);
          }},
-        {"an empty case number and a schedule that does not follow the terms but adds up to the total",
+        {"a schedule that does not follow the terms but adds up to the total",
          [](CaseValues& v) {
-             v.caseNo.clear();
              v.instalments.resize(2);
              v.instalments[0].amount = rupees(50000);
              v.instalments[1].amount = rupees(6000);

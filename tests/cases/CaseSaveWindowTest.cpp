@@ -336,6 +336,82 @@ TEST_F(CaseSaveWindowTest, BoxesAreReadByTheAmountRuleOnce) {
     EXPECT_TRUE(trialHolds());
 }
 
+// A new case saved without its Case No. box ever entered takes the number the box proposes on
+// entering (the next voucher number of the kind, in both boxes), never an empty number and voucher
+// number 0; a number emptied in an update or a re-loan, which the box proposes nothing for, is
+// refused naming the box, and nothing is stored.
+TEST_F(CaseSaveWindowTest, ACaseIsNeverSavedWithoutANumber) {
+    const auto numbers = [this] {
+        QStringList out;
+        for (const QVariantMap& r : rows(db(), "SELECT PurchaseBillNo, VchNo FROM Voucher WHERE TransactionType = "
+                                               "'New Case' ORDER BY VoucherID"))
+            out << r["PurchaseBillNo"].toString() + "/" + plainNumber(r["VchNo"].toDouble());
+        return out;
+    };
+    frmCase* w = open();
+    fillCase(w);
+    msg->answer(MsgResult::Ok);
+    msg->answer(MsgResult::No);
+    w->cmdNew->click();
+    ASSERT_EQ(numbers(), QStringList{"23/23"});
+
+    // The next one, its number box never entered: both boxes empty as the window left them.
+    QTest::mouseClick(w->cmdNew, Qt::LeftButton);
+    ASSERT_EQ(w->cmdNew->text(), "&Save");
+    fillCase(w);
+    w->txtvchno->clear();
+    w->txtPurchaseBillNo->clear();
+    msg->clear();
+    msg->answer(MsgResult::Ok);
+    msg->answer(MsgResult::No);
+    QTest::mouseClick(w->cmdNew, Qt::LeftButton);
+    ASSERT_FALSE(msg->records().empty());
+    EXPECT_EQ(msg->records().at(0).text, "New Case has been Saved") << msg->texts().join('|').toStdString();
+    EXPECT_EQ(numbers(), (QStringList{"23/23", "24/24"}));
+    // A number typed, the voucher number never proposed: the next voucher number with it.
+    QTest::mouseClick(w->cmdNew, Qt::LeftButton);
+    fillCase(w);
+    w->txtvchno->clear();
+    w->txtPurchaseBillNo->setText("A-7");
+    msg->clear();
+    msg->answer(MsgResult::Ok);
+    msg->answer(MsgResult::No);
+    QTest::mouseClick(w->cmdNew, Qt::LeftButton);
+    EXPECT_EQ(numbers(), (QStringList{"23/23", "24/24", "A-7/25"}));
+
+    // An update whose number was emptied: refused, naming the box.
+    const qint64 id = scalar(db(), "SELECT VoucherID FROM Voucher WHERE PurchaseBillNo = '24'").toLongLong();
+    const QString stamp = scalar(db(), "SELECT EditStamp FROM Voucher WHERE VoucherID = ?", {id}).toString();
+    reopen(w, id);
+    w->txtPurchaseBillNo->setText(" ");
+    msg->clear();
+    QTest::mouseClick(w->cmdNew, Qt::LeftButton);
+    ASSERT_EQ(msg->records().size(), 1u) << msg->texts().join('|').toStdString();
+    EXPECT_EQ(msg->lastText(), CaseSave::noCaseNoText());
+    EXPECT_EQ(QApplication::focusWidget(), w->txtPurchaseBillNo);
+    EXPECT_EQ(w->cmdNew->text(), "&Update");
+    EXPECT_EQ(scalar(db(), "SELECT EditStamp FROM Voucher WHERE VoucherID = ?", {id}).toString(), stamp);
+
+    // A re-loan keeps the number it was given: emptied, it is refused too.
+    reopen(w, id);
+    w->startReLoan(QDate(2024, 6, 1));
+    fillCase(w);
+    w->txtReLoan->setText("1");
+    w->txtPurchaseBillNo->clear();
+    msg->clear();
+    QTest::mouseClick(w->cmdNew, Qt::LeftButton);
+    EXPECT_EQ(msg->lastText(), CaseSave::noCaseNoText());
+    EXPECT_EQ(numbers(), (QStringList{"23/23", "24/24", "A-7/25"}));
+
+    // The save refuses an empty number whoever calls it.
+    CaseValues v;
+    v.caseNo = "  ";
+    const std::optional<CaseCheck> c = CaseSave::check(v);
+    ASSERT_TRUE(c.has_value());
+    EXPECT_EQ(c->text, CaseSave::noCaseNoText());
+    EXPECT_EQ(c->focus, CaseField::CaseNo);
+}
+
 TEST(CaseWindowKeys, AHiddenKeyBoxHoldsAWholeNumberOrNone) {
     const std::pair<const char*, qint64> cases[] = {{"17", 17}, {" 4001 ", 4001}, {"", 0}, {"new", 0},
                                                     {"x4001", 0}, {"12abc", 0}, {"0", 0}, {"-3", 0},

@@ -188,6 +188,43 @@ TEST_F(OldCaseSaveTest, RefusalsWriteNothingAndKeepTheEntry) {
     }
 }
 
+// An old case saved without its Case No. box ever entered takes the number the box proposes (the
+// next old case number, in both boxes); a number emptied in an update is refused naming it.
+TEST_F(OldCaseSaveTest, AnOldCaseIsNeverSavedWithoutANumber) {
+    frmOldCase* w = openOld();
+    fillOld(w);
+    const qint64 first = saveOld(w);
+    w->startNewEntry();
+    fillOld(w);
+    w->txtvchno->clear();
+    w->txtPurchaseBillNo->clear();
+    msg->clear();
+    QTest::mouseClick(w->cmdNew, Qt::LeftButton);
+    EXPECT_EQ(msg->lastText(), "OLD Case has been Saved") << msg->texts().join('|').toStdString();
+    const QVariantMap second =
+        firstRow(db(), "SELECT PurchaseBillNo, VchNo FROM Voucher WHERE TransactionType = 'Old Case' AND VoucherID <> ?",
+                 {first});
+    EXPECT_EQ(second["PurchaseBillNo"].toString(), "8");
+    EXPECT_EQ(second["VchNo"].toDouble(), 8);
+
+    reopenOld(w, first);
+    w->txtPurchaseBillNo->clear();
+    const QVector<QVariantMap> before = everything();
+    msg->clear();
+    QTest::mouseClick(w->cmdNew, Qt::LeftButton);
+    ASSERT_EQ(msg->records().size(), 1u) << msg->texts().join('|').toStdString();
+    EXPECT_EQ(msg->lastText(), CaseSave::noCaseNoText());
+    EXPECT_EQ(QApplication::focusWidget(), w->txtPurchaseBillNo);
+    EXPECT_TRUE(everything() == before);
+    EXPECT_EQ(w->cmdNew->text(), "&Update");
+
+    // The save itself refuses an empty number.
+    OldCaseValues v;
+    v.customer = AccountPick{cwRavi, "Ravi Kumar"};
+    EXPECT_THROW(OldCaseSave::save(v), PostingRefused);
+    EXPECT_TRUE(everything() == before);
+}
+
 TEST_F(OldCaseSaveTest, EmptyCustomerInUpdateRemovesNothing) {
     frmOldCase* w = openOld();
     fillOld(w);
