@@ -189,7 +189,8 @@ void frmAppts::cmdAdd_Click() {
     }
     try {
         Reminder saved;
-        if (m_mode == ApptMode::New) {
+        const bool updated = m_mode != ApptMode::New;
+        if (!updated) {
             saved = ReminderStore::add(companyDb(), input());
         } else {
             if (!m_loaded)
@@ -198,7 +199,8 @@ void frmAppts::cmdAdd_Click() {
         }
         txtReminderID->setText(QString::number(saved.id));
         m_loaded = saved;
-        Msg::box(QStringLiteral("New Reminder has been Added"), MsgButtons::Ok, MsgIcon::Information);
+        Msg::box(updated ? QStringLiteral("Reminder has been Updated") : QStringLiteral("New Reminder has been Added"),
+                 MsgButtons::Ok, MsgIcon::Information);
         CleanBox();
     } catch (const ReminderRefused& e) {
         Msg::exclamation(e.text());

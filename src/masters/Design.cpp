@@ -113,7 +113,7 @@ DesignRow DesignById(const QSqlDatabase& db, qint64 id) {
     return r;
 }
 
-qint64 SaveDesign(const QSqlDatabase& db, const DesignRow& r) {
+qint64 SaveDesign(const QSqlDatabase& db, const DesignRow& r, bool* replacedRow) {
     Transaction tx(db);
     qint64 id = r.DesignID;
     bool replaced = false;
@@ -134,6 +134,8 @@ qint64 SaveDesign(const QSqlDatabase& db, const DesignRow& r) {
                    {QStringLiteral("SetDefault"), r.SetDefault},
                    {QStringLiteral("path"), r.path}});
     tx.commit();
+    if (replacedRow)
+        *replacedRow = replaced;
     return id;
 }
 

@@ -30,8 +30,10 @@ QVector<DesignRow> SearchDesigns(const QSqlDatabase& db, const QString& title, c
 // One row by key; DesignID 0 when there is none.
 DesignRow DesignById(const QSqlDatabase& db, qint64 id);
 // Adds a row under the next key (r.DesignID 0) or replaces row r.DesignID, keeping its key and the
-// columns the register does not edit. Returns the key. One transaction; throws DbError.
-qint64 SaveDesign(const QSqlDatabase& db, const DesignRow& r);
+// columns the register does not edit; a row r.DesignID no longer stored is added again under its
+// key. Returns the key; replaced, when given, says whether a stored row was changed. One
+// transaction; throws DbError.
+qint64 SaveDesign(const QSqlDatabase& db, const DesignRow& r, bool* replaced = nullptr);
 // Deletes one row; false when no row had the key.
 bool DeleteDesign(const QSqlDatabase& db, qint64 id);
 

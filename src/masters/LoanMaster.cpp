@@ -91,7 +91,7 @@ QVariant LoanAccountIdByName(const QSqlDatabase& db, const QString& accountName)
     return QVariant();
 }
 
-void SaveLoanMaster(const QSqlDatabase& db, LoanType& t, bool isUpdate) {
+void SaveLoanMaster(const QSqlDatabase& db, LoanType& t, bool isUpdate, bool* replacedRow) {
     Transaction tx(db);
     QVariantMap values = columnsOf(t);
     bool replaced = false;
@@ -108,6 +108,8 @@ void SaveLoanMaster(const QSqlDatabase& db, LoanType& t, bool isUpdate) {
     }
     DataEvents::loanTypesChangedAfterCommit(db);
     tx.commit();
+    if (replacedRow)
+        *replacedRow = replaced;
 }
 
 bool LoanMasterInUse(const QSqlDatabase& db, qint64 id) {

@@ -48,8 +48,9 @@ QVariant LoanAccountIdByName(const QSqlDatabase& db, const QString& accountName)
 // Adds a new loan type under the next key of the whole table (written back into t) or, when
 // isUpdate, replaces the columns this window keeps of row t.LoanMasterID and renames the loan type
 // in every voucher that carries the key. Columns the window does not keep (the plan columns
-// ON7-ON12, for instance) are left as they are. One transaction; throws DbError.
-void SaveLoanMaster(const QSqlDatabase& db, LoanType& t, bool isUpdate);
+// ON7-ON12, for instance) are left as they are; a row no longer stored is added again under its
+// key. replaced, when given, says whether a stored row was changed. One transaction; throws DbError.
+void SaveLoanMaster(const QSqlDatabase& db, LoanType& t, bool isUpdate, bool* replaced = nullptr);
 
 // True when any voucher carries the key.
 bool LoanMasterInUse(const QSqlDatabase& db, qint64 id);

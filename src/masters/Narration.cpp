@@ -59,7 +59,8 @@ QStringList StdNarrationsFor(const QSqlDatabase& db, const QString& entry) {
     return out;
 }
 
-qint64 SaveStdNarration(const QSqlDatabase& db, qint64 id, const QString& name, const QString& entry) {
+qint64 SaveStdNarration(const QSqlDatabase& db, qint64 id, const QString& name, const QString& entry,
+                        bool* replacedRow) {
     Transaction tx(db);
     bool replaced = false;
     if (id != 0) {
@@ -77,6 +78,8 @@ qint64 SaveStdNarration(const QSqlDatabase& db, qint64 id, const QString& name, 
                    {QStringLiteral("StdNarrationName"), name},
                    {QStringLiteral("Entry"), entry}});
     tx.commit();
+    if (replacedRow)
+        *replacedRow = replaced;
     return id;
 }
 

@@ -24,8 +24,10 @@ StdNarrationRow StdNarrationById(const QSqlDatabase& db, qint64 id);
 QStringList StdNarrationsFor(const QSqlDatabase& db, const QString& entry);
 
 // Adds a narration under the next key (id 0) or replaces the text and kind of narration id,
-// keeping its key. Returns the key. One transaction; throws DbError.
-qint64 SaveStdNarration(const QSqlDatabase& db, qint64 id, const QString& name, const QString& entry);
+// keeping its key; a narration id no longer stored is added again under its key. Returns the key;
+// replaced, when given, says whether a stored narration was changed. One transaction; throws DbError.
+qint64 SaveStdNarration(const QSqlDatabase& db, qint64 id, const QString& name, const QString& entry,
+                        bool* replaced = nullptr);
 // Deletes one narration; false when no row had the key.
 bool DeleteStdNarration(const QSqlDatabase& db, qint64 id);
 

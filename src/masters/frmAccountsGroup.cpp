@@ -270,7 +270,9 @@ void frmAccountsGroup::cmdAdd_Click() {
         Msg::error(e);
         return;
     }
-    Msg::info(QStringLiteral("New AccountsGroup has been Added"));
+    // A stored group changed is no new group.
+    Msg::info(update ? QStringLiteral("AccountsGroup has been Updated")
+                     : QStringLiteral("New AccountsGroup has been Added"));
     txtAccountsGroupName->clear();
     forgetLoadedGroup();
     setMode(GroupMode::Idle);

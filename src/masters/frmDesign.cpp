@@ -194,6 +194,7 @@ void frmDesign::cmdSave_Click() {
         Lvwload();
         return;
     }
+    bool updated = false;
     try {
         DesignRow r;
         r.DesignID = m_mode == EntryMode::Update ? m_designId : 0;
@@ -201,7 +202,7 @@ void frmDesign::cmdSave_Click() {
         r.TransactionType = cboTransactionType->currentText();
         r.SetDefault = chkSetDefault->isChecked() ? QStringLiteral("Y") : QStringLiteral("N");
         r.path = txtPath->text();
-        qint64 id = SaveDesign(listDb(), r);
+        qint64 id = SaveDesign(listDb(), r, &updated);
         setDesignId(id);
         cmdSave->setText(kSaveCaption);
         m_mode = EntryMode::New;
@@ -210,7 +211,8 @@ void frmDesign::cmdSave_Click() {
         Msg::error(e);
         return;
     }
-    Msg::info(QStringLiteral("New Template has been Added"));
+    // A template deleted elsewhere since it was loaded is added again, and told so.
+    Msg::info(updated ? QStringLiteral("Template has been Updated") : QStringLiteral("New Template has been Added"));
     Clean();
     txtDesignName->setFocus();
     Lvwload();

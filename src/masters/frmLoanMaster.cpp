@@ -385,9 +385,12 @@ bool frmLoanMaster::save() {
         t.OT[n - 1] = txtOT[n]->text();
         t.TP[n - 1] = cboTP[n]->currentText();
     }
-    SaveLoanMaster(db, t, isUpdate);
+    // A loan type deleted elsewhere since it was loaded is added again, and told so.
+    bool updated = false;
+    SaveLoanMaster(db, t, isUpdate, &updated);
     setLoanMasterId(t.LoanMasterID);
-    Msg::info(QStringLiteral("New Loan Master has been added"));
+    Msg::info(updated ? QStringLiteral("Loan Master has been updated")
+                      : QStringLiteral("New Loan Master has been added"));
     Clean();
     return true;
 }

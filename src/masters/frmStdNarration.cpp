@@ -133,12 +133,15 @@ void frmStdNarration::cmdSave_Click() {
     }
     try {
         qint64 id = m_mode == EntryMode::Update ? m_narrationId : 0;
-        id = SaveStdNarration(companyDb(), id, txtStdNarrationName->text(), cboEntry->currentText());
+        // A narration deleted elsewhere since it was loaded is added again, and told so.
+        bool updated = false;
+        id = SaveStdNarration(companyDb(), id, txtStdNarrationName->text(), cboEntry->currentText(), &updated);
         setNarrationId(id);
         cmdSave->setText(kSaveCaption);
         m_mode = EntryMode::New;
         cmdDelete->setEnabled(false);
-        Msg::info(QStringLiteral("Std. Narration has been Added"));
+        Msg::info(updated ? QStringLiteral("Std. Narration has been Updated")
+                          : QStringLiteral("Std. Narration has been Added"));
         loader();
     } catch (const std::exception& e) {
         Msg::error(e);

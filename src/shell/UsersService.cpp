@@ -125,7 +125,8 @@ QVector<UserListRow> List(const QString& prefix) {
     return out;
 }
 
-qint64 SaveProfile(qint64 userId, const QString& name, const QString& password, const QVector<RightsRow>& rows) {
+qint64 SaveProfile(qint64 userId, const QString& name, const QString& password, const QVector<RightsRow>& rows,
+                   bool* changed) {
     if (name.isEmpty())
         throw UserRefused(QStringLiteral("Enter User Name"));
     Transaction tx(companyDb());
@@ -150,6 +151,8 @@ qint64 SaveProfile(qint64 userId, const QString& name, const QString& password, 
         insertRow(companyDb(), QStringLiteral("UserProfile"), values);
     }
     tx.commit();
+    if (changed)
+        *changed = !isNew;
     return id;
 }
 
@@ -177,7 +180,7 @@ void DeleteProfile(qint64 userId) {
     tx.commit();
 }
 
-qint64 Save(qint64 userId, const QString& name, const QString& position, const QString& password) {
+qint64 Save(qint64 userId, const QString& name, const QString& position, const QString& password, bool* changed) {
     if (name.isEmpty())
         throw UserRefused(QStringLiteral("Enter User Name"));
     if (position.isEmpty())
@@ -186,6 +189,8 @@ qint64 Save(qint64 userId, const QString& name, const QString& position, const Q
     const auto [id, isNew] = checkSave(userId, name, position, password);
     writeUser(id, isNew, {{QStringLiteral("UserName"), name}, {QStringLiteral("UserPosition"), position}}, password);
     tx.commit();
+    if (changed)
+        *changed = !isNew;
     return id;
 }
 

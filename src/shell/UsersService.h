@@ -75,8 +75,10 @@ QVector<UserListRow> List(const QString& prefix = QString());
 // position (UserName, UserFullName, UserPosition = name) and his rights rows are replaced by rows
 // (PositionID = his UserID, Position1 = name). An empty password keeps the stored one on a change;
 // a new user needs one. Returns the UserID. Throws UserRefused (duplicate name, last SUPER USER)
-// or DbError; nothing is written then.
-qint64 SaveProfile(qint64 userId, const QString& name, const QString& password, const QVector<RightsRow>& rows);
+// or DbError; nothing is written then. A user no longer stored is added again under his key (with a
+// password); changed, when given, says whether a stored user was changed.
+qint64 SaveProfile(qint64 userId, const QString& name, const QString& password, const QVector<RightsRow>& rows,
+                   bool* changed = nullptr);
 // The rights rows of a user, in the order stored.
 QVector<RightsRow> LoadProfile(qint64 userId);
 // Rights editor delete: the user's rights rows and his Users row. Throws UserRefused when the
@@ -84,8 +86,10 @@ QVector<RightsRow> LoadProfile(qint64 userId);
 void DeleteProfile(qint64 userId);
 
 // Users window save: a new user (userId 0) or a change; position as chosen. An empty password
-// keeps the stored one on a change; a new user needs one. Returns the UserID.
-qint64 Save(qint64 userId, const QString& name, const QString& position, const QString& password);
+// keeps the stored one on a change; a new user needs one. Returns the UserID; changed, when given,
+// says whether a stored user was changed (a user no longer stored is added again under his key).
+qint64 Save(qint64 userId, const QString& name, const QString& position, const QString& password,
+            bool* changed = nullptr);
 // Users window delete: the Users row only. Throws UserRefused when there is no such user or he
 // is the last SUPER USER.
 void Delete(qint64 userId);

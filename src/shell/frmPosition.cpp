@@ -268,7 +268,9 @@ void frmPosition::cmdSave_Click() {
     QVector<RightsRow> rows;
     for (const RightsBoxes& r : rightsRows())
         rows.push_back({r.entry, yn(r.boxes[0]), yn(r.boxes[1]), yn(r.boxes[2]), yn(r.boxes[3]), yn(r.boxes[4])});
-    if (!RunUsersAction([&] { users::SaveProfile(isNew ? 0 : m_userId, name, password, rows); }))
+    // A user deleted elsewhere since he was loaded is added again, and told so.
+    bool changed = false;
+    if (!RunUsersAction([&] { users::SaveProfile(isNew ? 0 : m_userId, name, password, rows, &changed); }))
         return;
     // The window is ready for the next user: both frames stay usable, the rights keep their ticks,
     // and nothing is loaded any more (Delete has no user to act on until one is loaded).
@@ -279,7 +281,8 @@ void frmPosition::cmdSave_Click() {
     fraPositionInformation->setEnabled(true);
     fraRights->setEnabled(true);
     cmdDelete->setEnabled(false);
-    Msg::info(QStringLiteral("New User has been Added"), QStringLiteral(""));
+    Msg::info(changed ? QStringLiteral("User has been Updated") : QStringLiteral("New User has been Added"),
+              QStringLiteral(""));
     CleanBox();
     Lvwload();  // the list of users shows the user just saved
     txtUserName->setFocus();

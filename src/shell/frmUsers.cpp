@@ -251,10 +251,13 @@ void frmUsers::cmdAdd_Click() {
         txtPassword->setFocus();
         return;
     }
+    // A user deleted elsewhere since he was loaded is added again, and told so.
+    bool changed = false;
     if (!RunUsersAction(
-            [&] { users::Save(isNew ? 0 : m_userId, name, cboPosition->currentText(), password); }))
+            [&] { users::Save(isNew ? 0 : m_userId, name, cboPosition->currentText(), password, &changed); }))
         return;
-    Msg::info(QStringLiteral("New User has been Added"), QStringLiteral(""));
+    Msg::info(changed ? QStringLiteral("User has been Updated") : QStringLiteral("New User has been Added"),
+              QStringLiteral(""));
     txtUserName->clear();
     txtPassword->clear();
     txtPassword->setReadOnly(false);

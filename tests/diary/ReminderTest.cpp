@@ -176,7 +176,7 @@ TEST_F(ApptsWindowTest, ReopenUpdateKeepsKeyThenDeleteAsksFirst) {
     w->chkCompleted->setChecked(true);
     w->txtSubject->setText("Called");
     w->cmdAdd->click();
-    EXPECT_EQ(msg->lastText(), "New Reminder has been Added");
+    EXPECT_EQ(msg->lastText(), "Reminder has been Updated");
     EXPECT_EQ(reminderCount(), 1);
     EXPECT_EQ(readReminder(db(), 1)->subject, "Called");
     EXPECT_TRUE(readReminder(db(), 1)->completed);

@@ -127,7 +127,7 @@ TEST_F(DesignTest, UpdateKeepsTheKeyAndDeleteThenSaveAddsItAgain) {
     w.cboTransactionType->setCurrentText("Sale Return");
     w.chkSetDefault->setChecked(true);
     w.cmdSave->click();
-    EXPECT_EQ(msg->texts(), QStringList({"New Template has been Added"}));
+    EXPECT_EQ(msg->texts(), QStringList({"Template has been Updated"}));
     EXPECT_EQ(w.cmdSave->text(), "&Save");
     QVariantMap r = firstRow(listDb(), "SELECT * FROM Design WHERE DesignID=1");
     EXPECT_EQ(r["DesignName"].toString(), "Sale Bill");
@@ -147,7 +147,9 @@ TEST_F(DesignTest, UpdateKeepsTheKeyAndDeleteThenSaveAddsItAgain) {
     EXPECT_EQ(w.Lvw1Rows->rowCount(), 1);
     EXPECT_FALSE(w.cmdDelete->isEnabled());  // the template shown is no longer stored
     EXPECT_EQ(w.cmdSave->text(), "&Update");
+    msg->clear();
     w.cmdSave->click();
+    EXPECT_EQ(msg->texts(), QStringList({"New Template has been Added"}));  // no stored template changed
     EXPECT_EQ(scalar(listDb(), "SELECT DesignName FROM Design WHERE DesignID=1").toString(), "Sale Bill");
 }
 

@@ -289,7 +289,7 @@ TEST_F(GroupTest, WindowAddsAndUpdatesByItsModes) {
     name->setText("Village Loans 2");
     w.OpAnnexure->setChecked(true);
     add->click();
-    EXPECT_EQ(msg->lastText(), "New AccountsGroup has been Added");
+    EXPECT_EQ(msg->lastText(), "AccountsGroup has been Updated");
     EXPECT_EQ(group(id)["AccountsGroupName"].toString(), "Village Loans 2");
     EXPECT_EQ(group(id)["OT1"].toString(), "Annexure");
     EXPECT_EQ(count("SELECT count(*) FROM AccountsGroup WHERE AccountsGroupName LIKE 'Village%'"), 1);
@@ -358,7 +358,7 @@ TEST_F(GroupTest, DeleteActsOnlyOnTheGroupOnScreen) {
     w.loadRow(rowOf(w.L1, "Spare One"));
     EXPECT_TRUE(del->isEnabled());
     w.cmdAdd->click();
-    EXPECT_EQ(msg->lastText(), "New AccountsGroup has been Added");
+    EXPECT_EQ(msg->lastText(), "AccountsGroup has been Updated");
     expectDeleteInert();
 
     // So does the save of a new group.

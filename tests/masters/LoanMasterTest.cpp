@@ -276,9 +276,23 @@ TEST_F(LoanMasterTest, UpdateRefusesAnotherRowsNameButKeepsItsOwn) {
     msg->clear();
     w.txtLoanMasterName->setText("TWO wheeler");  // its own name in other letters
     w.cmdNew->click();
-    EXPECT_EQ(msg->texts(), QStringList({"New Loan Master has been added"}));
+    EXPECT_EQ(msg->texts(), QStringList({"Loan Master has been updated"}));
     EXPECT_EQ(scalar(db(), "SELECT LoanMasterName FROM LoanMaster WHERE LoanMasterID=2").toString(), "TWO wheeler");
     EXPECT_EQ(scalar(db(), "SELECT count(*) FROM LoanMaster").toInt(), 2);
+}
+
+// A loan type deleted elsewhere while loaded here comes back under its key, told as added.
+TEST_F(LoanMasterTest, ALoanTypeDeletedElsewhereIsAddedAgainAndToldSo) {
+    frmLoanMaster w;
+    typeNew(w, "Gold Loan");
+    LoadLoanMasterForUpdate("", "1", "");
+    ASSERT_EQ(w.cmdNew->text(), "&Update");
+    exec(db(), "DELETE FROM LoanMaster WHERE LoanMasterID=1");
+    msg->clear();
+    w.txtLoanMasterName->setText("Gold Loan 2");
+    w.cmdNew->click();
+    EXPECT_EQ(msg->texts(), QStringList({"New Loan Master has been added"}));
+    EXPECT_EQ(scalar(db(), "SELECT LoanMasterName FROM LoanMaster WHERE LoanMasterID=1").toString(), "Gold Loan 2");
 }
 
 TEST_F(LoanMasterTest, RenameReachesEveryVoucherOfTheKeyInOneSave) {
@@ -294,7 +308,7 @@ TEST_F(LoanMasterTest, RenameReachesEveryVoucherOfTheKeyInOneSave) {
     LoadLoanMasterForUpdate("", "3", "");
     w.txtLoanMasterName->setText("Two Wheeler");
     w.cmdNew->click();
-    EXPECT_EQ(msg->texts(), QStringList({"New Loan Master has been added"}));
+    EXPECT_EQ(msg->texts(), QStringList({"Loan Master has been updated"}));
     EXPECT_EQ(scalar(db(), "SELECT count(*) FROM Voucher WHERE LoanMasterName='Two Wheeler' AND LoanMasterID=3").toInt(), 2);
     EXPECT_EQ(scalar(db(), "SELECT LoanMasterName FROM Voucher WHERE VoucherID=3").toString(), "Plan B");
     EXPECT_EQ(scalar(db(), "SELECT LoanMasterName FROM LoanMaster WHERE LoanMasterID=3").toString(), "Two Wheeler");

@@ -90,7 +90,7 @@ TEST_F(NarrationTest, UpdateKeepsTheKeyAndMovesTheKind) {
 
     msg->clear();
     save(w, "Being rent received", "Receipt");
-    EXPECT_EQ(msg->texts(), QStringList({"Std. Narration has been Added"}));
+    EXPECT_EQ(msg->texts(), QStringList({"Std. Narration has been Updated"}));
     EXPECT_EQ(w.cmdSave->text(), "&Save");
     EXPECT_EQ(scalar(db(), "SELECT count(*) FROM StdNarration").toInt(), 2);
     QVariantMap r = firstRow(db(), "SELECT * FROM StdNarration WHERE StdNarrationID=1");
@@ -98,6 +98,20 @@ TEST_F(NarrationTest, UpdateKeepsTheKeyAndMovesTheKind) {
     EXPECT_EQ(r["Entry"].toString(), "Receipt");
     EXPECT_EQ(StdNarrationsFor(db(), "Receipt"), QStringList({"Being rent received"}));
     EXPECT_EQ(StdNarrationsFor(db(), "Payment"), QStringList({"Being salary paid"}));
+}
+
+// A narration deleted in another window while loaded here comes back under its key, told as added.
+TEST_F(NarrationTest, ANarrationDeletedElsewhereIsAddedAgainAndToldSo) {
+    frmStdNarration w;
+    save(w, "Being rent paid", "Payment");
+    doubleClickRowOf(w, "1");
+    ASSERT_EQ(w.cmdSave->text(), "&Update");
+    exec(db(), "DELETE FROM StdNarration WHERE StdNarrationID=1");
+    msg->clear();
+    save(w, "Being rent received", "Receipt");
+    EXPECT_EQ(msg->texts(), QStringList({"Std. Narration has been Added"}));
+    EXPECT_EQ(scalar(db(), "SELECT StdNarrationName FROM StdNarration WHERE StdNarrationID=1").toString(),
+              "Being rent received");
 }
 
 TEST_F(NarrationTest, DeleteAsksAndRemovesTheLoadedNarration) {

@@ -192,7 +192,7 @@ TEST_F(UsersPositionTest, AfterASaveTheNextUserCanBeEnteredAtOnce) {
         }
         tick(w, "chkReceiptAdd", true);
         click(w, "cmdSave");
-        ASSERT_EQ(msg->lastText(), "New User has been Added");
+        ASSERT_EQ(msg->lastText(), afterUpdate ? "User has been Updated" : "New User has been Added");
 
         // The same window, straight away: name, password and rights of a second user.
         EXPECT_EQ(w.cmdSave->text(), "&Save");
@@ -238,7 +238,7 @@ TEST_F(UsersPositionTest, UpdateReplacesRightsRowsOfTheUserEvenAfterRename) {
     tick(w, "chkLoanAdd", false);
     msg->clear();
     click(w, "cmdSave");  // empty password: the stored one stays
-    EXPECT_EQ(msg->texts(), QStringList{"New User has been Added"});
+    EXPECT_EQ(msg->texts(), QStringList{"User has been Updated"});
     EXPECT_EQ(w.cmdSave->text(), "&Save");
 
     EXPECT_EQ(scalar(db(), "SELECT COUNT(*) FROM Users").toInt(), 2);
@@ -262,6 +262,21 @@ TEST_F(UsersPositionTest, UpdateReplacesRightsRowsOfTheUserEvenAfterRename) {
     EXPECT_TRUE(Login("Ravi Kumar", "Second"));
 }
 
+// A user deleted in another window while loaded here is added again under his key (with a
+// password), and told as added.
+TEST_F(UsersPositionTest, AUserDeletedElsewhereIsAddedAgainAndToldSo) {
+    const qint64 id = saveNew("Ravi", "first");
+    frmPosition w;
+    load(w, "Ravi");
+    ASSERT_EQ(w.cmdSave->text(), "&Update");
+    users::DeleteProfile(id);
+    type(w, "txtPassword", "second");
+    msg->clear();
+    click(w, "cmdSave");
+    EXPECT_EQ(msg->texts(), QStringList{"New User has been Added"});
+    EXPECT_EQ(scalar(db(), "SELECT UserName FROM Users WHERE UserID = ?", {id}).toString(), "Ravi");
+}
+
 TEST_F(UsersPositionTest, LastSuperUserCannotBeDemotedOrDeleted) {
     frmPosition w;
     load(w, "ADMIN");
@@ -283,7 +298,7 @@ TEST_F(UsersPositionTest, LastSuperUserCannotBeDemotedOrDeleted) {
     frmPosition w2;
     load(w2, "ADMIN");
     click(w2, "cmdSave");
-    EXPECT_EQ(msg->texts(), QStringList{"New User has been Added"});
+    EXPECT_EQ(msg->texts(), QStringList{"User has been Updated"});
     EXPECT_EQ(scalar(db(), "SELECT UserPosition FROM Users WHERE UserID = 2").toString(), "ADMIN");
     EXPECT_TRUE(Login("admin", "SECRET"));  // the password was kept
 }
@@ -332,7 +347,7 @@ TEST_F(UsersPositionTest, DeleteActsOnlyOnTheUserShownAndNamesHim) {
     // The update empties the name and password: Delete waits for the next user loaded.
     msg->clear();
     click(w, "cmdSave");
-    EXPECT_EQ(msg->texts(), QStringList{"New User has been Added"});
+    EXPECT_EQ(msg->texts(), QStringList{"User has been Updated"});
     EXPECT_TRUE(w.txtUserName->text().isEmpty());
     EXPECT_FALSE(w.cmdDelete->isEnabled());
     msg->clear();

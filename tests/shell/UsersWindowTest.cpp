@@ -115,7 +115,7 @@ TEST_F(UsersWindowTest, LoadedUserKeepsHisPasswordUnlessANewOneIsSet) {
 
     type(w.txtUserName, "Meena R");
     QTest::mouseClick(w.cmdAdd, Qt::LeftButton);
-    EXPECT_EQ(msg->texts(), QStringList{"New User has been Added"});
+    EXPECT_EQ(msg->texts(), QStringList{"User has been Updated"});
     EXPECT_EQ(scalar(db(), "SELECT COUNT(*) FROM Users").toInt(), 2);
     EXPECT_TRUE(Login("meena r", "OLD"));
     ASSERT_TRUE(Login(kUser, kPassword));  // back to the SUPER USER
@@ -129,10 +129,25 @@ TEST_F(UsersWindowTest, LoadedUserKeepsHisPasswordUnlessANewOneIsSet) {
     EXPECT_TRUE(w.cmdAdd->isEnabled());
     msg->clear();
     QTest::mouseClick(w.cmdAdd, Qt::LeftButton);
-    EXPECT_EQ(msg->texts(), QStringList{"New User has been Added"});
+    EXPECT_EQ(msg->texts(), QStringList{"User has been Updated"});
     msg->clear();
     EXPECT_FALSE(Login("Meena R", "old"));
     EXPECT_TRUE(Login("Meena R", "NEW"));
+}
+
+// A user deleted in another window while loaded here is added again under his key (with a
+// password), and told as added.
+TEST_F(UsersWindowTest, AUserDeletedElsewhereIsAddedAgainAndToldSo) {
+    const qint64 id = users::Save(0, "Meena", "Clerk", "old");
+    frmUsers w;
+    load(w, "Meena");
+    ASSERT_EQ(w.cmdAdd->text(), "&Update");
+    users::Delete(id);
+    QTest::mouseClick(w.lblShow, Qt::LeftButton);
+    type(w.txtPassword, "new");
+    QTest::mouseClick(w.cmdAdd, Qt::LeftButton);
+    EXPECT_EQ(msg->texts(), QStringList{"New User has been Added"});
+    EXPECT_EQ(scalar(db(), "SELECT UserName FROM Users WHERE UserID = ?", {id}).toString(), "Meena");
 }
 
 TEST_F(UsersWindowTest, LastSuperUserKeepsHisPositionAndCannotBeDeleted) {
@@ -167,7 +182,7 @@ TEST_F(UsersWindowTest, DeleteActsOnlyOnTheUserShownAndNamesHim) {
     // The update empties the form: Delete waits for the next user loaded.
     msg->clear();
     QTest::mouseClick(w.cmdAdd, Qt::LeftButton);
-    EXPECT_EQ(msg->texts(), QStringList{"New User has been Added"});
+    EXPECT_EQ(msg->texts(), QStringList{"User has been Updated"});
     EXPECT_TRUE(w.txtUserName->text().isEmpty());
     EXPECT_FALSE(w.cmdDelete->isEnabled());
     msg->clear();
