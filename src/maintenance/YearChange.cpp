@@ -313,21 +313,19 @@ QHash<qint64, Amount> yearDrawnOf(const QSqlDatabase& db, const QString& refTabl
 // thread of its own while the carry reads and writes the items, which takes longer. Its connections
 // are made, used and closed in that thread alone (each thread keeps its own connections'
 // statements). First the accounts at their end and the draw settlements, which the items wait for;
-// then the case vouchers, the running loans and the bank lines waiting (readYearCarryAhead), which
-// are written last.
+// then the case vouchers, handed over as soon as they are read, so that their context is written
+// while this thread reads on; last the running loans and the bank lines waiting
+// (readYearCarryAhead), which are written last.
 struct YearAheadFirst {
     QVector<YearEndAccount> accounts;
     QHash<qint64, Amount> drawn;
 };
-struct YearAheadRest {
-    YearCaseVouchers cases;
-    YearCarryAhead carry;
-};
 
-YearAheadRest yearReadAhead(const QString& file, std::promise<YearAheadFirst>* first, const QString& linesFile,
-                            qint64 bound, const QStringList& linesTable) {
-    bool firstGiven = false;
-    YearAheadRest out;
+YearCarryAhead yearReadAhead(const QString& file, std::promise<YearAheadFirst>* first,
+                             std::promise<YearCaseVouchers>* cases, const QString& linesFile, qint64 bound,
+                             const QStringList& linesTable) {
+    int given = 0;  // the promises kept so far, in their order
+    YearCarryAhead out;
     const QString conn = Db::uniqueName(QStringLiteral("YearAhead"));
     try {
         {
@@ -339,15 +337,18 @@ YearAheadRest yearReadAhead(const QString& file, std::promise<YearAheadFirst>* f
             read.accounts = YearEndAccounts(db, QStringLiteral("main"));
             read.drawn = yearDrawnOf(db, QStringLiteral("main.Ref"));
             first->set_value(std::move(read));
-            firstGiven = true;
-            out.cases = yearCaseVouchersOf(db, QStringLiteral("main"));
-            out.carry = readYearCarryAhead(db, file, linesFile, bound, linesTable);
+            given = 1;
+            cases->set_value(yearCaseVouchersOf(db, QStringLiteral("main")));
+            given = 2;
+            out = readYearCarryAhead(db, file, linesFile, bound, linesTable);
         }
         Db::close(conn);
     } catch (...) {
         Db::close(conn);
-        if (!firstGiven)
+        if (given < 1)
             first->set_exception(std::current_exception());
+        if (given < 2)
+            cases->set_exception(std::current_exception());
         throw;
     }
     return out;
@@ -855,10 +856,12 @@ YearChangeResult ChangeFinancialYear(const YearChangeRequest& request, const Yea
             const qint64 bound = scalar(db, QStringLiteral("SELECT IFNULL(MAX(AccountID), 0) FROM old.Account")).toLongLong();
             std::promise<YearAheadFirst> first;
             std::future<YearAheadFirst> firstAhead = first.get_future();
+            std::promise<YearCaseVouchers> casesRead;
+            std::future<YearCaseVouchers> casesAhead = casesRead.get_future();
             // Waited for before it goes out of scope, whatever is thrown meanwhile.
-            std::future<YearAheadRest> ahead =
-                std::async(std::launch::async, yearReadAhead, yearCompanyFile(closing.folder), &first, linesFile, bound,
-                           schema::companyTableStatements(QStringLiteral("CarriedBankLine")));
+            std::future<YearCarryAhead> ahead =
+                std::async(std::launch::async, yearReadAhead, yearCompanyFile(closing.folder), &first, &casesRead,
+                           linesFile, bound, schema::companyTableStatements(QStringLiteral("CarriedBankLine")));
             {
                 // One transaction from the empty file to the whole new year.
                 Transaction tx(db);
@@ -892,17 +895,21 @@ YearChangeResult ChangeFinancialYear(const YearChangeRequest& request, const Yea
                     yearCompanyFile(closing.folder));
                 if (!balanced)
                     balances();
-                YearAheadRest rest = ahead.get();
-                yearCarryCaseContext(db, &rest.cases);
+                {
+                    // Written while the second thread goes on with the bank lines.
+                    const YearCaseVouchers cases = casesAhead.get();
+                    yearCarryCaseContext(db, &cases);
+                }
+                YearCarryAhead carry = ahead.get();
                 // The running loans, waiting bank lines and draw months go into the new year's own
                 // file with the highest account copied: the new year never reads the closing
                 // year's file for them.
-                rest.carry.linesSchema = QStringLiteral("lines");
-                exec(db, QStringLiteral("ATTACH DATABASE ? AS lines"), {rest.carry.linesFile});
+                carry.linesSchema = QStringLiteral("lines");
+                exec(db, QStringLiteral("ATTACH DATABASE ? AS lines"), {carry.linesFile});
                 const qint64 copied =
                     scalar(db, QStringLiteral("SELECT IFNULL(MAX(AccountID), 0) FROM main.Account")).toLongLong();
                 const YearCarryCounts carried = writeYearCarry(db, QStringLiteral("old"), yearCompanyFile(closing.folder),
-                                                               closing.folder, copied, &rest.carry);
+                                                               closing.folder, copied, &carry);
                 if (!carried.complete)
                     result.carryMissing = carried.missing;
                 // The winners of the years before under the names their accounts have now.
