@@ -44,12 +44,11 @@ const QString kYcBankLineColumns = QStringLiteral(
 // bank: the lines of its banks (accounts of Bank Accounts or of a group below it at any depth, by
 // that year's own groups) whose voucher holds no clearing date, up to the highest account carried.
 // A line whose voucher is gone waits, as the year's own reconciliation lists it. The lines'
-// OriginStart is the year's first day, its OriginPlace its place among its voucher's lines of the
-// bank (0 for the first; a voucher keeps its key for good, where a line's row changes at every save
-// of the voucher). Bank after bank, as the account index holds the lines, and
-// only the lines of one bank and day are sorted. The cheque columns come from the few vouchers that
-// hold one, read once, and the cleared vouchers from their own index: no voucher row is looked up
-// line by line. Its values are appended to params.
+// OriginStart is the year's first day. Their OriginPlace, their place among their voucher's lines
+// of the bank, is given 0 here and counted after them (ycPlaceOwnLines). Bank after bank, as the
+// account index holds the lines, and only the lines of one bank and day are sorted. The cheque
+// columns come from the few vouchers that hold one, read once, and the cleared vouchers from their
+// own index: no voucher row is looked up line by line. Its values are appended to params.
 QString ycOwnBankLinesSql(const QString& schema, const QDate& start, qint64 bound, QVariantList& params) {
     const QString s = ident(schema);
     params << isoDate(start);
@@ -58,13 +57,96 @@ QString ycOwnBankLinesSql(const QString& schema, const QDate& start, qint64 boun
     return QStringLiteral("WITH Cheque AS MATERIALIZED (SELECT VoucherID, ChequeNo, ChequeDate FROM %1.Voucher WHERE "
                           "ChequeNo IS NOT NULL OR ChequeDate IS NOT NULL) "
                           "SELECT L.AccountID, L.VoucherID, L.EntryDate, L.TranType, L.OT5, C.ChequeNo, C.ChequeDate, "
-                          "L.OM6, L.Amount, L.DC, ?, L.rowid, (SELECT COUNT(*) FROM %1.Ledger x WHERE x.VoucherID = L.VoucherID AND "
-                          "x.AccountID = L.AccountID AND x.rowid < L.rowid) FROM %1.Ledger L LEFT JOIN Cheque C ON C.VoucherID = "
+                          "L.OM6, L.Amount, L.DC, ?, L.rowid, 0 FROM %1.Ledger L LEFT JOIN Cheque C ON C.VoucherID = "
                           "L.VoucherID WHERE L.AccountID IN (SELECT AccountID FROM %1.Account WHERE AccountsGroupID IN "
                           "(%2)) AND L.VoucherID NOT IN (SELECT VoucherID FROM %1.Voucher WHERE OD2 IS NOT NULL) AND "
                           "L.AccountID <= ? ORDER BY L.AccountID, L.EntryDate, L.rowid")
         .arg(s, banks);
 }
+
+// A line of ycOwnBankLinesSql as its place is counted: its voucher's key as stored (a number, or
+// a text kept aside), its bank, its row in its year, and where it stands among the lines read.
+struct YcOwnLine {
+    bool textKey = false;
+    double voucher = 0;
+    QByteArray voucherText;
+    double account = 0;
+    qint64 origin = 0;
+    size_t at = 0;
+};
+
+// The place of each line among its voucher's lines of the bank, by their rows in their year (0 for
+// the first; a voucher keeps its key for good, where a line's row changes at every save of the
+// voucher), in the order of lines. Every line of a voucher and bank is among the lines, or none
+// is (the lines taken are those of a bank whose voucher holds no clearing date), so the places are
+// counted among the lines themselves, keys compared as SQLite compares them (a number by its
+// value, a text by its bytes, never a number with a text).
+std::vector<qint64> ycOwnLinePlaces(std::vector<YcOwnLine> lines) {
+    std::vector<qint64> places(lines.size(), 0);
+    const auto sameVoucher = [](const YcOwnLine& a, const YcOwnLine& b) {
+        return a.textKey == b.textKey && (a.textKey ? a.voucherText == b.voucherText : a.voucher == b.voucher);
+    };
+    std::sort(lines.begin(), lines.end(), [](const YcOwnLine& a, const YcOwnLine& b) {
+        if (a.textKey != b.textKey)
+            return b.textKey;
+        if (a.textKey ? a.voucherText != b.voucherText : a.voucher != b.voucher)
+            return a.textKey ? a.voucherText < b.voucherText : a.voucher < b.voucher;
+        if (a.account != b.account)
+            return a.account < b.account;
+        return a.origin < b.origin;
+    });
+    qint64 place = 0;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        place = i > 0 && sameVoucher(lines[i], lines[i - 1]) && lines[i].account == lines[i - 1].account ? place + 1 : 0;
+        places[lines[i].at] = place;
+    }
+    return places;
+}
+
+// Counts the places of the own lines just appended to schema.CarriedBankLine (those above
+// afterLine) and writes those that are not the first of their voucher and bank.
+void ycPlaceOwnLines(const QSqlDatabase& db, const QString& schema, qint64 afterLine) {
+    std::vector<YcOwnLine> lines;
+    std::vector<qint64> keys;
+    {
+        SqlRows r(db, QStringLiteral("SELECT LineID, VoucherID, AccountID, OriginLine FROM %1.CarriedBankLine WHERE LineID > ?")
+                          .arg(ident(schema)),
+                  {afterLine});
+        while (r.next()) {
+            YcOwnLine l;
+            l.textKey = r.kind(1) == SqlRows::Cell::Text;
+            if (l.textKey)
+                l.voucherText = r.utf8(1).toByteArray();
+            else
+                l.voucher = r.real(1);
+            l.account = r.real(2);
+            l.origin = r.integer(3);
+            l.at = lines.size();
+            lines.push_back(std::move(l));
+            keys.push_back(r.integer(0));
+        }
+    }
+    const std::vector<qint64> places = ycOwnLinePlaces(std::move(lines));
+    SqlRows set(db, QStringLiteral("UPDATE %1.CarriedBankLine SET OriginPlace = ? WHERE LineID = ?").arg(ident(schema)));
+    for (size_t i = 0; i < places.size(); ++i)
+        if (places[i] != 0) {
+            set.restartWith({places[i], keys[i]});
+            set.next();
+        }
+}
+
+// Appends the year's own bank lines (ycOwnBankLinesSql, of the year in schema from) to
+// into.CarriedBankLine, with their places.
+void ycInsertOwnBankLines(const QSqlDatabase& db, const QString& into, const QString& from, const QDate& fromStart,
+                          qint64 bound) {
+    const qint64 last =
+        scalar(db, QStringLiteral("SELECT IFNULL(MAX(LineID), 0) FROM %1.CarriedBankLine").arg(ident(into))).toLongLong();
+    QVariantList ownParams;
+    const QString own = ycOwnBankLinesSql(from, fromStart, bound, ownParams);
+    exec(db, QStringLiteral("INSERT INTO %1.CarriedBankLine (%2) ").arg(ident(into), kYcBankLineColumns) + own, ownParams);
+    ycPlaceOwnLines(db, into, last);
+}
+
 // The lines a year holds as carried into it and did not clear, bank after bank, each in list order
 // (its CarriedBankLine index).
 QString ycStoredBankLinesSql(const QString& schema) {
@@ -183,7 +265,29 @@ YcRows ycCarriedOut(const QSqlDatabase& db, int depth) {
     }
     QVariantList ownParams;
     const QString own = ycOwnBankLinesSql(QStringLiteral("main"), start, kYcNoBound, ownParams);
-    out.bankLines += ycRead(db, own, ownParams);
+    QVector<QVariantList> ownLines = ycRead(db, own, ownParams);
+    {
+        // Columns as kYcBankLineColumns: the bank, the voucher, ... the row and the place last.
+        std::vector<YcOwnLine> lines;
+        lines.reserve(size_t(ownLines.size()));
+        for (const QVariantList& r : std::as_const(ownLines)) {
+            YcOwnLine l;
+            const QVariant voucher = r.value(1);
+            l.textKey = voucher.typeId() == QMetaType::QString;
+            if (l.textKey)
+                l.voucherText = voucher.toString().toUtf8();
+            else
+                l.voucher = voucher.toDouble();
+            l.account = r.value(0).toDouble();
+            l.origin = r.value(11).toLongLong();
+            l.at = lines.size();
+            lines.push_back(std::move(l));
+        }
+        const std::vector<qint64> places = ycOwnLinePlaces(std::move(lines));
+        for (qsizetype i = 0; i < ownLines.size(); ++i)
+            ownLines[i][12] = places[size_t(i)];
+    }
+    out.bankLines += ownLines;
     out.drawMonths += ycRead(db, ycOwnDrawMonthsSql(QStringLiteral("main")), {text});
     out.winners += ycRead(db, ycOwnWinnersSql(QStringLiteral("main")), {text});
     return out;
@@ -223,9 +327,7 @@ void ycAppendBankLines(const QSqlDatabase& db, const QString& into, const QStrin
         exec(db, insert + ycStoredBankLinesSql(from), {bound});
     else
         ycInsertRows(db, QStringLiteral("CarriedBankLine"), kYcBankLineColumns, legacy, 0, bound, into);
-    QVariantList ownParams;
-    const QString own = ycOwnBankLinesSql(from, fromStart, bound, ownParams);
-    exec(db, insert + own, ownParams);
+    ycInsertOwnBankLines(db, into, from, fromStart, bound);
 }
 
 // What a year carries out that is read from its file alone, on a connection of its own (only
@@ -507,9 +609,7 @@ YearCarryCounts writeYearCarry(const QSqlDatabase& db, const QString& fromSchema
     exec(db, QStringLiteral("DELETE FROM main.CarriedBankLine"));
     if (keepEarlier) {
         exec(db, QStringLiteral("INSERT INTO main.CarriedBankLine (%1) SELECT %1 FROM temp.hvEarlierLine").arg(kYcBankLineColumns));
-        QVariantList ownParams;
-        const QString own = ycOwnBankLinesSql(fromSchema, start, bound, ownParams);
-        exec(db, QStringLiteral("INSERT INTO main.CarriedBankLine (%1) ").arg(kYcBankLineColumns) + own, ownParams);
+        ycInsertOwnBankLines(db, QStringLiteral("main"), fromSchema, start, bound);
     } else if (readAhead) {
         // The lines as they were written there, row for row (SQLite copies a whole table's rows
         // into an empty one of the same declaration without reading them column by column).

@@ -367,4 +367,51 @@ TEST_F(CarriedLineKeyTest, AClearingDateGivenInAMiddleYearIsToldToTheYearAfter) 
     EXPECT_EQ(waiting(kBkState, QDate(2026, 4, 1)), "0.00/0.00");
 }
 
+// A waiting line's place among its voucher's lines of its bank is the count of that voucher's lines
+// of the bank written before it in the closed year, whatever their dates: three lines of one bank,
+// lines of two banks in one voucher, and a voucher whose later line of the bank an older program
+// dated otherwise. The year change gives those places, and the update gives them again after the
+// closed year saves a voucher with its lines in another order.
+TEST_F(CarriedLineKeyTest, ALinesPlaceCountsItsVouchersEarlierLinesOfTheBank) {
+    const qint64 three = journal({{kBkState, 100, false}, {kBkState, 200, false}, {kBkState, 300, false}}, "P3");
+    journal({{kBkState, 400, false}, {kBkHdfc, 500, true}, {kBkState, 600, false}, {kBkHdfc, 650, true}}, "P2");
+    const qint64 dated = journal({{kBkHdfc, 700, false}, {kBkHdfc, 800, false}, {kBkHdfc, 900, false}}, "PD");
+    exec(db(), "UPDATE Ledger SET EntryDate = '2025-03-25' WHERE VoucherID = ? AND Amount = 800", {dated});
+    cheque(1000, QDate(2025, 3, 21), "P1");
+    closing = login().CompanyFolder;
+    // Each waiting line of the closed year by its row there: its place, counted line by line.
+    const auto counted = [this] {
+        QMap<qint64, qint64> out;
+        const QString conn = Db::uniqueName("ClosedYearPlaces");
+        {
+            QSqlDatabase old = Db::open(conn, closing + "/Brevant12.db", true);
+            for (const QVariantMap& r : rows(old, "SELECT L.rowid AS line, (SELECT COUNT(*) FROM Ledger x WHERE x.VoucherID = "
+                                                  "L.VoucherID AND x.AccountID = L.AccountID AND x.rowid < L.rowid) AS place "
+                                                  "FROM Ledger L WHERE L.AccountID IN (?, ?)",
+                                             {kBkState, kBkHdfc}))
+                out.insert(r.value("line").toLongLong(), r.value("place").toLongLong());
+        }
+        Db::close(conn);
+        return out;
+    };
+    const auto places = [this] {
+        QMap<qint64, qint64> out;
+        for (const QVariantMap& r : rows(db(), "SELECT OriginLine, OriginPlace FROM CarriedBankLine WHERE OriginStart = '2024-04-01'"))
+            out.insert(r.value("OriginLine").toLongLong(), r.value("OriginPlace").toLongLong());
+        return out;
+    };
+    QMap<qint64, qint64> expected = counted();
+    ASSERT_EQ(expected.size(), 11);
+    ASSERT_EQ(std::count_if(expected.begin(), expected.end(), [](qint64 p) { return p > 0; }), 6);
+    next = changeYearAndLogIn(QDate(2025, 4, 1), QDate(2026, 3, 31));
+    EXPECT_EQ(places(), expected);
+
+    openYearAndLogIn(closing);
+    journal({{kBkState, 300, false}, {kBkState, 100, false}, {kBkState, 200, false}}, "P3", three);
+    expected = counted();
+    openYearAndLogIn(next);
+    update();
+    EXPECT_EQ(places(), expected);
+}
+
 }  // namespace
