@@ -716,7 +716,7 @@ const char* const kYcCarriedKinds = "running loans, waiting cheques, draw months
 
 }  // namespace
 
-QString carryNotAllInText(const QString& folder, CarryNotAllIn when) {
+QString carryNotAllInText(const QString& folder, CarryNotAllIn when, const QString& previous) {
     const QString kinds = QString::fromUtf8(kYcCarriedKinds);
     if (when == CarryNotAllIn::Update)
         return QStringLiteral("What the years before the previous one carry (%1) could not all be read: the company file "
@@ -731,6 +731,11 @@ QString carryNotAllInText(const QString& folder, CarryNotAllIn when) {
         break;
     case CarryNotAllIn::NewYear:
         why = QStringLiteral("cannot be read. They are brought in at an opening of the new year, once that file is back.");
+        break;
+    case CarryNotAllIn::PreviousYearNotWhole:
+        why = QStringLiteral("could not be read when they were carried, and the previous year (in %1) does not hold them "
+                             "either. Once that file is back, open the previous year, then update this year from it.")
+                  .arg(previous);
         break;
     default:
         why = QStringLiteral("cannot be read. They are brought in at a later opening, once that file is back.");
@@ -763,8 +768,11 @@ std::optional<QString> completeYearCarry(const QSqlDatabase& db) {
             Transaction tx(db);
             const YearCarryCounts counts = ycWriteShared(db, file, folder, shared);
             if (!counts.complete) {
-                // Rolled back: tried again at the next opening.
-                out = carryNotAllInText(counts.missing, CarryNotAllIn::Opening);
+                // Rolled back: tried again at the next opening. A previous year that does not hold
+                // them either takes them in first.
+                out = carryMissingFolder(db, kYcAttached).isEmpty()
+                          ? carryNotAllInText(counts.missing, CarryNotAllIn::Opening)
+                          : carryNotAllInText(counts.missing, CarryNotAllIn::PreviousYearNotWhole, folder);
                 return;
             }
             tx.commit();
@@ -874,7 +882,11 @@ SharedAccounts ycRecarry(const QSqlDatabase& db, const QString& file, const QStr
     const int items = recarryOpenItems(db, shared.bound, &moved, shared.apart);
     const QStringList tables = {QStringLiteral("CarriedLoan"), QStringLiteral("CarriedBankLine"),
                                 QStringLiteral("CarriedDrawMonth"), QStringLiteral("CarriedWinner")};
-    const QStringList columns = {QStringLiteral("PartyID, Rate, Principal, Interest, InterestFrom"), kYcBankLineColumns,
+    // A bank line by its key, what it is and shows, and its clearing date: not by where it stands
+    // among its voucher's rows, which a save of the voucher there changes and nothing here shows.
+    const QStringList columns = {QStringLiteral("PartyID, Rate, Principal, Interest, InterestFrom"),
+                                 QStringLiteral("LineID, AccountID, VoucherID, EntryDate, TranType, Party, ChequeNo, ChequeDate, "
+                                                "Remarks, Amount, DC, OriginStart, OD2"),
                                  kYcDrawMonthColumns, kYcWinnerColumns};
     for (const QString& t : tables) {
         exec(db, QStringLiteral("DROP TABLE IF EXISTS temp.hvBefore%1").arg(t));
@@ -886,12 +898,9 @@ SharedAccounts ycRecarry(const QSqlDatabase& db, const QString& file, const QStr
     for (int i = 0; i < tables.size(); ++i) {
         const QString beforeTable = QStringLiteral("temp.hvBefore") + tables.at(i);
         const QString after = QStringLiteral("main.") + tables.at(i);
-        QString cols = columns.at(i);
-        if (tables.at(i) == QLatin1String("CarriedBankLine"))
-            cols += QStringLiteral(", OD2");
         lines << QStringLiteral("%1: %2 brought or changed, %3 no longer carried.")
                      .arg(kinds.at(i))
-                     .arg(ycDiffer(db, after, beforeTable, cols))
+                     .arg(ycDiffer(db, after, beforeTable, columns.at(i)))
                      .arg(ycDiffer(db, beforeTable, after, kYcItemKeys.at(i)));
         exec(db, QStringLiteral("DROP TABLE %1").arg(beforeTable));
     }

@@ -93,9 +93,10 @@ std::optional<QString> completeYearCarry(const QSqlDatabase& db);
 
 // The text telling that a carry does not hold all the years before give, the company file of the
 // year in folder not read: after the year change (of the new year), in the update's message, at an
-// opening that could not complete it, or one whose previous year changed since.
-enum class CarryNotAllIn { NewYear, Update, Opening, PreviousYearChanged };
-QString carryNotAllInText(const QString& folder, CarryNotAllIn when);
+// opening that could not complete it, one whose previous year changed since, or one whose previous
+// year (in previous) does not hold them either.
+enum class CarryNotAllIn { NewYear, Update, Opening, PreviousYearChanged, PreviousYearNotWhole };
+QString carryNotAllInText(const QString& folder, CarryNotAllIn when, const QString& previous = {});
 
 // The opening balance editor's update from the previous year, for the open company. It writes
 // nothing: it works out, in a transaction it rolls back, what the carried tables written afresh

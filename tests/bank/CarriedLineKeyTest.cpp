@@ -268,7 +268,10 @@ TEST_F(CarriedLineKeyTest, AVoucherWaitingInTwoBanksKeepsEachBanksLine) {
     journal({transfer[1], transfer[0]}, "T1", t);
     journal({deposits[1], deposits[0]}, "T2", d);
     openYearAndLogIn(next);
-    update();
+    // Lines that only stand elsewhere among their voucher's rows are no change the update tells of.
+    const QString told = updateAndSave(*msg);
+    EXPECT_TRUE(told.contains("Bank lines waiting for clearance: 0 brought or changed, 0 no longer carried."))
+        << told.toStdString();
     EXPECT_EQ((QStringList{carriedLinesOf("T1").join("; "), carriedLinesOf("T2").join("; ")}), cleared);
     EXPECT_EQ(waiting(kBkState, QDate(2025, 4, 1)), "1000.00/5000.00");
     EXPECT_EQ(waiting(kBkHdfc, QDate(2025, 4, 1)), "0.00/0.00");

@@ -649,5 +649,40 @@ TEST_F(YearCarryTest, AYearMadeWhileAnEarlierYearWasAwayTakesItsItemsAtALaterOpe
     EXPECT_EQ(figures(), whole);
 }
 
+// A fourth year made from a third that could not read the first year's file: both name the first
+// year. Once the file is back, the fourth year's opening says that the third does not hold those
+// items either and is to be opened first; opened, the third takes them in, and the fourth, whose
+// previous year has now changed, takes them with its update.
+TEST_F(YearCarryTest, AYearCarriedFromAYearNotWholeTakesItsItemsAfterIt) {
+    const QStringList folders = lenderYears(3);
+    withoutCarriedTables(folders[1]);
+    open(folders[2]);
+    away(folders[0], true);
+    updateAndSave(*msg);
+    ASSERT_EQ(missingFolder(), folders[0]);
+    const QString fourth = nextYear();
+    EXPECT_EQ(missingFolder(), folders[0]);
+    EXPECT_EQ(figures().waiting, "5000.00 of 1");
+
+    away(folders[0], false);
+    msg->clear();
+    open(fourth);
+    const QString said = msg->texts().join("\n");
+    EXPECT_TRUE(said.contains("the company file of the year in " + folders[0] + " could not be read when they were carried, "
+                              "and the previous year (in " + folders[2] + ") does not hold them either. Once that file "
+                              "is back, open the previous year, then update this year from it."))
+        << said.toStdString();
+    msg->clear();
+    open(folders[2]);
+    EXPECT_TRUE(msg->records().empty()) << msg->texts().join("\n").toStdString();
+    EXPECT_EQ(missingFolder(), "-");
+    msg->clear();
+    open(fourth);
+    EXPECT_TRUE(msg->texts().join("\n").contains("and the previous year has changed since")) << msg->texts().join("\n").toStdString();
+    updateAndSave(*msg);
+    EXPECT_EQ(missingFolder(), "-");
+    EXPECT_EQ(figures().waiting, "5000.00 of 1");
+}
+
 }  // namespace
 }  // namespace hv::test
