@@ -28,17 +28,6 @@ protected:
             delete quick.data();
         CaseBookTest::TearDown();
     }
-    // The account saved again under another name, the rest as stored.
-    static void renameAccount(qint64 id, const QString& name) {
-        const QVariantMap a = storedAccountById(id).value().row;
-        AccountRecord r;
-        r.id = id;
-        r.name = name;
-        r.groupName = a.value("AccountsGroupName").toString();
-        r.opBal = Amount::fromStored(a.value("OpBal"));
-        r.debit = a.value("DC").toString() != "C";
-        saveAccount(r, {}, {});
-    }
     static QVariantMap inst(qint64 refId, int no, const QDate& due) {
         QVariantMap r = instalment(refId, no, 1000, due.toString(Qt::ISODate));
         r.insert("AccountsGroupID", 99);

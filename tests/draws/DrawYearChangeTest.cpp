@@ -11,8 +11,7 @@
 #include "draws/frmTransferMonthlyDraw.h"
 #include "draws/frmWinnerEntry.h"
 #include "maintenance/YearChange.h"
-#include "masters/AccountService.h"
-#include "masters/frmOpeningBalances.h"
+#include "support/PreviousYearUpdate.h"
 #include "support/ScriptedMsg.h"
 
 #include <QComboBox>
@@ -196,14 +195,7 @@ TEST_F(DrawYearChangeTest, TheUpdateBringsMembershipsGivenChangedAndClosedLate) 
     postDrawMonth(DrawMonthPost{1, QDate(2025, 3, 1), {}});
 
     openYearAndLogIn(second);
-    QString said;
-    {
-        frmOpeningBalances w;
-        msg->clear();
-        w.lblAutoUpdate_Click();
-        said = msg->lastText();
-        w.cmdSave_Click();
-    }
+    QString said = updateAndSave(*msg);
     EXPECT_TRUE(said.contains("Draw memberships: 1 given, 1 changed, 1 closed in the previous year brought."))
         << said.toStdString();
     const auto memberships = [this] {
@@ -235,13 +227,7 @@ TEST_F(DrawYearChangeTest, TheUpdateBringsMembershipsGivenChangedAndClosedLate) 
     EXPECT_EQ(format00(due), "500.00");
 
     // Run again, nothing is brought twice and this year's changes stay.
-    {
-        frmOpeningBalances w;
-        msg->clear();
-        w.lblAutoUpdate_Click();
-        said = msg->lastText();
-        w.cmdSave_Click();
-    }
+    said = updateAndSave(*msg);
     EXPECT_TRUE(said.contains("Draw memberships: 0 given, 0 changed, 0 closed in the previous year brought."))
         << said.toStdString();
     EXPECT_EQ(memberships().size(), 4);
@@ -256,14 +242,6 @@ TEST_F(DrawYearChangeTest, EarlierWinnersAreListedUnderThisYearsNames) {
     postDrawMonth(DrawMonthPost{1, QDate(2024, 5, 1), {}});
     saveWinnerEntry(WinnerEntryInput{QDate(2024, 6, 5), "1", "Ravi Kumar", ravi, Amount::fromPaise(100000),
                                      Amount::fromPaise(90000)});
-    const auto rename = [](const QString& name) {
-        const QVariantMap a = storedAccountById(kDrRavi).value().row;
-        AccountRecord r;
-        r.id = kDrRavi;
-        r.name = name;
-        r.groupName = a.value("AccountsGroupName").toString();
-        saveAccount(r, {}, {});
-    };
     const auto winners = [] {
         QStringList out;
         for (const WinnerRow& w : winnerList())
@@ -273,15 +251,11 @@ TEST_F(DrawYearChangeTest, EarlierWinnersAreListedUnderThisYearsNames) {
     const QString first = login().CompanyFolder;
     const QString second = changeYearAndLogIn(QDate(2025, 4, 1), QDate(2026, 3, 31));
     openYearAndLogIn(first);
-    rename("Ravi Kumar Patil");
+    renameAccount(kDrRavi, "Ravi Kumar Patil");
     openYearAndLogIn(second);
-    {
-        frmOpeningBalances w;
-        w.lblAutoUpdate_Click();
-        w.cmdSave_Click();
-    }
+    updateAndSave(*msg);
     EXPECT_EQ(winners(), QStringList{"Ravi Kumar"});
-    rename("Ravi K.");
+    renameAccount(kDrRavi, "Ravi K.");
     EXPECT_EQ(winners(), QStringList{"Ravi K."});
     // A file written before the winner's account was carried holds none: its winners go on under
     // the names they were carried with.

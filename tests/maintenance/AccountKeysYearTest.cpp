@@ -8,9 +8,9 @@
 #include "maintenance/Backup.h"
 #include "maintenance/YearChange.h"
 #include "masters/AccountService.h"
-#include "masters/frmOpeningBalances.h"
 #include "platform/Db.h"
 #include "support/Fixture.h"
+#include "support/PreviousYearUpdate.h"
 #include "support/ScriptedMsg.h"
 
 #include <QDir>
@@ -34,14 +34,7 @@ protected:
         return saveAccount(r, {}, {}).id;
     }
     // The update as a user finishes it, the editor's Save after it; what the update said.
-    QString updateAndSave() {
-        frmOpeningBalances w;
-        msg->clear();
-        w.lblAutoUpdate_Click();
-        const QString said = msg->lastText();
-        w.cmdSave_Click();
-        return said;
-    }
+    QString updateAndSave() { return hv::test::updateAndSave(*msg); }
     QString opening(qint64 id) const {
         return scalar(db(), "SELECT DC || ' ' || printf('%.2f', OpBal) FROM Account WHERE AccountID = ?", {id}).toString();
     }

@@ -42,17 +42,6 @@ protected:
     }
     // The opening balance editor's update from the previous year, then Save; the update's message.
     QString updateAndSave() { return hv::test::updateAndSave(*msg); }
-    // The account saved again under another name, the rest as stored.
-    static void renameAccount(qint64 id, const QString& name) {
-        const QVariantMap a = storedAccountById(id).value().row;
-        AccountRecord r;
-        r.id = id;
-        r.name = name;
-        r.groupName = a.value("AccountsGroupName").toString();
-        r.opBal = Amount::fromStored(a.value("OpBal"));
-        r.debit = a.value("DC").toString() != "C";
-        saveAccount(r, {}, {});
-    }
     // Opening the year says its previous year changed (or says nothing at all).
     bool toldPreviousChanged(const QString& year) {
         msg->clear();

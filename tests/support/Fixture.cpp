@@ -2,6 +2,7 @@
 
 #include "app/CompanyOpeners.h"
 #include "maintenance/YearChange.h"
+#include "masters/AccountService.h"
 #include "platform/Clock.h"
 #include "platform/Home.h"
 #include "shell/UsersService.h"
@@ -99,6 +100,17 @@ QString changeYearAndLogIn(const QDate& start, const QDate& end) {
     const YearChangeResult r = ChangeFinancialYear({login().CompanyFolder, dataPath(), start, end});
     openYearAndLogIn(r.folder);
     return r.folder;
+}
+
+void renameAccount(qint64 id, const QString& name) {
+    const QVariantMap a = storedAccountById(id).value().row;
+    AccountRecord r;
+    r.id = id;
+    r.name = name;
+    r.groupName = a.value(QStringLiteral("AccountsGroupName")).toString();
+    r.opBal = Amount::fromStored(a.value(QStringLiteral("OpBal")));
+    r.debit = a.value(QStringLiteral("DC")).toString() != QLatin1String("C");
+    saveAccount(r, {}, {});
 }
 
 void openYearAndLogIn(const QString& folder) {

@@ -68,6 +68,10 @@ QString changeYearAndLogIn(const QDate& start, const QDate& end);
 // The company year in folder opened in place of the open one and logged into as ADMIN.
 void openYearAndLogIn(const QString& folder);
 
+// The account saved again through the account save under another name, its group, opening and
+// side as stored (its draw memberships and attachments as the save leaves them with none given).
+void renameAccount(qint64 id, const QString& name);
+
 // Details used by CompanyTest.
 CompanyDetails sampleCompany();
 
