@@ -904,7 +904,9 @@ void frmCase::GridColForceFit() {
 // ---- keys and focus ----
 
 bool frmCase::amountEnter(QLineEdit* box, const QString& field, QWidget* next) {
-    if (!readAmountBox(box, field))
+    // The fine is a rate a day, of any decimals, as the save reads it; the other boxes are money.
+    const bool read = box == txtFine ? readNumberBox(box, field).has_value() : readAmountBox(box, field).has_value();
+    if (!read)
         return true;
     next->setFocus();
     return true;

@@ -135,6 +135,8 @@ TEST_F(CaseEnterPathTest, KeyboardAloneGeneratesATwelveMonthSchedule) {
     EXPECT_EQ(w->cboFrequency->currentText(), "Month");
     key(Qt::Key_Return);
     ASSERT_TRUE(focusSettlesOn(w->txtFine)) << focusName();
+    // The fine is a rate a day, read as the save reads it: a third decimal is no refusal here.
+    QTest::keyClicks(w->txtFine, "0.125");
     key(Qt::Key_Return);
     ASSERT_TRUE(focusSettlesOn(w->cboFineType)) << focusName();
     key(Qt::Key_Return);
