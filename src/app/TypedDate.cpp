@@ -122,8 +122,6 @@ void setLatestDate(const QStringList& kinds, const DateTargets& targets, OnEmpty
     showPickerDates(targets);
 }
 
-QString notADateText() { return QStringLiteral("Date not valid!!!"); }
-
 // The years a date typed without a year is completed with.
 struct TypedYears {
     int start = 0;
@@ -595,6 +593,8 @@ TypedDateResult completeTypedDate(const QString& typed, YearRule rule, const QDa
     r.pickerDate = pick;
     return r;
 }
+
+QString notADateText() { return QStringLiteral("Date not valid!!!"); }
 
 QString dateOutsideText(const QDate& date, const QDate& minimum, const QDate& maximum) {
     const LoginState& ls = login();

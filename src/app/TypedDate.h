@@ -116,6 +116,9 @@ TypedDateResult completeTypedDate(const QString& typed, YearRule rule, const QDa
                                   const QDate& pickerDate, int fyStartYear, int fyEndYear,
                                   const QDate& today = clockToday());
 
+// The refusal of a text that gives no date: "Date not valid!!!". A refusal of a real date begins
+// with it and goes on with the reason.
+QString notADateText();
 // The refusal of a date outside a box's limits: "Date not valid!!!", then the date and the dates
 // the box takes, named as the financial year when they are the open year's.
 QString dateOutsideText(const QDate& date, const QDate& minimum, const QDate& maximum);

@@ -1,5 +1,6 @@
 #include "bank/BankReco.h"
 
+#include "app/TypedDate.h"
 #include "data/AccountGroups.h"
 #include "entries/VoucherPosting.h"
 #include "masters/AccountStore.h"
@@ -9,6 +10,7 @@
 #include "reports/PrintingTable.h"
 
 #include <QHash>
+#include <QRegularExpression>
 
 #include <limits>
 
@@ -372,18 +374,25 @@ BankRecoTotals bankRecoTotals(const QVector<TypedRow>& rows, Amount opening, con
     return t;
 }
 
-QString clearDateBeforeEntryText(const QDate& entryDate) {
-    return QStringLiteral("The clearing date can not be before the entry date ") + formatDate(entryDate) +
-           QLatin1Char('.');
+QString clearDateBeforeEntryText(const QDate& cleared, const QDate& entryDate) {
+    return notADateText() + QStringLiteral("\n\n") + formatDate(cleared) + QStringLiteral(" lies before the entry date ") +
+           formatDate(entryDate) + QStringLiteral(": the clearing date can not be before it.");
 }
 QString clearDateChangedText() {
     return QStringLiteral("This entry was changed or deleted since the list was loaded. Press OK to load the list again.");
 }
-QString clearDateInvalidText() { return QStringLiteral("Date not valid!!!"); }
+QString clearDateInvalidText(const QString& typed) {
+    // The cell takes a full date only; a day, month and four-figure year that name no day need no more words.
+    static const QRegularExpression full(QStringLiteral("^\\s*\\d{1,2}[-/.]\\d{1,2}[-/.]\\d{4}\\s*$"));
+    if (full.match(typed).hasMatch())
+        return notADateText();
+    return notADateText() + QStringLiteral("\n\n\"") + typed.trimmed() +
+           QStringLiteral("\" is no full date: type the clearing date as dd-MM-yyyy, with the year in four figures.");
+}
 
 void storeClearingDate(qint64 voucherId, const QDate& entryDate, const QDate& loadedCleared, const QDate& cleared) {
     if (cleared.isValid() && entryDate.isValid() && cleared < entryDate)
-        throw PostingRefused(clearDateBeforeEntryText(entryDate));
+        throw PostingRefused(clearDateBeforeEntryText(cleared, entryDate));
     QSqlDatabase db = companyDb();
     Transaction tx(db);
     const QVariantMap v = firstRow(db, QStringLiteral("SELECT OD2 FROM Voucher WHERE VoucherID = ?"), {voucherId});
@@ -394,9 +403,10 @@ void storeClearingDate(qint64 voucherId, const QDate& entryDate, const QDate& lo
     tx.commit();
 }
 
-QString clearDateOutsideYearText(const QDate& start, const QDate& end) {
-    return QStringLiteral("A cheque carried from the last year is cleared with a date of this financial year, ") +
-           formatDate(start) + QStringLiteral(" To ") + formatDate(end) + QLatin1Char('.');
+QString clearDateOutsideYearText(const QDate& cleared, const QDate& start, const QDate& end) {
+    return notADateText() + QStringLiteral("\n\n") + formatDate(cleared) + QStringLiteral(" lies outside the financial year ") +
+           formatDate(start) + QStringLiteral(" To ") + formatDate(end) +
+           QStringLiteral(": a cheque carried from the last year is cleared with a date of this financial year.");
 }
 
 void storeCarriedClearingDate(qint64 lineId, const QDate& loadedCleared, const QDate& cleared) {
@@ -404,7 +414,7 @@ void storeCarriedClearingDate(qint64 lineId, const QDate& loadedCleared, const Q
     if (cleared.isValid()) {
         const auto [start, end] = financialYearOf(db);
         if (cleared < start || cleared > end)
-            throw PostingRefused(clearDateOutsideYearText(start, end));
+            throw PostingRefused(clearDateOutsideYearText(cleared, start, end));
     }
     Transaction tx(db);
     // The line must still be carried, with the clearing date the list loaded.

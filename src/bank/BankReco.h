@@ -83,10 +83,13 @@ void storeClearingDate(qint64 voucherId, const QDate& entryDate, const QDate& lo
 // no longer carried or whose clearing date is no longer the one the list loaded (loadedCleared,
 // invalid for none).
 void storeCarriedClearingDate(qint64 lineId, const QDate& loadedCleared, const QDate& cleared);
-QString clearDateOutsideYearText(const QDate& start, const QDate& end);
-QString clearDateBeforeEntryText(const QDate& entryDate);
+// The refusals of a clearing date: "Date not valid!!!" and the reason, with the date and the limit
+// it passes; a text that gives no date says only "Date not valid!!!" when it names no day in full
+// (dd-MM-yyyy), else that the cell takes a full date.
+QString clearDateOutsideYearText(const QDate& cleared, const QDate& start, const QDate& end);
+QString clearDateBeforeEntryText(const QDate& cleared, const QDate& entryDate);
 QString clearDateChangedText();
-QString clearDateInvalidText();  // "Date not valid!!!"
+QString clearDateInvalidText(const QString& typed);
 
 // The boxes' texts: "0.00" each; the four sums read "0" while no row is listed, the books and
 // bank balances "0.00" always.

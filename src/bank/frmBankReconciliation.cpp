@@ -58,7 +58,7 @@ public:
         const QDate date = typed.isEmpty() ? QDate() : parseDate(typed);
         QString refusal;
         if (!typed.isEmpty() && !date.isValid())
-            refusal = clearDateInvalidText();
+            refusal = clearDateInvalidText(typed);
         else if (store)
             refusal = store(index, date);
         if (refusal.isEmpty()) {

@@ -432,7 +432,7 @@ TEST_F(BankRecoTest, ClearingDatesAreStoredOnceCheckedAndRefusedBeforeTheEntry) 
             refusal = e.message();
         }
         if (QString(c.refusal) == "before")
-            EXPECT_EQ(refusal, clearDateBeforeEntryText(QDate(2024, 5, 2)));
+            EXPECT_EQ(refusal, clearDateBeforeEntryText(QDate(2024, 5, 1), QDate(2024, 5, 2)));
         else if (QString(c.refusal) == "changed")
             EXPECT_EQ(refusal, clearDateChangedText());
         else
@@ -510,7 +510,7 @@ TEST_F(BankRecoTest, ColumnsShareAWideListAfterOk) {
     EXPECT_GE(used, w->Grid->viewport()->width() - bar - w->GridRows->columnCount());
 }
 
-TEST_F(BankRecoTest, ClearingDateThatGivesNoDateIsToldAndKeptForMending) {
+TEST_F(BankRecoTest, ARefusedClearingDateIsToldWithItsReasonAndKeptForMending) {
     at("Deposit Cash Into Bank", 5000, QDate(2024, 5, 2));
     ScriptedMsg msg;
     QPointer<frmBankReconciliation> w = ShowBankReconciliation();
@@ -525,12 +525,22 @@ TEST_F(BankRecoTest, ClearingDateThatGivesNoDateIsToldAndKeptForMending) {
             QApplication::processEvents();
     };
 
-    struct Case { const char* typed; const char* kept; bool told; };
+    // Each refusal says why: a text that names no day in full is plainly no date; a short date is
+    // not taken here, and a date before the entry is not a clearing date of it.
+    struct Case { const char* typed; const char* kept; const char* told; };
     const Case cases[] = {
-        {"32-13-2024", "", true},    // no such day: told, the text stays in the open cell
-        {"31-02-2024", "", true},
-        {"06.05.2024", "06-05-2024", false},
-        {"", "", false},             // emptying the cell is allowed
+        {"32-13-2024", "", "Date not valid!!!"},  // no such day: told, the text stays in the open cell
+        {"31-02-2024", "", "Date not valid!!!"},
+        {"6-5-24", "",
+         "Date not valid!!!\n\n\"6-5-24\" is no full date: type the clearing date as dd-MM-yyyy, with the year in four "
+         "figures."},
+        {"06-05", "",
+         "Date not valid!!!\n\n\"06-05\" is no full date: type the clearing date as dd-MM-yyyy, with the year in four "
+         "figures."},
+        {"01-05-2024", "",
+         "Date not valid!!!\n\n01-05-2024 lies before the entry date 02-05-2024: the clearing date can not be before it."},
+        {"06.05.2024", "06-05-2024", nullptr},
+        {"", "", nullptr},                        // emptying the cell is allowed
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);
@@ -543,7 +553,7 @@ TEST_F(BankRecoTest, ClearingDateThatGivesNoDateIsToldAndKeptForMending) {
         settle();
         EXPECT_EQ(w->GridRows->cellText(0, BrcClearDt), QString::fromLatin1(c.kept));
         if (c.told) {
-            EXPECT_EQ(msg.texts(), QStringList{"Date not valid!!!"});
+            EXPECT_EQ(msg.texts(), QStringList{QString::fromLatin1(c.told)});
             ASSERT_NE(editor(), nullptr);
             EXPECT_EQ(editor()->text(), QString::fromLatin1(c.typed));
             QTest::keyClick(editor(), Qt::Key_Escape);

@@ -100,7 +100,8 @@ TEST_F(CarriedChequeTest, LastYearsChequeIsListedAndClearedInTheNewYear) {
 
     // A date of the closing year is refused; one of the new year clears the cheque.
     typeRecoClearDate(w, 0, "31-03-2025");
-    EXPECT_EQ(msg.lastText(), clearDateOutsideYearText(QDate(2025, 4, 1), QDate(2026, 3, 31)));
+    EXPECT_EQ(msg.lastText(), "Date not valid!!!\n\n31-03-2025 lies outside the financial year 01-04-2025 To 31-03-2026: "
+                              "a cheque carried from the last year is cleared with a date of this financial year.");
     EXPECT_EQ(w->GridRows->cellText(0, BrcClearDt), "");
     auto* again = qobject_cast<QLineEdit*>(w->Grid->indexWidget(w->GridRows->index(0, BrcClearDt)));
     ASSERT_NE(again, nullptr);
@@ -135,13 +136,15 @@ TEST_F(CarriedChequeTest, ACarriedClearingDateIsCheckedAndKeptInTheNewYear) {
         QString refusal;
         const char* storedAfter;
     };
-    const QString outside = clearDateOutsideYearText(QDate(2025, 4, 1), QDate(2026, 3, 31));
+    const auto outside = [](const QDate& cleared) {
+        return clearDateOutsideYearText(cleared, QDate(2025, 4, 1), QDate(2026, 3, 31));
+    };
     const Case cases[] = {
         {"the year's first day", {}, {2025, 4, 1}, nullptr, false, "", "2025-04-01"},
         {"a later one over it", {2025, 4, 1}, {2025, 4, 9}, "2025-04-01", false, "", "2025-04-09"},
         {"emptied", {2025, 4, 9}, {}, "2025-04-09", false, "", nullptr},
-        {"the closing year's last day", {}, {2025, 3, 31}, nullptr, false, outside, nullptr},
-        {"after the year", {}, {2026, 4, 1}, nullptr, false, outside, nullptr},
+        {"the closing year's last day", {}, {2025, 3, 31}, nullptr, false, outside({2025, 3, 31}), nullptr},
+        {"after the year", {}, {2026, 4, 1}, nullptr, false, outside({2026, 4, 1}), nullptr},
         {"changed elsewhere since loaded", {}, {2025, 4, 9}, "2025-04-04", false, clearDateChangedText(), "2025-04-04"},
         {"no longer carried", {}, {2025, 4, 9}, nullptr, true, clearDateChangedText(), nullptr},
     };
