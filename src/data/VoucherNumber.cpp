@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "platform/Db.h"
+#include "platform/Format.h"
 
 namespace hv {
 
@@ -73,6 +74,24 @@ std::optional<double> GetVchNo(const QSqlDatabase& db, VchNoVariant variant, con
         return nextWholeVchNo(highestVchNo(db, kind));
     }
     return std::nullopt;
+}
+
+std::optional<UsedVoucherNumber> voucherNumberUsed(const QSqlDatabase& db, const QString& kind, double vchNo) {
+    const QVariantMap r = firstRow(db,
+                                   QStringLiteral("SELECT PartyName, EntryDate, TotalAmount FROM Voucher "
+                                                  "WHERE TransactionType = ? AND VchNo = ? ORDER BY VoucherID LIMIT 1"),
+                                   {kind, vchNo});
+    if (r.isEmpty())
+        return std::nullopt;
+    return UsedVoucherNumber{r.value(QStringLiteral("PartyName")).toString(),
+                             dateFromIso(r.value(QStringLiteral("EntryDate"))),
+                             Amount::fromStored(r.value(QStringLiteral("TotalAmount")))};
+}
+
+QString usedVoucherNumberText(const QString& heading, const UsedVoucherNumber& used, const QString& lineBreak) {
+    return heading + lineBreak + lineBreak + QStringLiteral("Party Name : ") + used.partyName + lineBreak +
+           QStringLiteral("Date : ") + (used.date.isValid() ? formatDate(used.date) : QString()) + lineBreak +
+           QStringLiteral("Amount : ") + used.amount.format00();
 }
 
 }  // namespace hv

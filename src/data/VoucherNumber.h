@@ -2,6 +2,9 @@
 // Proposing the number of a new voucher. The company keeps one numbering mode per voucher type
 // in the one-row table VoucherNumbering; the entry windows call GetVchNo when their voucher-number
 // box gets the focus (and the loan windows before a save) and put the proposal into the box.
+#include "platform/Amount.h"
+
+#include <QDate>
 #include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
@@ -46,5 +49,18 @@ double nextWholeVchNo(double stored);
 // Throws DbError when the vouchers cannot be read.
 std::optional<double> GetVchNo(const QSqlDatabase& db, VchNoVariant variant, const QString& kind,
                                const QString& mode);
+
+// The stored voucher of TransactionType kind that already carries a number (the first saved of
+// them): whose it is, its date and its amount. Throws DbError.
+struct UsedVoucherNumber {
+    QString partyName;
+    QDate date;
+    Amount amount;
+};
+std::optional<UsedVoucherNumber> voucherNumberUsed(const QSqlDatabase& db, const QString& kind, double vchNo);
+// The refusal of a number already used: heading (the window's own words), then "Party Name : ",
+// "Date : " (dd-MM-yyyy) and "Amount : " (0.00) of that voucher, each on a line of its own, with
+// an empty line after the heading; lineBreak is the window's line break.
+QString usedVoucherNumberText(const QString& heading, const UsedVoucherNumber& used, const QString& lineBreak);
 
 }  // namespace hv

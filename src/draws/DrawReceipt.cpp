@@ -95,17 +95,10 @@ double proposeDrawReceiptNo() {
 }
 
 std::optional<QString> drawReceiptNoTaken(double number) {
-    const QVariantMap r = firstRow(companyDb(),
-                                   QStringLiteral("SELECT PartyName, EntryDate, TotalAmount FROM Voucher WHERE VchNo = ? "
-                                                  "AND TransactionType = ? ORDER BY VoucherID LIMIT 1"),
-                                   {number, drawReceiptKind()});
-    if (r.isEmpty())
+    const std::optional<UsedVoucherNumber> used = voucherNumberUsed(companyDb(), drawReceiptKind(), number);
+    if (!used)
         return std::nullopt;
-    const QString crlf = QStringLiteral("\r\n");
-    return QStringLiteral("Reciept No. already exits") + crlf + crlf + QStringLiteral("Party Name : ") +
-           r.value(QStringLiteral("PartyName")).toString() + crlf + QStringLiteral("Date : ") +
-           formatDate(dateFromIso(r.value(QStringLiteral("EntryDate")))) + crlf +
-           QStringLiteral("Amount : ") + Amount::fromStored(r.value(QStringLiteral("TotalAmount"))).format00();
+    return usedVoucherNumberText(QStringLiteral("Reciept No. already exits"), *used, QStringLiteral("\r\n"));
 }
 
 QMap<double, Amount> drawPendingOf(qint64 accountId, qint64 excludeVoucherId) {

@@ -152,8 +152,12 @@ bool QuickEntry::alreadyrecno(const QString& kind, const QString& vchNoText, boo
     return !receiptNoTaken(kind, vchNoText);
 }
 
-QString QuickEntry::receiptNoTakenText() {
-    return QStringLiteral("Reciept No. Already Exits");
+QString QuickEntry::receiptNoTakenText(const QString& kind, const QString& vchNoText) {
+    const QString heading = QStringLiteral("Reciept No. Already Exits");
+    const std::optional<double> number = toNumber(vchNoText.trimmed());
+    const std::optional<UsedVoucherNumber> used =
+        number ? voucherNumberUsed(companyDb(), kind, *number) : std::nullopt;
+    return used ? usedVoucherNumberText(heading, *used, QStringLiteral("\r\n")) : heading;
 }
 
 // ---- the loan case ----
@@ -339,9 +343,15 @@ RefTotals QuickEntry::GridTotAmt(const QVector<PendingRef>& rows) {
 }
 
 std::optional<QString> QuickEntry::continueRefusal(const QVector<PendingRef>& rows, Amount amount) {
-    if (GridTotAmt(rows).adjusted == amount)
+    const RefTotals totals = GridTotAmt(rows);
+    if (totals.adjusted == amount)
         return std::nullopt;
-    return quickContinueText(amount.plain());
+    // The figures that differ, and what the list holds when the amount is more than all of it.
+    QString reason = QStringLiteral("\n\nThe Adj. Amt. column adds up to %1, not the amount %2")
+                         .arg(totals.adjusted.format00(), amount.format00());
+    if (amount > totals.bill)
+        reason += QStringLiteral("; the list has %1 pending in all").arg(totals.bill.format00());
+    return quickContinueText(amount.plain()) + reason + QLatin1Char('.');
 }
 
 QString QuickEntry::continueTitle() {

@@ -115,7 +115,9 @@ public:
     // (newEntry false: the save button reads "&Update", nothing is checked). On false the window
     // shows receiptNoTakenText() (stop icon, empty title) and keeps the focus in the box.
     static bool alreadyrecno(const QString& kind, const QString& vchNoText, bool newEntry);
-    static QString receiptNoTakenText();  // "Reciept No. Already Exits"
+    // "Reciept No. Already Exits", then the party, date and amount of the voucher of the kind that
+    // carries the number (usedVoucherNumberText). Throws DbError.
+    static QString receiptNoTakenText(const QString& kind, const QString& vchNoText);
     // A receipt number that is no whole number of at most kReceiptNoDigits digits ("12A", "-3",
     // "12.5"): the refusal naming the box; nullopt for such a number or an empty box.
     static std::optional<QString> receiptNoRefusal(const QString& vchNoText);
@@ -158,7 +160,8 @@ public:
     // The three totals.
     static RefTotals GridTotAmt(const QVector<PendingRef>& rows);
     // Continue: nullopt when the adjusted total equals the amount, else the message to show
-    // (information icon, title continueTitle()): "Amount cab be adjusted upto " + amount + " Only".
+    // (information icon, title continueTitle()): "Amount cab be adjusted upto " + amount + " Only",
+    // then the adjusted total against the amount, and the total pending when the amount is more.
     static std::optional<QString> continueRefusal(const QVector<PendingRef>& rows, Amount amount);
     static QString continueTitle();  // "Against This Bill"
 

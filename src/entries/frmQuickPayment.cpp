@@ -830,7 +830,7 @@ bool frmQuickPayment::alreadyrecno() {
     try {
         if (QuickEntry::alreadyrecno(entryKind(), txtVchNo->text(), m_entryMode == EntryMode::New))
             return true;
-        Msg::critical(QuickEntry::receiptNoTakenText(), QStringLiteral(""));
+        Msg::critical(QuickEntry::receiptNoTakenText(entryKind(), txtVchNo->text()), QStringLiteral(""));
     } catch (const std::exception& e) {
         Msg::error(e);
     }

@@ -198,22 +198,11 @@ double nextLoanVchNo(const QString& kind) {
 }
 
 std::optional<UsedLoanNumber> loanNumberUsed(const QString& kind, double vchNo) {
-    const QVariantMap r = firstRow(companyDb(),
-                                   QStringLiteral("SELECT PartyName, EntryDate, TotalAmount FROM Voucher "
-                                                  "WHERE TransactionType = ? AND VchNo = ? ORDER BY VoucherID LIMIT 1"),
-                                   {kind, vchNo});
-    if (r.isEmpty())
-        return std::nullopt;
-    return UsedLoanNumber{r.value(QStringLiteral("PartyName")).toString(),
-                          dateFromIso(r.value(QStringLiteral("EntryDate"))),
-                          Amount::fromStored(r.value(QStringLiteral("TotalAmount")))};
+    return voucherNumberUsed(companyDb(), kind, vchNo);
 }
 
 QString loanNumberUsedText(const UsedLoanNumber& used) {
-    const QChar cr(13);
-    return QStringLiteral("Reciept No. already exits") + cr + cr + QStringLiteral("Party Name : ") + used.partyName +
-           cr + QStringLiteral("Date : ") + (used.date.isValid() ? formatDate(used.date) : QString()) + cr +
-           QStringLiteral("Amount : ") + used.amount.format00();
+    return usedVoucherNumberText(QStringLiteral("Reciept No. already exits"), used, QString(QChar(13)));
 }
 
 QVector<LoanDayRow> loanEntryDay(const QDate& day, qint64 cashId) {

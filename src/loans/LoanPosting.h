@@ -6,6 +6,7 @@
 // both lines). Every save, replace and delete goes through the posting writer in one
 // transaction; the accounts are resolved before anything is written. Also the lists, numbers
 // and balances the two windows show. Everything here takes values, never widgets.
+#include "data/VoucherNumber.h"
 #include "entries/PostingAccount.h"
 #include "entries/VoucherPosting.h"
 #include "platform/Amount.h"
@@ -98,11 +99,7 @@ void deleteLoanVouchers(const QVector<VoucherStamp>& vouchers, bool refs);
 double nextLoanVchNo(const QString& kind);
 
 // A stored voucher of the kind that already carries the number.
-struct UsedLoanNumber {
-    QString partyName;
-    QDate date;
-    Amount amount;
-};
+using UsedLoanNumber = UsedVoucherNumber;
 std::optional<UsedLoanNumber> loanNumberUsed(const QString& kind, double vchNo);
 // "Reciept No. already exits", the party, the date and the amount, on lines of their own.
 QString loanNumberUsedText(const UsedLoanNumber& used);

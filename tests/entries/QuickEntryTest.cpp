@@ -104,7 +104,13 @@ TEST_F(QuickEntryTest, DuplicateNumberIsRefusedOnlyForANewEntryOfTheSameKind) {
         SCOPED_TRACE(std::string(c.kind) + " [" + c.typed + "]");
         EXPECT_EQ(QuickEntry::alreadyrecno(c.kind, c.typed, c.newEntry), c.mayStand);
     }
-    EXPECT_EQ(QuickEntry::receiptNoTakenText(), "Reciept No. Already Exits");
+    // The refusal names the voucher that has the number (the first saved of two), read as the check reads it.
+    writeVoucher(3, "Quick Receipt", 5);
+    exec(db(), "UPDATE Voucher SET PartyName = 'Ramesh Patil', EntryDate = '2024-06-12', TotalAmount = 1250.5 "
+               "WHERE VoucherID = 1");
+    EXPECT_EQ(QuickEntry::receiptNoTakenText("Quick Receipt", "005"),
+              "Reciept No. Already Exits\r\n\r\nParty Name : Ramesh Patil\r\nDate : 12-06-2024\r\nAmount : 1250.50");
+    EXPECT_EQ(QuickEntry::receiptNoTakenText("Quick Receipt", "6"), "Reciept No. Already Exits");
 }
 
 // ---- the case ----
@@ -348,8 +354,16 @@ TEST_F(QuickEntryTest, AmountIsSpreadInListOrder) {
 TEST_F(QuickEntryTest, ContinueRefusesWhatCannotBeSetOff) {
     QVector<PendingRef> rows = pendingOf({1500, 1500, 1500});
     QuickEntry::GetRectAmtCalculate(rows, rs(5000));
-    EXPECT_EQ(QuickEntry::continueRefusal(rows, rs(5000)).value_or(""), "Amount cab be adjusted upto 5000 Only");
-    EXPECT_EQ(QuickEntry::continueRefusal(rows, rs(150000)).value_or(""), "Amount cab be adjusted upto 150000 Only");
+    // The figures that differ follow the window's own words, and what the list holds in all when the
+    // amount is more than that.
+    EXPECT_EQ(QuickEntry::continueRefusal(rows, rs(5000)).value_or(""),
+              "Amount cab be adjusted upto 5000 Only\n\nThe Adj. Amt. column adds up to 4500.00, not the amount 5000.00; "
+              "the list has 4500.00 pending in all.");
+    EXPECT_EQ(QuickEntry::continueRefusal(rows, rs(150000)).value_or(""),
+              "Amount cab be adjusted upto 150000 Only\n\nThe Adj. Amt. column adds up to 4500.00, not the amount "
+              "150000.00; the list has 4500.00 pending in all.");
+    EXPECT_EQ(QuickEntry::continueRefusal(rows, rs(4000)).value_or(""),
+              "Amount cab be adjusted upto 4000 Only\n\nThe Adj. Amt. column adds up to 4500.00, not the amount 4000.00.");
     QVector<PendingRef> one = pendingOf({100.56});
     QuickEntry::GetRectAmtCalculate(one, rs(100.56));
     EXPECT_FALSE(QuickEntry::continueRefusal(one, *Amount::fromTyped("100.560")).has_value());

@@ -238,11 +238,12 @@ TEST_F(QuickPendingListTest, TheSaveRefusesASetOffThatDoesNotAddUpToTheAmount) {
     };
     const Case cases[] = {
         {"amount above all that is pending", 99999999.99, [](QVector<PendingRef>&) {},
-         "Amount cab be adjusted upto 99999999.99 Only"},
+         "Amount cab be adjusted upto 99999999.99 Only\n\nThe Adj. Amt. column adds up to 5995.00, not the amount "
+         "99999999.99; the list has 5995.00 pending in all."},
         {"a row lowered by hand", 3000, [](QVector<PendingRef>& r) { QuickEntry::setAdjusted(r, 0, Amount::fromStored(500)); },
-         "Amount cab be adjusted upto 3000 Only"},
+         "Amount cab be adjusted upto 3000 Only\n\nThe Adj. Amt. column adds up to 1505.00, not the amount 3000.00."},
         {"a row raised by hand", 3000, [](QVector<PendingRef>& r) { QuickEntry::setAdjusted(r, 2, Amount::fromStored(700)); },
-         "Amount cab be adjusted upto 3000 Only"},
+         "Amount cab be adjusted upto 3000 Only\n\nThe Adj. Amt. column adds up to 3700.00, not the amount 3000.00."},
     };
     const Counts before = counts();
     for (const Case& c : cases) {

@@ -88,7 +88,8 @@ TEST_F(QuickWindowEntryTest, EnterInTheAmountListsThePendingInstalmentsAndSpread
 TEST_F(QuickWindowEntryTest, ContinueRefusesAnAmountTheRowsDoNotCarry) {
     receiptAgainstCase("5000");
     win->cmdContinue->click();
-    EXPECT_EQ(msg->lastText(), "Amount cab be adjusted upto 5000 Only");
+    EXPECT_EQ(msg->lastText(), "Amount cab be adjusted upto 5000 Only\n\nThe Adj. Amt. column adds up to 4500.00, not "
+                               "the amount 5000.00; the list has 4500.00 pending in all.");
     EXPECT_EQ(msg->records().back().title, "Against This Bill");
     EXPECT_EQ(msg->records().back().icon, MsgIcon::Information);
     EXPECT_TRUE(win->fraRef->isVisible());
@@ -137,7 +138,8 @@ TEST_F(QuickWindowEntryTest, HandEditsChangeOneRowAndMoveToTheNext) {
     EXPECT_EQ(QApplication::focusWidget(), win->cmdContinue);
     msg->clear();
     win->cmdContinue->click();
-    EXPECT_EQ(msg->lastText(), "Amount cab be adjusted upto 2000 Only");
+    EXPECT_EQ(msg->lastText(),
+              "Amount cab be adjusted upto 2000 Only\n\nThe Adj. Amt. column adds up to 3300.00, not the amount 2000.00.");
     // Enter in the amount again spreads from scratch.
     enter(win->txtAmount, "2000");
     EXPECT_EQ(adj(), QStringList({"1500.00", "500.00", "0.00"}));

@@ -63,7 +63,8 @@ TEST_F(QuickWindowPendingTest, SaveAfterClosingTheFrameWithXIsRefusedAsContinueI
     QApplication::processEvents();
 
     ASSERT_EQ(msg->records().size(), 1u);
-    EXPECT_EQ(msg->lastText(), "Amount cab be adjusted upto 10000 Only");
+    EXPECT_EQ(msg->lastText(), "Amount cab be adjusted upto 10000 Only\n\nThe Adj. Amt. column adds up to 5995.00, not "
+                               "the amount 10000.00; the list has 5995.00 pending in all.");
     EXPECT_EQ(msg->records().back().title, "Against This Bill");
     EXPECT_EQ(msg->records().back().icon, MsgIcon::Information);
     EXPECT_EQ(receipts(), 0);

@@ -286,11 +286,14 @@ TEST_F(QuickWindowTest, AFailedModeReadIsReportedOnceInTheStandardBox) {
 }
 
 TEST_F(QuickWindowTest, DuplicateNumberIsRefusedOnEnterInANewEntryOnly) {
-    insertRow(db(), "Voucher", {{"VoucherID", 1}, {"TransactionType", "Quick Receipt"}, {"VchNo", 5}});
+    insertRow(db(), "Voucher", {{"VoucherID", 1}, {"TransactionType", "Quick Receipt"}, {"VchNo", 5},
+                                {"PartyName", "Ramesh Patil"}, {"EntryDate", "2024-06-12"}, {"TotalAmount", 800}});
     insertRow(db(), "Voucher", {{"VoucherID", 2}, {"TransactionType", "Quick Payment"}, {"VchNo", 6}});
     open("Quick Receipt");
     enter(win->txtVchNo, "5");
-    EXPECT_EQ(msg->lastText(), "Reciept No. Already Exits");
+    // The voucher that has the number is named, as the loan and draw receipts name theirs.
+    EXPECT_EQ(msg->lastText(),
+              "Reciept No. Already Exits\r\n\r\nParty Name : Ramesh Patil\r\nDate : 12-06-2024\r\nAmount : 800.00");
     EXPECT_EQ(msg->records().back().icon, MsgIcon::Critical);
     EXPECT_EQ(QApplication::focusWidget(), win->txtVchNo);
     msg->clear();
