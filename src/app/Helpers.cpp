@@ -274,6 +274,14 @@ std::optional<Amount> readNonNegativeAmountBox(QLineEdit* box, const QString& fi
     return std::nullopt;
 }
 
+std::optional<double> readNonNegativeAmountBoxAsTyped(QLineEdit* box, const QString& field, bool emptyIsZero) {
+    const std::optional<double> v = readAmountBoxAsTyped(box, field, emptyIsZero);
+    if (!v || *v >= 0)
+        return v;
+    refuseBox(box, negativeAmountRefusal(field, box->text()));
+    return std::nullopt;
+}
+
 void setReceiptNoBox(QLineEdit* box) { markBoxValue(box, BoxValue::Number); }
 
 std::optional<QString> receiptNoRefusal(const QString& field, const QString& text) {

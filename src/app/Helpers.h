@@ -142,6 +142,8 @@ void setAmountBox(QLineEdit* box);
 // readAmountBox, refusing a negative amount as well (negativeAmountRefusal), for boxes where only
 // zero and more make sense (charges, instalments, interest, a minimum).
 std::optional<Amount> readNonNegativeAmountBox(QLineEdit* box, const QString& field, bool emptyIsZero = true);
+// readAmountBoxAsTyped, refusing a negative amount as readNonNegativeAmountBox does.
+std::optional<double> readNonNegativeAmountBoxAsTyped(QLineEdit* box, const QString& field, bool emptyIsZero = true);
 // A receipt number (the quick, draw and loan receipt boxes) is a whole number of at most
 // kReceiptNoDigits digits.
 inline constexpr int kReceiptNoDigits = 9;

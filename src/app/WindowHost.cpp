@@ -7,6 +7,7 @@
 #include <QLayout>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPointer>
 #include <QScrollArea>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -71,6 +72,8 @@ void hostInScrollArea(QWidget* w) {
     if (!w || windowBody(w) != w)
         return;
     const QList<QWidget*> children = w->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+    // The control the window gave the focus as it was made: moving the controls forgets it.
+    const QPointer<QWidget> focus = w->focusWidget() != w ? w->focusWidget() : nullptr;
     auto* scroller = new WhScroller(w);
     auto* body = new QWidget;
     body->setObjectName(QStringLiteral("WindowBody"));
@@ -94,6 +97,8 @@ void hostInScrollArea(QWidget* w) {
     for (QWidget* c : children)
         if (c->parentWidget() == body)
             c->raise();
+    if (focus && w->isAncestorOf(focus))
+        focus->setFocus(Qt::OtherFocusReason);
     body->setMinimumSize(w->minimumSize());
     w->setMinimumSize(0, 0);
     auto* frame = new QVBoxLayout(w);

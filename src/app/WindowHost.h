@@ -45,7 +45,8 @@ void centreWhenFirstShown(QWidget* w);
 
 // Puts a window's content into a scroll area that fills the window (the host does this to every
 // window it shows). The controls keep their parent frames, names, places, shown state and tab
-// order; the window's layout and its least size go to the scroll area's body. A window given less
+// order, and the control the window gave the focus as it was made has it when the window first
+// becomes active; the window's layout and its least size go to the scroll area's body. A window given less
 // room than its content needs then scrolls, its content never squeezed below its least size nor
 // cut; a control that takes the focus by a key or a step of the window is scrolled into view,
 // one clicked leaves the content where it is. Keys the scroll area would take

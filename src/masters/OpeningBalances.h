@@ -70,8 +70,8 @@ struct OpeningSaveRow {
 };
 // An opening balance is never negative: its side (Dr. or Cr.) gives its sign. Throws MasterRefusal
 // "Opening Balance of <account> can't be negative (<column> <amount>). Nothing has been saved." for
-// an amount below zero on paise. The opening-balance editor's cells and the account master's
-// opening balance box are both checked by it.
+// an amount below zero on paise. The opening-balance editor's cells are checked by it (the account
+// master's opening balance box refuses a negative as every amount box does, at the box).
 void CheckOpeningAmountSign(const QString& accountName, const QString& column, Amount amount);
 
 // The save rule of one row: a debit amount saves a debit, a credit amount a credit, both zero (or

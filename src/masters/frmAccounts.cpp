@@ -12,7 +12,6 @@
 #include "masters/AccountStore.h"
 #include "masters/Groups.h"
 #include "masters/GroupTree.h"
-#include "masters/OpeningBalances.h"
 #include "masters/frmAccountsGroup.h"
 #include "platform/Db.h"
 #include "platform/Format.h"
@@ -34,6 +33,8 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
+#include <algorithm>
+#include <cmath>
 #include <QTableWidget>
 #include <QTimer>
 #include <QTreeView>
@@ -250,7 +251,7 @@ void frmAccounts::markEntryClean() { m_cleanEntry = entrySnapshot(); }
 void frmAccounts::buildUi() {
     // The Delete button sits in the header strip beside the other buttons, so that the window
     // ends below its entry frame and fits a 1366×768 screen.
-    resize(pxFromTwips(15600), pxFromTwips(9855));
+    resize(pxFromTwips(15600), pxFromTwips(9300));
     lblHeader = named(new QLabel(QStringLiteral("CREATE ACCOUNT"), this), QStringLiteral("lblHeader"));
     QFont hf = lblHeader->font();
     hf.setBold(true);
@@ -268,7 +269,7 @@ void frmAccounts::buildUi() {
 
     fraCreateAccount = named(new QFrame(this), QStringLiteral("fraCreateAccount"));
     fraCreateAccount->setFrameShape(QFrame::StyledPanel);
-    place(fraCreateAccount, 120, 1080, 15345, 8655);
+    place(fraCreateAccount, 120, 840, 15345, 8400);
     QWidget* m = fraCreateAccount;
 
     label(m, QStringLiteral("Account Name"), 240, 285);
@@ -359,7 +360,7 @@ void frmAccounts::buildUi() {
     fraOtherInformation = named(new QFrame(m), QStringLiteral("fraOtherInformation"));
     fraOtherInformation->setFrameShape(QFrame::StyledPanel);
     // Below the band the rate sections take (under the opening balance), so that none covers a box.
-    place(fraOtherInformation, 120, 3660, 14775, 4800);
+    place(fraOtherInformation, 120, 3660, 14775, 4620);
     QWidget* o = fraOtherInformation;
     auto row = [](int r) { return 120 + r * 450; };
     const int aL = 120, aF = 1400, bL = 4550, bF = 6650, cL = 9750, cF = 11250;
@@ -448,7 +449,7 @@ void frmAccounts::buildUi() {
     fraVoucherAdditional = named(new QFrame(m), QStringLiteral("fraVoucherAdditional"));
     fraVoucherAdditional->setFrameShape(QFrame::Box);
     fraVoucherAdditional->setAutoFillBackground(true);
-    place(fraVoucherAdditional, 1200, 3840, 5895, 5675);
+    place(fraVoucherAdditional, 1200, 3660, 5895, 5675);
     label(fraVoucherAdditional, QStringLiteral("ADDITIONAL INFORMATION"), 120, 0, 4000);
     for (int i = 0; i < 10; ++i) {
         lblVA[size_t(i)] = named(new QLabel(QStringLiteral("Additional %1").arg(i + 1), fraVoucherAdditional),
@@ -516,7 +517,9 @@ void frmAccounts::buildUi() {
     for (int c = 1; c < 7; ++c)
         Grid2->setColumnWidth(c, pxFromTwips(widths[c]));
     Grid2->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    Grid2->horizontalHeader()->setStretchLastSection(true);
+    // The action columns keep their widths and the path takes the rest: every column shows whole.
+    Grid2->horizontalHeader()->setStretchLastSection(false);
+    Grid2->horizontalHeader()->setSectionResizeMode(3, QHeaderView::Stretch);
     place(Grid2, 60, 420, 6000, 4080);
     fraAttachements->hide();
 
@@ -626,6 +629,25 @@ void frmAccounts::focusBox(QWidget* w) {
         w->setFocus(Qt::OtherFocusReason);
 }
 
+std::optional<Amount> frmAccounts::readOpeningBalance() {
+    // Unsigned: its side is the Dr./Cr. box's.
+    return readNonNegativeAmountBox(txtOPBal, QStringLiteral("Op. Bal."));
+}
+
+std::optional<double> frmAccounts::readUCardNo() {
+    const QString text = txtUCardNo->text().trimmed();
+    if (text.isEmpty())
+        return 0.0;
+    // the whole text a number, as the account sheet's import reads the column
+    if (const std::optional<double> v = toNumber(text, true); v && std::isfinite(*v))
+        return v;
+    Msg::exclamation(
+        QStringLiteral("U.Card No.: \"%1\" is not a number. Type the card number in digits, for example 1024.").arg(text));
+    focusBox(txtUCardNo);
+    txtUCardNo->selectAll();
+    return std::nullopt;
+}
+
 void frmAccounts::LoadAccountsGroup() {
     cboAccountsGroupName->clear();
     try {
@@ -686,7 +708,8 @@ void frmAccounts::LoadNoOfAdditionalField() {
         if (m_additionalFields != n)
             continue;
         QRect g = fraVoucherAdditional->geometry();
-        g.setHeight(pxFromTwips(kAdditionalHeights[n - 1]));
+        // never past the foot of the entry frame it lies in, so that its border shows
+        g.setHeight(std::min(pxFromTwips(kAdditionalHeights[n - 1]), fraCreateAccount->height() - g.top() - 1));
         fraVoucherAdditional->setGeometry(g);
         for (int i = 0; i < 10; ++i)
             cboVA[size_t(i)]->setVisible(i < n);
@@ -800,9 +823,10 @@ void frmAccounts::Clean() {
         c->setCurrentIndex(-1);
         c->setEditText(QString());
     }
-    lblTotalDrawNo->clear();
     lblBroker->clear();
     lv1Rows->clear();
+    TotAmt();  // the draw panel's count and total follow its emptied list
+    lblTotalDrawNo->clear();
     showPlaceholder();
     Grid2->setRowCount(0);
     cmdAttach->setText(kAttach);
@@ -855,7 +879,7 @@ void frmAccounts::GetAddItems() {
         focusBox(txtDrawAmt1);
         return;
     }
-    const std::optional<Amount> drawAmount = readAmountBox(txtDrawAmt1, QStringLiteral("Amount"));
+    const std::optional<Amount> drawAmount = readNonNegativeAmountBox(txtDrawAmt1, QStringLiteral("Amount"));
     if (!drawAmount)
         return;
     const Amount amount = *drawAmount;
@@ -1045,19 +1069,11 @@ void frmAccounts::cmdAdd_Click() {
     }
 
     // The typed amounts and rates: a text that is no number is refused at its box, nothing is saved.
-    const std::optional<Amount> opBal = readAmountBox(txtOPBal, QStringLiteral("Op. Bal."));
+    const std::optional<Amount> opBal = readOpeningBalance();
     if (!opBal)
         return;
-    try {
-        // the opening-balance editor's rule: Dr. or Cr. gives the sign, the amount has none
-        CheckOpeningAmountSign(txtAccountName->text(), QStringLiteral("Op. Bal."), *opBal);
-    } catch (const MasterRefusal& r) {
-        Msg::exclamation(r.text());
-        focusBox(txtOPBal);
-        txtOPBal->selectAll();
-        return;
-    }
-    const std::optional<double> creditLimit = readAmountBoxAsTyped(txtCreditLimit, QStringLiteral("Credit Limit"));
+    const std::optional<double> creditLimit =
+        readNonNegativeAmountBoxAsTyped(txtCreditLimit, QStringLiteral("Credit Limit"));
     if (!creditLimit)
         return;
     const std::optional<double> halfYearlyDR = readNumberBox(txtHalfYearlyDR, QStringLiteral("Profit Sharing (%)"));
@@ -1066,8 +1082,14 @@ void frmAccounts::cmdAdd_Click() {
     const std::optional<double> annualDR = readRateBox(txtAnnualDR, QStringLiteral("Depriciation %"));
     if (!annualDR)
         return;
-    const std::optional<double> installmentAmt = readAmountBoxAsTyped(txtInstallmentAmt, QStringLiteral("Install. Amt"));
+    // (without the draw layout the box is hidden and holds what is stored: read, not refused there)
+    const std::optional<double> installmentAmt =
+        shown(txtInstallmentAmt) ? readNonNegativeAmountBoxAsTyped(txtInstallmentAmt, QStringLiteral("Install. Amt"))
+                                 : readAmountBoxAsTyped(txtInstallmentAmt, QStringLiteral("Install. Amt"));
     if (!installmentAmt)
+        return;
+    const std::optional<double> uCardNo = readUCardNo();
+    if (!uCardNo)
         return;
 
     AccountRecord rec;
@@ -1104,7 +1126,7 @@ void frmAccounts::cmdAdd_Click() {
     rec.contactPerson = txtContactPerson->text();
     rec.photo = txtPhoto->text();
     rec.annualDR = *annualDR;
-    rec.uCardNo = Val(txtUCardNo->text());
+    rec.uCardNo = *uCardNo;
     rec.drawNos = txtDrawNo->text();
     rec.installmentAmt = *installmentAmt;
     rec.birthday = txtBirthday->text();
@@ -1384,7 +1406,6 @@ void frmAccounts::onEnter(QObject* watched) {
     };
     const Step steps[] = {
         {txtInstallmentAmt, cboAccountsGroupName},
-        {txtOPBal, cboDC},
         {txtAnnualDR, txtAddress},
         {txtHalfYearlyDR, txtAddress},
         {txtAddress, txtAddress2},
@@ -1421,7 +1442,10 @@ void frmAccounts::onEnter(QObject* watched) {
             focusBox(s.to);
             return;
         }
-    if (watched == txtAccountName)
+    if (watched == txtOPBal) {
+        if (readOpeningBalance())
+            focusBox(cboDC);
+    } else if (watched == txtAccountName)
         enterName();
     else if (watched == txtPrintName)
         focusBox(shown(txtDrawNo) ? static_cast<QWidget*>(txtDrawNo) : static_cast<QWidget*>(cboAccountsGroupName));
@@ -1578,11 +1602,24 @@ bool frmAccounts::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void frmAccounts::escape() {
-    // An open list or popup has been closed first by the shared keys.
-    if (fraVoucherAdditional->isVisibleTo(fraCreateAccount))
+    // An open list or popup has been closed first by the shared keys. An open panel closes before
+    // the window, as its own close button closes it, and the entry goes on at the box after it.
+    if (fraVoucherAdditional->isVisibleTo(fraCreateAccount)) {
         fraVoucherAdditional->hide();
-    else
+    } else if (fraRef->isVisibleTo(fraCreateAccount)) {
+        fraRef->hide();
+        clearPendingChange();
+        focusBox(txtInstallmentAmt);
+    } else if (fraAttachements->isVisibleTo(this)) {
+        cmdEdit_Click(6);
+        focusBox(cmdAttach);
+    } else if (fraBroker->isVisibleTo(fraCreateAccount)) {
+        cboBrokerName->hidePopup();
+        fraBroker->hide();
+        focusBox(txtOPBal);
+    } else {
         close();
+    }
 }
 
 void frmAccounts::closeEvent(QCloseEvent* event) {

@@ -211,6 +211,12 @@ private:
     void enterChequePrintingName();
     void enterAdditional(int index);
     void groupFocusOut();
+    // The opening balance as typed, an amount of 0 or more (the side box gives its side); otherwise
+    // its refusal is shown, the text kept and selected, and nullopt comes back. Enter and the save read it.
+    std::optional<Amount> readOpeningBalance();
+    // The U.Card No. as typed: empty reads 0, otherwise the whole text must be a number (it is kept
+    // as one, and a text it cannot hold would be lost); anything else is refused at its box.
+    std::optional<double> readUCardNo();
     void focusBox(QWidget* w);
     bool shown(const QWidget* w) const;
     // What cmdAdd does next; its caption shows it: Idle "&New" (starts a new account), New "&Save",

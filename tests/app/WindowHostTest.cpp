@@ -3,6 +3,7 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -101,6 +102,26 @@ TEST_F(WindowHostTest, ScrollsToAFocusedControlButNotUnderAClick) {
     QApplication::processEvents();
     EXPECT_TRUE(top->hasFocus());
     EXPECT_EQ(bar->value(), before);
+}
+
+// The control a window gives the focus as it is made (its first box) still has it when the
+// hosted window first shows, not the first control of its tab chain.
+TEST_F(WindowHostTest, KeepsTheFocusTheWindowGaveAsItWasMade) {
+    QWidget window;
+    auto* button = new QPushButton(QStringLiteral("Attach"), &window);
+    auto* frame = new QWidget(&window);
+    auto* name = new QLineEdit(frame);
+    button->setGeometry(0, 0, 80, 24);
+    frame->setGeometry(0, 30, 200, 40);
+    name->setGeometry(0, 0, 150, 24);
+    name->setFocus();
+    hostInScrollArea(&window);
+    window.resize(320, 200);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    QApplication::processEvents();
+    EXPECT_EQ(QApplication::focusWidget(), name);
 }
 
 }  // namespace

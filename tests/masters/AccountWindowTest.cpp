@@ -16,6 +16,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -589,6 +590,12 @@ TEST_F(AccountWindowTest, DrawPanel) {
     EXPECT_EQ(memberships[0]["RefID"].toInt(), -3);  // below the two stored ones
     EXPECT_EQ(memberships[1]["RefID"].toInt(), -4);
     EXPECT_EQ(memberships[1]["RefAmount"].toDouble(), 300);
+    // The window emptied for the next account: the panel's count and total are of its empty list.
+    EXPECT_EQ(msg->lastText(), "New Account has been Added.");
+    EXPECT_EQ(w.lv1Rows->rowCount(), 0);
+    EXPECT_EQ(w.lblRefTotal[1]->text(), "0");
+    EXPECT_EQ(w.lblRefTotal[0]->text(), "0");
+    EXPECT_TRUE(w.lblTotalDrawNo->text().isEmpty());
 }
 
 TEST_F(AccountWindowTest, ChangingADrawRowKeepsItsKey) {
@@ -1057,7 +1064,7 @@ TEST_F(AccountWindowTest, TypedAmountsReadAsShownOrAreRefused) {
         {"txtOPBal", "1,e5", nullptr, 0, "Op. Bal.: \"1,e5\" is not an amount."},
         {"txtOPBal", "12A", nullptr, 0, "Op. Bal.: \"12A\" is not an amount."},
         {"txtOPBal", "1.2.3", nullptr, 0, "Op. Bal.: \"1.2.3\" is not an amount."},
-        {"txtOPBal", "-5", nullptr, 0, "Opening Balance of Lender can't be negative (Op. Bal. -5.00)."},
+        {"txtOPBal", "-5", nullptr, 0, "Op. Bal.: \"-5\" is negative. Type an amount of 0 or more."},
         {"txtOPBal", "-0.004", nullptr, 0, "Op. Bal.: \"-0.004\" has more than two decimals."},
         {"txtCreditLimit", "2,500.755", nullptr, 0, "Credit Limit: \"2,500.755\" has more than two decimals."},
         {"txtOPBal", "99,99,99,999.99", "OpBal", 999999999.99, nullptr},
@@ -1067,14 +1074,28 @@ TEST_F(AccountWindowTest, TypedAmountsReadAsShownOrAreRefused) {
          "Credit Limit: \"200000000000000000000\" is too large."},
         {"txtCreditLimit", "1,00,000", "CreditLimit", 100000, nullptr},
         {"txtCreditLimit", "5 000", nullptr, 0, "Credit Limit: \"5 000\" is not an amount."},
+        {"txtCreditLimit", "-300", nullptr, 0, "Credit Limit: \"-300\" is negative. Type an amount of 0 or more."},
+        {"txtInstallmentAmt", "-1,000", nullptr, 0, "Install. Amt: \"-1,000\" is negative. Type an amount of 0 or more."},
+        {"txtInstallmentAmt", "1,250.50", "ON10", 1250.5, nullptr},
+        // The card number is kept as a number: a text it cannot hold is refused, not stored as 0.
+        {"txtUCardNo", "UC-77", nullptr, 0,
+         "U.Card No.: \"UC-77\" is not a number. Type the card number in digits, for example 1024."},
+        {"txtUCardNo", "12AB", nullptr, 0, "U.Card No.: \"12AB\" is not a number."},
+        {"txtUCardNo", "12 34", nullptr, 0, "U.Card No.: \"12 34\" is not a number."},
+        {"txtUCardNo", " 0012345 ", "ON3", 12345, nullptr},
+        {"txtUCardNo", "1,234", "ON3", 1234, nullptr},
+        {"txtUCardNo", "", "ON3", 0, nullptr},
     };
+    exec(CompanyDb, "UPDATE Options SET ON30=1");  // the draw layout: the instalment box shows
+    refreshCompanyOptions();
     AccountRecord r = record("Lender", "CUSTOMERS");
     r.opBal = Amount::fromPaise(90000);
     r.creditLimit = 50;
     const qint64 id = saveAccount(r, {}, {}).id;
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.box) + " '" + c.text + "'");
-        exec(CompanyDb, "UPDATE Account SET OpBal=900, OpBal1=900, DC='D', CreditLimit=50 WHERE AccountID=?", {id});
+        exec(CompanyDb, "UPDATE Account SET OpBal=900, OpBal1=900, DC='D', CreditLimit=50, ON3=7, ON10=40 WHERE AccountID=?",
+             {id});
         frmAccounts w;
         activate(&w);
         w.fillStored(*storedAccountById(id), QString());
@@ -1083,7 +1104,8 @@ TEST_F(AccountWindowTest, TypedAmountsReadAsShownOrAreRefused) {
         box->setText(QString::fromUtf8(c.text));
         msg->clear();
         w.cmdAdd->click();
-        const QVariantMap row = firstRow(CompanyDb, "SELECT OpBal, OpBal1, CreditLimit FROM Account WHERE AccountID=?", {id});
+        const QVariantMap row =
+            firstRow(CompanyDb, "SELECT OpBal, OpBal1, CreditLimit, ON3, ON10 FROM Account WHERE AccountID=?", {id});
         if (c.column) {
             EXPECT_EQ(msg->lastText(), "Account has been Updated.");
             EXPECT_DOUBLE_EQ(row[QString::fromLatin1(c.column)].toDouble(), c.stored);
@@ -1095,14 +1117,17 @@ TEST_F(AccountWindowTest, TypedAmountsReadAsShownOrAreRefused) {
         EXPECT_EQ(w.cmdAdd->text(), "&Update");  // the entry stays open
         EXPECT_EQ(box->text(), QString::fromUtf8(c.text));
         EXPECT_EQ(focused(), box);
+        EXPECT_EQ(box->selectedText(), box->text());
         EXPECT_DOUBLE_EQ(row["OpBal"].toDouble(), 900);
         EXPECT_DOUBLE_EQ(row["OpBal1"].toDouble(), 900);
         EXPECT_DOUBLE_EQ(row["CreditLimit"].toDouble(), 50);
+        EXPECT_DOUBLE_EQ(row["ON3"].toDouble(), 7);
+        EXPECT_DOUBLE_EQ(row["ON10"].toDouble(), 40);
     }
 }
 
-// A negative opening balance is refused whichever side is chosen, as the opening-balance editor
-// refuses it: the side gives the sign. Nothing is stored.
+// A negative opening balance is refused whichever side is chosen, as every amount box refuses a
+// negative where only 0 and more make sense: the side gives the sign. Nothing is stored.
 TEST_F(AccountWindowTest, NegativeOpeningBalanceIsRefused) {
     for (const char* side : {"Dr.", "Cr."}) {
         SCOPED_TRACE(side);
@@ -1117,17 +1142,59 @@ TEST_F(AccountWindowTest, NegativeOpeningBalanceIsRefused) {
         msg->clear();
         w.cmdAdd->click();
         ASSERT_EQ(msg->records().size(), 1u);
-        EXPECT_EQ(msg->lastText(),
-                  "Opening Balance of Minus Five can't be negative (Op. Bal. -5.00). Nothing has been saved.");
+        EXPECT_EQ(msg->lastText(), "Op. Bal.: \"-5\" is negative. Type an amount of 0 or more.");
         EXPECT_EQ(msg->records().back().icon, MsgIcon::Exclamation);
         EXPECT_EQ(focused(), w.txtOPBal);
         EXPECT_EQ(w.txtOPBal->text(), "-5");
+        EXPECT_EQ(w.txtOPBal->selectedText(), "-5");
         EXPECT_EQ(w.cmdAdd->text(), "&Save");
         EXPECT_EQ(count("SELECT count(*) FROM Account WHERE AccountName='Minus Five'"), 0);
     }
 }
 
-// A draw line's amount follows the same rule.
+// Enter in the opening balance box reads it as the save does: a negative, a text that is no
+// amount or a part of a paisa is refused there with its reason, the text kept and selected for
+// typing over, and the focus stays; an amount of 0 or more goes on to the side box.
+TEST_F(AccountWindowTest, OpeningBalanceIsReadAtEnter) {
+    struct Case {
+        const char* typed;
+        const char* refusal;  // nullptr: taken
+    } const cases[] = {
+        {"-500", "Op. Bal.: \"-500\" is negative. Type an amount of 0 or more."},
+        {"-0.50", "Op. Bal.: \"-0.50\" is negative."},
+        {"1,5", "Op. Bal.: \"1,5\" is not an amount."},
+        {"1,005.005", "Op. Bal.: \"1,005.005\" has more than two decimals."},
+        {"1,50,000.50", nullptr},
+        {"0", nullptr},
+        {"", nullptr},
+    };
+    frmAccounts w;
+    activate(&w);
+    w.txtAccountName->setText("Opening Typist");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        w.txtOPBal->setFocus();
+        w.txtOPBal->clear();
+        type(QString::fromLatin1(c.typed));
+        ASSERT_EQ(w.txtOPBal->text(), QString::fromLatin1(c.typed));
+        msg->clear();
+        enter();
+        if (!c.refusal) {
+            EXPECT_TRUE(msg->records().empty()) << msg->texts().join('|').toStdString();
+            EXPECT_TRUE(focusIn(w.cboDC));
+            continue;
+        }
+        ASSERT_EQ(msg->records().size(), 1u);
+        EXPECT_TRUE(msg->lastText().startsWith(QString::fromLatin1(c.refusal))) << msg->lastText().toStdString();
+        EXPECT_EQ(msg->records().back().icon, MsgIcon::Exclamation);
+        EXPECT_EQ(focused(), w.txtOPBal);
+        EXPECT_EQ(w.txtOPBal->text(), QString::fromLatin1(c.typed));
+        EXPECT_EQ(w.txtOPBal->selectedText(), QString::fromLatin1(c.typed));
+    }
+    EXPECT_EQ(count("SELECT count(*) FROM Account WHERE AccountName='Opening Typist'"), 0);
+}
+
+// A draw line's amount follows the same rule, a negative monthly amount refused.
 TEST_F(AccountWindowTest, DrawAmountReadAsShownOrRefused) {
     frmAccounts w;
     activate(&w);
@@ -1138,6 +1205,13 @@ TEST_F(AccountWindowTest, DrawAmountReadAsShownOrRefused) {
     w.GetAddItems();
     EXPECT_TRUE(msg->lastText().startsWith("Amount: \"1,5\" is not an amount.")) << msg->lastText().toStdString();
     EXPECT_EQ(w.lv1Rows->rowCount(), 0);
+    w.txtDrawAmt1->setText("-1,000");
+    msg->clear();
+    w.GetAddItems();
+    EXPECT_EQ(msg->texts(), QStringList{"Amount: \"-1,000\" is negative. Type an amount of 0 or more."});
+    EXPECT_EQ(w.lv1Rows->rowCount(), 0);
+    EXPECT_EQ(focused(), w.txtDrawAmt1);
+    EXPECT_EQ(w.txtDrawAmt1->selectedText(), "-1,000");
     w.txtDrawAmt1->setText("1,50,000");
     w.GetAddItems();
     ASSERT_EQ(w.lv1Rows->rowCount(), 1);
@@ -1226,4 +1300,101 @@ TEST_F(AccountWindowTest, EscWithAnUnsavedAccountAsksFirst) {
     QApplication::processEvents();
     EXPECT_TRUE(msg->records().empty());
     EXPECT_FALSE(w.isVisible());
+}
+
+// Esc with one of the window's panels open (the draw numbers, the attachments, the agent) closes
+// that panel as its own close button does, asks nothing and keeps the account being typed; the
+// entry goes on at the box after the panel. The next Esc is the window's: it asks first.
+TEST_F(AccountWindowTest, EscClosesAnOpenPanelBeforeTheWindow) {
+    exec(CompanyDb, "UPDATE Options SET ON30=1, OT64='Y'");
+    refreshCompanyOptions();
+    newAccount("Agent One", "Broker");
+    struct Case {
+        const char* panel;
+        std::function<QWidget*(frmAccounts&)> open;  // the panel, open
+        std::function<QWidget*(frmAccounts&)> next;  // where the focus goes on
+    } const cases[] = {
+        {"draw numbers",
+         [](frmAccounts& w) {
+             QTest::mouseClick(w.txtDrawNo, Qt::LeftButton);
+             type("12");
+             return static_cast<QWidget*>(w.fraRef);
+         },
+         [](frmAccounts& w) { return static_cast<QWidget*>(w.txtInstallmentAmt); }},
+        {"attachments",
+         [](frmAccounts& w) {
+             QTest::mouseClick(w.cmdAttach, Qt::LeftButton);
+             w.Grid2->setFocus();
+             return static_cast<QWidget*>(w.fraAttachements);
+         },
+         [](frmAccounts& w) { return static_cast<QWidget*>(w.cmdAttach); }},
+        {"agent",
+         [](frmAccounts& w) {
+             w.cboAccountsGroupName->setFocus();
+             QApplication::processEvents();
+             w.cboAccountsGroupName->hidePopup();
+             w.cboAccountsGroupName->setEditText("Sundry Debtors");
+             enter();
+             return static_cast<QWidget*>(w.fraBroker);
+         },
+         [](frmAccounts& w) { return static_cast<QWidget*>(w.txtOPBal); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.panel);
+        frmAccounts w;
+        activate(&w);
+        w.txtAccountName->setText("Panel Walker");
+        QWidget* panel = c.open(w);
+        QApplication::processEvents();
+        ASSERT_TRUE(panel->isVisible());
+        msg->clear();
+        QTest::keyClick(focused(), Qt::Key_Escape);
+        QApplication::processEvents();
+        EXPECT_TRUE(msg->records().empty()) << msg->texts().join('|').toStdString();
+        EXPECT_FALSE(panel->isVisible());
+        ASSERT_TRUE(w.isVisible());
+        EXPECT_EQ(w.txtAccountName->text(), "Panel Walker");
+        EXPECT_TRUE(focusIn(c.next(w)));
+
+        msg->answer(MsgResult::No);
+        QTest::keyClick(focused(), Qt::Key_Escape);
+        QApplication::processEvents();
+        EXPECT_EQ(msg->texts(), QStringList{"Do You Want to Cancel Entry?"});
+        EXPECT_TRUE(w.isVisible());
+    }
+}
+
+// Without the draw layout the instalment box is hidden and holds what is stored: an account
+// stored with a negative instalment (an older save) is saved again as it is, not refused at a box
+// the user cannot see.
+TEST_F(AccountWindowTest, AHiddenInstalmentBoxIsNotRefused) {
+    const qint64 id = newAccount("Old Member");
+    exec(CompanyDb, "UPDATE Account SET ON10=-250 WHERE AccountID=?", {id});
+    frmAccounts w;
+    activate(&w);
+    ASSERT_FALSE(w.txtInstallmentAmt->isVisibleTo(&w));
+    w.fillStored(*storedAccountById(id), QString());
+    w.txtMobile->setText("9800000002");
+    w.cmdAdd->click();
+    EXPECT_EQ(msg->texts(), QStringList{"Account has been Updated."});
+    EXPECT_DOUBLE_EQ(value("SELECT ON10 FROM Account WHERE AccountID=?", {id}).toDouble(), -250);
+}
+
+// The attachment grid's columns fit its width: the action columns ("See", "Go", "Del") show
+// whole, without a scroll along the grid.
+TEST_F(AccountWindowTest, AttachmentColumnsShowWhole) {
+    frmAccounts w;
+    activate(&w);
+    QTest::mouseClick(w.cmdAttach, Qt::LeftButton);
+    QApplication::processEvents();
+    ASSERT_TRUE(w.Grid2->isVisible());
+    const int room = w.Grid2->viewport()->width();
+    for (int c = 1; c < w.Grid2->columnCount(); ++c) {
+        SCOPED_TRACE(w.Grid2->horizontalHeaderItem(c)->text().toStdString());
+        const int left = w.Grid2->columnViewportPosition(c);
+        EXPECT_GE(left, 0);
+        EXPECT_LE(left + w.Grid2->columnWidth(c), room);
+        EXPECT_GE(w.Grid2->columnWidth(c), 30);
+    }
+    EXPECT_EQ(w.Grid2->horizontalScrollBar()->maximum(), 0);
 }

@@ -39,6 +39,7 @@
 #include "app/TypedListModel.h"
 #include "shell/MDIForm1.h"
 #include "support/Fixture.h"
+#include "support/KeyPress.h"
 #include "MainWindowSession.h"
 
 #include <QAction>
@@ -133,6 +134,43 @@ TEST_F(WindowsFitTest, EveryMenuWindowFitsTheWorkArea) {
     EXPECT_GT(opened, 20);
     EXPECT_TRUE(notOpened.isEmpty()) << "no window opened: " << notOpened.join(", ").toStdString();
     EXPECT_TRUE(failures.isEmpty()) << failures.join('\n').toStdString();
+}
+
+// The account window fits the work area of a 1366×768 screen without scroll bars, every panel
+// whole in what it shows (the additional information with all ten fields inside its frame), and
+// opens with the focus in its first box, the account's name, not on a button.
+TEST_F(WindowsFitTest, AccountWindowShowsWholeWithoutScrollBarsAndOpensAtTheName) {
+    exec(db(), "INSERT INTO Additional (MasterType, NoOfFields) VALUES ('Accounts', 10)");
+    ASSERT_TRUE(showActive(w.get()));
+    auto* win = showWindow<frmAccounts>(QStringLiteral("frmAccounts"));
+    QApplication::processEvents();
+    expectAllFit();
+    EXPECT_EQ(QApplication::focusWidget(), win->txtAccountName);
+    auto* scroller = win->findChild<QScrollArea*>("WindowScroller");
+    ASSERT_NE(scroller, nullptr);
+    EXPECT_FALSE(scroller->horizontalScrollBar()->isVisible());
+    EXPECT_FALSE(scroller->verticalScrollBar()->isVisible());
+    const QRect shown = scroller->viewport()->rect();
+    const auto whole = [](QWidget* c, QWidget* in, const QRect& room) {
+        const QRect r(c->mapTo(in, QPoint(0, 0)), c->size());
+        return room.contains(r);
+    };
+    for (QWidget* c : QList<QWidget*>{win->cmdAdd, win->cmdclose, win->imgPhoto, win->txtAuditDt, win->txtMobile,
+                                      win->txtChequePrintingName, win->fraOtherInformation, win->fraCreateAccount})
+        EXPECT_TRUE(whole(c, scroller->viewport(), shown)) << c->objectName().toStdString();
+    win->cmdRef_Click();
+    QApplication::processEvents();
+    EXPECT_TRUE(whole(win->fraRef, scroller->viewport(), shown));
+    EXPECT_TRUE(whole(win->cmdContinue, scroller->viewport(), shown));
+    win->fraRef->hide();
+    win->cmdAttach->click();
+    QApplication::processEvents();
+    EXPECT_TRUE(whole(win->fraAttachements, scroller->viewport(), shown));
+    win->cmdEdit[6]->click();
+    win->fraVoucherAdditional->show();
+    QApplication::processEvents();
+    EXPECT_TRUE(whole(win->fraVoucherAdditional, win->fraCreateAccount, win->fraCreateAccount->rect()));
+    EXPECT_TRUE(whole(win->cboVA[9], scroller->viewport(), shown));
 }
 
 // The entry windows that open from other windows: the account, the case and the old case.
