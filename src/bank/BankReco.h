@@ -35,10 +35,12 @@ QVector<BankRecoBank> bankRecoBanks();
 QVector<TypedRow> loadBankReconciliation(qint64 bankId, const QDate& from, const QDate& to);
 
 // The lines of the bank that earlier years left waiting for clearance, as this year's own file
-// holds them (CarriedBankLine, written by the year change: the closing year's own waiting lines
-// and the lines carried into it that it did not clear, so a line waits over any number of year
-// changes). This year lists them before its own lines, with their own dates, while they wait and in
-// the periods up to the one they were cleared in (a clearing date on or after from). Their amounts
+// holds them (CarriedBankLine, written by the year change: the closing year's own lines waiting at
+// its end and the lines carried into it still waiting then, so a line waits over any number of
+// year changes; one the bank cleared after that end comes with the date the closing year gave it,
+// and a date given here replaces it). This year lists them before its own lines, with their own
+// dates, while they wait and in the periods up to the one they were cleared in (a clearing date on
+// or after from). Their amounts
 // are in the bank's opening balance already: they count only in what waits for clearance. Each row
 // carries kBankRecoCarriedRole and, in BrcId, its carried line's key (CarriedBankLine.LineID).
 // Throws DbError.

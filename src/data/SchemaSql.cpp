@@ -2090,13 +2090,15 @@ CREATE TRIGGER IF NOT EXISTS trBooksChangeClearing AFTER UPDATE OF "OD2" ON "Car
 -- principal and unpaid interest its loan walk ended with, and the day interest runs on from (the
 -- closing year's last day).
 CREATE TABLE IF NOT EXISTS "CarriedLoan" ("PartyID" INTEGER PRIMARY KEY, "Rate" REAL, "Principal" REAL, "Interest" REAL, "InterestFrom" TEXT);
--- The bank lines of earlier years still waiting for clearance, as the reconciliation lists them,
--- with the clearing date given to them in this year (OD2). A line is known across the years by the
--- first day of the year it was written in, its voucher there and its place among that voucher's
--- lines of the bank (OriginStart, VoucherID, AccountID, OriginPlace: a voucher keeps its key for
--- good, where a line's row changes when the voucher is saved again); OriginLine is the row it had
--- then. A line keeps its LineID for as long as it is carried, and a LineID is never given twice.
-CREATE TABLE IF NOT EXISTS "CarriedBankLine" ("LineID" INTEGER PRIMARY KEY, "AccountID" INTEGER, "VoucherID" INTEGER, "EntryDate" TEXT, "TranType" TEXT, "Party" TEXT, "ChequeNo" TEXT, "ChequeDate" TEXT, "Remarks" TEXT, "Amount" REAL, "DC" TEXT, "OD2" TEXT, "OriginStart" TEXT, "OriginLine" INTEGER, "OriginPlace" INTEGER);
+-- The bank lines of earlier years still waiting for clearance at the closing year's end, as the
+-- reconciliation lists them, with the date the bank cleared them on (OD2): the one the closing year
+-- gave a line it carried out after its end (CarriedOD2 keeps it as carried), or one given here in
+-- this year. A line is known across the years by the first day of the year it was written in, its
+-- voucher there and its place among that voucher's lines of the bank (OriginStart, VoucherID,
+-- AccountID, OriginPlace: a voucher keeps its key for good, where a line's row changes when the
+-- voucher is saved again); OriginLine is the row it had then. A line keeps its LineID for as long
+-- as it is carried, and a LineID is never given twice.
+CREATE TABLE IF NOT EXISTS "CarriedBankLine" ("LineID" INTEGER PRIMARY KEY, "AccountID" INTEGER, "VoucherID" INTEGER, "EntryDate" TEXT, "TranType" TEXT, "Party" TEXT, "ChequeNo" TEXT, "ChequeDate" TEXT, "Remarks" TEXT, "Amount" REAL, "DC" TEXT, "OD2" TEXT, "OriginStart" TEXT, "OriginLine" INTEGER, "OriginPlace" INTEGER, "CarriedOD2" TEXT);
 -- The reconciliation reads one bank's carried lines in date order.
 CREATE INDEX IF NOT EXISTS ixCarriedBankLine ON "CarriedBankLine"("AccountID","EntryDate","LineID");
 -- The draw months posted and the winner entries of the earlier years, oldest year first (RowNo

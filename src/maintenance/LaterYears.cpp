@@ -157,7 +157,9 @@ const LyCarriedRows kLyCarriedOut[] = {
       "Date", "OT1", "OT2", "OT4", "DrawNo", "DrawName", "SubType", "ON1", "ON2", "ON3", "ON4", "ON6", "CarriedFrom"},
      {}},
     {"CarriedLoan", "1", {}, {}},
-    {"CarriedBankLine", "1", {}, {"LineID"}},
+    // A bank line's own key, and the clearing date it was carried with (a later year carries the
+    // date it holds, OD2).
+    {"CarriedBankLine", "1", {}, {"LineID", "CarriedOD2"}},
     {"CarriedDrawMonth", "1", {}, {}},
     {"CarriedWinner", "1", {}, {"AccountName"}},
     {"CarriedCase", "1", {}, {"CaseRow", "PartyName"}},

@@ -35,8 +35,8 @@ QVariant booksChangeStamp(const QSqlDatabase& db, const QString& schemaName);
 // db (its carried items and own opening bills, running loans, bank lines waiting, draw months and
 // winners, carried cases and case numbers, draw memberships), as a digest: the same rows give the
 // same digest whatever order or row keys they were written under. The copies of names and groups,
-// which a later year takes from its own accounts, and a carried bank line's own key count for
-// nothing. Throws DbError.
+// which a later year takes from its own accounts, a carried bank line's own key and the clearing
+// date it was carried with (it carries on the one the line holds) count for nothing. Throws DbError.
 QByteArray carriedOutDigest(const QSqlDatabase& db);
 
 // Puts the books' stamp of the year on db back to stamp (as read before a save that wrote those

@@ -28,6 +28,7 @@
 #include <algorithm>
 
 #include <limits>
+#include <tuple>
 
 namespace hv {
 
@@ -36,30 +37,38 @@ namespace {
 // The closing year's file as the second thread's lines file reads it.
 const QString kYcAheadFrom = QStringLiteral("closing");
 
+// A carried bank line's columns as the carry writes them: what it is, where it came from, and last
+// the clearing date it is carried with, twice (OD2, which a date given here replaces, and
+// CarriedOD2, which keeps it as carried: kYcLineCleared and kYcLineCarriedCleared in a row).
 const QString kYcBankLineColumns = QStringLiteral(
     "AccountID, VoucherID, EntryDate, TranType, Party, ChequeNo, ChequeDate, Remarks, Amount, DC, OriginStart, OriginLine, "
-    "OriginPlace");
+    "OriginPlace, OD2, CarriedOD2");
+constexpr int kYcLineCleared = 13, kYcLineCarriedCleared = 14;
 
-// A year's own bank lines still waiting, each bank's in list order (date, then line), bank after
-// bank: the lines of its banks (accounts of Bank Accounts or of a group below it at any depth, by
-// that year's own groups) whose voucher holds no clearing date, up to the highest account carried.
-// A line whose voucher is gone waits, as the year's own reconciliation lists it. The lines'
+// A year's own bank lines still waiting at its end, each bank's in list order (date, then line),
+// bank after bank: the lines of its banks (accounts of Bank Accounts or of a group below it at any
+// depth, by that year's own groups) whose voucher holds no clearing date or one after the year's
+// end (the bank cleared the cheque in the next year: the line is carried with that date), up to
+// the highest account carried. A clearing date is compared as the reconciliation compares it. A
+// line whose voucher is gone waits, as the year's own reconciliation lists it. The lines'
 // OriginStart is the year's first day. Their OriginPlace, their place among their voucher's lines
 // of the bank, is given 0 here and counted after them (ycPlaceOwnLines). Bank after bank, as the
 // account index holds the lines, and only the lines of one bank and day are sorted. The cheque
 // columns come from the few vouchers that hold one, read once, and the cleared vouchers from their
 // own index: no voucher row is looked up line by line. Its values are appended to params.
-QString ycOwnBankLinesSql(const QString& schema, const QDate& start, qint64 bound, QVariantList& params) {
+QString ycOwnBankLinesSql(const QString& schema, const QDate& start, const QDate& end, qint64 bound, QVariantList& params) {
     const QString s = ident(schema);
-    params << isoDate(start);
+    params << isoDate(end) << isoDate(start);
     const QString banks = groupsBelowIdsSql({qint64(AccountGroup::BankAccounts)}, params, schema);
-    params << bound;
+    params << isoDate(end) << bound;
     return QStringLiteral("WITH Cheque AS MATERIALIZED (SELECT VoucherID, ChequeNo, ChequeDate FROM %1.Voucher WHERE "
-                          "ChequeNo IS NOT NULL OR ChequeDate IS NOT NULL) "
+                          "ChequeNo IS NOT NULL OR ChequeDate IS NOT NULL), "
+                          "Late AS MATERIALIZED (SELECT VoucherID, OD2 FROM %1.Voucher WHERE OD2 IS NOT NULL AND OD2 > ?) "
                           "SELECT L.AccountID, L.VoucherID, L.EntryDate, L.TranType, L.OT5, C.ChequeNo, C.ChequeDate, "
-                          "L.OM6, L.Amount, L.DC, ?, L.rowid, 0 FROM %1.Ledger L LEFT JOIN Cheque C ON C.VoucherID = "
-                          "L.VoucherID WHERE L.AccountID IN (SELECT AccountID FROM %1.Account WHERE AccountsGroupID IN "
-                          "(%2)) AND L.VoucherID NOT IN (SELECT VoucherID FROM %1.Voucher WHERE OD2 IS NOT NULL) AND "
+                          "L.OM6, L.Amount, L.DC, ?, L.rowid, 0, K.OD2, K.OD2 FROM %1.Ledger L LEFT JOIN Cheque C ON "
+                          "C.VoucherID = L.VoucherID LEFT JOIN Late K ON K.VoucherID = L.VoucherID WHERE L.AccountID IN "
+                          "(SELECT AccountID FROM %1.Account WHERE AccountsGroupID IN (%2)) AND L.VoucherID NOT IN "
+                          "(SELECT VoucherID FROM %1.Voucher WHERE OD2 IS NOT NULL AND OD2 <= ?) AND "
                           "L.AccountID <= ? ORDER BY L.AccountID, L.EntryDate, L.rowid")
         .arg(s, banks);
 }
@@ -78,7 +87,7 @@ struct YcOwnLine {
 // The place of each line among its voucher's lines of the bank, by their rows in their year (0 for
 // the first; a voucher keeps its key for good, where a line's row changes at every save of the
 // voucher), in the order of lines. Every line of a voucher and bank is among the lines, or none
-// is (the lines taken are those of a bank whose voucher holds no clearing date), so the places are
+// is (the lines taken are those of a bank whose voucher was not cleared by the year's end), so the places are
 // counted among the lines themselves, keys compared as SQLite compares them (a number by its
 // value, a text by its bytes, never a number with a text).
 std::vector<qint64> ycOwnLinePlaces(std::vector<YcOwnLine> lines) {
@@ -138,21 +147,34 @@ void ycPlaceOwnLines(const QSqlDatabase& db, const QString& schema, qint64 after
 // Appends the year's own bank lines (ycOwnBankLinesSql, of the year in schema from) to
 // into.CarriedBankLine, with their places.
 void ycInsertOwnBankLines(const QSqlDatabase& db, const QString& into, const QString& from, const QDate& fromStart,
-                          qint64 bound) {
+                          const QDate& fromEnd, qint64 bound) {
     const qint64 last =
         scalar(db, QStringLiteral("SELECT IFNULL(MAX(LineID), 0) FROM %1.CarriedBankLine").arg(ident(into))).toLongLong();
     QVariantList ownParams;
-    const QString own = ycOwnBankLinesSql(from, fromStart, bound, ownParams);
+    const QString own = ycOwnBankLinesSql(from, fromStart, fromEnd, bound, ownParams);
     exec(db, QStringLiteral("INSERT INTO %1.CarriedBankLine (%2) ").arg(ident(into), kYcBankLineColumns) + own, ownParams);
     ycPlaceOwnLines(db, into, last);
 }
 
-// The lines a year holds as carried into it and did not clear, bank after bank, each in list order
-// (its CarriedBankLine index).
+// Whether a line with a clearing date (OD2 as stored, read into a row of kYcBankLineColumns) still
+// waits at a year's end (isoEnd): none, or one after the end, compared as ycOwnBankLinesSql and
+// ycStoredBankLinesSql compare it in SQL (a number before any text, a blob after it).
+bool ycWaitsAtEnd(const QVariant& cleared, const QString& isoEnd) {
+    if (cleared.isNull())
+        return true;
+    if (cleared.typeId() == QMetaType::QString)
+        return cleared.toString() > isoEnd;
+    return cleared.typeId() == QMetaType::QByteArray;
+}
+
+// The lines a year holds as carried into it that still wait at its end (no clearing date, or one
+// after the end), bank after bank, each in list order (its CarriedBankLine index), carried with
+// the clearing date they hold there. Its parameters: the year's end, the highest account carried.
 QString ycStoredBankLinesSql(const QString& schema) {
-    return QStringLiteral("SELECT %1 FROM %2.CarriedBankLine WHERE OD2 IS NULL AND AccountID <= ? "
-                          "ORDER BY AccountID, EntryDate, LineID")
-        .arg(kYcBankLineColumns, ident(schema));
+    return QStringLiteral("SELECT AccountID, VoucherID, EntryDate, TranType, Party, ChequeNo, ChequeDate, Remarks, Amount, "
+                          "DC, OriginStart, OriginLine, OriginPlace, OD2, OD2 FROM %1.CarriedBankLine WHERE (OD2 IS NULL "
+                          "OR OD2 > ?) AND AccountID <= ? ORDER BY AccountID, EntryDate, LineID")
+        .arg(ident(schema));
 }
 const QString kYcDrawMonthColumns = QStringLiteral("YearText, VoucherID, EntryDate, VchNo");
 QString ycOwnDrawMonthsSql(const QString& schema) {
@@ -208,8 +230,9 @@ constexpr qint64 kYcNoBound = std::numeric_limits<qint64>::max();
 
 YcRows ycCarriedOut(const QSqlDatabase& db, int depth);
 
-// What was carried into a year made before the carried tables: what its previous year carries out,
-// less the carried lines it cleared (its CarriedClearing, by the voucher's key in that year).
+// What was carried into a year made before the carried tables and still waits at its end: what its
+// previous year carries out, less the carried lines it cleared (its CarriedClearing, by the
+// voucher's key in that year) and those carried with a clearing date up to its end.
 YcRows ycLegacyCarriedInto(const QSqlDatabase& db, int depth) {
     YcRows in;
     if (depth >= kEarlierYearsFollowed)
@@ -228,17 +251,19 @@ YcRows ycLegacyCarriedInto(const QSqlDatabase& db, int depth) {
         }
         in = ycCarriedOut(previous.db(), depth + 1);
         const QString previousStart = isoDate(previous.start());
+        QSet<qint64> cleared;
         if (tableIn(db, QStringLiteral("main"), QStringLiteral("CarriedClearing"))) {
-            QSet<qint64> cleared;
             QSqlQuery c = exec(db, QStringLiteral("SELECT VoucherID FROM CarriedClearing WHERE OD2 IS NOT NULL"));
             while (c.next())
                 cleared.insert(c.value(0).toLongLong());
-            QVector<QVariantList> waiting;
-            for (const QVariantList& r : in.bankLines)
-                if (!(r.at(10).toString() == previousStart && cleared.contains(r.at(1).toLongLong())))
-                    waiting << r;
-            in.bankLines = waiting;
         }
+        const QString end = isoDate(financialYearOf(db).second);
+        QVector<QVariantList> waiting;
+        for (const QVariantList& r : in.bankLines)
+            if (!(r.at(10).toString() == previousStart && cleared.contains(r.at(1).toLongLong())) &&
+                ycWaitsAtEnd(r.at(kYcLineCleared), end))
+                waiting << r;
+        in.bankLines = waiting;
     } catch (const std::exception&) {
         // An earlier file that cannot be read gives nothing, and says so.
         YcRows none;
@@ -257,14 +282,14 @@ YcRows ycCarriedOut(const QSqlDatabase& db, int depth) {
         // A carry that could not read an earlier year gives what it holds, and says so.
         out.missing = carryMissingFolder(db);
         out.complete = out.missing.isEmpty();
-        out.bankLines = ycRead(db, ycStoredBankLinesSql(QStringLiteral("main")), {kYcNoBound});
+        out.bankLines = ycRead(db, ycStoredBankLinesSql(QStringLiteral("main")), {isoDate(end), kYcNoBound});
         out.drawMonths = ycRead(db, QStringLiteral("SELECT %1 FROM CarriedDrawMonth ORDER BY RowNo").arg(kYcDrawMonthColumns), {});
         out.winners = ycRead(db, ycStoredWinnersSql(db, QStringLiteral("main")), {});
     } else {
         out = ycLegacyCarriedInto(db, depth);
     }
     QVariantList ownParams;
-    const QString own = ycOwnBankLinesSql(QStringLiteral("main"), start, kYcNoBound, ownParams);
+    const QString own = ycOwnBankLinesSql(QStringLiteral("main"), start, end, kYcNoBound, ownParams);
     QVector<QVariantList> ownLines = ycRead(db, own, ownParams);
     {
         // Columns as kYcBankLineColumns: the bank, the voucher, ... the row and the place last.
@@ -316,25 +341,26 @@ void ycInsertRows(const QSqlDatabase& db, const QString& table, const QString& c
     }
 }
 
-// The bank lines the year in schema from of db (its first day fromStart) carries out, for the
-// accounts up to bound, appended to into.CarriedBankLine in list order: the lines carried into
-// that year that it did not clear (its own record of them, or legacy for a year made before it),
-// then its own lines waiting.
+// The bank lines the year in schema from of db (its first and last days fromStart, fromEnd)
+// carries out, for the accounts up to bound, appended to into.CarriedBankLine in list order: the
+// lines carried into that year that still wait at its end (its own record of them, or legacy for a
+// year made before it), then its own lines waiting; each with the clearing date after that end it
+// holds there, if any.
 void ycAppendBankLines(const QSqlDatabase& db, const QString& into, const QString& from, const QDate& fromStart,
-                       bool stored, const QVector<QVariantList>& legacy, qint64 bound) {
+                       const QDate& fromEnd, bool stored, const QVector<QVariantList>& legacy, qint64 bound) {
     const QString insert = QStringLiteral("INSERT INTO %1.CarriedBankLine (%2) ").arg(ident(into), kYcBankLineColumns);
     if (stored)
-        exec(db, insert + ycStoredBankLinesSql(from), {bound});
+        exec(db, insert + ycStoredBankLinesSql(from), {isoDate(fromEnd), bound});
     else
         ycInsertRows(db, QStringLiteral("CarriedBankLine"), kYcBankLineColumns, legacy, 0, bound, into);
-    ycInsertOwnBankLines(db, into, from, fromStart, bound);
+    ycInsertOwnBankLines(db, into, from, fromStart, fromEnd, bound);
 }
 
 // What a year carries out that is read from its file alone, on a connection of its own (only
 // read): its running loans, and what was carried into a year made before the carried tables.
 struct YcFromFile {
     bool stored = false;  // the year holds its own record of what was carried into it
-    QDate start;
+    QDate start, end;
     YcRows legacy;
     QHash<qint64, CarriedLoan> loans;
 };
@@ -342,7 +368,7 @@ struct YcFromFile {
 YcFromFile ycReadFrom(const QSqlDatabase& from) {
     YcFromFile out;
     out.stored = hasYearCarry(from);
-    out.start = financialYearOf(from).first;
+    std::tie(out.start, out.end) = financialYearOf(from);
     if (!out.stored)
         out.legacy = ycLegacyCarriedInto(from, 1);
     out.loans = carriedLoansOutOf(from);
@@ -390,7 +416,8 @@ YearCarryAhead readYearCarryAhead(const QSqlDatabase& from, const QString& fromF
         exec(lines, QStringLiteral("PRAGMA %1.cache_size = -8192").arg(kYcAheadFrom));
         // Statement by statement: a transaction of the program's would ask for the closing year's
         // write lock too, which the year change holds.
-        ycAppendBankLines(lines, QStringLiteral("main"), kYcAheadFrom, read.start, read.stored, read.legacy.bankLines, bound);
+        ycAppendBankLines(lines, QStringLiteral("main"), kYcAheadFrom, read.start, read.end, read.stored,
+                          read.legacy.bankLines, bound);
         exec(lines, QStringLiteral("DETACH DATABASE %1").arg(kYcAheadFrom));
     } catch (...) {
         Db::close(conn);
@@ -406,18 +433,25 @@ namespace {
 
 // A carried bank line as the carry names it: its key here, what it is (the bank, side, amount,
 // cheque number and date, and party of its voucher's line in the year it came from), its place
-// among that voucher's lines of the bank, its row there, and the clearing date given here.
+// among that voucher's lines of the bank, its row there, its clearing date here and the one it was
+// carried with.
 struct YcLine {
     qint64 lineId = 0;
     QString cheque;  // the year's first day, voucher, bank, side, paise, cheque number and date
     QString party;
     QVariant place;  // null for a line carried by an older version (named by its row then)
     qint64 line = 0;
-    QVariant cleared;
+    QVariant cleared, carriedCleared;
+    // The clearing date was given here: it is not the one the line was carried with.
+    bool clearedHere() const {
+        return cleared.isNull() != carriedCleared.isNull() ||
+               (!cleared.isNull() && cleared.toString() != carriedCleared.toString());
+    }
 };
 
 const QString kYcLineWhatColumns = QStringLiteral(
-    "LineID, OriginStart, VoucherID, AccountID, DC, Amount, ChequeNo, ChequeDate, Party, OriginPlace, OriginLine, OD2");
+    "LineID, OriginStart, VoucherID, AccountID, DC, Amount, ChequeNo, ChequeDate, Party, OriginPlace, OriginLine, OD2, "
+    "CarriedOD2");
 
 QVector<YcLine> ycLines(const QSqlDatabase& db) {
     QVector<YcLine> out;
@@ -435,6 +469,7 @@ QVector<YcLine> ycLines(const QSqlDatabase& db) {
         l.place = r.value(9);
         l.line = r.integer(10);
         l.cleared = r.value(11);
+        l.carriedCleared = r.value(12);
         out.push_back(l);
     }
     return out;
@@ -452,9 +487,12 @@ bool ycPlacedBefore(const YcLine& a, const YcLine& b) {
     return a.lineId < b.lineId;
 }
 
-// Gives each line just written the LineID and clearing date it had when it was carried before, and
-// each line new to the carry a LineID never given before (above every key the mark or a line held):
-// a reconciliation list loaded before finds its lines under their keys, or none at all. A line is
+// Gives each line just written the LineID it had when it was carried before, and each line new to
+// the carry a LineID never given before (above every key the mark or a line held): a reconciliation
+// list loaded before finds its lines under their keys, or none at all. A line carried before keeps
+// the clearing date given here (one that is not the date it was carried with); otherwise it takes
+// the date it is carried with now, so that a date the closing year gave or changed since comes in
+// (none: it waits). A line is
 // found again by what it is (ycLines), never by its place alone: a voucher of the year it came
 // from saved again with its bank lines in another order, or one of them removed, leaves each
 // cheque its own key and date. Its party tells lines apart first; a line whose party alone
@@ -525,7 +563,9 @@ void ycKeepLineKeys(const QSqlDatabase& db, const QVector<YcLine>& kept) {
     SqlRows set(db, QStringLiteral("UPDATE main.CarriedBankLine SET LineID = ?, OD2 = ? WHERE LineID = ?"));
     for (int w = 0; w < written.size(); ++w) {
         const int k = match.at(w);
-        set.restartWith({k >= 0 ? kept.at(k).lineId : ++next, k >= 0 ? kept.at(k).cleared : QVariant(), -written.at(w).lineId});
+        const bool keepDate = k >= 0 && kept.at(k).clearedHere();
+        set.restartWith({k >= 0 ? kept.at(k).lineId : ++next, keepDate ? kept.at(k).cleared : written.at(w).cleared,
+                         -written.at(w).lineId});
         set.next();
     }
     markIssuedKey(db, mark, next);
@@ -609,13 +649,13 @@ YearCarryCounts writeYearCarry(const QSqlDatabase& db, const QString& fromSchema
     exec(db, QStringLiteral("DELETE FROM main.CarriedBankLine"));
     if (keepEarlier) {
         exec(db, QStringLiteral("INSERT INTO main.CarriedBankLine (%1) SELECT %1 FROM temp.hvEarlierLine").arg(kYcBankLineColumns));
-        ycInsertOwnBankLines(db, QStringLiteral("main"), fromSchema, start, bound);
+        ycInsertOwnBankLines(db, QStringLiteral("main"), fromSchema, start, end, bound);
     } else if (readAhead) {
         // The lines as they were written there, row for row (SQLite copies a whole table's rows
         // into an empty one of the same declaration without reading them column by column).
         exec(db, QStringLiteral("INSERT INTO main.CarriedBankLine SELECT * FROM %1.CarriedBankLine").arg(ident(ahead->linesSchema)));
     } else {
-        ycAppendBankLines(db, QStringLiteral("main"), fromSchema, start, stored, legacy.bankLines, bound);
+        ycAppendBankLines(db, QStringLiteral("main"), fromSchema, start, end, stored, legacy.bankLines, bound);
     }
     ycKeepLineKeys(db, keptLines);
 

@@ -57,9 +57,13 @@ YearCarryAhead readYearCarryAhead(const QSqlDatabase& from, const QString& fromF
 // schema fromSchema of db (its file fromFile, in fromFolder) carries out into the year after it,
 // for the accounts up to bound:
 // - each running loan its loan walk ends with principal or interest owed (carriedLoansOutOf);
-// - every line of a bank (an account of Bank Accounts) whose voucher holds no clearing date, and
-//   every line carried into that year that it did not clear: a line waits over any number of year
-//   changes. A clearing date this year gave to a line carried before is kept;
+// - every line of a bank (an account of Bank Accounts) still waiting at that year's end, and every
+//   line carried into that year still waiting then: a line waits over any number of year changes.
+//   A line waits at the end while it holds no clearing date or one after the end (the bank cleared
+//   the cheque after the year's end and that year's reconciliation was given the date): it is
+//   carried with that date, so that this year counts it waiting until that day. A clearing date
+//   this year gave a line carried before (one that is not the date it was carried with) is kept;
+//   a line carried before with the date it came with takes the one it comes with now;
 // - the draw months and winner entries carried into that year, then its own.
 // A year made before these tables takes what was carried into it from its own previous year's
 // file. An earlier year that cannot be read is not taken as empty: a year that held a carry keeps

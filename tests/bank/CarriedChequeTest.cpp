@@ -13,12 +13,15 @@
 #include "entries/VoucherPosting.h"
 #include "maintenance/YearChange.h"
 #include "masters/frmOpeningBalances.h"
+#include "platform/Format.h"
+#include "support/PreviousYearUpdate.h"
 #include "support/ScriptedMsg.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QCryptographicHash>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPointer>
 #include <QTest>
@@ -242,6 +245,117 @@ TEST_F(CarriedChequeTest, ACarriedChequeClearedAfterThePeriodWaitsInItsStatement
     EXPECT_TRUE(msg.records().empty());
 }
 
+// A cheque of the closing year that the bank cleared after that year's end, its date given in the
+// closing year's own reconciliation, is carried with that date: the new year's statement as on any
+// day before it counts the cheque waiting, as on that day and after cleared, and a period starting
+// after it lists it no more. A date given here replaces it.
+TEST_F(CarriedChequeTest, AChequeClearedAfterTheYearsEndWaitsInTheNewYearUntilItsDay) {
+    const qint64 late = at("Cheque Issued", 2000, QDate(2025, 3, 25), "654400");
+    clear(late, "2025-04-05");
+    twoYears();
+    EXPECT_EQ(rows(db(), "SELECT VoucherID, OD2 FROM CarriedBankLine WHERE OD2 IS NOT NULL"),
+              (QVector<QVariantMap>{{{"VoucherID", late}, {"OD2", "2025-04-05"}}}));
+    ScriptedMsg msg;
+    QPointer<frmBankReconciliation> w = ShowBankReconciliation();
+    ASSERT_TRUE(showActive(w));
+    const auto clearDates = [&w] {
+        QStringList out;
+        for (int r = 0; r < w->GridRows->rowCount(); ++r)
+            out << w->GridRows->cellText(r, BrcClearDt);
+        return out;
+    };
+    struct Case {
+        QDate from, to;
+        QStringList cleared;    // the listed rows' clearing dates
+        QStringList statement;  // txtV1, txtV2, txtX1 .. txtX4
+    };
+    // 45,000 in the books: 47,000 less the late cheque. At the bank 50,000 while both cheques
+    // wait, 48,000 once the late one cleared on 05-04.
+    const QStringList both{"0.00", "0.00", "45000.00", "0.00", "5000.00", "50000.00"};
+    const QStringList one{"0.00", "0.00", "45000.00", "0.00", "3000.00", "48000.00"};
+    const Case cases[] = {
+        {{2025, 4, 1}, {2025, 4, 1}, {"", "05-04-2025"}, both},
+        {{2025, 4, 1}, {2025, 4, 4}, {"", "05-04-2025"}, both},
+        {{2025, 4, 1}, {2025, 4, 5}, {"", "05-04-2025"}, one},
+        {{2025, 4, 5}, {2025, 4, 30}, {"", "05-04-2025"}, one},
+        {{2025, 4, 6}, {2025, 4, 30}, {""}, one},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE((formatDate(c.from) + " To " + formatDate(c.to)).toStdString());
+        list(w, c.from, c.to);
+        EXPECT_EQ(clearDates(), c.cleared);
+        EXPECT_EQ(statement(w), c.statement);
+    }
+    // Cleared here on 07-04 instead: as on 05-04 it waits.
+    list(w, QDate(2025, 4, 1), QDate(2025, 4, 5));
+    typeRecoClearDate(w, 1, "07-04-2025");
+    EXPECT_EQ(clearDates(), (QStringList{"", "07-04-2025"}));
+    EXPECT_EQ(statement(w), both);
+    list(w, QDate(2025, 4, 1), QDate(2025, 4, 7));
+    EXPECT_EQ(statement(w), one);
+    EXPECT_TRUE(msg.records().empty()) << msg.lastText().toStdString();
+}
+
+// Over two year changes a cheque cleared after its year's end goes on while its date lies after
+// the end of the year it is carried out of: cleared in the second year's April it stays behind
+// there; cleared a year later it waits the whole second year and the third year's first days. A
+// date changed in the first year reaches the third through the update of each year in turn, also
+// when the second year was made by an older version and holds no carried tables.
+TEST_F(CarriedChequeTest, ALateClearingDateTravelsOverTwoYearChanges) {
+    clear(at("Cheque Issued", 2000, QDate(2025, 3, 25), "201"), "2025-04-05");
+    const qint64 yearLate = at("Cheque Issued", 1500, QDate(2025, 3, 26), "202");
+    clear(yearLate, "2026-04-10");
+    const QString first = QFileInfo(twoYears()).absolutePath();
+    const QString second = login().CompanyFolder;
+    const auto waitingOn = [](const QDate& day) {
+        const QDate start = login().FyStart;
+        return bankRecoSums(kBkState, start, day).waitingIssued.format00();
+    };
+    // The cheques carried: "cheque no. clearing date".
+    const auto carried = [this] {
+        QStringList out;
+        for (const QVariantMap& r : rows(db(), "SELECT ChequeNo, IFNULL(OD2, '-') AS OD2 FROM CarriedBankLine WHERE "
+                                               "AccountID = ? ORDER BY ChequeNo",
+                                         {kBkState}))
+            out << r.value("ChequeNo").toString() + " " + r.value("OD2").toString();
+        return out;
+    };
+    EXPECT_EQ(carried(), (QStringList{"201 2025-04-05", "202 2026-04-10", "654321 -"}));
+    EXPECT_EQ(waitingOn(QDate(2025, 4, 4)), "6500.00");
+    EXPECT_EQ(waitingOn(QDate(2026, 3, 31)), "4500.00");
+    const QString third = changeYearAndLogIn(QDate(2026, 4, 1), QDate(2027, 3, 31));
+    EXPECT_EQ(carried(), (QStringList{"202 2026-04-10", "654321 -"}));
+    EXPECT_EQ(waitingOn(QDate(2026, 4, 9)), "4500.00");
+    EXPECT_EQ(waitingOn(QDate(2026, 4, 10)), "3000.00");
+
+    // The first year dates the cheque 12-04-2026 instead; the second year's update, then the
+    // third's, bring it.
+    openYearAndLogIn(first);
+    storeClearingDate(yearLate, QDate(2025, 3, 26), QDate(2026, 4, 10), QDate(2026, 4, 12));
+    openYearAndLogIn(second);
+    EXPECT_TRUE(updateAndSave(*msg).contains("Bank lines waiting for clearance: 1 brought or changed, 0 no longer carried."))
+        << msg->lastText().toStdString();
+    EXPECT_EQ(carried(), (QStringList{"201 2025-04-05", "202 2026-04-12", "654321 -"}));
+    openYearAndLogIn(third);
+    const qint64 key = scalar(db(), "SELECT LineID FROM CarriedBankLine WHERE ChequeNo = '202'").toLongLong();
+    EXPECT_TRUE(updateAndSave(*msg).contains("Bank lines waiting for clearance: 1 brought or changed, 0 no longer carried."))
+        << msg->lastText().toStdString();
+    EXPECT_EQ(carried(), (QStringList{"202 2026-04-12", "654321 -"}));
+    EXPECT_EQ(scalar(db(), "SELECT LineID FROM CarriedBankLine WHERE ChequeNo = '202'").toLongLong(), key);
+    EXPECT_EQ(waitingOn(QDate(2026, 4, 11)), "4500.00");
+    EXPECT_EQ(waitingOn(QDate(2026, 4, 12)), "3000.00");
+
+    // The second year as an older version left it, without the carried tables: the third year's
+    // update reads the first year through it and carries the same.
+    openYearAndLogIn(second);
+    for (const char* t : {"YearCarry", "CarriedLoan", "CarriedBankLine", "CarriedDrawMonth", "CarriedWinner"})
+        exec(db(), QStringLiteral("DELETE FROM %1").arg(t));
+    openYearAndLogIn(third);
+    updateAndSave(*msg);
+    EXPECT_EQ(carried(), (QStringList{"202 2026-04-12", "654321 -"}));
+    EXPECT_EQ(scalar(db(), "SELECT LineID FROM CarriedBankLine WHERE ChequeNo = '202'").toLongLong(), key);
+}
+
 // The reconciliation read a page at a time, the carried lines first: the pages in turn, and a page
 // asked out of turn, give the whole list, no line missing or repeated.
 TEST_F(CarriedChequeTest, ThePagesAfterTheCarriedLinesGiveTheWholeList) {
@@ -358,6 +472,43 @@ TEST_P(CarriedClearingKept, TheChequesClearedHereStayClearedAndOnlyTheWaitingOne
         const QString folder = login().CompanyFolder;  // the login is left before the folder is opened
         openYearAndLogIn(folder);
         EXPECT_EQ(carriedListed(), clearedHere);
+        break;
+    }
+    case CcRewrite::NextYear:
+        changeYearAndLogIn(QDate(2026, 4, 1), QDate(2027, 3, 31));
+        EXPECT_EQ(carriedListed(), (QStringList{"654323|", "waiting 800.00"}));
+        break;
+    }
+}
+
+// A cheque the closing year cleared after its end, on 06-04, keeps that date wherever the carry is
+// written again, beside one cleared here on 05-04 and one still waiting; the next year carries
+// neither cleared one.
+TEST_P(CarriedClearingKept, AChequeClearedThereAfterTheYearsEndKeepsThatDate) {
+    clear(at("Cheque Issued", 1200, QDate(2025, 3, 22), "654322"), "2025-04-06");
+    at("Cheque Issued", 800, QDate(2025, 3, 23), "654323");
+    twoYears();
+    const QStringList listed{"654321|05-04-2025", "654322|06-04-2025", "654323|", "waiting 800.00"};
+    ScriptedMsg msg;
+    if (GetParam() == CcRewrite::OlderVersion) {
+        exec(db(), "INSERT INTO CarriedClearing (VoucherID, OD2) VALUES (?, '2025-04-05')", {cheque});
+        for (const char* t : {"YearCarry", "CarriedLoan", "CarriedBankLine", "CarriedDrawMonth", "CarriedWinner"})
+            exec(db(), QStringLiteral("DELETE FROM %1").arg(t));
+    } else {
+        storeCarriedClearingDate(scalar(db(), "SELECT LineID FROM CarriedBankLine WHERE VoucherID = ?", {cheque}).toLongLong(),
+                                 {}, QDate(2025, 4, 5));
+        ASSERT_EQ(carriedListed(), listed);
+    }
+    switch (GetParam()) {
+    case CcRewrite::Update:
+        EXPECT_TRUE(updateAndSave(msg).contains("Bank lines waiting for clearance: 0 brought or changed, 0 no longer carried."))
+            << msg.texts().join("\n").toStdString();
+        EXPECT_EQ(carriedListed(), listed);
+        break;
+    case CcRewrite::OlderVersion: {
+        const QString folder = login().CompanyFolder;
+        openYearAndLogIn(folder);
+        EXPECT_EQ(carriedListed(), listed);
         break;
     }
     case CcRewrite::NextYear:

@@ -12,6 +12,7 @@
 #include "entries/VoucherPosting.h"
 #include "maintenance/YearCarry.h"
 #include "maintenance/YearChange.h"
+#include "platform/Format.h"
 #include "support/PreviousYearUpdate.h"
 #include "support/ScriptedMsg.h"
 
@@ -348,6 +349,81 @@ TEST_F(CarriedLineKeyTest, ACarriedLinesKeyIsNeverGivenAgainOverUpdatesInARow) {
             given << key;
         }
     }
+}
+
+// A clearing date after the year's end given in the closed year to one of its cheques after the
+// year change reaches the new year through the update, under the cheque's key, and so does a date
+// changed there later; a date given here stays over one changed there, and a date within the
+// closed year ends the carry. Cheque 111 keeps the date given here throughout.
+TEST_F(CarriedLineKeyTest, AClearingDateAfterTheYearsEndGivenInTheClosedYearComesWithTheUpdate) {
+    const qint64 late = cheque(2000, QDate(2025, 3, 25), "222");
+    twoYears();
+    const qint64 line222 = lineOf("222");
+    // The closed year's reconciliation dates cheque 222 (none: takes its date away).
+    const auto clearThere = [&](const QDate& date) {
+        openYearAndLogIn(closing);
+        const QDate loaded = dateFromIso(scalar(db(), "SELECT OD2 FROM Voucher WHERE VoucherID = ?", {late}));
+        storeClearingDate(late, QDate(2025, 3, 25), loaded, date);
+        openYearAndLogIn(next);
+    };
+    // What waits of the State Bank's cheques as on a day of April.
+    const auto waitingOn = [](int day) {
+        return bankRecoSums(kBkState, QDate(2025, 4, 1), QDate(2025, 4, day)).waitingIssued.format00();
+    };
+    const auto told = [this] {
+        const QString text = updateAndSave(*msg);
+        const qsizetype at = text.indexOf("Bank lines waiting for clearance:");
+        return at < 0 ? text : text.mid(at, text.indexOf('\r', at) - at);
+    };
+    EXPECT_EQ(carried(), (QStringList{"111 3000.00 2025-04-05", "222 2000.00 -"}));
+    EXPECT_EQ(waitingOn(30), "2000.00");
+
+    clearThere(QDate(2025, 4, 6));
+    EXPECT_EQ(waitingOn(30), "2000.00");  // not before the update
+    EXPECT_EQ(told(), "Bank lines waiting for clearance: 1 brought or changed, 0 no longer carried.");
+    EXPECT_EQ(carried(), (QStringList{"111 3000.00 2025-04-05", "222 2000.00 2025-04-06"}));
+    EXPECT_EQ(lineOf("222"), line222);
+    EXPECT_EQ(waitingOn(4), "5000.00");
+    EXPECT_EQ(waitingOn(5), "2000.00");
+    EXPECT_EQ(waitingOn(6), "0.00");
+
+    clearThere(QDate(2025, 4, 8));
+    EXPECT_EQ(told(), "Bank lines waiting for clearance: 1 brought or changed, 0 no longer carried.");
+    EXPECT_EQ(carried(), (QStringList{"111 3000.00 2025-04-05", "222 2000.00 2025-04-08"}));
+    EXPECT_EQ(lineOf("222"), line222);
+
+    // Given here, the date stays over one changed or taken away there.
+    storeCarriedClearingDate(line222, QDate(2025, 4, 8), QDate(2025, 4, 9));
+    clearThere(QDate(2025, 4, 10));
+    EXPECT_EQ(told(), "Bank lines waiting for clearance: 0 brought or changed, 0 no longer carried.");
+    EXPECT_EQ(carried(), (QStringList{"111 3000.00 2025-04-05", "222 2000.00 2025-04-09"}));
+    clearThere(QDate());
+    update();
+    EXPECT_EQ(carried(), (QStringList{"111 3000.00 2025-04-05", "222 2000.00 2025-04-09"}));
+    EXPECT_EQ(lineOf("222"), line222);
+
+    // Cleared within the closed year: no longer carried.
+    clearThere(QDate(2025, 3, 31));
+    EXPECT_EQ(told(), "Bank lines waiting for clearance: 0 brought or changed, 1 no longer carried.");
+    EXPECT_EQ(carried(), (QStringList{"111 3000.00 2025-04-05"}));
+    EXPECT_EQ(lineOf("111"), line111);
+}
+
+// A date the closed year gives a cheque whose date was given here changes nothing a later year
+// carries: the update's Save leaves the stamp, and the third year's opening says nothing.
+TEST_F(CarriedLineKeyTest, AClosedYearsDateUnderOneGivenHereTellsTheLaterYearNothing) {
+    const qint64 late = cheque(2000, QDate(2025, 3, 25), "222");
+    twoYears();
+    storeCarriedClearingDate(lineOf("222"), QDate(), QDate(2025, 4, 7));
+    const QString third = changeYearAndLogIn(QDate(2026, 4, 1), QDate(2027, 3, 31));
+    openYearAndLogIn(closing);
+    storeClearingDate(late, QDate(2025, 3, 25), QDate(), QDate(2025, 4, 6));
+    openYearAndLogIn(next);
+    update();
+    EXPECT_EQ(carried(), (QStringList{"111 3000.00 2025-04-05", "222 2000.00 2025-04-07"}));
+    msg->clear();
+    openYearAndLogIn(third);
+    EXPECT_TRUE(msg->records().empty()) << msg->texts().join("\n").toStdString();
 }
 
 // A clearing date given in the second of three years to the cheque the first carried into it is a
