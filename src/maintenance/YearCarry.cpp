@@ -231,8 +231,9 @@ constexpr qint64 kYcNoBound = std::numeric_limits<qint64>::max();
 YcRows ycCarriedOut(const QSqlDatabase& db, int depth);
 
 // What was carried into a year made before the carried tables and still waits at its end: what its
-// previous year carries out, less the carried lines it cleared (its CarriedClearing, by the
-// voucher's key in that year) and those carried with a clearing date up to its end.
+// previous year carries out, less the carried lines it cleared by its end (its CarriedClearing, by
+// the voucher's key in that year, else the date a line was carried with); a line it dated after
+// its end goes on with that date.
 YcRows ycLegacyCarriedInto(const QSqlDatabase& db, int depth) {
     YcRows in;
     if (depth >= kEarlierYearsFollowed)
@@ -251,18 +252,20 @@ YcRows ycLegacyCarriedInto(const QSqlDatabase& db, int depth) {
         }
         in = ycCarriedOut(previous.db(), depth + 1);
         const QString previousStart = isoDate(previous.start());
-        QSet<qint64> cleared;
+        QHash<qint64, QVariant> cleared;
         if (tableIn(db, QStringLiteral("main"), QStringLiteral("CarriedClearing"))) {
-            QSqlQuery c = exec(db, QStringLiteral("SELECT VoucherID FROM CarriedClearing WHERE OD2 IS NOT NULL"));
+            QSqlQuery c = exec(db, QStringLiteral("SELECT VoucherID, OD2 FROM CarriedClearing WHERE OD2 IS NOT NULL"));
             while (c.next())
-                cleared.insert(c.value(0).toLongLong());
+                cleared.insert(c.value(0).toLongLong(), c.value(1));
         }
         const QString end = isoDate(financialYearOf(db).second);
         QVector<QVariantList> waiting;
-        for (const QVariantList& r : in.bankLines)
-            if (!(r.at(10).toString() == previousStart && cleared.contains(r.at(1).toLongLong())) &&
-                ycWaitsAtEnd(r.at(kYcLineCleared), end))
+        for (QVariantList r : std::as_const(in.bankLines)) {
+            if (r.at(10).toString() == previousStart && cleared.contains(r.at(1).toLongLong()))
+                r[kYcLineCleared] = r[kYcLineCarriedCleared] = cleared.value(r.at(1).toLongLong());
+            if (ycWaitsAtEnd(r.at(kYcLineCleared), end))
                 waiting << r;
+        }
         in.bankLines = waiting;
     } catch (const std::exception&) {
         // An earlier file that cannot be read gives nothing, and says so.
@@ -560,12 +563,13 @@ void ycKeepLineKeys(const QSqlDatabase& db, const QVector<YcLine>& kept) {
     pass([](const YcLine& l) { return l.cheque; });
     // Out of the way first, then each under its key, in the order the lines were written.
     exec(db, QStringLiteral("UPDATE main.CarriedBankLine SET LineID = -LineID"));
-    SqlRows set(db, QStringLiteral("UPDATE main.CarriedBankLine SET LineID = ?, OD2 = ? WHERE LineID = ?"));
+    // A line keeping the date given here keeps the one it came with too, so that a date the year it
+    // came from gives later, the same as this one or not, never passes for its own.
+    SqlRows set(db, QStringLiteral("UPDATE main.CarriedBankLine SET LineID = ?, OD2 = ?, CarriedOD2 = ? WHERE LineID = ?"));
     for (int w = 0; w < written.size(); ++w) {
         const int k = match.at(w);
-        const bool keepDate = k >= 0 && kept.at(k).clearedHere();
-        set.restartWith({k >= 0 ? kept.at(k).lineId : ++next, keepDate ? kept.at(k).cleared : written.at(w).cleared,
-                         -written.at(w).lineId});
+        const YcLine& dated = k >= 0 && kept.at(k).clearedHere() ? kept.at(k) : written.at(w);
+        set.restartWith({k >= 0 ? kept.at(k).lineId : ++next, dated.cleared, dated.carriedCleared, -written.at(w).lineId});
         set.next();
     }
     markIssuedKey(db, mark, next);

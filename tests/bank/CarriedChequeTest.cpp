@@ -346,14 +346,29 @@ TEST_F(CarriedChequeTest, ALateClearingDateTravelsOverTwoYearChanges) {
     EXPECT_EQ(waitingOn(QDate(2026, 4, 12)), "3000.00");
 
     // The second year as an older version left it, without the carried tables: the third year's
-    // update reads the first year through it and carries the same.
-    openYearAndLogIn(second);
-    for (const char* t : {"YearCarry", "CarriedLoan", "CarriedBankLine", "CarriedDrawMonth", "CarriedWinner"})
-        exec(db(), QStringLiteral("DELETE FROM %1").arg(t));
+    // update reads the first year through it and carries the same. There the older version's own
+    // record dates cheque 654321 after the second year's end: it goes on with that date.
+    // (Its opening by this version takes the carry in; it is taken away again each time.)
+    const auto asOlderVersion = [this, &second](const char* clearedThere) {
+        openYearAndLogIn(second);
+        for (const char* t : {"YearCarry", "CarriedLoan", "CarriedBankLine", "CarriedDrawMonth", "CarriedWinner"})
+            exec(db(), QStringLiteral("DELETE FROM %1").arg(t));
+        if (clearedThere)
+            exec(db(), "INSERT OR REPLACE INTO CarriedClearing (VoucherID, OD2) VALUES (?, ?)", {cheque, clearedThere});
+    };
+    asOlderVersion(nullptr);
     openYearAndLogIn(third);
     updateAndSave(*msg);
     EXPECT_EQ(carried(), (QStringList{"202 2026-04-12", "654321 -"}));
     EXPECT_EQ(scalar(db(), "SELECT LineID FROM CarriedBankLine WHERE ChequeNo = '202'").toLongLong(), key);
+    for (const char* date : {"2026-04-03", "2026-03-31"}) {
+        SCOPED_TRACE(date);
+        asOlderVersion(date);
+        openYearAndLogIn(third);
+        updateAndSave(*msg);
+        EXPECT_EQ(carried(), QString(date) > "2026-03-31" ? (QStringList{"202 2026-04-12", "654321 2026-04-03"})
+                                                          : (QStringList{"202 2026-04-12"}));
+    }
 }
 
 // The reconciliation read a page at a time, the carried lines first: the pages in turn, and a page

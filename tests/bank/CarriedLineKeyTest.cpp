@@ -397,6 +397,12 @@ TEST_F(CarriedLineKeyTest, AClearingDateAfterTheYearsEndGivenInTheClosedYearCome
     clearThere(QDate(2025, 4, 10));
     EXPECT_EQ(told(), "Bank lines waiting for clearance: 0 brought or changed, 0 no longer carried.");
     EXPECT_EQ(carried(), (QStringList{"111 3000.00 2025-04-05", "222 2000.00 2025-04-09"}));
+    // Also once the date there came to be the one given here, and then moved on.
+    clearThere(QDate(2025, 4, 9));
+    update();
+    clearThere(QDate(2025, 4, 11));
+    update();
+    EXPECT_EQ(carried(), (QStringList{"111 3000.00 2025-04-05", "222 2000.00 2025-04-09"}));
     clearThere(QDate());
     update();
     EXPECT_EQ(carried(), (QStringList{"111 3000.00 2025-04-05", "222 2000.00 2025-04-09"}));
