@@ -80,6 +80,11 @@ protected:
         return {w->txtV1->text(), w->txtV2->text(), w->txtX1->text(), w->txtX2->text(), w->txtX3->text(),
                 w->txtX4->text()};
     }
+    // The open year without its carried tables, as a year an older version made.
+    void forgetCarry() {
+        for (const char* t : {"YearCarry", "CarriedLoan", "CarriedBankLine", "CarriedDrawMonth", "CarriedWinner"})
+            exec(db(), QStringLiteral("DELETE FROM %1").arg(t));
+    }
     qint64 cheque = 0;
 };
 
@@ -351,8 +356,7 @@ TEST_F(CarriedChequeTest, ALateClearingDateTravelsOverTwoYearChanges) {
     // (Its opening by this version takes the carry in; it is taken away again each time.)
     const auto asOlderVersion = [this, &second](const char* clearedThere) {
         openYearAndLogIn(second);
-        for (const char* t : {"YearCarry", "CarriedLoan", "CarriedBankLine", "CarriedDrawMonth", "CarriedWinner"})
-            exec(db(), QStringLiteral("DELETE FROM %1").arg(t));
+        forgetCarry();
         if (clearedThere)
             exec(db(), "INSERT OR REPLACE INTO CarriedClearing (VoucherID, OD2) VALUES (?, ?)", {cheque, clearedThere});
     };
@@ -448,6 +452,25 @@ protected:
         out << "waiting " + bankRecoSums(kBkState, start, end).waitingIssued.format00();
         return out;
     }
+    // Writes the new year's carry again the test's way (the update brings nothing new) and gives
+    // carriedListed() then.
+    static QStringList rewritten(ScriptedMsg& msg) {
+        switch (GetParam()) {
+        case CcRewrite::Update:
+            EXPECT_TRUE(updateAndSave(msg).contains("Bank lines waiting for clearance: 0 brought or changed, 0 no longer carried."))
+                << msg.texts().join("\n").toStdString();
+            break;
+        case CcRewrite::OlderVersion: {
+            const QString folder = login().CompanyFolder;  // the login is left before the folder is opened
+            openYearAndLogIn(folder);
+            break;
+        }
+        case CcRewrite::NextYear:
+            changeYearAndLogIn(QDate(2026, 4, 1), QDate(2027, 3, 31));
+            break;
+        }
+        return carriedListed();
+    }
 };
 
 // Three cheques of the closing year carried; two cleared in the new year, on 05-04 and 10-04, the
@@ -463,8 +486,7 @@ TEST_P(CarriedClearingKept, TheChequesClearedHereStayClearedAndOnlyTheWaitingOne
         // An older version kept the dates by the cheque's voucher and held none of the carried tables.
         exec(db(), "INSERT INTO CarriedClearing (VoucherID, OD2) VALUES (?, '2025-04-05'), (?, '2025-04-10')",
              {cheque, second});
-        for (const char* t : {"YearCarry", "CarriedLoan", "CarriedBankLine", "CarriedDrawMonth", "CarriedWinner"})
-            exec(db(), QStringLiteral("DELETE FROM %1").arg(t));
+        forgetCarry();
     } else {
         for (const TypedRow& r : loadBankReconciliation(kBkState, QDate(2025, 4, 1), QDate(2025, 4, 30))) {
             const QString no = formatCell(r.cells[BrcChqNo], CellKind::Text);
@@ -473,27 +495,7 @@ TEST_P(CarriedClearingKept, TheChequesClearedHereStayClearedAndOnlyTheWaitingOne
         }
         ASSERT_EQ(carriedListed(), clearedHere);
     }
-    switch (GetParam()) {
-    case CcRewrite::Update: {
-        frmOpeningBalances w;
-        w.lblAutoUpdate_Click();
-        EXPECT_TRUE(msg.lastText().contains("Bank lines waiting for clearance: 0 brought or changed, 0 no longer carried."))
-            << msg.lastText().toStdString();
-        w.cmdSave_Click();
-        EXPECT_EQ(carriedListed(), clearedHere);
-        break;
-    }
-    case CcRewrite::OlderVersion: {
-        const QString folder = login().CompanyFolder;  // the login is left before the folder is opened
-        openYearAndLogIn(folder);
-        EXPECT_EQ(carriedListed(), clearedHere);
-        break;
-    }
-    case CcRewrite::NextYear:
-        changeYearAndLogIn(QDate(2026, 4, 1), QDate(2027, 3, 31));
-        EXPECT_EQ(carriedListed(), (QStringList{"654323|", "waiting 800.00"}));
-        break;
-    }
+    EXPECT_EQ(rewritten(msg), (GetParam() == CcRewrite::NextYear ? QStringList{"654323|", "waiting 800.00"} : clearedHere));
 }
 
 // A cheque the closing year cleared after its end, on 06-04, keeps that date wherever the carry is
@@ -507,30 +509,13 @@ TEST_P(CarriedClearingKept, AChequeClearedThereAfterTheYearsEndKeepsThatDate) {
     ScriptedMsg msg;
     if (GetParam() == CcRewrite::OlderVersion) {
         exec(db(), "INSERT INTO CarriedClearing (VoucherID, OD2) VALUES (?, '2025-04-05')", {cheque});
-        for (const char* t : {"YearCarry", "CarriedLoan", "CarriedBankLine", "CarriedDrawMonth", "CarriedWinner"})
-            exec(db(), QStringLiteral("DELETE FROM %1").arg(t));
+        forgetCarry();
     } else {
         storeCarriedClearingDate(scalar(db(), "SELECT LineID FROM CarriedBankLine WHERE VoucherID = ?", {cheque}).toLongLong(),
                                  {}, QDate(2025, 4, 5));
         ASSERT_EQ(carriedListed(), listed);
     }
-    switch (GetParam()) {
-    case CcRewrite::Update:
-        EXPECT_TRUE(updateAndSave(msg).contains("Bank lines waiting for clearance: 0 brought or changed, 0 no longer carried."))
-            << msg.texts().join("\n").toStdString();
-        EXPECT_EQ(carriedListed(), listed);
-        break;
-    case CcRewrite::OlderVersion: {
-        const QString folder = login().CompanyFolder;
-        openYearAndLogIn(folder);
-        EXPECT_EQ(carriedListed(), listed);
-        break;
-    }
-    case CcRewrite::NextYear:
-        changeYearAndLogIn(QDate(2026, 4, 1), QDate(2027, 3, 31));
-        EXPECT_EQ(carriedListed(), (QStringList{"654323|", "waiting 800.00"}));
-        break;
-    }
+    EXPECT_EQ(rewritten(msg), (GetParam() == CcRewrite::NextYear ? QStringList{"654323|", "waiting 800.00"} : listed));
 }
 
 INSTANTIATE_TEST_SUITE_P(Rewrites, CarriedClearingKept,
