@@ -424,8 +424,8 @@ YearItemsPart yearReadItemsAfter(const QString& file, qint64 after, qint64 upTo)
     YearItemsPart out;
     const QString conn = Db::uniqueName(QStringLiteral("YearItems"));
     try {
+        // Read once through in table order: the default page cache, no more.
         QSqlDatabase db = Db::open(conn, file, true);
-        exec(db, QStringLiteral("PRAGMA cache_size = -8192"));
         out.items.reserve(size_t(std::max<qint64>(0, upTo - after)));
         yearReadItems(db, QStringLiteral("main.Ref"), after, upTo, out.items, out.names, out.keyTexts,
                       [&out](const SqlRows& r) {
@@ -468,6 +468,15 @@ int yearCarryItems(const QSqlDatabase& db, const YearChangeObserver& o,
     // Item keys are numbered up from 1, one per item at most: twice the rows bound the keys the
     // array keeps, and so its size.
     adjusted.placedBound = std::min<qint64>(maxRow, qint64(1) << 32) * 2 + 1024;
+    // Made once as long as the largest whole-number key asks (one look down the item index), so
+    // that it is not grown by doubling, each time with its old and new room held at once.
+    {
+        const QVariant largest = scalar(db, QStringLiteral("SELECT RefID FROM old.Ref WHERE RefID >= 0 AND RefID < ? "
+                                                           "ORDER BY RefID DESC LIMIT 1"),
+                                        {double(adjusted.placedBound)});
+        if (!largest.isNull())
+            adjusted.placed.resize(size_t(std::min(adjusted.placedBound, qint64(largest.toDouble()) + 1)));
+    }
     const auto sum = [&adjusted](YearSortKey key, const QList<QByteArray>& texts, double amount, bool credit, bool debit) {
         YearAdjusted* a = adjusted.at(key, texts, true);
         if (credit)

@@ -12,6 +12,7 @@
 #include <QSqlError>
 #include <QSqlRecord>
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <sqlite3.h>
 #include <thread>
@@ -41,10 +42,11 @@ namespace {
 // the closing year on a second thread) most of their time went on waiting for that lock. It
 // counts nothing instead; set before SQLite starts, with the first connection.
 constexpr int kKeptHeapTop = 16 << 20;
+constexpr int kMappedBlock = 32 << 20;
 void keepHeapTop() {
     static const bool kept = [] {
 #ifdef __GLIBC__
-        mallopt(M_MMAP_THRESHOLD, 32 << 20);
+        mallopt(M_MMAP_THRESHOLD, kMappedBlock);
         mallopt(M_TRIM_THRESHOLD, kKeptHeapTop);
         mallopt(M_TOP_PAD, kKeptHeapTop);
 #endif
@@ -173,17 +175,28 @@ QString fileOf(const QString& connection) {
     return QSqlDatabase::database(connection, false).databaseName();
 }
 
+namespace {
+// The scopes of HeapHandsBackTop open now: only the outermost sets the heap and puts it back.
+std::atomic<int> heapHandsBackDepth{0};
+}  // namespace
+
 HeapHandsBackTop::HeapHandsBackTop() {
     keepHeapTop();
+    if (heapHandsBackDepth++ > 0)
+        return;
 #ifdef __GLIBC__
     mallopt(M_TRIM_THRESHOLD, 128 << 10);
     mallopt(M_TOP_PAD, 128 << 10);
+    mallopt(M_MMAP_THRESHOLD, 1 << 20);
 #endif
 }
 
 HeapHandsBackTop::~HeapHandsBackTop() {
+    if (--heapHandsBackDepth > 0)
+        return;
 #ifdef __GLIBC__
     malloc_trim(0);
+    mallopt(M_MMAP_THRESHOLD, kMappedBlock);
     mallopt(M_TRIM_THRESHOLD, kKeptHeapTop);
     mallopt(M_TOP_PAD, kKeptHeapTop);
 #endif

@@ -52,7 +52,8 @@ QString uniqueName(const QString& prefix);
 // once, as the heap does by default, instead of keeping 16 MiB of it (see keepHeapTop in Db.cpp),
 // for work that spreads big blocks over threads of its own. A thread's arena keeps that room after
 // the thread has ended, and malloc_trim does not hand it back: each such run left its threads'
-// heaps resident, and the next run's peak stood on top of them. One at a time, on one thread.
+// heaps resident, and the next run's peak stood on top of them. A scope opened inside another
+// (a company scan within a year change) leaves the heap to the outer one.
 class HeapHandsBackTop {
 public:
     HeapHandsBackTop();
