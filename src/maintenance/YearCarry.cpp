@@ -26,6 +26,8 @@
 #include <QSqlRecord>
 
 #include <algorithm>
+#include <cmath>
+#include <functional>
 
 #include <limits>
 #include <tuple>
@@ -74,28 +76,60 @@ QString ycOwnBankLinesSql(const QString& schema, const QDate& start, const QDate
 }
 
 // A line of ycOwnBankLinesSql as its place is counted: its voucher's key as stored (a number, or
-// a text kept aside), its bank, its row in its year, and where it stands among the lines read.
+// a text kept aside), its bank, its row in its year, and what names it where it is written (its
+// LineID, or its place among the rows read).
 struct YcOwnLine {
     bool textKey = false;
     double voucher = 0;
     QByteArray voucherText;
     double account = 0;
     qint64 origin = 0;
-    size_t at = 0;
+    qint64 at = 0;
 };
 
 // The place of each line among its voucher's lines of the bank, by their rows in their year (0 for
 // the first; a voucher keeps its key for good, where a line's row changes at every save of the
-// voucher), in the order of lines. Every line of a voucher and bank is among the lines, or none
-// is (the lines taken are those of a bank whose voucher was not cleared by the year's end), so the places are
-// counted among the lines themselves, keys compared as SQLite compares them (a number by its
-// value, a text by its bytes, never a number with a text).
-std::vector<qint64> ycOwnLinePlaces(std::vector<YcOwnLine> lines) {
-    std::vector<qint64> places(lines.size(), 0);
+// voucher), handed to place(at, place) for each line not the first. Every line of a voucher and
+// bank is among the lines, or none is (the lines taken are those of a bank whose voucher was not
+// cleared by the year's end), so the places are counted among the lines themselves, keys compared
+// as SQLite compares them (a number by its value, a text by its bytes, never a number with a text).
+// forEach(fn) hands every line to fn, and is called twice: first the vouchers met more than once
+// are marked (by their whole-number keys, one bit each), then only their lines are held and
+// sorted, so that the hundreds of thousands of lines of a big year are not all held at once.
+void ycOwnLinePlaces(const std::function<void(const std::function<void(const YcOwnLine&)>&)>& forEach,
+                     const std::function<void(qint64 at, qint64 place)>& place) {
+    // Keys up to this many bits are marked; any other key's lines are held whatever.
+    constexpr qint64 kMarkedKeys = qint64(1) << 27;
+    const auto bit = [](const YcOwnLine& l) -> qint64 {
+        if (l.textKey || !(l.voucher >= 0 && l.voucher < double(kMarkedKeys)) || l.voucher != std::floor(l.voucher))
+            return -1;
+        return qint64(l.voucher);
+    };
+    std::vector<quint64> seen, twice;
+    const auto marked = [](const std::vector<quint64>& bits, qint64 b) {
+        return size_t(b >> 6) < bits.size() && (bits[size_t(b >> 6)] >> (b & 63) & 1) != 0;
+    };
+    const auto mark = [](std::vector<quint64>& bits, qint64 b) {
+        if (size_t(b >> 6) >= bits.size())
+            bits.resize(std::max(size_t(b >> 6) + 1, bits.size() * 2), 0);
+        bits[size_t(b >> 6)] |= quint64(1) << (b & 63);
+    };
+    forEach([&](const YcOwnLine& l) {
+        const qint64 b = bit(l);
+        if (b >= 0)
+            mark(marked(seen, b) ? twice : seen, b);
+    });
+    std::vector<quint64>().swap(seen);
+    std::vector<YcOwnLine> held;
+    forEach([&](const YcOwnLine& l) {
+        const qint64 b = bit(l);
+        if (b < 0 || marked(twice, b))
+            held.push_back(l);
+    });
     const auto sameVoucher = [](const YcOwnLine& a, const YcOwnLine& b) {
         return a.textKey == b.textKey && (a.textKey ? a.voucherText == b.voucherText : a.voucher == b.voucher);
     };
-    std::sort(lines.begin(), lines.end(), [](const YcOwnLine& a, const YcOwnLine& b) {
+    std::sort(held.begin(), held.end(), [](const YcOwnLine& a, const YcOwnLine& b) {
         if (a.textKey != b.textKey)
             return b.textKey;
         if (a.textKey ? a.voucherText != b.voucherText : a.voucher != b.voucher)
@@ -104,44 +138,38 @@ std::vector<qint64> ycOwnLinePlaces(std::vector<YcOwnLine> lines) {
             return a.account < b.account;
         return a.origin < b.origin;
     });
-    qint64 place = 0;
-    for (size_t i = 0; i < lines.size(); ++i) {
-        place = i > 0 && sameVoucher(lines[i], lines[i - 1]) && lines[i].account == lines[i - 1].account ? place + 1 : 0;
-        places[lines[i].at] = place;
+    qint64 n = 0;
+    for (size_t i = 0; i < held.size(); ++i) {
+        n = i > 0 && sameVoucher(held[i], held[i - 1]) && held[i].account == held[i - 1].account ? n + 1 : 0;
+        if (n > 0)
+            place(held[i].at, n);
     }
-    return places;
 }
 
 // Counts the places of the own lines just appended to schema.CarriedBankLine (those above
 // afterLine) and writes those that are not the first of their voucher and bank.
 void ycPlaceOwnLines(const QSqlDatabase& db, const QString& schema, qint64 afterLine) {
-    std::vector<YcOwnLine> lines;
-    std::vector<qint64> keys;
-    {
-        SqlRows r(db, QStringLiteral("SELECT LineID, VoucherID, AccountID, OriginLine FROM %1.CarriedBankLine WHERE LineID > ?")
-                          .arg(ident(schema)),
-                  {afterLine});
-        while (r.next()) {
-            YcOwnLine l;
-            l.textKey = r.kind(1) == SqlRows::Cell::Text;
-            if (l.textKey)
-                l.voucherText = r.utf8(1).toByteArray();
-            else
-                l.voucher = r.real(1);
-            l.account = r.real(2);
-            l.origin = r.integer(3);
-            l.at = lines.size();
-            lines.push_back(std::move(l));
-            keys.push_back(r.integer(0));
-        }
-    }
-    const std::vector<qint64> places = ycOwnLinePlaces(std::move(lines));
+    const QString read = QStringLiteral("SELECT LineID, VoucherID, AccountID, OriginLine FROM %1.CarriedBankLine WHERE LineID > ?")
+                             .arg(ident(schema));
     SqlRows set(db, QStringLiteral("UPDATE %1.CarriedBankLine SET OriginPlace = ? WHERE LineID = ?").arg(ident(schema)));
-    for (size_t i = 0; i < places.size(); ++i)
-        if (places[i] != 0) {
-            set.restartWith({places[i], keys[i]});
+    ycOwnLinePlaces(
+        [&](const std::function<void(const YcOwnLine&)>& fn) {
+            SqlRows r(db, read, {afterLine});
+            YcOwnLine l;
+            while (r.next()) {
+                l.textKey = r.kind(1) == SqlRows::Cell::Text;
+                l.voucherText = l.textKey ? r.utf8(1).toByteArray() : QByteArray();
+                l.voucher = l.textKey ? 0 : r.real(1);
+                l.account = r.real(2);
+                l.origin = r.integer(3);
+                l.at = r.integer(0);
+                fn(l);
+            }
+        },
+        [&](qint64 line, qint64 place) {
+            set.restartWith({place, line});
             set.next();
-        }
+        });
 }
 
 // Appends the year's own bank lines (ycOwnBankLinesSql, of the year in schema from) to
@@ -294,27 +322,23 @@ YcRows ycCarriedOut(const QSqlDatabase& db, int depth) {
     QVariantList ownParams;
     const QString own = ycOwnBankLinesSql(QStringLiteral("main"), start, end, kYcNoBound, ownParams);
     QVector<QVariantList> ownLines = ycRead(db, own, ownParams);
-    {
-        // Columns as kYcBankLineColumns: the bank, the voucher, ... the row and the place last.
-        std::vector<YcOwnLine> lines;
-        lines.reserve(size_t(ownLines.size()));
-        for (const QVariantList& r : std::as_const(ownLines)) {
+    // Columns as kYcBankLineColumns: the bank, the voucher, ... the row and the place last.
+    ycOwnLinePlaces(
+        [&ownLines](const std::function<void(const YcOwnLine&)>& fn) {
             YcOwnLine l;
-            const QVariant voucher = r.value(1);
-            l.textKey = voucher.typeId() == QMetaType::QString;
-            if (l.textKey)
-                l.voucherText = voucher.toString().toUtf8();
-            else
-                l.voucher = voucher.toDouble();
-            l.account = r.value(0).toDouble();
-            l.origin = r.value(11).toLongLong();
-            l.at = lines.size();
-            lines.push_back(std::move(l));
-        }
-        const std::vector<qint64> places = ycOwnLinePlaces(std::move(lines));
-        for (qsizetype i = 0; i < ownLines.size(); ++i)
-            ownLines[i][12] = places[size_t(i)];
-    }
+            for (qsizetype i = 0; i < ownLines.size(); ++i) {
+                const QVariantList& r = ownLines.at(i);
+                const QVariant voucher = r.value(1);
+                l.textKey = voucher.typeId() == QMetaType::QString;
+                l.voucherText = l.textKey ? voucher.toString().toUtf8() : QByteArray();
+                l.voucher = l.textKey ? 0 : voucher.toDouble();
+                l.account = r.value(0).toDouble();
+                l.origin = r.value(11).toLongLong();
+                l.at = i;
+                fn(l);
+            }
+        },
+        [&ownLines](qint64 at, qint64 place) { ownLines[at][12] = place; });
     out.bankLines += ownLines;
     out.drawMonths += ycRead(db, ycOwnDrawMonthsSql(QStringLiteral("main")), {text});
     out.winners += ycRead(db, ycOwnWinnersSql(QStringLiteral("main")), {text});

@@ -454,15 +454,26 @@ TEST_F(CarriedLineKeyTest, AClearingDateGivenInAMiddleYearIsToldToTheYearAfter) 
 
 // A waiting line's place among its voucher's lines of its bank is the count of that voucher's lines
 // of the bank written before it in the closed year, whatever their dates: three lines of one bank,
-// lines of two banks in one voucher, and a voucher whose later line of the bank an older program
-// dated otherwise. The year change gives those places, and the update gives them again after the
-// closed year saves a voucher with its lines in another order.
+// lines of two banks in one voucher, a voucher whose later line of the bank an older program dated
+// otherwise, and vouchers keyed by a large number or a text. The year change gives those places,
+// and the update gives them again after the closed year saves a voucher with its lines in another
+// order.
 TEST_F(CarriedLineKeyTest, ALinesPlaceCountsItsVouchersEarlierLinesOfTheBank) {
     const qint64 three = journal({{kBkState, 100, false}, {kBkState, 200, false}, {kBkState, 300, false}}, "P3");
     journal({{kBkState, 400, false}, {kBkHdfc, 500, true}, {kBkState, 600, false}, {kBkHdfc, 650, true}}, "P2");
     const qint64 dated = journal({{kBkHdfc, 700, false}, {kBkHdfc, 800, false}, {kBkHdfc, 900, false}}, "PD");
     exec(db(), "UPDATE Ledger SET EntryDate = '2025-03-25' WHERE VoucherID = ? AND Amount = 800", {dated});
     cheque(1000, QDate(2025, 3, 21), "P1");
+    // Lines whose voucher key an older program stored past the small whole numbers, or as a text
+    // (a voucher gone: its lines wait all the same).
+    for (const QVariant& key : {QVariant(qint64(1) << 40), QVariant("K7")}) {
+        const qint64 id = journal({{kBkState, 1100, false}, {kBkState, 1200, false}}, "PK");
+        exec(db(), "UPDATE Ledger SET VoucherID = ? WHERE VoucherID = ?", {key, id});
+        if (key.typeId() == QMetaType::QString)
+            exec(db(), "DELETE FROM Voucher WHERE VoucherID = ?", {id});
+        else
+            exec(db(), "UPDATE Voucher SET VoucherID = ? WHERE VoucherID = ?", {key, id});
+    }
     closing = login().CompanyFolder;
     // Each waiting line of the closed year by its row there: its place, counted line by line.
     const auto counted = [this] {
@@ -486,8 +497,8 @@ TEST_F(CarriedLineKeyTest, ALinesPlaceCountsItsVouchersEarlierLinesOfTheBank) {
         return out;
     };
     QMap<qint64, qint64> expected = counted();
-    ASSERT_EQ(expected.size(), 11);
-    ASSERT_EQ(std::count_if(expected.begin(), expected.end(), [](qint64 p) { return p > 0; }), 6);
+    ASSERT_EQ(expected.size(), 15);
+    ASSERT_EQ(std::count_if(expected.begin(), expected.end(), [](qint64 p) { return p > 0; }), 8);
     next = changeYearAndLogIn(QDate(2025, 4, 1), QDate(2026, 3, 31));
     EXPECT_EQ(places(), expected);
 
