@@ -59,7 +59,8 @@ protected:
     void update() { updateAndSave(*msg); }
 
     // A journal of bank lines (its cheque number on the voucher) against Ravi Kumar on 20-03-2025,
-    // the bank lines first in the order given; replacing: that voucher saved again.
+    // the lines in the order given (a line of kBkRavi is Ravi's own), then Ravi's line for what is
+    // left; replacing: that voucher saved again.
     struct BankLine {
         qint64 bank;
         double amount;
@@ -80,7 +81,7 @@ protected:
         for (const BankLine& b : bankLines) {
             VoucherLine l;
             l.accountId = b.bank;
-            l.accountName = b.bank == kBkState ? "State Bank" : "HDFC Bank";
+            l.accountName = b.bank == kBkState ? "State Bank" : b.bank == kBkHdfc ? "HDFC Bank" : "Ravi Kumar";
             l.debit = b.debit;
             l.amount = Amount::fromStored(b.amount);
             rest += b.debit ? l.amount : -l.amount;
@@ -250,31 +251,40 @@ TEST_F(CarriedLineKeyTest, ATwoLineVoucherSavedAgainInAnyOrderKeepsEachChequesKe
     }
 }
 
-// A voucher waiting in two banks: a transfer from State Bank to HDFC Bank, and a deposit of the same
-// amount into each. Each bank's line keeps its own key and clearing date over the update after the
-// closed year saves the vouchers again with their lines in the other order.
+// A voucher waiting in two banks: a transfer from State Bank to HDFC Bank, a deposit of the same
+// amount into each, and Ravi's 2,000 paid into both, 1,000 each (his line first, so that both bank
+// lines name him). Each bank's line keeps its own key and clearing date over the update after the
+// closed year saves the vouchers again with their bank lines in the other order.
 TEST_F(CarriedLineKeyTest, AVoucherWaitingInTwoBanksKeepsEachBanksLine) {
     const QVector<BankLine> transfer{{kBkState, 5000, false}, {kBkHdfc, 5000, true}};
     const QVector<BankLine> deposits{{kBkState, 1000, true}, {kBkHdfc, 1000, true}};
+    const QVector<BankLine> fromRavi{{kBkRavi, 2000, false}, {kBkState, 1000, true}, {kBkHdfc, 1000, true}};
     const qint64 t = journal(transfer, "T1");
     const qint64 d = journal(deposits, "T2");
+    const qint64 r = journal(fromRavi, "T3");
     closing = login().CompanyFolder;
     next = changeYearAndLogIn(QDate(2025, 4, 1), QDate(2026, 3, 31));
-    const QStringList before{carriedLinesOf("T1").join("; "), carriedLinesOf("T2").join("; ")};
+    const auto lines = [this] {
+        return QStringList{carriedLinesOf("T1").join("; "), carriedLinesOf("T2").join("; "),
+                           carriedLinesOf("T3").join("; ")};
+    };
+    const QStringList before = lines();
     storeCarriedClearingDate(lineOf("T1", kBkHdfc, 5000), QDate(), QDate(2025, 4, 6));
     storeCarriedClearingDate(lineOf("T2", kBkHdfc, 1000), QDate(), QDate(2025, 4, 7));
-    const QStringList cleared{carriedLinesOf("T1").join("; "), carriedLinesOf("T2").join("; ")};
+    storeCarriedClearingDate(lineOf("T3", kBkHdfc, 1000), QDate(), QDate(2025, 4, 8));
+    const QStringList cleared = lines();
     ASSERT_NE(cleared, before);
     openYearAndLogIn(closing);
     journal({transfer[1], transfer[0]}, "T1", t);
     journal({deposits[1], deposits[0]}, "T2", d);
+    journal({fromRavi[0], fromRavi[2], fromRavi[1]}, "T3", r);
     openYearAndLogIn(next);
     // Lines that only stand elsewhere among their voucher's rows are no change the update tells of.
     const QString told = updateAndSave(*msg);
     EXPECT_TRUE(told.contains("Bank lines waiting for clearance: 0 brought or changed, 0 no longer carried."))
         << told.toStdString();
-    EXPECT_EQ((QStringList{carriedLinesOf("T1").join("; "), carriedLinesOf("T2").join("; ")}), cleared);
-    EXPECT_EQ(waiting(kBkState, QDate(2025, 4, 1)), "1000.00/5000.00");
+    EXPECT_EQ(lines(), cleared);
+    EXPECT_EQ(waiting(kBkState, QDate(2025, 4, 1)), "2000.00/5000.00");
     EXPECT_EQ(waiting(kBkHdfc, QDate(2025, 4, 1)), "0.00/0.00");
 }
 
