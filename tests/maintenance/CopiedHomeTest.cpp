@@ -128,7 +128,9 @@ TEST_F(CopiedHomeTest, ACopysYearsReadTheCopysOwnPreviousYear) {
 
 // A year moved away from its previous year, with a folder of its previous year's name beside it
 // holding another company's year that ends the day before it starts: that year is never taken,
-// whether the link's own folder is there or gone, by the opening, the list or the update.
+// whether the link's own folder is there or gone, by the opening, the list or the update. The
+// update is refused while the link's folder is gone; saved from the link's year, the year opened
+// again hears of no change in its previous year.
 TEST_F(CopiedHomeTest, AnotherCompanysYearBesideAMovedYearIsNeverItsPreviousYear) {
     struct Case {
         const char* what;
@@ -183,9 +185,19 @@ TEST_F(CopiedHomeTest, AnotherCompanysYearBesideAMovedYearIsNeverItsPreviousYear
                 frmOpeningBalances w;
                 msg->clear();
                 w.lblAutoUpdate_Click();
-                EXPECT_FALSE(msg->lastText().contains(beside)) << msg->lastText().toStdString();
+                const QString said = msg->lastText();
+                EXPECT_FALSE(said.contains(beside)) << said.toStdString();
+                EXPECT_TRUE(said.contains(linkThere ? "Opening balances changed in the list: 0 "
+                                                    : "The previous financial year's company file is not in "))
+                    << said.toStdString();
+                w.cmdSave_Click();
             }
             EXPECT_EQ(openingOf(kLoanBank), 4000);
+            if (linkThere) {
+                msg->clear();
+                openYearAndLogIn(moved);
+                EXPECT_FALSE(told("Previous Year Changed")) << msg->texts().join("\n").toStdString();
+            }
             useHome(home->path());
             if (!linkThere) {
                 ASSERT_TRUE(QDir().rename(away, origFirst));
