@@ -541,21 +541,31 @@ TEST_F(CarriedUpdateTest, AKeyFreedByAnUpdateIsNeverGivenAgain) {
 }
 
 // Case numbers differing only in letter case are one number for the clash the update names, and a
-// case of this year without instalments yet is open: the carried case "7b" of Ravi and Sita's case
-// "7B" made here.
+// case of this year without instalments yet is open: Ravi's carried cases "7b" and "8C", and Sita's
+// cases "7B" (no instalments yet) and "8c" (one instalment) made here.
 TEST_F(CarriedUpdateTest, TheClashNamedIgnoresLetterCaseAndACaseWithoutInstalmentsIsOpen) {
     storeCase(7, {{"PurchaseBillNo", "7b"}, {"FinanceAmt", 1000.0}, {"InterestAmt", 0.0}, {"NoOfInstallments", 1.0}},
               {inst(701, 1, QDate(2025, 5, 10))});
+    storeCase(8, {{"PurchaseBillNo", "8C"}, {"FinanceAmt", 1000.0}, {"InterestAmt", 0.0}, {"NoOfInstallments", 1.0}},
+              {inst(801, 1, QDate(2025, 5, 10))});
     closing = login().CompanyFolder;
     next = changeYearAndLogIn(QDate(2025, 4, 1), QDate(2026, 3, 31));
     setClockToday(QDate(2025, 4, 20));
-    storeCase(9, {{"PurchaseBillNo", "7B"}, {"EntryDate", "2025-04-15"}, {"PartyID", cwSita}, {"PartyName", "Sita Devi"},
-                  {"FinanceAmt", 1000.0}, {"InterestAmt", 0.0}, {"NoOfInstallments", 1.0}},
-              {});
+    const QVariantMap sita{{"EntryDate", "2025-04-15"}, {"PartyID", cwSita}, {"PartyName", "Sita Devi"},
+                           {"FinanceAmt", 1000.0}, {"InterestAmt", 0.0}, {"NoOfInstallments", 1.0}};
+    QVariantMap seven = sita, eight = sita;
+    seven.insert("PurchaseBillNo", "7B");
+    eight.insert("PurchaseBillNo", "8c");
+    storeCase(9, seven, {});
+    storeCase(10, eight, {inst(1001, 1, QDate(2025, 5, 15))});
     const QString said = updateAndSave();
-    EXPECT_TRUE(said.contains("Case No. 7b is now the number of more than one open case: Sita Devi's New Case of this "
-                              "year and Ravi Kumar's New Case carried from the previous year"))
-        << said.toStdString();
+    for (const char* number : {"7b", "8C"})
+        EXPECT_TRUE(said.contains(QStringLiteral("Case No. %1 is now the number of more than one open case: Sita Devi's "
+                                                 "New Case of this year and Ravi Kumar's New Case carried from the "
+                                                 "previous year")
+                                      .arg(QLatin1String(number))))
+            << number << "\n"
+            << said.toStdString();
 }
 
 }  // namespace
