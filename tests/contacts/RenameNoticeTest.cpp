@@ -21,6 +21,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTest>
 #include <QTreeView>
 #include <functional>
 #include <gtest/gtest.h>
@@ -189,7 +190,8 @@ TEST_F(RenameNoticeTest, OpenWindowsReadAgainOncePerRename) {
 
 // A name changed in letter case only is a rename like any other: saved through the account window
 // with the address book, the payment register and the day list of the quick payments open over the
-// party, each of them shows the new spelling at once.
+// party, and the party typed into a quick payment not yet saved, each of them shows the new spelling
+// at once.
 TEST_F(RenameNoticeTest, ARenameInLetterCaseOnlyReachesEveryOpenList) {
     // Two quick payments to the party from cash on one day, with their lines.
     for (int i = 1; i <= 2; ++i) {
@@ -215,6 +217,13 @@ TEST_F(RenameNoticeTest, ARenameInLetterCaseOnlyReachesEveryOpenList) {
     quick->Lvwload();
     ASSERT_EQ(quick->Lv1Rows->rowCount(), 2);
     ASSERT_EQ(quick->Lv1Rows->cellText(0, QuickDayAccount), "Big Party");
+    // A third payment begun: the party typed, the amount not yet.
+    quick->txtAccountName->setFocus();
+    QApplication::processEvents();
+    QTest::keyClicks(quick->txtAccountName, "Big Party");
+    QTest::keyClick(quick->txtAccountName, Qt::Key_Return);
+    QApplication::processEvents();
+    ASSERT_EQ(quick->txtAccountName->text(), "Big Party");
 
     {
         frmAccounts w;
@@ -233,6 +242,7 @@ TEST_F(RenameNoticeTest, ARenameInLetterCaseOnlyReachesEveryOpenList) {
     EXPECT_FALSE(listed.contains("Big Party"));
     for (int r = 0; r < quick->Lv1Rows->rowCount(); ++r)
         EXPECT_EQ(quick->Lv1Rows->cellText(r, QuickDayAccount), "BIG PARTY") << r;
+    EXPECT_EQ(quick->txtAccountName->text(), "BIG PARTY");
     delete quick;
 }
 
