@@ -39,13 +39,15 @@ namespace {
 // The closing year's file as the second thread's lines file reads it.
 const QString kYcAheadFrom = QStringLiteral("closing");
 
-// A carried bank line's columns as the carry writes them: what it is, where it came from, and last
-// the clearing date it is carried with, twice (OD2, which a date given here replaces, and
+// A carried bank line's columns as the carry writes them: what it is and where it came from
+// (kYcBankLineWhat, its row and place there at kYcLineOrigin and kYcLinePlace), and last the
+// clearing date it is carried with, twice (OD2, which a date given here replaces, and
 // CarriedOD2, which keeps it as carried: kYcLineCleared and kYcLineCarriedCleared in a row).
-const QString kYcBankLineColumns = QStringLiteral(
+const QString kYcBankLineWhat = QStringLiteral(
     "AccountID, VoucherID, EntryDate, TranType, Party, ChequeNo, ChequeDate, Remarks, Amount, DC, OriginStart, OriginLine, "
-    "OriginPlace, OD2, CarriedOD2");
-constexpr int kYcLineCleared = 13, kYcLineCarriedCleared = 14;
+    "OriginPlace");
+const QString kYcBankLineColumns = kYcBankLineWhat + QStringLiteral(", OD2, CarriedOD2");
+constexpr int kYcLineOrigin = 11, kYcLinePlace = 12, kYcLineCleared = 13, kYcLineCarriedCleared = 14;
 
 // A year's own bank lines still waiting at its end, each bank's in list order (date, then line),
 // bank after bank: the lines of its banks (accounts of Bank Accounts or of a group below it at any
@@ -199,10 +201,9 @@ bool ycWaitsAtEnd(const QVariant& cleared, const QString& isoEnd) {
 // after the end), bank after bank, each in list order (its CarriedBankLine index), carried with
 // the clearing date they hold there. Its parameters: the year's end, the highest account carried.
 QString ycStoredBankLinesSql(const QString& schema) {
-    return QStringLiteral("SELECT AccountID, VoucherID, EntryDate, TranType, Party, ChequeNo, ChequeDate, Remarks, Amount, "
-                          "DC, OriginStart, OriginLine, OriginPlace, OD2, OD2 FROM %1.CarriedBankLine WHERE (OD2 IS NULL "
-                          "OR OD2 > ?) AND AccountID <= ? ORDER BY AccountID, EntryDate, LineID")
-        .arg(ident(schema));
+    return QStringLiteral("SELECT %1, OD2, OD2 FROM %2.CarriedBankLine WHERE (OD2 IS NULL OR OD2 > ?) AND AccountID <= ? "
+                          "ORDER BY AccountID, EntryDate, LineID")
+        .arg(kYcBankLineWhat, ident(schema));
 }
 const QString kYcDrawMonthColumns = QStringLiteral("YearText, VoucherID, EntryDate, VchNo");
 QString ycOwnDrawMonthsSql(const QString& schema) {
@@ -333,12 +334,12 @@ YcRows ycCarriedOut(const QSqlDatabase& db, int depth) {
                 l.voucherText = l.textKey ? voucher.toString().toUtf8() : QByteArray();
                 l.voucher = l.textKey ? 0 : voucher.toDouble();
                 l.account = r.value(0).toDouble();
-                l.origin = r.value(11).toLongLong();
+                l.origin = r.value(kYcLineOrigin).toLongLong();
                 l.at = i;
                 fn(l);
             }
         },
-        [&ownLines](qint64 at, qint64 place) { ownLines[at][12] = place; });
+        [&ownLines](qint64 at, qint64 place) { ownLines[at][kYcLinePlace] = place; });
     out.bankLines += ownLines;
     out.drawMonths += ycRead(db, ycOwnDrawMonthsSql(QStringLiteral("main")), {text});
     out.winners += ycRead(db, ycOwnWinnersSql(QStringLiteral("main")), {text});

@@ -33,11 +33,12 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
-#include <algorithm>
-#include <cmath>
 #include <QTableWidget>
 #include <QTimer>
 #include <QTreeView>
+
+#include <algorithm>
+#include <cmath>
 
 namespace hv {
 
