@@ -127,19 +127,15 @@ qint64 CaseLists::nextVoucherId() {
     return VoucherPosting::nextVoucherId();
 }
 
-namespace {
-const char* const kClRefIdMark = "Ref.RefID";
-}
-
 qint64 CaseLists::nextRefId() {
     const QSqlDatabase db = companyDb();
     // RefID is no table key (set-off rows repeat it): its largest value is read from its index.
     const qint64 stored = qint64(scalar(db, QStringLiteral("SELECT MAX(RefID) FROM Ref")).toDouble());
-    return std::max(stored, issuedKeyMark(db, QString::fromLatin1(kClRefIdMark))) + 1;
+    return std::max(stored, issuedKeyMark(db, QString::fromLatin1(kRefIdMark))) + 1;
 }
 
 void CaseLists::keepRefIdsIssued(qint64 last) {
-    markIssuedKey(companyDb(), QString::fromLatin1(kClRefIdMark), last);
+    markIssuedKey(companyDb(), QString::fromLatin1(kRefIdMark), last);
 }
 
 }  // namespace hv

@@ -40,6 +40,9 @@ struct CaseLoanType {
     std::array<double, 6> defaults{}; // ON1..ON6, 0 when empty
 };
 
+// The name KeyMark keeps the highest instalment key (Ref.RefID of "New Ref" rows) ever given under.
+inline constexpr const char* kRefIdMark = "Ref.RefID";
+
 class CaseLists {
 public:
     // At most `limit` accounts, by name, that are customers (group 16 or a group anywhere below

@@ -2109,6 +2109,10 @@ CREATE TABLE IF NOT EXISTS "CarriedDrawMonth" ("RowNo" INTEGER PRIMARY KEY, "Yea
 -- by this year's key of the membership (RefID), so that the next update brings what the closing year
 -- changed since and leaves what this year changed itself.
 CREATE TABLE IF NOT EXISTS "CarriedMembership" ("RefID" REAL, "FromRefID" REAL, "AccountID" REAL, "DrawNo" REAL, "DrawName" TEXT, "RefAmount" REAL, "SubType" TEXT);
+-- The accounts the update from the previous year brought in, made there after the year change,
+-- each under its key there: the next update finds each again by that key and its stamp, closes what
+-- the previous year has deleted since, and brings none that this year has deleted.
+CREATE TABLE IF NOT EXISTS "CarriedAccount" ("AccountID" INTEGER PRIMARY KEY);
 -- A winner entry names its member's account (AccountID, none for an entry carried before it was
 -- kept) and shows it under the name this year gives it.
 CREATE TABLE IF NOT EXISTS "CarriedWinner" ("RowNo" INTEGER PRIMARY KEY, "YearText" TEXT, "VoucherID" INTEGER, "EntryDate" TEXT, "VchNo" REAL, "AccountName" TEXT, "DrawNo" REAL, "DrawName" TEXT, "TotalAmount" REAL, "DrawAmount" REAL, "AccountID" INTEGER);

@@ -54,7 +54,6 @@ QString VoucherPosting::clearingTitle() {
 }
 
 namespace {
-const char* const kVoucherKeyMark = "Voucher.VoucherID";
 const char* const kEditStampMark = "Voucher.EditStamp";
 // The rows of one table of a voucher (its Ledger lines, its Ref rows): many of one shape (a
 // month's draw dues, a line per member) are gathered and written in one statement, the table

@@ -12,6 +12,9 @@
 
 namespace hv {
 
+// The name KeyMark keeps the highest voucher key ever given under: a key is never given twice.
+inline constexpr const char* kVoucherKeyMark = "Voucher.VoucherID";
+
 // A voucher refused before anything was written; message() is the text to show.
 class PostingRefused : public std::runtime_error {
 public:

@@ -402,7 +402,7 @@ void RestoreBackupArchive(const QString& archivePath, const QString& companyFold
     backupRestoreStep("checked");
     // A backup older than the year's last account would give its next new account a key the later
     // years hold already as one of theirs: the key mark goes above them first.
-    raiseAccountKeysFromLaterYears(staging, folder);
+    raiseKeysFromOtherYears(staging, folder);
     for (const char* suffix : {"-journal", "-wal", "-shm"})
         QFile::remove(staging + QString::fromUtf8(suffix));
     SyncToDisk(staging);

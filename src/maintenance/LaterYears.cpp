@@ -157,9 +157,10 @@ const LyCarriedRows kLyCarriedOut[] = {
       "Date", "OT1", "OT2", "OT4", "DrawNo", "DrawName", "SubType", "ON1", "ON2", "ON3", "ON4", "ON6", "CarriedFrom"},
      {}},
     {"CarriedLoan", "1", {}, {}},
-    // A bank line's own key, and the clearing date it was carried with (a later year carries the
-    // date it holds, OD2).
-    {"CarriedBankLine", "1", {}, {"LineID", "CarriedOD2"}},
+    // A bank line's own key, the clearing date it was carried with (a later year carries the date
+    // it holds, OD2) and the row it had in its year, which a save of its voucher there changes
+    // (a later year finds it by what it is and its place among the voucher's lines).
+    {"CarriedBankLine", "1", {}, {"LineID", "CarriedOD2", "OriginLine"}},
     {"CarriedDrawMonth", "1", {}, {}},
     {"CarriedWinner", "1", {}, {"AccountName"}},
     {"CarriedCase", "1", {}, {"CaseRow", "PartyName"}},
@@ -264,6 +265,12 @@ void tellAtOpening(const QSqlDatabase& db) {
     const QString text = previousYearChangedText(db);
     if (!text.isEmpty())
         Msg::info(text, QStringLiteral("Previous Year Changed"));
+}
+
+void laterYearsTold() {
+    LySession& s = lySession();
+    if (sameFolder(s.folder, login().CompanyFolder))
+        s.told = true;
 }
 
 void forgetLaterYears() { lySession().looked = false; }

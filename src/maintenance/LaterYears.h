@@ -35,8 +35,9 @@ QVariant booksChangeStamp(const QSqlDatabase& db, const QString& schemaName);
 // db (its carried items and own opening bills, running loans, bank lines waiting, draw months and
 // winners, carried cases and case numbers, draw memberships), as a digest: the same rows give the
 // same digest whatever order or row keys they were written under. The copies of names and groups,
-// which a later year takes from its own accounts, a carried bank line's own key and the clearing
-// date it was carried with (it carries on the one the line holds) count for nothing. Throws DbError.
+// which a later year takes from its own accounts, a carried bank line's own key, the clearing date
+// it was carried with (it carries on the one the line holds) and its row in the year it came from
+// (which a save of its voucher there changes) count for nothing. Throws DbError.
 QByteArray carriedOutDigest(const QSqlDatabase& db);
 
 // Puts the books' stamp of the year on db back to stamp (as read before a save that wrote those
@@ -61,6 +62,10 @@ QString previousYearChangedText(const QSqlDatabase& db);
 // again of its later years at its first save that moves the stamp), and the user is told when the
 // previous year changed after its carry.
 void tellAtOpening(const QSqlDatabase& db);
+
+// The update from the previous year has named the later years in its message: the save of this
+// session that moves the stamp (its own Save) does not name them again.
+void laterYearsTold();
 
 // Forgets the later years found in this session (a year change has made one more).
 void forgetLaterYears();

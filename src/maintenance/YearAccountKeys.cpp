@@ -1,14 +1,23 @@
 #include "maintenance/YearAccountKeys.h"
 #include "maintenance/LaterYears.h"
 
+#include "maintenance/YearChange.h"
+
 #include "app/CompanyService.h"
+#include "cases/CaseLists.h"
 #include "data/Schema.h"
+#include "entries/VoucherPosting.h"
+#include "masters/AccountService.h"
+#include "masters/Groups.h"
 #include "masters/CarryForward.h"
 #include "masters/PreviousYearFile.h"
 #include "platform/Db.h"
 #include "platform/SqlRows.h"
 
+#include <QDir>
+
 #include <algorithm>
+#include <memory>
 #include <optional>
 
 namespace hv {
@@ -49,11 +58,121 @@ SharedAccounts sharedAccounts(const QSqlDatabase& db, const QString& fromSchema)
         out.apart.insert(r.integer(0));
         named << QStringLiteral("%1 (the previous year's %2)").arg(r.text(1), r.text(2));
     }
+    out.upTo = out.bound;
+    // The accounts made in the previous year after the change: the same account as this year's
+    // under the key where the stamps agree (an update brought it), else none here.
+    const bool brought = tableIn(db, QStringLiteral("main"), QStringLiteral("CarriedAccount"));
+    SqlRows late(db, QStringLiteral("SELECT p.AccountID, IFNULL(p.AccountName, ''), %1, a.AccountID IS NOT NULL, "
+                                    "IFNULL(a.AccountName, ''), %2, %3, IFNULL(p.AccountsGroupName, '') FROM %4.Account p "
+                                    "LEFT JOIN main.Account a ON a.AccountID = p.AccountID WHERE p.AccountID > ? ORDER BY "
+                                    "p.AccountID")
+                         .arg(stampsThere ? QStringLiteral("p.AccountStamp") : QStringLiteral("NULL"),
+                              stampsHere ? QStringLiteral("a.AccountStamp") : QStringLiteral("NULL"),
+                              brought ? QStringLiteral("EXISTS (SELECT 1 FROM main.CarriedAccount c WHERE c.AccountID = "
+                                                       "p.AccountID)")
+                                      : QStringLiteral("0"),
+                              from),
+                 {out.bound});
+    while (late.next()) {
+        const qint64 id = late.integer(0);
+        out.upTo = std::max(out.upTo, id);
+        if (late.integer(3) == 1) {
+            if (!late.isNull(2) && !late.isNull(5) && late.integer(2) == late.integer(5))
+                continue;
+            named << QStringLiteral("%1 (the previous year's %2)").arg(late.text(4), late.text(1));
+        } else if (late.integer(6) == 0) {
+            out.late.push_back({id, late.text(1), late.text(7)});
+        }
+        out.apart.insert(id);
+    }
     if (!named.isEmpty())
         out.apartLines << QStringLiteral("Accounts that the previous year holds under the same key as another account: %1. "
                                          "Nothing of the previous year is carried to them; give their openings here.")
                               .arg(named.join(QStringLiteral(", ")));
+    // This year's accounts of the carry that the previous year no longer holds. A year made by an
+    // earlier version cannot tell them from its own accounts.
+    if (!out.byName) {
+        SqlRows gone(db, QStringLiteral("SELECT a.AccountID, IFNULL(a.AccountName, '') FROM main.Account a WHERE (a.AccountID "
+                                        "<= ?%1) AND NOT EXISTS (SELECT 1 FROM %2.Account p WHERE p.AccountID = a.AccountID) "
+                                        "ORDER BY a.AccountName")
+                             .arg(brought ? QStringLiteral(" OR a.AccountID IN (SELECT AccountID FROM main.CarriedAccount)")
+                                          : QString(),
+                                  from),
+                     {out.bound});
+        while (gone.next())
+            out.gone.push_back({gone.integer(0), gone.text(1)});
+    }
     return out;
+}
+
+QStringList bringLateAccounts(const QSqlDatabase& db, const QString& fromSchema, SharedAccounts& shared) {
+    if (shared.late.isEmpty())
+        return {};
+    const QString from = ident(fromSchema);
+    // Every column both files hold, copied as it is there; the group, the opening and the kept
+    // sums are this year's.
+    QSet<QString> here;
+    for (const QVariantMap& c : rows(db, QStringLiteral("SELECT name FROM pragma_table_info('Account')")))
+        here.insert(c.value(QStringLiteral("name")).toString().toLower());
+    const QSet<QString> ours = {QStringLiteral("accountsgroupid"), QStringLiteral("accountsgroupname"),
+                                QStringLiteral("undergroupid"),    QStringLiteral("undergroupname"),
+                                QStringLiteral("opbal"),           QStringLiteral("dc"),
+                                QStringLiteral("opbal1"),          QStringLiteral("amount1"),
+                                QStringLiteral("ledgerpaise")};
+    QStringList columns;
+    for (const QVariantMap& c : rows(db, QStringLiteral("SELECT name FROM %1.pragma_table_info('Account')").arg(from))) {
+        const QString name = c.value(QStringLiteral("name")).toString();
+        if (here.contains(name.toLower()) && !ours.contains(name.toLower()))
+            columns << ident(name);
+    }
+    const QString list = columns.join(QLatin1Char(','));
+    SqlRows copy(db, QStringLiteral("INSERT INTO main.Account (%1) SELECT %1 FROM %2.Account WHERE AccountID = ?").arg(list, from));
+    SqlRows place(db, QStringLiteral("UPDATE main.Account SET AccountsGroupID = ?, AccountsGroupName = ?, UnderGroupID = ?, "
+                                     "UnderGroupName = ?, OpBal = 0, DC = 'C', OpBal1 = 0, Amount1 = 0, LedgerPaise = 0%1 "
+                                     "WHERE AccountID = ?")
+                              .arg(columnIn(db, fromSchema, QStringLiteral("Account"), QStringLiteral("AccountStamp"))
+                                       ? QStringLiteral(", AccountStamp = (SELECT p.AccountStamp FROM %1.Account p WHERE "
+                                                        "p.AccountID = Account.AccountID)")
+                                             .arg(from)
+                                       : QString()));
+    SqlRows record(db, QStringLiteral("INSERT OR IGNORE INTO main.CarriedAccount (AccountID) VALUES (?)"));
+    QStringList broughtIn, noGroup, nameTaken;
+    for (const SharedAccounts::Late& l : std::as_const(shared.late)) {
+        const std::optional<GroupRow> group = groupByName(l.group);
+        if (!group) {
+            noGroup << QStringLiteral("%1 (group %2)").arg(l.name, l.group);
+            continue;
+        }
+        if (accountNameExists(l.name, 0)) {
+            nameTaken << l.name;
+            continue;
+        }
+        copy.restartWith({l.id});
+        copy.next();
+        const GroupParent parent = accountParentOf(*group);
+        place.restartWith({group->id, group->name, parent.id, parent.name, l.id});
+        place.next();
+        record.restartWith({l.id});
+        record.next();
+        shared.apart.remove(l.id);
+        broughtIn << QStringLiteral("%1 (%2)").arg(l.name, group->name);
+    }
+    QStringList lines;
+    if (!broughtIn.isEmpty())
+        lines << QStringLiteral("Accounts of the previous year made after the year change are brought into this year "
+                                "with their openings and open items: %1.")
+                     .arg(broughtIn.join(QStringLiteral(", ")));
+    if (!noGroup.isEmpty())
+        lines << QStringLiteral("Accounts of the previous year made after the year change whose group this year does not "
+                                "have are not brought: %1. Make the group here (Account Group master), then update "
+                                "again.")
+                     .arg(noGroup.join(QStringLiteral(", ")));
+    if (!nameTaken.isEmpty())
+        lines << QStringLiteral("Accounts of the previous year made after the year change whose name an account of this "
+                                "year bears are not brought: %1. Rename or delete this year's account of that name, "
+                                "then update again: the previous year's comes with its opening and open items.")
+                     .arg(nameTaken.join(QStringLiteral(", ")));
+    return lines;
 }
 
 void markKeysByName(const QSqlDatabase& db) { exec(db, QStringLiteral("UPDATE main.YearCarry SET KeysByName = 1")); }
@@ -85,35 +204,99 @@ void dropCarriedOfApart(const QSqlDatabase& db, const QSet<qint64>& apart) {
     exec(db, QStringLiteral("DELETE FROM main.CarriedBankLine WHERE AccountID IN (SELECT value FROM json_each(?))"), {list});
 }
 
-void raiseAccountKeysFromLaterYears(const QString& file, const QString& folder) {
-    qint64 highest = 0;
+namespace {
+
+// The highest keys one other year holds or has given, as raiseKeysFromOtherYears raises the marks.
+struct YakHighest {
+    qint64 account = 0, refId = 0, carriedRef = 0, voucher = 0;
+};
+
+qint64 yakMark(const QSqlDatabase& db, const QString& name) {
+    if (!tableIn(db, QStringLiteral("main"), QStringLiteral("KeyMark")))
+        return 0;
+    return scalar(db, QStringLiteral("SELECT IFNULL(MAX(LastKey), 0) FROM KeyMark WHERE Name = ?"), {name}).toLongLong();
+}
+
+// The account keys the year on other holds or has given; of a later year carried from the year
+// starting on start, the keys of that year it names too.
+void yakReadYear(const QSqlDatabase& other, YakHighest& h, const QString& start, bool later) {
+    h.account = std::max({h.account, yakMark(other, QStringLiteral("Account")),
+                          scalar(other, QStringLiteral("SELECT IFNULL(MAX(AccountID), 0) FROM Account")).toLongLong()});
+    if (!later || !hasYearCarry(other) ||
+        scalar(other, QStringLiteral("SELECT FromStart FROM YearCarry LIMIT 1")).toString() != start)
+        return;
+    if (columnIn(other, QStringLiteral("main"), QStringLiteral("Ref"), QStringLiteral("CarriedFrom"))) {
+        const QVariantMap r = firstRow(other, QStringLiteral("SELECT IFNULL(MAX(CASE WHEN CarriedFrom > 0 THEN CarriedFrom END), 0)"
+                                                             " AS Up, IFNULL(MAX(CASE WHEN CarriedFrom < 0 THEN -CarriedFrom END),"
+                                                             " 0) AS Down FROM Ref WHERE VoucherID = 0"));
+        h.refId = std::max(h.refId, qint64(r.value(QStringLiteral("Up")).toDouble()));
+        h.carriedRef = std::max(h.carriedRef, qint64(r.value(QStringLiteral("Down")).toDouble()));
+    }
+    if (columnIn(other, QStringLiteral("main"), QStringLiteral("CarriedBankLine"), QStringLiteral("OriginStart")))
+        h.voucher = std::max(h.voucher, scalar(other, QStringLiteral("SELECT IFNULL(MAX(VoucherID), 0) FROM CarriedBankLine "
+                                                                     "WHERE OriginStart = ?"),
+                                               {start})
+                                            .toLongLong());
+}
+
+}  // namespace
+
+void raiseKeysFromOtherYears(const QSqlDatabase& db, const QString& folder) {
     try {
+        YakHighest h;
+        const QString start = isoDate(financialYearOf(db).first);
+        // The earlier years, nearest first, each once.
+        QStringList met{QDir::cleanPath(folder)};
+        try {
+            auto year = std::make_unique<PreviousYearFile>(db);
+            for (int depth = 0; year->isOpen() && depth < kEarlierYearsFollowed; ++depth) {
+                if (std::any_of(met.cbegin(), met.cend(), [&](const QString& f) { return sameFolder(f, year->folder()); }))
+                    break;
+                met << year->folder();
+                yakReadYear(year->db(), h, start, false);
+                auto next = std::make_unique<PreviousYearFile>(year->db());
+                year = std::move(next);
+            }
+        } catch (const std::exception&) {
+            // An earlier year that cannot be read raises nothing more.
+        }
         for (const CompanyListEntry& later : laterYearsOf(folder, dataPathText())) {
             const QString conn = Db::uniqueName(QStringLiteral("LaterYearKeys"));
             try {
-                highest = std::max(highest, scalar(Db::open(conn, PreviousYearDatabaseFile(later.path), true),
-                                                   QStringLiteral("SELECT IFNULL(MAX(AccountID), 0) FROM Account"))
-                                                .toLongLong());
+                yakReadYear(Db::open(conn, PreviousYearDatabaseFile(later.path), true), h, start, true);
             } catch (const std::exception&) {
                 // A later year that cannot be read raises nothing.
             }
             Db::close(conn);
         }
-        if (highest == 0)
+        const std::pair<const char*, qint64> marks[] = {{"Account", h.account},
+                                                        {kRefIdMark, h.refId},
+                                                        {kCarriedRefMark, h.carriedRef},
+                                                        {kVoucherKeyMark, h.voucher}};
+        if (std::none_of(std::begin(marks), std::end(marks), [&](const auto& m) {
+                return m.second > yakMark(db, QString::fromLatin1(m.first));
+            }))
             return;
-        const QString conn = Db::uniqueName(QStringLiteral("RestoredKeys"));
-        try {
-            QSqlDatabase db = Db::open(conn, file);
-            // A file of an older schema is given the table as the schema declares it.
-            for (const QString& statement : schema::companyTableStatements(QStringLiteral("KeyMark")))
-                exec(db, statement);
-            markIssuedKey(db, QStringLiteral("Account"), highest);
-        } catch (const std::exception&) {
-        }
-        Db::close(conn);
+        Transaction tx(db);
+        // A file of an older schema is given the table as the schema declares it.
+        for (const QString& statement : schema::companyTableStatements(QStringLiteral("KeyMark")))
+            exec(db, statement);
+        for (const auto& [name, key] : marks)
+            if (key > 0)
+                markIssuedKey(db, QString::fromLatin1(name), key);
+        tx.commit();
     } catch (const std::exception&) {
-        // A data path that cannot be read names no later year.
+        // A data path or a file that cannot be read raises nothing.
     }
+}
+
+void raiseKeysFromOtherYears(const QString& file, const QString& folder) {
+    const QString conn = Db::uniqueName(QStringLiteral("RestoredKeys"));
+    try {
+        raiseKeysFromOtherYears(Db::open(conn, file), folder);
+    } catch (const std::exception&) {
+    }
+    Db::close(conn);
 }
 
 }  // namespace hv

@@ -767,9 +767,13 @@ void ycWithAttached(const QSqlDatabase& db, const QString& file, Fn fn) {
 // The carried tables written afresh from the closing year attached as kYcAttached, for the
 // accounts the two years hold as one (shared), in the caller's transaction.
 YearCarryCounts ycWriteShared(const QSqlDatabase& db, const QString& file, const QString& folder, const SharedAccounts& shared) {
-    const YearCarryCounts counts = writeYearCarry(db, kYcAttached, file, folder, shared.bound);
+    // Written for every account the two years share, those made there after the change and brought
+    // here included; the record keeps the bound the change copied.
+    const YearCarryCounts counts = writeYearCarry(db, kYcAttached, file, folder, shared.upTo);
+    if (shared.upTo != shared.bound)
+        exec(db, QStringLiteral("UPDATE main.YearCarry SET HighestAccountID = ?"), {shared.bound});
     dropCarriedOfApart(db, shared.apart);
-    nameCarriedWinners(db, shared.bound, shared.apart);
+    nameCarriedWinners(db, shared.upTo, shared.apart);
     if (shared.byName)
         markKeysByName(db);
     return counts;
@@ -935,20 +939,37 @@ MasterRefusal ycUnreadable(const QString& file, const std::exception& e, const Q
                          tail);
 }
 
+// What the update's carry came to.
+struct YcRecarried {
+    // The accounts the two years hold as one: those up to the change's bound, but for a key the two
+    // years do not agree on, and those the previous year made after the change that this year holds
+    // (brought by this update or an earlier one).
+    SharedAccounts shared;
+    // What a later year carries of the rows written changed (carriedOutDigest; an account brought
+    // in is heard there by its opening, items and memberships).
+    bool carriedChanged = false;
+};
+
 // The update's carry on db, the closing year's file attached as kYcAttached, in one transaction:
-// the open items and the carried tables written afresh from it and the lines telling what that
-// changes appended to lines. before runs first in the transaction (Save's check of what the update
-// read); write, when given, runs last and the transaction commits; without it the transaction is
-// rolled back, and the lines tell what a Save would write. Returns the accounts the two years
-// hold as one: those up to the change's bound, but for a key the two years do not agree on.
-SharedAccounts ycRecarry(const QSqlDatabase& db, const QString& file, const QString& folder, QStringList& lines,
-                         const std::function<void()>& before, const std::function<void()>& write) {
-    const SharedAccounts shared = sharedAccounts(db, kYcAttached);
+// the accounts the closing year made after the change brought in, the open items and the carried
+// tables written afresh from it, and the lines telling what that changes appended to lines. before
+// runs first in the transaction (Save's check of what the update read); write, when given, runs
+// last and the transaction commits; without it the transaction is rolled back, and the lines tell
+// what a Save would write. A Save whose carry changes nothing a later year carries puts the books'
+// stamp back as it found it before write (the openings it writes are heard by their trigger).
+YcRecarried ycRecarry(const QSqlDatabase& db, const QString& file, const QString& folder, QStringList& lines,
+                      const std::function<void()>& before, const std::function<void()>& write) {
+    YcRecarried out;
+    SharedAccounts& shared = out.shared;
+    shared = sharedAccounts(db, kYcAttached);
     Transaction tx(db);
     if (before)
         before();
+    const QVariant stampBefore = booksChangeStamp(db, QStringLiteral("main"));
+    const QByteArray carriedBefore = carriedOutDigest(db);
+    const QStringList brought = bringLateAccounts(db, kYcAttached, shared);
     QStringList moved;
-    const int items = recarryOpenItems(db, shared.bound, &moved, shared.apart);
+    const int items = recarryOpenItems(db, shared.upTo, &moved, shared.apart);
     const QStringList tables = {QStringLiteral("CarriedLoan"), QStringLiteral("CarriedBankLine"),
                                 QStringLiteral("CarriedDrawMonth"), QStringLiteral("CarriedWinner")};
     // A bank line by its key, what it is and shows, and its clearing date: not by where it stands
@@ -976,6 +997,7 @@ SharedAccounts ycRecarry(const QSqlDatabase& db, const QString& file, const QStr
     lines << QStringLiteral("Open instalments, draw dues and bills: %1 carried afresh, each under the key it had; "
                             "this year's receipts against them kept.")
                  .arg(items);
+    lines += brought;
     lines += moved;
     if (!counts.complete)
         lines << carryNotAllInText(counts.missing, CarryNotAllIn::Update);
@@ -986,11 +1008,14 @@ SharedAccounts ycRecarry(const QSqlDatabase& db, const QString& file, const QStr
         lines << QStringLiteral("The case numbers could not be checked for two open cases of one number: %1.")
                      .arg(QString::fromUtf8(e.what()));
     }
+    out.carriedChanged = carriedOutDigest(db) != carriedBefore;
     if (write) {
+        if (!out.carriedChanged)
+            restoreBooksStamp(db, stampBefore);
         write();
         tx.commit();
     }
-    return shared;
+    return out;
 }
 
 QString ycSaveRefused() { return QStringLiteral(" Nothing has been saved."); }
@@ -1023,32 +1048,42 @@ PreviousYearUpdate UpdateCarryFromPreviousYear() {
         Db::close(conn);
     }
     QStringList& lines = out.lines;
-    SharedAccounts shared;
+    YcRecarried carried;
     try {
-        ycWithAttached(db, file, [&] { shared = ycRecarry(db, file, folder, lines, {}, {}); });
+        ycWithAttached(db, file, [&] { carried = ycRecarry(db, file, folder, lines, {}, {}); });
     } catch (const MasterRefusal&) {
         throw;
     } catch (const std::exception& e) {
         throw ycUnreadable(file, e, ycNothingChanged());
     }
+    const SharedAccounts& shared = carried.shared;
     // The openings, by the carry-forward rule, of the accounts the two years share: an account of
     // the closing year up to the bound is the account the change copied it to (a key is never
-    // given twice), one made there later has no partner here, and a key the two years do not agree
-    // on takes nothing.
-    QStringList later;
-    for (const YearEndAccount& a : accounts) {
-        if (a.id > shared.bound)
-            later << a.name;
-        else if (!shared.apart.contains(a.id))
+    // given twice), one made there later is the account the update brought here under its key, and
+    // a key the two years do not agree on takes nothing. An account of the carry that the closing
+    // year no longer holds opens at nothing: its closing balance there is nothing.
+    for (const YearEndAccount& a : accounts)
+        if (a.id <= shared.upTo && !shared.apart.contains(a.id))
             out.openings.insert(a.id, a.opening());
-    }
-    if (!later.isEmpty())
-        lines << QStringLiteral("Accounts of the previous year made after the year change have no account in this year: "
-                                "%1. Make them here and give their opening balances.")
-                     .arg(later.join(QStringLiteral(", ")));
+    for (const auto& [id, name] : shared.gone)
+        out.openings.insert(id, Amount());
+    const QSet<qint64> changed = OpeningsChanged(out.openings);
+    QStringList gone;
+    for (const auto& [id, name] : shared.gone)
+        if (changed.contains(id))
+            gone << name;
+    if (!gone.isEmpty())
+        lines << QStringLiteral("Accounts of this year that the previous year no longer holds (deleted there after the year "
+                                "change) open here at nothing: %1.")
+                     .arg(gone.join(QStringLiteral(", ")));
     lines += shared.apartLines;
-    if (const QString next = laterYearsToUpdateText(login().CompanyFolder); !next.isEmpty())
-        lines << next;
+    // The later years hear only of an update that changes what they carry.
+    if (carried.carriedChanged || !changed.isEmpty()) {
+        if (const QString next = laterYearsToUpdateText(login().CompanyFolder); !next.isEmpty()) {
+            lines << next;
+            out.laterYearsNamed = true;
+        }
+    }
     return out;
 }
 
@@ -1064,8 +1099,6 @@ void SaveCarryFromPreviousYear(const PreviousYearUpdate& update, const std::func
     QStringList lines;
     // A Save that brings nothing new leaves this year's stamp as it was: its later years hear of a
     // change only when what they carry from it changed (the openings' own writes are heard as ever).
-    QVariant stampBefore;
-    QByteArray carriedBefore;
     try {
         ycWithAttached(db, file, [&] {
             ycRecarry(
@@ -1075,12 +1108,11 @@ void SaveCarryFromPreviousYear(const PreviousYearUpdate& update, const std::func
                         throw MasterRefusal(QStringLiteral("The previous financial year was changed after the update "
                                                            "read it.") +
                                             ycUpdateAgain());
-                    stampBefore = booksChangeStamp(db, QStringLiteral("main"));
-                    carriedBefore = carriedOutDigest(db);
                 },
                 [&] {
-                    if (carriedOutDigest(db) == carriedBefore)
-                        restoreBooksStamp(db, stampBefore);
+                    // The update's message named the later years already: the Save does not again.
+                    if (update.laterYearsNamed)
+                        laterYearsTold();
                     writeOpenings();
                 });
         });
@@ -1093,6 +1125,8 @@ void SaveCarryFromPreviousYear(const PreviousYearUpdate& update, const std::func
 
 void installYearCarry() {
     setCompanyOpenedStep([](const QSqlDatabase& db) {
+        // Before anything of the year is written: its marks above every key its other years hold.
+        raiseKeysFromOtherYears(db, QFileInfo(Db::fileOf(db.connectionName())).absolutePath());
         if (const std::optional<QString> why = fillYearCarryOnce(db))
             Msg::exclamation(*why);
         else if (const std::optional<QString> missing = completeYearCarry(db))

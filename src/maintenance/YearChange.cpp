@@ -1031,10 +1031,17 @@ QVector<RcRow> rcRows(const QSqlDatabase& db, const QString& where, const QVaria
 
 QString rcNumber(double n) { return QString::number(n, 'g', 15); }
 
-// What names a carried row across the update: the closing year's item (a row written by this
-// version), the item's party, case, instalment, kind and draw number (a row of an older version),
-// or for what was paid ahead the member's draw number.
-QString rcFromKey(const RcRow& r) { return QStringLiteral("F|") + rcNumber(r.from.toDouble()); }
+// What names a carried row across the update: the closing year's item with what it is there (a
+// row written by this version: its key there, and its party, case number, kind and draw number, so
+// that a key the closing year gives again, put back from a backup, never hands one party's item and
+// the receipts set against it to another), the item's party, case, instalment, kind and draw number
+// (a row of an older version), or for what was paid ahead the member's draw number.
+QString rcFromKey(const RcRow& r) {
+    return QStringLiteral("F|%1|%2|%3|%4|%5")
+        .arg(rcNumber(r.from.toDouble()))
+        .arg(r.account)
+        .arg(r.caseNo.trimmed().toLower(), r.kind.toLower(), rcNumber(r.draw));
+}
 QString rcLegacyKey(const RcRow& r) {
     return QStringLiteral("L|%1|%2|%3|%4|%5").arg(r.account).arg(r.caseNo, rcNumber(r.refNo), rcNumber(r.draw), r.kind.toLower());
 }
@@ -1126,18 +1133,20 @@ void rcMoveSetOffs(const QSqlDatabase& db, const QHash<qint64, RcRow>& gone, QSt
         QString kind;
         double vchNo;
         QDate date;
+        double voucher;  // the receipt's key, which it keeps when saved again (its rows do not)
     };
     QVector<SetOff> setOffs;
     QHash<qint64, qint64> received;
     {
-        SqlRows r(db, QStringLiteral("SELECT rowid, RefID, RefAmount, IFNULL(TransactionType, ''), IFNULL(VchNo, 0), EntryDate"
-                                     " FROM main.Ref WHERE Method = 'Adjustment' AND IFNULL(VoucherID, 0) <> 0 AND RefID < 0"
-                                     " ORDER BY rowid"));
+        SqlRows r(db, QStringLiteral("SELECT rowid, RefID, RefAmount, IFNULL(TransactionType, ''), IFNULL(VchNo, 0), EntryDate,"
+                                     " VoucherID FROM main.Ref WHERE Method = 'Adjustment' AND IFNULL(VoucherID, 0) <> 0 AND"
+                                     " RefID < 0 ORDER BY rowid"));
         while (r.next()) {
             const qint64 refId = r.integer(1);
             if (!items.contains(refId) && !gone.contains(refId))
                 continue;
-            setOffs.push_back({r.integer(0), refId, r.amount(2).paise(), r.text(3), r.real(4), dateFromIso(r.value(5))});
+            setOffs.push_back(
+                {r.integer(0), refId, r.amount(2).paise(), r.text(3), r.real(4), dateFromIso(r.value(5)), r.real(6)});
             received[refId] += setOffs.back().paise;
         }
     }
@@ -1151,11 +1160,14 @@ void rcMoveSetOffs(const QSqlDatabase& db, const QHash<qint64, RcRow>& gone, QSt
     if (over.isEmpty())
         return;
     const auto room = [&](qint64 refId) { return items.value(refId).paise - received.value(refId); };
-    // The latest set-off first: by receipt date, then by the order entered (a set-off without a date
-    // counts as the earliest).
+    // The latest set-off first: by receipt date, then by the order the receipts were entered, which
+    // their keys keep (a receipt saved again keeps its key, where its rows are written anew), then
+    // by the order of one receipt's rows. A set-off without a date counts as the earliest.
     std::stable_sort(setOffs.begin(), setOffs.end(), [](const SetOff& a, const SetOff& b) {
         if (a.date != b.date)
             return a.date > b.date;
+        if (a.voucher != b.voucher)
+            return a.voucher > b.voucher;
         return a.rid > b.rid;
     });
     RcCaseOf caseOf(db);

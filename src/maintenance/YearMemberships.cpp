@@ -67,7 +67,8 @@ QStringList recarryMemberships(const QSqlDatabase& db, qint64 bound, const QSet<
         double key = 0;  // this year's key
         YmRow as;        // the closing year's membership as it stood
     };
-    QMultiHash<double, Brought> brought;
+    QVector<Brought> brought;
+    QMultiHash<double, int> broughtByKey;
     {
         SqlRows r(db, QStringLiteral("SELECT FromRefID, %1 FROM main.CarriedMembership ORDER BY rowid").arg(kYmColumns));
         while (r.next()) {
@@ -75,17 +76,21 @@ QStringList recarryMemberships(const QSqlDatabase& db, qint64 bound, const QSet<
             b.as = ymRow(r, 1);
             b.key = b.as.key;
             b.as.key = r.real(0);
-            brought.insert(b.as.key, b);
+            broughtByKey.insert(b.as.key, int(brought.size()));
+            brought << b;
         }
     }
     QSet<qint64> shared;
+    QHash<qint64, QString> names;  // this year's names of the accounts
     {
-        SqlRows r(db, QStringLiteral("SELECT AccountID FROM main.Account WHERE AccountID <= ?"), {bound});
+        SqlRows r(db, QStringLiteral("SELECT AccountID, IFNULL(AccountName, '') FROM main.Account WHERE AccountID <= ?"),
+                  {bound});
         while (r.next())
-            if (!apart.contains(r.integer(0)))
+            if (!apart.contains(r.integer(0))) {
                 shared.insert(r.integer(0));
+                names.insert(r.integer(0), r.text(1));
+            }
     }
-    const auto same = [](const YmRow& a, const YmRow& b) { return a.account == b.account && a.drawNo == b.drawNo; };
     const auto numberOf = [](const YmRow& m) { return std::make_pair(m.account, m.drawNo); };
     QMultiHash<double, int> hereByKey;
     QMultiHash<std::pair<double, double>, int> hereByNumber;
@@ -98,12 +103,14 @@ QStringList recarryMemberships(const QSqlDatabase& db, qint64 bound, const QSet<
         lowest = std::min(lowest, here.at(i).key);
     }
     QVector<bool> taken(here.size(), false);
-    // The first of this year's memberships not taken yet, of that key (any key: nullopt) and of m's
-    // account and draw number; -1 when none.
-    const auto findHere = [&](std::optional<double> key, const YmRow& m) -> int {
+    // The first of this year's memberships not taken yet of m's account: of that key (of any draw
+    // number, or of m's only when byNumber), or, with no key, of m's draw number; -1 when none.
+    const auto findHere = [&](std::optional<double> key, const YmRow& m, bool byNumber) -> int {
         int found = -1;
         const auto consider = [&](int i) {
-            if (!taken.at(i) && same(here.at(i), m) && (!key || here.at(i).key == *key) && (found < 0 || i < found))
+            const YmRow& h = here.at(i);
+            if (!taken.at(i) && h.account == m.account && (!byNumber || h.drawNo == m.drawNo) && (!key || h.key == *key) &&
+                (found < 0 || i < found))
                 found = i;
         };
         if (key) {
@@ -117,6 +124,9 @@ QStringList recarryMemberships(const QSqlDatabase& db, qint64 bound, const QSet<
         }
         return found;
     };
+    const auto memberText = [&names](const YmRow& m) {
+        return QStringLiteral("Draw No. %1 of %2").arg(plainNumber(m.drawNo), names.value(qint64(m.account)));
+    };
 
     SqlRows give(db, QStringLiteral(
         "INSERT INTO main.Ref1 (RefID, RefNo, VoucherID, VchNo, TransactionType, AccountID, AccountName, Method, "
@@ -124,33 +134,47 @@ QStringList recarryMemberships(const QSqlDatabase& db, qint64 bound, const QSet<
         "SELECT ?, o.DrawNo, 0, o.DrawNo, 'Account', o.AccountID, a.AccountName, 'New Ref', o.RefAmount, 'Account', "
         "o.DrawNo, o.DrawName, o.SubType, a.AccountsGroupID, a.AccountsGroupName, a.UnderGroupID, a.UnderGroupName "
         "FROM old.Ref1 o JOIN main.Account a ON a.AccountID = o.AccountID WHERE o.rowid = ?"));
-    SqlRows change(db, QStringLiteral("UPDATE main.Ref1 SET DrawName = ?, RefAmount = ?, SubType = ? WHERE rowid = ?"));
+    SqlRows change(db, QStringLiteral("UPDATE main.Ref1 SET RefNo = ?, VchNo = ?, DrawNo = ?, DrawName = ?, RefAmount = ?, "
+                                      "SubType = ? WHERE rowid = ?"));
     SqlRows record(db, QStringLiteral("INSERT INTO main.CarriedMembership (RefID, FromRefID, AccountID, DrawNo, DrawName, "
                                       "RefAmount, SubType) VALUES (?, ?, ?, ?, ?, ?, ?)"));
     exec(db, QStringLiteral("DELETE FROM main.CarriedMembership"));
     int given = 0, changed = 0, closed = 0;
+    QStringList keptHere, closedHere;
     QSet<qint64> touched;  // accounts whose memberships changed here
+    // Writes now in place of h's row.
+    const auto write = [&](YmRow& h, const YmRow& now) {
+        change.restartWith({now.drawNo, now.drawNo, now.drawNo, now.drawName, now.amount.toDouble(), now.state, h.row});
+        change.next();
+        touched.insert(qint64(h.account));
+        h = now;
+    };
+    QSet<int> met;  // the records of the last carry whose membership the closing year still holds
     SqlRows r(db, QStringLiteral("SELECT rowid, %1 FROM old.Ref1 ORDER BY rowid").arg(kYmColumns));
     while (r.next()) {
         const YmRow m = ymRow(r, 1);
         if (!shared.contains(qint64(m.account)))
             continue;
-        // What the last carry brought of it, and this year's membership it brought it to.
+        // What the last carry brought of it (its key there, of the same account: its draw number
+        // may have changed there since), and this year's membership it brought it to.
         std::optional<YmRow> before;
         double keyHere = 0;
         int at = -1;
-        const auto [first, last] = brought.equal_range(m.key);
-        for (auto it = first; it != last; ++it)
-            if (same(it->as, m)) {
-                before = it->as;
-                keyHere = it->key;
-                at = findHere(keyHere, m);
+        const auto [first, last] = broughtByKey.equal_range(m.key);
+        for (auto it = first; it != last; ++it) {
+            const Brought& b = brought.at(*it);
+            if (b.as.account == m.account && !met.contains(*it)) {
+                met.insert(*it);
+                before = b.as;
+                keyHere = b.key;
+                at = findHere(keyHere, m, false);
                 break;
             }
+        }
         if (!before) {
-            at = findHere(m.key, m);
+            at = findHere(m.key, m, true);
             if (at < 0)
-                at = findHere(std::nullopt, m);
+                at = findHere(std::nullopt, m, true);
         }
         double key = 0;
         if (at >= 0) {
@@ -159,25 +183,34 @@ QStringList recarryMemberships(const QSqlDatabase& db, qint64 bound, const QSet<
             key = h.key;
             YmRow now = h;
             if (before) {
-                // What changed there since, where this year left it as it was.
-                if (m.drawName != before->drawName && h.drawName == before->drawName)
-                    now.drawName = m.drawName;
-                if (m.amount != before->amount && h.amount == before->amount)
-                    now.amount = m.amount;
-                if (m.state != before->state && h.state == before->state)
-                    now.state = m.state;
+                // What changed there since is brought where this year left it as it was; where this
+                // year changed it too, this year's stays and the message says so.
+                QStringList both;
+                const auto take = [&]<class F, class Shown>(F YmRow::*field, const QString& what, Shown shown) {
+                    if (m.*field == (*before).*field)
+                        return;
+                    if (h.*field == (*before).*field)
+                        now.*field = m.*field;
+                    else if (h.*field != m.*field)
+                        both << QStringLiteral("%1 %2 here (the previous year's %3)").arg(what, shown(h.*field), shown(m.*field));
+                };
+                const auto number = [](double n) { return plainNumber(n); };
+                const auto text = [](const QString& t) { return t; };
+                take(&YmRow::drawNo, QStringLiteral("draw no."), number);
+                take(&YmRow::drawName, QStringLiteral("draw name"), text);
+                take(&YmRow::amount, QStringLiteral("monthly amount"), [](const Amount& a) { return a.format00(); });
+                take(&YmRow::state, QStringLiteral("status"), text);
+                if (!both.isEmpty())
+                    keptHere << QStringLiteral("%1: %2").arg(memberText(h), both.join(QStringLiteral(", ")));
             } else if (ymClosed(m.state) && !ymClosed(h.state)) {
                 now.state = m.state;
             }
-            if (now.drawName != h.drawName || now.amount != h.amount || now.state != h.state) {
+            if (now.drawNo != h.drawNo || now.drawName != h.drawName || now.amount != h.amount || now.state != h.state) {
                 if (ymClosed(now.state) && !ymClosed(h.state))
                     ++closed;
                 else
                     ++changed;
-                change.restartWith({now.drawName, now.amount.toDouble(), now.state, h.row});
-                change.next();
-                touched.insert(qint64(h.account));
-                h = now;
+                write(h, now);
             }
         } else if (before) {
             // Deleted here: it stays deleted; what the closing year holds is recorded under the
@@ -196,6 +229,28 @@ QStringList recarryMemberships(const QSqlDatabase& db, qint64 bound, const QSet<
         }
         record.restartWith({key, m.key, m.account, m.drawNo, m.drawName, m.amount.toDouble(), m.state});
         record.next();
+    }
+    // A membership the last carry brought that the closing year no longer holds (deleted there
+    // since, or with its account) is closed here, unless this year has changed its status itself.
+    for (int i = 0; i < brought.size(); ++i) {
+        const Brought& b = brought.at(i);
+        if (met.contains(i) || !shared.contains(qint64(b.as.account)))
+            continue;
+        const int at = findHere(b.key, b.as, false);
+        if (at < 0)
+            continue;
+        taken[at] = true;
+        YmRow& h = here[at];
+        if (ymClosed(h.state))
+            continue;
+        if (h.state != b.as.state) {
+            keptHere << QStringLiteral("%1: status %2 here (the previous year has deleted it)").arg(memberText(h), h.state);
+            continue;
+        }
+        YmRow now = h;
+        now.state = QStringLiteral("Close");
+        write(h, now);
+        closedHere << memberText(h);
     }
 
     // Each account's list of numbers and monthly total, as the account master makes them.
@@ -216,6 +271,13 @@ QStringList recarryMemberships(const QSqlDatabase& db, qint64 bound, const QSet<
                  .arg(given)
                  .arg(changed)
                  .arg(closed);
+    if (!closedHere.isEmpty())
+        lines << QStringLiteral("Draw memberships the previous year has deleted since, closed here: %1.")
+                     .arg(closedHere.join(QStringLiteral(", ")));
+    if (!keptHere.isEmpty())
+        lines << QStringLiteral("Draw memberships that this year and the previous year have both changed keep this "
+                                "year's change: %1.")
+                     .arg(keptHere.join(QStringLiteral("; ")));
     SqlRows twice(db, QStringLiteral("SELECT r.DrawNo, GROUP_CONCAT(a.AccountName, ', ') FROM main.Ref1 r JOIN main.Account a "
                                      "ON a.AccountID = r.AccountID WHERE r.SubType = 'Active' GROUP BY r.DrawNo HAVING "
                                      "COUNT(*) > 1 ORDER BY r.DrawNo"));

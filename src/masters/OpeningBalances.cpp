@@ -1,10 +1,14 @@
 #include "masters/OpeningBalances.h"
 
+#include "app/DataEvents.h"
+
 #include "masters/Balances.h"
 #include "masters/Groups.h"
 #include "platform/Amount.h"
 #include "platform/Db.h"
 #include "platform/Format.h"
+
+#include <QSqlRecord>
 
 #include <stdexcept>
 
@@ -81,10 +85,45 @@ OpeningValue OpeningSaveValue(const OpeningSaveRow& row) {
                 .arg(row.AccountName) +
             openingNothingSaved());
     if (dr.sign() > 0)
-        return OpeningValue{dr, QStringLiteral("D"), dr};
-    if (cr.sign() > 0)
-        return OpeningValue{cr, QStringLiteral("C"), -cr};
-    return OpeningValue{Amount(), QStringLiteral("C"), Amount()};
+        return OpeningValueOf(dr);
+    return OpeningValueOf(-cr);
+}
+
+OpeningValue OpeningValueOf(Amount opening) {
+    if (opening.sign() > 0)
+        return OpeningValue{opening, QStringLiteral("D"), opening};
+    return OpeningValue{-opening, QStringLiteral("C"), opening};
+}
+
+namespace {
+
+// Whether an account's stored opening is the one value saves: the same size, the same side (any
+// side of nothing) and the same signed figure.
+bool storedOpeningIs(const QVariant& opBal, const QVariant& dc, const QVariant& opBal1, const OpeningValue& value) {
+    const Amount size = Amount::fromStored(opBal);
+    if (size != value.OpBal || Amount::fromStored(opBal1) != value.OpBal1 || opBal.isNull() || opBal1.isNull())
+        return false;
+    return size.isZero() || (dc.toString() == QLatin1String("D")) == (value.DC == QLatin1String("D"));
+}
+
+}  // namespace
+
+QSet<qint64> OpeningsChanged(const QHash<qint64, Amount>& openings) {
+    QSet<qint64> out;
+    QHash<qint64, Amount> left = openings;
+    QSqlQuery q = exec(CompanyDb, QStringLiteral("SELECT AccountID, OpBal, DC, OpBal1 FROM Account"));
+    while (q.next()) {
+        const auto it = left.constFind(q.value(0).toLongLong());
+        if (it == left.constEnd())
+            continue;
+        if (!storedOpeningIs(q.value(1), q.value(2), q.value(3), OpeningValueOf(it.value())))
+            out.insert(it.key());
+        left.erase(it);
+    }
+    for (auto it = left.cbegin(); it != left.cend(); ++it)
+        if (!it.value().isZero())
+            out.insert(it.key());
+    return out;
 }
 
 QVector<OpeningRow> LoadOpeningRows(const OpeningFilters& filters) {
@@ -139,19 +178,39 @@ int SaveOpeningBalances(const QVector<OpeningSaveRow>& rows, const PreviousYearU
     // Every row is checked first, so a refused row leaves the whole save unwritten.
     QVector<std::pair<qint64, OpeningValue>> values;
     values.reserve(rows.size());
-    for (const OpeningSaveRow& row : rows)
+    QSet<qint64> listed;
+    for (const OpeningSaveRow& row : rows) {
         values.push_back({row.AccountID.trimmed().toLongLong(), OpeningSaveValue(row)});
+        listed.insert(values.back().first);
+    }
+    // The accounts the grid does not show take the update as it read them.
+    if (update)
+        for (auto it = update->openings.cbegin(); it != update->openings.cend(); ++it)
+            if (!listed.contains(it.key()))
+                values.push_back({it.key(), OpeningValueOf(it.value())});
     const auto writeOpenings = [&values] {
         Transaction tx(CompanyDb);
-        QList<qint64> ids;
-        ids.reserve(values.size());
+        QHash<qint64, QSqlRecord> stored;
+        {
+            QSqlQuery q = exec(CompanyDb, QStringLiteral("SELECT AccountID, OpBal, DC, OpBal1 FROM Account"));
+            while (q.next())
+                stored.insert(q.value(0).toLongLong(), q.record());
+        }
+        QVector<qint64> ids;
         for (const auto& [id, v] : values) {
+            const auto s = stored.constFind(id);
+            if (s == stored.constEnd() || storedOpeningIs(s->value(1), s->value(2), s->value(3), v))
+                continue;
             exec(CompanyDb, QStringLiteral("UPDATE Account SET OpBal=?, DC=?, OpBal1=? WHERE AccountID=?"),
                  {v.OpBal.toDouble(), v.DC, v.OpBal1.toDouble(), id});
             ids << id;
         }
-        // The cached balances hold the new openings at once.
-        RefreshMasterBalances(ids);
+        if (!ids.isEmpty()) {
+            // The cached balances hold the new openings at once, and the windows that show them
+            // read them again.
+            RefreshMasterBalances(QList<qint64>(ids.cbegin(), ids.cend()));
+            DataEvents::accountsChangedAfterCommit(companyDb(), ids);
+        }
         tx.commit();
     };
     if (!update) {

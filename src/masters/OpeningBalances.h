@@ -4,6 +4,7 @@
 #include "platform/Amount.h"
 
 #include <QHash>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -74,6 +75,14 @@ struct OpeningSaveRow {
 // master's opening balance box refuses a negative as every amount box does, at the box).
 void CheckOpeningAmountSign(const QString& accountName, const QString& column, Amount amount);
 
+// What a signed opening (above 0 a debit) saves, by the same rule.
+OpeningValue OpeningValueOf(Amount opening);
+
+// The accounts among openings (by AccountID, signed) whose stored opening is not that one (OpBal,
+// its side DC and OpBal1 as the save writes them; a zero opening on either side is the same): an
+// account not stored counts as stored at nothing. Throws DbError.
+QSet<qint64> OpeningsChanged(const QHash<qint64, Amount>& openings);
+
 // The save rule of one row: a debit amount saves a debit, a credit amount a credit, both zero (or
 // blank) a zero credit. A cell that is not an amount (or one beyond the amount bound), a negative
 // amount, or a debit and a credit together cannot be saved: throws MasterRefusal naming the account.
@@ -94,6 +103,9 @@ struct PreviousYearUpdate {
     // when that file keeps none). Save refuses when the file is another or its stamp has changed.
     QString fromFile;
     QVariant fromStamp;
+    // The lines name the later years to update (the update changes what they carry): the Save's
+    // own writes do not name them again.
+    bool laterYearsNamed = false;
 };
 PreviousYearUpdate UpdateFromPreviousYear();
 // The writing half installed beside the update: writes what update read (the carried rows, and the
@@ -105,10 +117,13 @@ void setPreviousYearUpdate(std::function<PreviousYearUpdate()> update, PreviousY
 
 // Writes OpBal, DC and OpBal1 of every row by the save rule (and the cached balance Amount1 of
 // each: the opening plus the lines), all rows in one transaction, and returns the number of rows
-// written. With update (an update from the previous year shown in the grid), what it carries is
-// written in the same transaction (PreviousYearSave). Every row is checked before anything is
-// written: a row that cannot be saved throws MasterRefusal and nothing is written; a refused
-// carry, or DbError, likewise.
+// handed. A row whose stored opening is the one it saves already is not written again, so that a
+// Save with nothing typed tells no later year of a change. With update (an update from the previous
+// year shown in the grid), what it carries is written in the same transaction (PreviousYearSave),
+// and so are the update's openings of the accounts the rows do not hold (a grid narrowed by its
+// filters): every account takes its update. Every row is checked before anything is written: a
+// row that cannot be saved throws MasterRefusal and nothing is written; a refused carry, or
+// DbError, likewise. The accounts written are told (DataEvents::accountsChanged) once it commits.
 int SaveOpeningBalances(const QVector<OpeningSaveRow>& rows, const PreviousYearUpdate* update = nullptr);
 
 }  // namespace hv

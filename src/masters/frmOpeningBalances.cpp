@@ -329,6 +329,7 @@ void frmOpeningBalances::lblAutoUpdate_Click() {
         return;
     }
     const QHash<qint64, Amount>& openings = update.openings;
+    QHash<qint64, Amount> notListed = openings;
     const int n = Grid->rowCount();
     ProgressBar1->setVisible(true);
     ProgressBar1->setRange(0, std::max(n, 1));
@@ -340,6 +341,7 @@ void frmOpeningBalances::lblAutoUpdate_Click() {
         bool ok = false;
         const qint64 accountId = id.toLongLong(&ok);
         if (ok) {
+            notListed.remove(accountId);
             auto found = openings.constFind(accountId);
             if (found != openings.constEnd()) {
                 const auto [dr, cr] = CarriedCellTexts(found.value());
@@ -358,11 +360,24 @@ void frmOpeningBalances::lblAutoUpdate_Click() {
     m_filling = false;
     ProgressBar1->setVisible(false);
     TotAmt();
+    // The accounts the filters leave out of the list take the update as well: every account opens
+    // as the previous year closes, not only those shown.
+    int hidden = 0;
+    try {
+        hidden = int(OpeningsChanged(notListed).size());
+    } catch (const std::exception& e) {
+        Msg::error(e);
+        return;
+    }
     QStringList lines{QStringLiteral("Opening Balances has been sucessfully picked from Last year's Closing Balances"),
                       QString(),
                       QStringLiteral("Opening balances changed in the list: %1 (Save keeps them).").arg(filled),
                       QStringLiteral("Nothing is written until Save: the openings and what is carried below are saved "
                                      "together, or none of them if the window is closed without Save.")};
+    if (hidden > 0)
+        lines.insert(3, QStringLiteral("Opening balances changed of accounts the list does not show (its filters leave "
+                                       "them out): %1 (Save keeps them too).")
+                            .arg(hidden));
     lines += update.lines;
     m_update = std::make_unique<PreviousYearUpdate>(std::move(update));
     Msg::info(lines.join(QLatin1Char('\r')), QStringLiteral("Opening Balnces changed"));

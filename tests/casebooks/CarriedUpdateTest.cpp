@@ -298,8 +298,8 @@ TEST_F(CarriedUpdateTest, CarriedItemsKeepTheirKeysOverUpdatesAndANewItemTakesAF
 }
 
 // An account of the closed year that the change did not copy is never taken for one it did: the
-// last account copied deleted there and a new one made takes a key of its own, is named as without
-// a partner, and the new year's copy of the deleted one keeps its opening of nothing.
+// last account copied deleted there and a new one made takes a key of its own, is brought in under
+// it with its opening, and the new year's copy of the deleted one keeps its opening of nothing.
 TEST_F(CarriedUpdateTest, ALateAccountOfTheClosedYearIsNeverTakenForACopiedOne) {
     account(4900, "Spare Party", 99, "CUSTOMERS");
     twoYears();
@@ -317,10 +317,16 @@ TEST_F(CarriedUpdateTest, ALateAccountOfTheClosedYearIsNeverTakenForACopiedOne) 
     frmOpeningBalances w;
     msg->clear();
     w.lblAutoUpdate_Click();
-    EXPECT_TRUE(msg->lastText().contains("have no account in this year: Late Customer")) << msg->lastText().toStdString();
+    EXPECT_TRUE(msg->lastText().contains("brought into this year with their openings and open items: Late Customer "
+                                         "(CUSTOMERS)."))
+        << msg->lastText().toStdString();
     w.cmdSave_Click();
     EXPECT_EQ(scalar(companyConnection(), "SELECT OpBal FROM Account WHERE AccountID = 4900").toDouble(), 0.0);
-    EXPECT_FALSE(scalar(companyConnection(), "SELECT 1 FROM Account WHERE AccountName = 'Late Customer'").isValid());
+    EXPECT_EQ(scalar(companyConnection(), "SELECT DC || ' ' || OpBal FROM Account WHERE AccountName = 'Late Customer' AND "
+                                          "AccountID = ?",
+                     {lateId})
+                  .toString(),
+              "D 5000.0");
 }
 
 // This year's own opening bill (brought by the opening references sheet) is this year's row: the

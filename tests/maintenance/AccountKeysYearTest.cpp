@@ -67,12 +67,12 @@ TEST_F(AccountKeysYearTest, AYearOfAnEarlierVersionHoldsAKeyAsOneAccountOnlyWher
     EXPECT_TRUE(said.contains("Accounts that the previous year holds under the same key as another account: Second "
                               "Year Party (the previous year's First Year Party)."))
         << said.toStdString();
-    EXPECT_EQ(opening(3011), "C 0.00");
+    EXPECT_EQ(opening(3011), "D 0.00");
     EXPECT_EQ(opening(3001), "D 650.00");
     // The record the first opening wrote goes on telling the keys by their names.
     EXPECT_EQ(scalar(db(), "SELECT KeysByName FROM YearCarry").toInt(), 1);
     EXPECT_TRUE(updateAndSave().contains("Second Year Party (the previous year's First Year Party)"));
-    EXPECT_EQ(opening(3011), "C 0.00");
+    EXPECT_EQ(opening(3011), "D 0.00");
 }
 
 // The year change copies each account with the stamp it has, none where it has none (an account
@@ -92,7 +92,37 @@ TEST_F(AccountKeysYearTest, AnAccountWithoutAStampStaysOneAccountByTheChangesRec
     EXPECT_EQ(opening(ravi), "D 450.00");
 }
 
-class RestoredYearTest : public AccountKeysYearTest {
+// Two years hold one account under a key only where both stamps agree or both are missing: a
+// previous year holding, under Late Party's key, a party without a stamp (as an older copy of the
+// program writes it), or Late Party here without one, hands this year's Late Party nothing of it,
+// and the update names the clash.
+TEST_F(AccountKeysYearTest, AKeyIsOneAccountOnlyWhereBothStampsAgreeOrBothAreMissing) {
+    const QString first = login().CompanyFolder;
+    const qint64 late = customer("Late Party", 300);
+    const QString second = changeYearAndLogIn(QDate(2025, 4, 1), QDate(2026, 3, 31));
+    const QVariant stamp = scalar(db(), "SELECT AccountStamp FROM Account WHERE AccountID = ?", {late});
+    ASSERT_FALSE(stamp.isNull());
+    openYearAndLogIn(first);
+    exec(db(), "UPDATE Account SET AccountName = 'Other Party', OpBal = 700, OpBal1 = 700 WHERE AccountID = ?", {late});
+    struct Case {
+        const char* what;
+        QVariant there, here;
+    } const cases[] = {{"no stamp there", QVariant(), stamp}, {"no stamp here", stamp, QVariant()}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        openYearAndLogIn(first);
+        exec(db(), "UPDATE Account SET AccountStamp = ? WHERE AccountID = ?", {c.there, late});
+        openYearAndLogIn(second);
+        exec(db(), "UPDATE Account SET AccountStamp = ? WHERE AccountID = ?", {c.here, late});
+        const QString said = updateAndSave();
+        EXPECT_TRUE(said.contains("Accounts that the previous year holds under the same key as another account: Late Party "
+                                  "(the previous year's Other Party)."))
+            << said.toStdString();
+        EXPECT_EQ(opening(late), "D 300.00");
+    }
+}
+
+class RestoredYearTest : public AccountKeysYearTest, public ::testing::WithParamInterface<bool> {
 protected:
     // The first year with Late Party (300.00 Dr) made after a backup of it was taken, and the
     // second year made from it; the first year then put back as the backup held it, by restore
@@ -125,32 +155,28 @@ protected:
     qint64 late = 0;
 };
 
-// Restored through the program, the first year gives its next new account a key above every key
-// the second year holds: Other Party is a late account of the first year, named by the update, and
-// Late Party keeps its own opening.
-TEST_F(RestoredYearTest, ARestoredYearGivesNoKeyALaterYearHolds) {
-    twoYearsAndTheFirstPutBack(true);
+// However the first year comes back from a backup older than its last account (restored by the
+// program, or its file copied over by hand as the README tells), its next new account takes a key
+// above every key the second year holds: Other Party is an account the first year made after the
+// change, which the update brings into the second year with its opening, and Late Party keeps its
+// own.
+TEST_P(RestoredYearTest, AYearPutBackGivesNoKeyALaterYearHolds) {
+    twoYearsAndTheFirstPutBack(GetParam());
     const qint64 other = customer("Other Party", 700);
     EXPECT_GT(other, late);
     openYearAndLogIn(second);
     const QString said = updateAndSave();
-    EXPECT_TRUE(said.contains("have no account in this year: Other Party.")) << said.toStdString();
-    EXPECT_EQ(opening(late), "D 300.00");
-}
-
-// Put back by copying the file over, the first year gives Late Party's key to Other Party: the two
-// years do not agree on the key, and the update names it and carries nothing to it.
-TEST_F(RestoredYearTest, AKeyGivenAgainAfterACopyIsNamedAndTakesNothing) {
-    twoYearsAndTheFirstPutBack(false);
-    const qint64 other = customer("Other Party", 700);
-    ASSERT_EQ(other, late);
-    openYearAndLogIn(second);
-    const QString said = updateAndSave();
-    EXPECT_TRUE(said.contains("Accounts that the previous year holds under the same key as another account: Late Party "
-                              "(the previous year's Other Party)."))
+    EXPECT_TRUE(said.contains("Accounts of the previous year made after the year change are brought into this year with "
+                              "their openings and open items: Other Party (Sundry Debtors)."))
         << said.toStdString();
     EXPECT_EQ(opening(late), "D 300.00");
+    EXPECT_EQ(opening(other), "D 700.00");
 }
+
+INSTANTIATE_TEST_SUITE_P(PutBack, RestoredYearTest, ::testing::Values(true, false),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return std::string(info.param ? "Restored" : "CopiedOver");
+                         });
 
 }  // namespace
 }  // namespace hv::test

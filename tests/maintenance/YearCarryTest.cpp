@@ -407,7 +407,8 @@ TEST_F(YearCarryTest, TheUpdateBringsLateEntriesToTheAccountsTheYearsShare) {
     ASSERT_TRUE(QFile::rename(firstFile + ".kept", firstFile));
 
     // The update: the cheque waits in April and the bank opens 2,000 lower once saved; the late
-    // customer is named, and its figures reach no account here.
+    // customer, under the key of an account of this year with another stamp, is named, and its
+    // figures reach no account here.
     frmOpeningBalances w;
     msg->clear();
     w.lblAutoUpdate_Click();
@@ -415,7 +416,9 @@ TEST_F(YearCarryTest, TheUpdateBringsLateEntriesToTheAccountsTheYearsShare) {
     EXPECT_TRUE(told.contains("Bank lines waiting for clearance: 1 brought or changed, 0 no longer carried."))
         << told.toStdString();
     EXPECT_TRUE(told.contains("Running loans: 0 brought or changed, 0 no longer carried.")) << told.toStdString();
-    EXPECT_TRUE(told.contains("have no account in this year: Late Customer.")) << told.toStdString();
+    EXPECT_TRUE(told.contains("Accounts that the previous year holds under the same key as another account: HDFC Bank "
+                              "(the previous year's Late Customer)."))
+        << told.toStdString();
     w.cmdSave_Click();
     EXPECT_EQ(waiting(kLoanBank), "2000.00/0.00 of 1");
     EXPECT_EQ(waiting(late), "0.00/0.00 of 0");

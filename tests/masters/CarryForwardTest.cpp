@@ -160,7 +160,8 @@ TEST_F(CarryForwardTest, ClosingBalancesBecomeOpeningsOnlyAfterSave) {
         const char* dc;
         double opBal1;
     };
-    for (const Expect& e : {Expect{100, 500, "C", -500}, Expect{101, 0, "C", 0}, Expect{102, 0, "C", 0},
+    // Stationery opened at nothing already: it is not written again (its side of nothing stays).
+    for (const Expect& e : {Expect{100, 500, "C", -500}, Expect{101, 0, "C", 0}, Expect{102, 0, "D", 0},
                             Expect{103, 700, "D", 700}, Expect{104, 50, "C", -50}, Expect{105, 0, "C", 0}}) {
         QVariantMap a = opening(e.id);
         EXPECT_DOUBLE_EQ(a["OpBal"].toDouble(), e.opBal) << e.id;
@@ -190,16 +191,22 @@ TEST_F(CarryForwardTest, AnsweringNoChangesNothing) {
     EXPECT_DOUBLE_EQ(opening(105)["OpBal"].toDouble(), 75.0);
 }
 
-TEST_F(CarryForwardTest, OnlyTheListedRowsAreCarriedAndSaved) {
+// A grid narrowed by its filters shows the update of its rows; Save writes the update of every
+// account, those the filters leave out too, and the update says so.
+TEST_F(CarryForwardTest, TheAccountsTheFiltersLeaveOutTakeTheUpdateToo) {
     frmOpeningBalances w;
     w.txtSearch->setText("Ram");
     ASSERT_EQ(w.Grid->rowCount(), 1);
     w.lblAutoUpdate_Click();
     EXPECT_EQ(cellsOf(w.Grid, 100), Cells("0.00", "500.00"));
+    EXPECT_TRUE(msg->lastText().contains("Opening balances changed of accounts the list does not show (its filters leave "
+                                         "them out): 3 (Save keeps them too)."))
+        << msg->lastText().toStdString();
     w.cmdSave_Click();
     EXPECT_EQ(opening(100)["DC"].toString(), "C");
-    EXPECT_DOUBLE_EQ(opening(103)["OpBal"].toDouble(), 0.0);  // Suresh was not listed
-    EXPECT_DOUBLE_EQ(opening(105)["OpBal"].toDouble(), 75.0);
+    EXPECT_DOUBLE_EQ(opening(103)["OpBal1"].toDouble(), 700.0);  // Suresh, not listed
+    EXPECT_DOUBLE_EQ(opening(105)["OpBal"].toDouble(), 0.0);
+    EXPECT_DOUBLE_EQ(opening(101)["OpBal"].toDouble(), 0.0);
 }
 
 TEST_F(CarryForwardTest, MissingPreviousYearFileLeavesTheGridAlone) {
