@@ -7,14 +7,19 @@
 #include "casebooks/CaseBookFixture.h"
 #include "casebooks/CaseLedger.h"
 #include "casebooks/DuesList.h"
+#include "cases/CaseLists.h"
 #include "entries/CaseByNumber.h"
 #include "entries/frmQuickPayment.h"
+#include "maintenance/Backup.h"
 #include "masters/AccountService.h"
 #include "masters/frmOpeningBalances.h"
 #include "platform/Clock.h"
 #include "support/KeptSums.h"
 #include "support/PreviousYearUpdate.h"
 #include "support/ScriptedMsg.h"
+
+#include <QFile>
+#include <QTemporaryDir>
 
 #include <functional>
 
@@ -104,6 +109,49 @@ protected:
             if (r.partyName == "Ravi Kumar")
             open += r.balance;
         return open;
+    }
+
+    // A quick receipt of case 1 typed into the window and saved; returns its key.
+    qint64 quickReceipt(const QString& amount) {
+        if (!quick)
+            quick = ShowQuickEntry("Quick Receipt");
+        EXPECT_TRUE(showActive(quick));
+        quick->txtCaseNo->setFocus();
+        QTest::keyClicks(quick->txtCaseNo, "1");
+        QTest::keyClick(quick->txtCaseNo, Qt::Key_Return);
+        QApplication::processEvents();
+        EXPECT_EQ(quick->txtAccountName->text(), "Ravi Kumar");
+        quick->txtAmount->setFocus();
+        quick->txtAmount->selectAll();
+        QTest::keyClicks(quick->txtAmount, amount);
+        QTest::keyClick(quick->txtAmount, Qt::Key_Tab);
+        QApplication::processEvents();
+        msg->clear();
+        QTest::mouseClick(quick->cmdSave, Qt::LeftButton);
+        QApplication::processEvents();
+        EXPECT_EQ(msg->lastText(), "Quick Receipt Saved Sucessfully");
+        return scalar(companyConnection(), "SELECT MAX(VoucherID) FROM Voucher WHERE TransactionType = 'Quick Receipt'")
+            .toLongLong();
+    }
+    // A case of party under the voucher key id, its instalments of 1,000 due monthly from the first
+    // due date taking their keys as the case window's save gives them; returns their keys.
+    static QVector<qint64> caseWithKeys(qint64 id, qint64 party, const QString& partyName, int instalments,
+                                        const QDate& firstDue) {
+        QVector<QVariantMap> refs;
+        QVector<qint64> keys;
+        qint64 key = CaseLists::nextRefId();
+        for (int n = 1; n <= instalments; ++n) {
+            keys << key;
+            QVariantMap r = inst(key++, n, firstDue.addMonths(n - 1));
+            r.insert("AccountName", partyName);
+            refs << r;
+        }
+        storeCase(id,
+                  {{"EntryDate", firstDue.addDays(-20).toString(Qt::ISODate)}, {"PartyID", party}, {"PartyName", partyName},
+                   {"FinanceAmt", 1000.0 * instalments}, {"InterestAmt", 0.0}, {"NoOfInstallments", double(instalments)}},
+                  refs);
+        CaseLists::keepRefIdsIssued(key - 1);
+        return keys;
     }
 
     QString closing, next;
@@ -202,6 +250,170 @@ INSTANTIATE_TEST_SUITE_P(
                  {{4, 1000}},
                  {"No. 4: #5 500.25", "No. 5: #5 499.75, #6 500.25"}}),
     [](const ::testing::TestParamInfo<MoveCase>& info) { return std::string(info.param.name); });
+
+// Which receipt was entered last does not change when a receipt is saved again: two quick receipts of
+// one day each set 300 against instalment 4, the first reopened in the window and saved again as it
+// was; the closed year receives 500 of instalment 4 late, and the later receipt is the one that moves.
+TEST_F(CarriedUpdateTest, AReceiptSavedAgainStaysTheOneEnteredFirst) {
+    twoYears();
+    const qint64 earlier = quickReceipt("300");
+    const qint64 later = quickReceipt("300");
+    ASSERT_GT(later, earlier);
+    const QStringList entered = setOffsByReceipt();
+    ASSERT_EQ(entered.size(), 2);
+    ASSERT_TRUE(entered.at(0).endsWith(": #4 300.00")) << entered.join("; ").toStdString();
+    ASSERT_TRUE(quick->loadForUpdate(earlier));
+    msg->clear();
+    QTest::mouseClick(quick->cmdSave, Qt::LeftButton);
+    QApplication::processEvents();
+    ASSERT_EQ(msg->lastText(), "Quick Receipt Saved Sucessfully") << msg->texts().join("\n").toStdString();
+    ASSERT_EQ(setOffsByReceipt(), entered);
+    delete quick.data();
+
+    openYearAndLogIn(closing);
+    paid(104, 500, QDate(2025, 3, 30));
+    openYearAndLogIn(next);
+    setClockToday(QDate(2025, 4, 20));
+    updateAndSave();
+    const QString first = entered.at(0).section(':', 0, 0), second = entered.at(1).section(':', 0, 0);
+    EXPECT_EQ(setOffsByReceipt(), (QStringList{first + ": #4 300.00", second + ": #4 200.00, #5 100.00"}));
+}
+
+// The first year put back by hand from its backup (the backup file copied over the company file, as
+// the README tells) and given a new party and case: its keys lie above every key the second year
+// holds, so Sita's new case takes none of the instalment keys Ravi's case 30 had, and Other Party
+// not the key of Late Party, which the second year deleted. The update names Ravi's receipt, whose
+// case the first year no longer holds, rather than setting it against Sita's instalment; once that
+// receipt is gone it carries Sita's case under keys of its own and brings Other Party with its 700.
+TEST_F(CarriedUpdateTest, AYearPutBackFromItsBackupGivesNoKeyTheNextYearHolds) {
+    closing = login().CompanyFolder;
+    const QString file = closing + "/Brevant12.db";
+    QTemporaryDir backups;
+    const QString backup = backups.path() + "/first.bkp";
+    SnapshotDatabase(file, backup);
+    AccountRecord party;
+    party.name = "Late Party";
+    party.groupName = "CUSTOMERS";
+    party.debit = true;
+    const qint64 late = saveAccount(party, {}, {}).id;
+    const QVector<qint64> ravis = caseWithKeys(30, cwRavi, "Ravi Kumar", 3, QDate(2025, 5, 10));
+    next = changeYearAndLogIn(QDate(2025, 4, 1), QDate(2026, 3, 31));
+    setClockToday(QDate(2025, 4, 20));
+    const qint64 carriedOne =
+        scalar(companyConnection(), "SELECT RefID FROM Ref WHERE VoucherID = 0 AND OT1 = '30' AND RefNo = 1").toLongLong();
+    ASSERT_LT(carriedOne, 0);
+    paid(carriedOne, 1000, QDate(2025, 4, 12));
+    deleteAccount(late);
+
+    LeaveLoggedInCompany();
+    ReleaseCurrentCompany();
+    for (const char* suffix : {"", "-wal", "-shm"})
+        QFile::remove(file + suffix);
+    ASSERT_TRUE(QFile::copy(backup, file));
+    openYearAndLogIn(closing);
+    const QVector<qint64> sitas = caseWithKeys(31, cwSita, "Sita Devi", 3, QDate(2025, 5, 15));
+    for (const qint64 k : sitas)
+        EXPECT_FALSE(ravis.contains(k)) << k;
+    party.name = "Other Party";
+    party.opBal = Amount::fromPaise(70000);
+    const qint64 other = saveAccount(party, {}, {}).id;
+    EXPECT_GT(other, late);
+
+    openYearAndLogIn(next);
+    setClockToday(QDate(2025, 4, 20));
+    QString said = updateAndSave();
+    EXPECT_TRUE(said.contains("Quick Receipt No. 1 of 12-04-2025: 1000.00 set against instalment 1 of case 30 of Ravi "
+                              "Kumar, which the previous year has since settled."))
+        << said.toStdString();
+    EXPECT_TRUE(said.contains("Nothing was changed.")) << said.toStdString();
+    EXPECT_EQ(scalar(companyConnection(), "SELECT COUNT(*) FROM Ref WHERE VoucherID = 0 AND AccountID = ?", {cwSita}).toInt(),
+              0);
+
+    exec(companyConnection(), "DELETE FROM Ref WHERE Method = 'Adjustment' AND VoucherID <> 0");
+    said = updateAndSave();
+    EXPECT_TRUE(said.contains("Other Party (CUSTOMERS)")) << said.toStdString();
+    EXPECT_EQ(scalar(companyConnection(), "SELECT COUNT(*) FROM Ref WHERE VoucherID = 0 AND AccountID = ?", {cwRavi}).toInt(),
+              0);
+    QStringList sitaCarried;
+    for (const QVariantMap& r : rows(companyConnection(), "SELECT RefID, CarriedFrom FROM Ref WHERE VoucherID = 0 AND "
+                                                          "AccountID = ? ORDER BY RefNo",
+                                     {cwSita})) {
+        EXPECT_NE(r.value("RefID").toLongLong(), carriedOne);
+        sitaCarried << QString::number(qint64(r.value("CarriedFrom").toDouble()));
+    }
+    EXPECT_EQ(sitaCarried, (QStringList{QString::number(sitas[0]), QString::number(sitas[1]), QString::number(sitas[2])}));
+    EXPECT_EQ(scalar(companyConnection(), "SELECT DC || ' ' || OpBal FROM Account WHERE AccountID = ?", {other}).toString(),
+              "D 700.0");
+}
+
+// A party the closed year makes after the change, with a case, comes into the new year with the
+// update: the account under its key there, in its group, at its closing balance there, and its open
+// instalments; an update run again names it no more and keeps its instalments under their keys.
+TEST_F(CarriedUpdateTest, ALatePartyAndItsCaseComeInWithTheUpdate) {
+    twoYears();
+    openYearAndLogIn(closing);
+    AccountRecord party;
+    party.name = "Late Party";
+    party.groupName = "CUSTOMERS";
+    party.debit = true;
+    const qint64 late = saveAccount(party, {}, {}).id;
+    caseWithKeys(2, late, "Late Party", 2, QDate(2025, 4, 25));
+    const QString closingBalance =
+        scalar(companyConnection(), "SELECT printf('%.2f', TOTAL(Amount1)) FROM Ledger WHERE AccountID = ?", {late}).toString();
+    openYearAndLogIn(next);
+    setClockToday(QDate(2025, 4, 20));
+    QString said = updateAndSave();
+    EXPECT_TRUE(said.contains("Accounts of the previous year made after the year change are brought into this year with "
+                              "their openings and open items: Late Party (CUSTOMERS)."))
+        << said.toStdString();
+    EXPECT_EQ(scalar(companyConnection(), "SELECT AccountName || '|' || AccountsGroupName || '|' || DC || printf('%.2f', OpBal) "
+                                          "FROM Account WHERE AccountID = ?",
+                     {late})
+                  .toString(),
+              "Late Party|CUSTOMERS|D" + closingBalance);
+    const auto carried = [late] {
+        QStringList out;
+        for (const QVariantMap& r : rows(companyConnection(), "SELECT RefID, RefNo, RefAmount FROM Ref WHERE VoucherID = 0 "
+                                                              "AND AccountID = ? ORDER BY RefNo",
+                                         {late}))
+            out << r.value("RefID").toString() + " #" + plainNumber(r.value("RefNo").toDouble()) + " " +
+                       format00(r.value("RefAmount").toDouble());
+        return out;
+    };
+    const QStringList items = carried();
+    ASSERT_EQ(items.size(), 2);
+    EXPECT_TRUE(items.at(0).endsWith(" #1 1000.00")) << items.join("; ").toStdString();
+    said = updateAndSave();
+    EXPECT_FALSE(said.contains("Late Party")) << said.toStdString();
+    EXPECT_EQ(carried(), items);
+}
+
+// The year change marks every carried key it gave: once an update has let them all go (the closed
+// year settled the whole case late), an item new to the carry by a later update takes a key below
+// them all, never one of theirs.
+TEST_F(CarriedUpdateTest, TheYearChangesMarkCoversEveryCarriedKeyItGave) {
+    twoYears();
+    QSet<qint64> given;
+    for (const QVariantMap& r : rows(companyConnection(), "SELECT RefID FROM Ref WHERE VoucherID = 0"))
+        given.insert(r.value("RefID").toLongLong());
+    ASSERT_EQ(given.size(), 9);
+    openYearAndLogIn(closing);
+    for (int n = 4; n <= 12; ++n)
+        paid(100 + n, 1000, QDate(2025, 3, 30));
+    openYearAndLogIn(next);
+    updateAndSave();
+    ASSERT_EQ(scalar(companyConnection(), "SELECT COUNT(*) FROM Ref WHERE VoucherID = 0").toInt(), 0);
+    openYearAndLogIn(closing);
+    storeCase(2, {{"EntryDate", "2025-03-20"}, {"PartyID", cwSita}, {"PartyName", "Sita Devi"}, {"FinanceAmt", 700.0},
+                  {"InterestAmt", 0.0}, {"NoOfInstallments", 1.0}},
+              {inst(201, 1, QDate(2025, 4, 30))});
+    openYearAndLogIn(next);
+    updateAndSave();
+    const qint64 fresh = scalar(companyConnection(), "SELECT RefID FROM Ref WHERE VoucherID = 0 AND OT1 = '2'").toLongLong();
+    ASSERT_LT(fresh, 0);
+    for (const qint64 k : given)
+        EXPECT_LT(fresh, k);
+}
 
 // Two open cases of Ravi under one number and kind: case 7 made in the first year and carried into
 // the second, another case 7 made in the second (the update named the clash and the user went on).

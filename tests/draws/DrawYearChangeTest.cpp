@@ -11,6 +11,8 @@
 #include "draws/frmTransferMonthlyDraw.h"
 #include "draws/frmWinnerEntry.h"
 #include "maintenance/YearChange.h"
+#include "masters/AccountService.h"
+#include "masters/frmAccounts.h"
 #include "support/PreviousYearUpdate.h"
 #include "support/ScriptedMsg.h"
 
@@ -20,6 +22,8 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QTreeView>
+
+#include <functional>
 
 namespace hv::test {
 namespace {
@@ -231,6 +235,96 @@ TEST_F(DrawYearChangeTest, TheUpdateBringsMembershipsGivenChangedAndClosedLate) 
     EXPECT_TRUE(said.contains("Draw memberships: 0 given, 0 changed, 0 closed in the previous year brought."))
         << said.toStdString();
     EXPECT_EQ(memberships().size(), 4);
+}
+
+// What the closed year changes of its memberships in the account window after the change comes in
+// place with the update: Ravi's draw no. 5 moved to no. 6 there (the line's update keeps its key) is
+// his no. 6 here, not a second membership, and Sita's no. 7 taken off her list there is closed here.
+// The update counts and names them, and the next month posts Ravi 1,000 once.
+TEST_F(DrawYearChangeTest, ANumberChangedAndALineTakenOffInTheClosedYearComeInPlace) {
+    const qint64 ravi = addMembership(kDrRavi, 5, 1000);
+    const qint64 sita = addMembership(kDrSita, 7, 500);
+    const QString first = login().CompanyFolder;
+    const QString second = changeYearAndLogIn(QDate(2025, 4, 1), QDate(2026, 3, 31));
+    openYearAndLogIn(first);
+    const auto saveInAccountWindow = [this](qint64 account, const std::function<void(frmAccounts&)>& edit) {
+        frmAccounts w;
+        w.show();
+        w.fillStored(*storedAccountById(account), QString());
+        ASSERT_EQ(w.lv1Rows->rowCount(), 1);
+        edit(w);
+        msg->clear();
+        w.cmdAdd->click();
+        ASSERT_EQ(msg->lastText(), "Account has been Updated.") << msg->texts().join("\n").toStdString();
+    };
+    saveInAccountWindow(kDrRavi, [](frmAccounts& w) {
+        w.lv1DoubleClick(0);
+        w.txtDrawNo1->setText("6");
+        w.GetAddItems();
+    });
+    saveInAccountWindow(kDrSita, [](frmAccounts& w) {
+        w.lv1->setCurrentIndex(w.lv1->model()->index(0, 0));
+        w.lv1->setFocus();
+        QTest::keyClick(w.lv1, Qt::Key_Delete);
+        ASSERT_EQ(w.lv1Rows->rowCount(), 0);
+    });
+
+    openYearAndLogIn(second);
+    const QString said = updateAndSave(*msg);
+    EXPECT_TRUE(said.contains("Draw memberships: 0 given, 1 changed, 0 closed in the previous year brought.")) << said.toStdString();
+    EXPECT_TRUE(said.contains("Draw memberships the previous year has deleted since, closed here: Draw No. 7 of Sita Devi."))
+        << said.toStdString();
+    EXPECT_FALSE(said.contains("more than one member")) << said.toStdString();
+    QStringList memberships;
+    for (const QVariantMap& r : rows(db(), "SELECT RefID, AccountName, DrawNo, SubType FROM Ref1 ORDER BY DrawNo"))
+        memberships << QStringList{r.value("RefID").toString(), r.value("AccountName").toString(),
+                                   plainNumber(r.value("DrawNo").toDouble()), r.value("SubType").toString()}
+                           .join(" ");
+    EXPECT_EQ(memberships, (QStringList{QString::number(ravi) + " Ravi Kumar 6 Active",
+                                        QString::number(sita) + " Sita Devi 7 Close"}));
+    const qint64 month = postDrawMonth(DrawMonthPost{1, QDate(2025, 4, 1), {}});
+    EXPECT_EQ(sum("SELECT TOTAL(RefAmount) FROM Ref WHERE VoucherID = ? AND Method = 'New Ref'", {month}), 1000.0);
+    // Run again, nothing more changes.
+    EXPECT_TRUE(updateAndSave(*msg).contains("Draw memberships: 0 given, 0 changed, 0 closed in the previous year brought."));
+}
+
+// A membership that this year and the closed year have both changed after the change keeps this
+// year's change over the update, and the update names both values: Ravi's monthly amount is 1,500
+// here and 1,200 there, Sita's draw name Silver here and Platinum there.
+TEST_F(DrawYearChangeTest, AMembershipChangedInBothYearsKeepsThisYearsChange) {
+    const qint64 ravi = addMembership(kDrRavi, 3, 1000);
+    const qint64 sita = addMembership(kDrSita, 4, 500);
+    const QString first = login().CompanyFolder;
+    const QString second = changeYearAndLogIn(QDate(2025, 4, 1), QDate(2026, 3, 31));
+    struct Change {
+        qint64 key;
+        const char* column;
+        QVariant here, there;
+        const char* kept;  // the membership's value after the update
+        const char* named;
+    } const changes[] = {
+        {ravi, "RefAmount", 1500.0, 1200.0, "1500", "Draw No. 3 of Ravi Kumar: monthly amount 1500.00 here (the previous "
+                                                      "year's 1200.00)"},
+        {sita, "DrawName", "Silver", "Platinum", "Silver", "Draw No. 4 of Sita Devi: draw name Silver here (the previous "
+                                                           "year's Platinum)"},
+    };
+    for (const Change& c : changes)
+        exec(db(), QStringLiteral("UPDATE Ref1 SET %1 = ? WHERE RefID = ?").arg(QLatin1String(c.column)), {c.here, c.key});
+    openYearAndLogIn(first);
+    for (const Change& c : changes)
+        exec(db(), QStringLiteral("UPDATE Ref1 SET %1 = ? WHERE RefID = ?").arg(QLatin1String(c.column)), {c.there, c.key});
+    openYearAndLogIn(second);
+    const QString said = updateAndSave(*msg);
+    for (const Change& c : changes) {
+        SCOPED_TRACE(c.column);
+        EXPECT_EQ(scalar(db(), QStringLiteral("SELECT %1 FROM Ref1 WHERE RefID = ?").arg(QLatin1String(c.column)), {c.key})
+                      .toString(),
+                  QLatin1String(c.kept));
+        EXPECT_TRUE(said.contains(QLatin1String(c.named))) << said.toStdString();
+    }
+    EXPECT_TRUE(said.contains("Draw memberships that this year and the previous year have both changed keep this year's "
+                              "change:"))
+        << said.toStdString();
 }
 
 // The winner entries of the years before are listed under the name this year gives the winner: a

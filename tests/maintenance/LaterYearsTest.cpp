@@ -24,6 +24,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTableWidget>
 #include <QTest>
 
 namespace hv::test {
@@ -392,6 +393,90 @@ TEST_F(LaterYearsTest, AnUpdateSavedWithNothingNewTellsNoLaterYear) {
     // The bank's opening in the third year: the two cheques, 3,500.00 credit.
     open(third);
     EXPECT_EQ(openingOf(kLoanBank), -3500);
+}
+
+// A Save or an update that changes nothing a later year carries moves no stamp and names no later
+// year: a waiting cheque of the first year saved again as it was (its lines written anew under
+// other rows, another cheque posted and deleted meanwhile), then the second year's update Saved; the first year's opening
+// balance editor Saved with nothing typed (openings of nothing stored on the debit side); an update
+// of the second year that brings nothing. The third year and the second are told of none of them.
+TEST_F(LaterYearsTest, ASaveThatChangesNothingCarriedTellsNoLaterYear) {
+    const QString first = login().CompanyFolder;
+    const qint64 waiting = cheque(1000, QDate(2025, 3, 1), "111");
+    const QString second = nextYear();
+    const QString third = nextYear();
+
+    open(first);
+    const qint64 other = cheque(50, QDate(2025, 3, 2), "112");
+    {
+        BankEntryInput again;
+        again.kindText = "Cheque Issued";
+        again.voucherId = waiting;
+        again.loaded = VoucherPosting::stampOf(waiting);
+        again.entryDate = QDate(2025, 3, 1);
+        again.bank = AccountPick{kLoanBank, "State Bank"};
+        again.party = AccountPick{kLoanSita, "Sita Devi"};
+        again.amount = Amount::fromStored(1000);
+        again.chequeNo = "111";
+        again.userId = 1;
+        again.userName = "ADMIN";
+        BankPosting::save(again);
+    }
+    VoucherPosting::remove(VoucherPosting::stampOf(other), true);
+    EXPECT_TRUE(toldPreviousChanged(second));
+    const QString said = updateAndSave();
+    EXPECT_TRUE(said.contains("Bank lines waiting for clearance: 0 brought or changed, 0 no longer carried."))
+        << said.toStdString();
+    EXPECT_EQ(laterYearsLine(said), QString());
+    EXPECT_FALSE(toldPreviousChanged(third));
+
+    open(first);
+    ASSERT_EQ(scalar(db(), "SELECT DC || OpBal FROM Account WHERE AccountID = ?", {kLoanRavi}).toString(), "D0.0");
+    msg->clear();
+    {
+        frmOpeningBalances w;
+        w.cmdSave_Click();
+    }
+    EXPECT_EQ(msg->texts(), QStringList{"Opening Balance Updated Sucessfully"});
+    EXPECT_FALSE(toldPreviousChanged(second));
+
+    open(second);
+    EXPECT_EQ(laterYearsLine(updateAndSave()), QString());
+    EXPECT_FALSE(toldPreviousChanged(third));
+}
+
+// An opening saved in the opening balance editor of a year that has later years names them, as the
+// account window's save does: once a session. The update's Save in a middle year names them once,
+// in the update's message.
+TEST_F(LaterYearsTest, AnOpeningSavedInTheEditorNamesTheLaterYears) {
+    const QString first = login().CompanyFolder;
+    const QString second = nextYear();
+    const QString third = nextYear();
+    const auto laterYearsToldBySave = [this](const QString& typed) {
+        frmOpeningBalances w;
+        w.txtSearch->setText("Ravi");
+        w.Grid->item(0, frmOpeningBalances::ColDr)->setText(typed);
+        msg->clear();
+        w.cmdSave_Click();
+        int told = 0;
+        for (const auto& r : msg->records())
+            told += r.title == "Later Financial Years";
+        return told;
+    };
+    open(first);
+    EXPECT_EQ(laterYearsToldBySave("500"), 1);
+    EXPECT_EQ(laterYearsToldBySave("600"), 0);  // once a session
+    EXPECT_EQ(openingOf(kLoanRavi), 600);
+
+    // The middle year's update brings the first year's openings: its message names the third year,
+    // its Save does not again.
+    open(second);
+    const EditorUpdateTold told = updateInEditor(*msg);
+    EXPECT_NE(laterYearsLine(told.update), QString()) << told.update.toStdString();
+    for (const auto& r : msg->records())
+        EXPECT_NE(r.title, "Later Financial Years");
+    EXPECT_EQ(openingOf(kLoanRavi), 600);
+    EXPECT_TRUE(toldPreviousChanged(third));
 }
 
 // The digest of what a later year carries of the update's rows changes with every carried figure of
