@@ -77,7 +77,9 @@ SharedAccounts sharedAccounts(const QSqlDatabase& db, const QString& fromSchema)
         const qint64 id = late.integer(0);
         out.upTo = std::max(out.upTo, id);
         if (late.integer(3) == 1) {
-            if (!late.isNull(2) && !late.isNull(5) && late.integer(2) == late.integer(5))
+            // The stamps agree, or both are missing on an account an update brought.
+            if (late.isNull(2) && late.isNull(5) ? late.integer(6) == 1
+                                                 : !late.isNull(2) && !late.isNull(5) && late.integer(2) == late.integer(5))
                 continue;
             named << QStringLiteral("%1 (the previous year's %2)").arg(late.text(4), late.text(1));
         } else if (late.integer(6) == 0) {

@@ -1074,7 +1074,7 @@ PreviousYearUpdate UpdateCarryFromPreviousYear() {
             gone << name;
     if (!gone.isEmpty())
         lines << QStringLiteral("Accounts of this year that the previous year no longer holds (deleted there after the year "
-                                "change) open here at nothing: %1.")
+                                "change, or not in a file of it put back from a backup) open here at nothing: %1.")
                      .arg(gone.join(QStringLiteral(", ")));
     lines += shared.apartLines;
     // The later years hear only of an update that changes what they carry.

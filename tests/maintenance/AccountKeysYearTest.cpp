@@ -158,8 +158,8 @@ protected:
 // However the first year comes back from a backup older than its last account (restored by the
 // program, or its file copied over by hand as the README tells), its next new account takes a key
 // above every key the second year holds: Other Party is an account the first year made after the
-// change, which the update brings into the second year with its opening, and Late Party keeps its
-// own.
+// change, which the update brings into the second year with its opening; Late Party, which the
+// first year no longer holds, opens at nothing and is named.
 TEST_P(RestoredYearTest, AYearPutBackGivesNoKeyALaterYearHolds) {
     twoYearsAndTheFirstPutBack(GetParam());
     const qint64 other = customer("Other Party", 700);
@@ -169,7 +169,8 @@ TEST_P(RestoredYearTest, AYearPutBackGivesNoKeyALaterYearHolds) {
     EXPECT_TRUE(said.contains("Accounts of the previous year made after the year change are brought into this year with "
                               "their openings and open items: Other Party (Sundry Debtors)."))
         << said.toStdString();
-    EXPECT_EQ(opening(late), "D 300.00");
+    EXPECT_TRUE(said.contains("open here at nothing: Late Party.")) << said.toStdString();
+    EXPECT_EQ(opening(late), "C 0.00");
     EXPECT_EQ(opening(other), "D 700.00");
 }
 

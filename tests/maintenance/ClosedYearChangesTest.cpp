@@ -87,7 +87,8 @@ TEST_F(ClosedYearChangesTest, AnAccountDeletedInTheClosedYearOpensAtNothing) {
     openYearAndLogIn(second);
     const QString said = updateAndSave(*msg);
     EXPECT_TRUE(said.contains("Accounts of this year that the previous year no longer holds (deleted there after the year "
-                              "change) open here at nothing: Ravi Kumar (2)."))
+                              "change, or not in a file of it put back from a backup) open here at nothing: Ravi Kumar "
+                              "(2)."))
         << said.toStdString();
     EXPECT_EQ(opening(duplicate), "C 0.00");
     EXPECT_EQ(opening(kLoanRavi), "D 1000.00");
