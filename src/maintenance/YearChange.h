@@ -113,14 +113,17 @@ inline constexpr const char* kCarriedLineMark = "CarriedBankLine";
 // The opening balance editor's update from the previous year: the open items (instalments of
 // cases, draw dues, bills) of the closing year attached to db as "old" are carried afresh into
 // main.Ref, for the accounts up to bound that this year still holds. An item carried before (its
-// row names the closing year's item in CarriedFrom; a row carried by an older version, the item
-// of the same party, case number, instalment, kind and draw number) is changed in place and keeps
+// row names the closing year's item in CarriedFrom, and that item is of the same party, case
+// number, kind and draw number, so that a key given again there never hands one party's item to
+// another; a row carried by an older version, the item of the same party, case number,
+// instalment, kind and draw number) is changed in place and keeps
 // its RefID, so that this year's set-offs and any list loaded before still name it; an item new to
 // the carry takes a key never given before; one no longer open there goes. This year's own rows
 // (the opening bills its sheet brought, OT2 "Account") are left as they are. A carried row takes
 // this year's name and groups of its account. What this year set against an item beyond what the
 // item now carries (the closing year has since settled it, or carries it for less) is taken off
-// the latest set-offs first (the latest receipt date, then the one entered last), so that the
+// the latest set-offs first (the latest receipt date, then the receipt entered last by its key,
+// which a save again keeps), so that the
 // earlier receipts keep what they paid, and goes to the open instalments of the same case in
 // instalment order, the earliest first, as a receipt entered now would be spread; the same case is
 // the one the item was carried from (its voucher in the closing year), so that two open cases of
