@@ -111,13 +111,13 @@ protected:
         return open;
     }
 
-    // A quick receipt of case 1 typed into the window and saved; returns its key.
-    qint64 quickReceipt(const QString& amount) {
+    // A quick receipt of Ravi's case typed into the window and saved; returns its key.
+    qint64 quickReceipt(const QString& caseNo, const QString& amount) {
         if (!quick)
             quick = ShowQuickEntry("Quick Receipt");
         EXPECT_TRUE(showActive(quick));
         quick->txtCaseNo->setFocus();
-        QTest::keyClicks(quick->txtCaseNo, "1");
+        QTest::keyClicks(quick->txtCaseNo, caseNo);
         QTest::keyClick(quick->txtCaseNo, Qt::Key_Return);
         QApplication::processEvents();
         EXPECT_EQ(quick->txtAccountName->text(), "Ravi Kumar");
@@ -256,8 +256,8 @@ INSTANTIATE_TEST_SUITE_P(
 // was; the closed year receives 500 of instalment 4 late, and the later receipt is the one that moves.
 TEST_F(CarriedUpdateTest, AReceiptSavedAgainStaysTheOneEnteredFirst) {
     twoYears();
-    const qint64 earlier = quickReceipt("300");
-    const qint64 later = quickReceipt("300");
+    const qint64 earlier = quickReceipt("1", "300");
+    const qint64 later = quickReceipt("1", "300");
     ASSERT_GT(later, earlier);
     const QStringList entered = setOffsByReceipt();
     ASSERT_EQ(entered.size(), 2);
@@ -598,22 +598,7 @@ TEST_F(CarriedUpdateTest, ACarriedRowCarriesThisYearsNameOfItsAccount) {
               "Ravi Kumar");
 
     // A quick receipt of case 2 finds this year's Ravi and sets off case 2 alone.
-    quick = ShowQuickEntry("Quick Receipt");
-    ASSERT_TRUE(showActive(quick));
-    quick->txtCaseNo->setFocus();
-    QTest::keyClicks(quick->txtCaseNo, "2");
-    QTest::keyClick(quick->txtCaseNo, Qt::Key_Return);
-    QApplication::processEvents();
-    ASSERT_EQ(quick->txtAccountName->text(), "Ravi Kumar");
-    quick->txtAmount->setFocus();
-    quick->txtAmount->selectAll();
-    QTest::keyClicks(quick->txtAmount, "4000");
-    QTest::keyClick(quick->txtAmount, Qt::Key_Tab);
-    QApplication::processEvents();
-    msg->clear();
-    QTest::mouseClick(quick->cmdSave, Qt::LeftButton);
-    QApplication::processEvents();
-    EXPECT_EQ(msg->lastText(), "Quick Receipt Saved Sucessfully");
+    quickReceipt("2", "4000");
     EXPECT_EQ(scalar(companyConnection(), "SELECT TOTAL(a.RefAmount) FROM Ref a JOIN Ref i ON i.RefID = a.RefID AND "
                                           "i.Method = 'New Ref' WHERE a.Method = 'Adjustment' AND i.OT1 = '2'")
                   .toDouble(),

@@ -6,6 +6,7 @@
 #include "app/LoginState.h"
 #include "app/WindowHost.h"
 #include "bank/BankEntry.h"
+#include "entries/VoucherPosting.h"
 #include "loans/LoanPosting.h"
 #include "platform/Db.h"
 #include "support/Fixture.h"
@@ -84,17 +85,26 @@ protected:
         return f;
     }
 
-    // A cheque issued to Sita Devi from the bank, through the bank entry's save. Returns its key.
-    qint64 cheque(double amount, const QDate& date, const char* number, qint64 bank = kLoanBank) {
+    // A cheque issued to Sita Devi (or party) from the bank, through the bank entry's save; with
+    // voucherId, the stored entry saved again over the one loaded. Returns its key.
+    qint64 cheque(double amount, const QDate& date, const char* number, qint64 bank = kLoanBank, qint64 party = kLoanSita,
+                  qint64 voucherId = 0) {
+        const auto nameOf = [this](qint64 id) {
+            return scalar(db(), "SELECT AccountName FROM Account WHERE AccountID = ?", {id}).toString();
+        };
         BankEntryInput e;
         e.kindText = "Cheque Issued";
         e.entryDate = date;
-        e.bank = AccountPick{bank, scalar(db(), "SELECT AccountName FROM Account WHERE AccountID = ?", {bank}).toString()};
-        e.party = AccountPick{kLoanSita, "Sita Devi"};
+        e.bank = AccountPick{bank, nameOf(bank)};
+        e.party = AccountPick{party, nameOf(party)};
         e.amount = Amount::fromStored(amount);
         e.chequeNo = number;
         e.userId = 1;
         e.userName = "ADMIN";
+        if (voucherId != 0) {
+            e.voucherId = voucherId;
+            e.loaded = VoucherPosting::stampOf(voucherId);
+        }
         return BankPosting::save(e);
     }
 

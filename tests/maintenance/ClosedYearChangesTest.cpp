@@ -2,7 +2,6 @@
 // balance editor's update: an account the closed year merges into another and deletes opens at
 // nothing, and a Save from a grid narrowed by its filters writes every account's update.
 #include "app/LoginState.h"
-#include "entries/VoucherPosting.h"
 #include "loans/LoanFixture.h"
 #include "maintenance/YearChange.h"
 #include "masters/AccountService.h"
@@ -38,24 +37,6 @@ protected:
             sum += Amount::fromStored(r.value("OpBal1"));
         return sum;
     }
-    // A cheque issued from the bank to party, saved as the bank entry saves it; with voucherId, the
-    // stored entry saved again over the one loaded.
-    qint64 chequeTo(qint64 party, double amount, const QDate& date, const char* number, qint64 voucherId = 0) {
-        BankEntryInput e;
-        e.kindText = "Cheque Issued";
-        e.entryDate = date;
-        e.bank = AccountPick{kLoanBank, "State Bank"};
-        e.party = AccountPick{party, scalar(db(), "SELECT AccountName FROM Account WHERE AccountID = ?", {party}).toString()};
-        e.amount = Amount::fromStored(amount);
-        e.chequeNo = number;
-        e.userId = 1;
-        e.userName = "ADMIN";
-        if (voucherId != 0) {
-            e.voucherId = voucherId;
-            e.loaded = VoucherPosting::stampOf(voucherId);
-        }
-        return BankPosting::save(e);
-    }
 };
 
 // 1,000 paid to a duplicate "Ravi Kumar (2)"; after the change the closed year moves the payment to
@@ -67,13 +48,13 @@ TEST_F(ClosedYearChangesTest, AnAccountDeletedInTheClosedYearOpensAtNothing) {
     r.groupName = "Sundry Debtors";
     r.debit = true;
     const qint64 duplicate = saveAccount(r, {}, {}).id;
-    const qint64 paid = chequeTo(duplicate, 1000, QDate(2025, 2, 10), "111");
+    const qint64 paid = cheque(1000, QDate(2025, 2, 10), "111", kLoanBank, duplicate);
     const QString first = login().CompanyFolder;
     const QString second = nextYear();
     ASSERT_EQ(opening(duplicate), "D 1000.00");
 
     openYearAndLogIn(first);
-    chequeTo(kLoanRavi, 1000, QDate(2025, 2, 10), "111", paid);
+    cheque(1000, QDate(2025, 2, 10), "111", kLoanBank, kLoanRavi, paid);
     {
         frmAccounts w;
         w.show();
@@ -108,7 +89,7 @@ TEST_F(ClosedYearChangesTest, ASaveFromAFilteredGridWritesEveryAccountsUpdate) {
     LoanEntryForm lent = entryForm("1", 2000, kLoanSita);
     lent.date = QDate(2026, 3, 10);
     saveLoanEntry(lent);
-    chequeTo(kLoanSita, 400, QDate(2026, 3, 12), "222");
+    cheque(400, QDate(2026, 3, 12), "222");
 
     openYearAndLogIn(third);
     frmOpeningBalances w;

@@ -408,20 +408,7 @@ TEST_F(LaterYearsTest, ASaveThatChangesNothingCarriedTellsNoLaterYear) {
 
     open(first);
     const qint64 other = cheque(50, QDate(2025, 3, 2), "112");
-    {
-        BankEntryInput again;
-        again.kindText = "Cheque Issued";
-        again.voucherId = waiting;
-        again.loaded = VoucherPosting::stampOf(waiting);
-        again.entryDate = QDate(2025, 3, 1);
-        again.bank = AccountPick{kLoanBank, "State Bank"};
-        again.party = AccountPick{kLoanSita, "Sita Devi"};
-        again.amount = Amount::fromStored(1000);
-        again.chequeNo = "111";
-        again.userId = 1;
-        again.userName = "ADMIN";
-        BankPosting::save(again);
-    }
+    cheque(1000, QDate(2025, 3, 1), "111", kLoanBank, kLoanSita, waiting);
     VoucherPosting::remove(VoucherPosting::stampOf(other), true);
     EXPECT_TRUE(toldPreviousChanged(second));
     const QString said = updateAndSave();
