@@ -14,6 +14,7 @@
 #include "maintenance/YearChange.h"
 #include "masters/frmOpeningBalances.h"
 #include "platform/Format.h"
+#include "support/Clearing.h"
 #include "support/PreviousYearUpdate.h"
 #include "support/ScriptedMsg.h"
 
@@ -55,9 +56,7 @@ protected:
         e.bank = AccountPick{bank, bank == kBkState ? QStringLiteral("State Bank") : QStringLiteral("HDFC Bank")};
         return BankPosting::save(e);
     }
-    void clear(qint64 voucherId, const char* date) {
-        exec(db(), "UPDATE Voucher SET OD2 = ? WHERE VoucherID = ?", {date, voucherId});
-    }
+    void clear(qint64 voucherId, const char* date) { clearBankLines(voucherId, QDate::fromString(date, Qt::ISODate)); }
     // The closing year: State Bank opens at 1000, 48,750 and 250 deposited and cleared, a cheque of
     // 3,000 issued on 20-03 never cleared (47,000 in the books, 50,000 at the bank); HDFC Bank's
     // own cheque waits too. Then the new year, opened; returns the closing year's file.
@@ -121,12 +120,14 @@ TEST_F(CarriedChequeTest, LastYearsChequeIsListedAndClearedInTheNewYear) {
     EXPECT_EQ(rows(db(), "SELECT VoucherID, OD2 FROM CarriedBankLine WHERE OD2 IS NOT NULL"),
               (QVector<QVariantMap>{{{"VoucherID", cheque}, {"OD2", "2025-04-05"}}}));
 
-    // Listed again in April with its date; no longer in May.
+    // Listed again in April with its date; no longer in May, where April's deposit still waits.
     list(w, QDate(2025, 4, 1), QDate(2025, 4, 30));
     EXPECT_EQ(w->GridRows->cellText(0, BrcClearDt), "05-04-2025");
     EXPECT_EQ(w->txtX4->text(), "47000.00");
     list(w, QDate(2025, 5, 1), QDate(2025, 5, 31));
-    EXPECT_EQ(w->GridRows->rowCount(), 0);
+    ASSERT_EQ(w->GridRows->rowCount(), 1);
+    EXPECT_EQ(w->GridRows->cellText(0, BrcDate), "10-04-2025");
+    EXPECT_EQ(statement(w), (QStringList{"0.00", "0.00", "48000.00", "1000.00", "0.00", "47000.00"}));
     EXPECT_EQ(ccFileHash(closing), closingBytes);  // the closing year only read
 }
 
@@ -244,9 +245,11 @@ TEST_F(CarriedChequeTest, ACarriedChequeClearedAfterThePeriodWaitsInItsStatement
     ASSERT_EQ(w->GridRows->rowCount(), 2);
     EXPECT_EQ(w->GridRows->cellText(0, BrcClearDt), "05-05-2025");
     EXPECT_EQ(statement(w), (QStringList{"1000.00", "0.00", "48000.00", "1000.00", "3000.00", "50000.00"}));
+    // May lists the cheque cleared in it, and April's deposit still waiting.
     list(w, QDate(2025, 5, 1), QDate(2025, 5, 31));
-    ASSERT_EQ(w->GridRows->rowCount(), 1);
-    EXPECT_EQ(statement(w), (QStringList{"0.00", "0.00", "48000.00", "0.00", "0.00", "48000.00"}));
+    ASSERT_EQ(w->GridRows->rowCount(), 2);
+    EXPECT_EQ(w->GridRows->cellText(1, BrcDate), "10-04-2025");
+    EXPECT_EQ(statement(w), (QStringList{"0.00", "0.00", "48000.00", "1000.00", "0.00", "47000.00"}));
     EXPECT_TRUE(msg.records().empty());
 }
 
@@ -336,7 +339,7 @@ TEST_F(CarriedChequeTest, ALateClearingDateTravelsOverTwoYearChanges) {
     // The first year dates the cheque 12-04-2026 instead; the second year's update, then the
     // third's, bring it.
     openYearAndLogIn(first);
-    storeClearingDate(yearLate, QDate(2025, 3, 26), QDate(2026, 4, 10), QDate(2026, 4, 12));
+    clearBankLines(yearLate, QDate(2026, 4, 12), QDate(2026, 4, 10));
     openYearAndLogIn(second);
     EXPECT_TRUE(updateAndSave(*msg).contains("Bank lines waiting for clearance: 1 brought or changed, 0 no longer carried."))
         << msg->lastText().toStdString();
@@ -397,7 +400,8 @@ TEST_F(CarriedChequeTest, ThePagesAfterTheCarriedLinesGiveTheWholeList) {
     };
     for (int page : {1, 2, 5, 7, 12}) {
         SCOPED_TRACE(page);
-        std::unique_ptr<TypedRowSource> source = bankRecoSource(kBkState, from, to, bankRecoSums(kBkState, from, to).rows);
+        const BankRecoTotals counted = bankRecoSums(kBkState, from, to);
+        std::unique_ptr<TypedRowSource> source = bankRecoSource(kBkState, from, to, &counted);
         EXPECT_EQ(source->count(), 12);
         QVector<TypedRow> paged;
         for (int first = 0; first < 12; first += page)

@@ -13,6 +13,7 @@
 #include "maintenance/YearCarry.h"
 #include "maintenance/YearChange.h"
 #include "platform/Format.h"
+#include "support/Clearing.h"
 #include "support/PreviousYearUpdate.h"
 #include "support/ScriptedMsg.h"
 
@@ -297,7 +298,7 @@ TEST_F(CarriedLineKeyTest, AKeyOfALineNoLongerCarriedIsNotGivenToTheNextLine) {
     next = changeYearAndLogIn(QDate(2025, 4, 1), QDate(2026, 3, 31));
     line111 = lineOf("111");
     openYearAndLogIn(closing);
-    storeClearingDate(first, QDate(2025, 3, 20), QDate(), QDate(2025, 3, 28));
+    clearBankLines(first, QDate(2025, 3, 28));
     openYearAndLogIn(next);
     update();
     EXPECT_EQ(carried(), QStringList());
@@ -337,8 +338,8 @@ TEST_F(CarriedLineKeyTest, ACarriedLinesKeyIsNeverGivenAgainOverUpdatesInARow) {
          "C", {"B 2000.00 -", "C 3000.00 -"}},
         {"B and C cleared there",
          [&] {
-             storeClearingDate(b, QDate(2025, 3, 11), QDate(), QDate(2025, 3, 29));
-             storeClearingDate(c, QDate(2025, 3, 12), QDate(), QDate(2025, 3, 29));
+             clearBankLines(b, QDate(2025, 3, 29));
+             clearBankLines(c, QDate(2025, 3, 29));
              return qint64(0);
          },
          nullptr, {}},
@@ -372,8 +373,9 @@ TEST_F(CarriedLineKeyTest, AClearingDateAfterTheYearsEndGivenInTheClosedYearCome
     // The closed year's reconciliation dates cheque 222 (none: takes its date away).
     const auto clearThere = [&](const QDate& date) {
         openYearAndLogIn(closing);
-        const QDate loaded = dateFromIso(scalar(db(), "SELECT OD2 FROM Voucher WHERE VoucherID = ?", {late}));
-        storeClearingDate(late, QDate(2025, 3, 25), loaded, date);
+        const QDate loaded = dateFromIso(scalar(db(), "SELECT OD2 FROM Ledger WHERE VoucherID = ? AND AccountID = ?",
+                                                {late, kBkState}));
+        clearBankLines(late, date, loaded);
         openYearAndLogIn(next);
     };
     // What waits of the State Bank's cheques as on a day of April.
@@ -433,7 +435,7 @@ TEST_F(CarriedLineKeyTest, AClosedYearsDateUnderOneGivenHereTellsTheLaterYearNot
     storeCarriedClearingDate(lineOf("222"), QDate(), QDate(2025, 4, 7));
     const QString third = changeYearAndLogIn(QDate(2026, 4, 1), QDate(2027, 3, 31));
     openYearAndLogIn(closing);
-    storeClearingDate(late, QDate(2025, 3, 25), QDate(), QDate(2025, 4, 6));
+    clearBankLines(late, QDate(2025, 4, 6));
     openYearAndLogIn(next);
     update();
     EXPECT_EQ(carried(), (QStringList{"111 3000.00 2025-04-05", "222 2000.00 2025-04-07"}));

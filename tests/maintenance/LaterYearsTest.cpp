@@ -16,6 +16,7 @@
 #include "maintenance/Repair.h"
 #include "maintenance/frmRemoveNull.h"
 #include "masters/frmAccounts.h"
+#include "support/Clearing.h"
 #include "support/PreviousYearUpdate.h"
 #include "support/ScriptedMsg.h"
 #include "support/SecretService.h"
@@ -145,7 +146,7 @@ TEST_F(LaterYearsTest, EachChangeOfTheClosingYearIsToldAtTheNextOpening) {
     };
     const Change changes[] = {
         {"a cheque saved", [&] { cheque(300, QDate(2025, 3, 30), "303"); }},
-        {"a clearing date given", [&] { storeClearingDate(issued, QDate(2025, 3, 10), QDate(), QDate(2025, 3, 28)); }},
+        {"a clearing date given", [&] { clearBankLines(issued, QDate(2025, 3, 28)); }},
         {"a voucher deleted", [&] { VoucherPosting::remove(VoucherPosting::stampOf(removed), true); }},
         {"an opening balance saved", [&] { SaveOpeningBalances({{QString::number(kLoanRavi), "500.00", "", "Ravi Kumar"}}); }},
         {"an account renamed", [&] { renameAccount(kLoanRavi, "Ravi Kumar " + QString::number(++renames)); }},
