@@ -44,18 +44,21 @@ QString VoucherPosting::setOffsText() {
 }
 
 namespace {
-// A bank line as a clearing question names it: "HDFC Bank, cheque 200003, 3000.00 withdrawn".
-QString vpLineText(const QString& bank, const QString& cheque, bool withdrawal, Amount amount) {
+// A bank line as a clearing question names it: "HDFC Bank, cheque 200003, 3000.00 withdrawn"; a
+// line without a cheque number by its narration: "HDFC Bank, "Chq 200003", 3000.00 withdrawn".
+QString vpLineText(const QString& bank, const QString& cheque, const QString& remarks, bool withdrawal, Amount amount) {
     QString out = bank;
     if (!cheque.trimmed().isEmpty())
         out += QStringLiteral(", cheque ") + cheque.trimmed();
+    else if (!remarks.trimmed().isEmpty())
+        out += QStringLiteral(", \"") + remarks.trimmed() + QLatin1Char('"');
     return out + QStringLiteral(", ") + amount.format00() +
            (withdrawal ? QStringLiteral(" withdrawn") : QStringLiteral(" deposited"));
 }
 QString vpClearedText(const ClearedLineChange& c) {
     return QStringLiteral("The bank cleared this line on %1 (Bank Reconciliation):\r%2\rThis save makes it:\r%3")
-        .arg(formatDate(c.cleared), vpLineText(c.bank, c.cheque, c.withdrawal, c.amount),
-             vpLineText(c.newBank, c.newCheque, c.newWithdrawal, c.newAmount) + QStringLiteral(", dated ") +
+        .arg(formatDate(c.cleared), vpLineText(c.bank, c.cheque, c.remarks, c.withdrawal, c.amount),
+             vpLineText(c.newBank, c.newCheque, c.newRemarks, c.newWithdrawal, c.newAmount) + QStringLiteral(", dated ") +
                  formatDate(c.newDate));
 }
 }  // namespace
@@ -89,8 +92,8 @@ namespace {
 thread_local QHash<QString, bool>* vpGivenAnswers = nullptr;
 
 QString vpChangeKey(const ClearedLineChange& c) {
-    return QStringList{QString::number(c.voucherId), c.bank, c.cheque, QString::number(c.withdrawal),
-                       QString::number(c.amount.paise()), isoDate(c.cleared), c.newBank, c.newCheque,
+    return QStringList{QString::number(c.voucherId), c.bank, c.cheque, c.remarks, QString::number(c.withdrawal),
+                       QString::number(c.amount.paise()), isoDate(c.cleared), c.newBank, c.newCheque, c.newRemarks,
                        QString::number(c.newWithdrawal), QString::number(c.newAmount.paise()), isoDate(c.newDate)}
         .join(QChar(0x1f));
 }
@@ -354,11 +357,13 @@ QVector<QVariant> VoucherPosting::clearingKept(qint64 voucherId, const PostingRo
         c.voucherId = voucherId;
         c.bank = s.bankName;
         c.cheque = s.cheque;
+        c.remarks = s.narration;
         c.withdrawal = s.withdrawal;
         c.amount = Amount::fromPaise(s.paise);
         c.cleared = on;
         c.newBank = n.bankName;
         c.newCheque = n.cheque;
+        c.newRemarks = n.narration;
         c.newWithdrawal = n.withdrawal;
         c.newAmount = Amount::fromPaise(n.paise);
         c.newDate = n.date;

@@ -38,10 +38,11 @@ enum class ClearingChange {
 struct ClearedLineChange {
     qint64 voucherId = 0;
     QString bank, cheque;  // its bank and cheque number (the line's own, else its voucher's; empty: none)
+    QString remarks;       // its narration, which names a line without a cheque number
     bool withdrawal = false;
     Amount amount;
     QDate cleared;
-    QString newBank, newCheque;
+    QString newBank, newCheque, newRemarks;
     bool newWithdrawal = false;
     Amount newAmount;
     QDate newDate;

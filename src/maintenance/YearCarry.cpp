@@ -479,7 +479,7 @@ struct YcLine {
     qint64 bank = 0;
     bool withdrawal = false;
     Amount amount;
-    QString chequeNo, entryDate;
+    QString chequeNo, chequeDate, entryDate;
     // The clearing date was given here: it is not the one the line was carried with.
     bool clearedHere() const {
         return cleared.isNull() != carriedCleared.isNull() ||
@@ -505,8 +505,8 @@ QVector<YcLine> ycLines(const QSqlDatabase& db) {
         l.voucher = QStringList{r.text(1), QString::number(r.integer(2)), QString::number(l.bank),
                                 l.withdrawal ? QStringLiteral("C") : QStringLiteral("D")}
                         .join(QChar(0x1f));
-        l.cheque = QStringList{l.voucher, QString::number(l.amount.paise()), l.chequeNo, r.value(7).toString()}.join(
-            QChar(0x1f));
+        l.chequeDate = r.value(7).toString();
+        l.cheque = QStringList{l.voucher, QString::number(l.amount.paise()), l.chequeNo, l.chequeDate}.join(QChar(0x1f));
         l.party = r.value(8).toString();
         l.place = r.value(9);
         l.line = r.integer(10);
@@ -518,12 +518,16 @@ QVector<YcLine> ycLines(const QSqlDatabase& db) {
     return out;
 }
 
-// A carried line as the update's message names it: "State Bank, cheque 111, 3000.00 withdrawn,
-// dated 20-03-2025".
+// A carried line as the update's message names it: "State Bank, cheque 111 of 18-03-2025, 3000.00
+// withdrawn, dated 20-03-2025".
 QString ycLineText(const QSqlDatabase& db, const YcLine& l) {
     QString out = scalar(db, QStringLiteral("SELECT AccountName FROM main.Account WHERE AccountID = ?"), {l.bank}).toString();
     if (!l.chequeNo.trimmed().isEmpty())
         out += QStringLiteral(", cheque ") + l.chequeNo.trimmed();
+    if (!l.chequeDate.trimmed().isEmpty()) {
+        const QDate on = dateFromIso(l.chequeDate);
+        out += QStringLiteral(" of ") + (on.isValid() ? formatDate(on) : l.chequeDate.trimmed());
+    }
     out += QStringLiteral(", ") + l.amount.format00() + (l.withdrawal ? QStringLiteral(" withdrawn") : QStringLiteral(" deposited"));
     const QDate date = dateFromIso(l.entryDate);
     return date.isValid() ? out + QStringLiteral(", dated ") + formatDate(date) : out;

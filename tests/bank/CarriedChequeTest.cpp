@@ -526,6 +526,47 @@ INSTANTIATE_TEST_SUITE_P(Rewrites, CarriedClearingKept,
                          ::testing::Values(CcRewrite::Update, CcRewrite::OlderVersion, CcRewrite::NextYear),
                          [](const ::testing::TestParamInfo<CcRewrite>& i) { return std::string(ccRewriteName(i.param)); });
 
+// A statement as on a day counts a line the bank cleared on that very day as cleared, a line
+// carried from the closing year as one of this year's own, whether few of the bank's lines are
+// cleared or many: a carried deposit of 700 waiting at the year's end, then twenty deposits of 100
+// in April, some cleared on 30-04.
+TEST_F(CarriedChequeTest, ALineClearedOnTheLastDayIsClearedInThatDaysStatement) {
+    at("Deposit Cash Into Bank", 700, QDate(2025, 3, 28));
+    changeYearAndLogIn(QDate(2025, 4, 1), QDate(2026, 3, 31));
+    QVector<qint64> deposits;
+    for (int i = 0; i < 20; ++i)
+        deposits << at("Deposit Cash Into Bank", 100, QDate(2025, 4, 1 + i));
+    struct Case {
+        const char* name;
+        const char* carriedCleared;  // the carried deposit's clearing date, or none
+        int ownCleared;              // of the twenty, those cleared on 30-04
+        const char* waiting;         // deposits waiting as on 30-04
+    };
+    const Case cases[] = {
+        {"the carried deposit cleared on the last day", "2025-04-30", 0, "2000.00"},
+        {"one of twenty cleared on the last day", nullptr, 1, "2600.00"},
+        {"every one of twenty cleared on the last day", nullptr, 20, "700.00"},
+        {"all cleared on the last day", "2025-04-30", 20, "0.00"},
+        {"the carried deposit cleared the day after", "2025-05-01", 20, "700.00"},
+    };
+    ScriptedMsg msg;
+    QPointer<frmBankReconciliation> w = ShowBankReconciliation();
+    ASSERT_TRUE(showActive(w));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        exec(db(), "UPDATE CarriedBankLine SET OD2 = ?", {c.carriedCleared ? QVariant(c.carriedCleared) : QVariant()});
+        exec(db(), "UPDATE Ledger SET OD2 = NULL WHERE AccountID = ?", {kBkState});
+        for (int i = 0; i < c.ownCleared; ++i)
+            clearBankLines(deposits.at(i), QDate(2025, 4, 30));
+        list(w, QDate(2025, 4, 1), QDate(2025, 4, 30));
+        EXPECT_EQ(w->txtX2->text(), c.waiting);
+        w->GridRows->fetchAll();
+        EXPECT_EQ(bankRecoTotals(w->GridRows->rows(), {}, QDate(2025, 4, 30)).waitingDeposit.format00(), c.waiting);
+    }
+    EXPECT_TRUE(msg.records().empty()) << msg.lastText().toStdString();
+}
+
+
 }  // namespace
 
 // What waits is what the closing year's own reconciliation lists as waiting: a line whose voucher

@@ -1,10 +1,17 @@
 #pragma once
 // Clearing dates as the bank reconciliation gives them: each bank line of a voucher its own.
 #include "bank/BankReco.h"
+#include "bank/frmBankReconciliation.h"
+#include "app/TypedListModel.h"
 #include "platform/Db.h"
 
+#include <QApplication>
 #include <QDate>
+#include <QLineEdit>
 #include <QString>
+#include <QTest>
+#include <QTreeView>
+#include <gtest/gtest.h>
 
 namespace hv::test {
 
@@ -47,6 +54,21 @@ inline QString clearedOn(qint64 voucherId, qint64 bankId) {
                                      {voucherId, bankId}))
         out << (r.value("OD2").isNull() ? QStringLiteral("none") : r.value("OD2").toString());
     return out.isEmpty() ? QStringLiteral("no line") : out.join(' ');
+}
+
+// Types a clearing date into a line of the reconciliation's list and presses Enter, as the user
+// does; a refusal is told after the cell's editor has closed.
+inline void typeRecoClearDate(frmBankReconciliation* w, int row, const QString& text) {
+    const QModelIndex cell = w->GridRows->index(row, BrcClearDt);
+    w->Grid->setCurrentIndex(cell);
+    if (!w->Grid->indexWidget(cell))  // the current clearing cell is open for typing already
+        w->Grid->edit(cell);
+    auto* editor = qobject_cast<QLineEdit*>(w->Grid->indexWidget(cell));
+    ASSERT_NE(editor, nullptr);
+    editor->setText(text);
+    QTest::keyClick(editor, Qt::Key_Return);
+    for (int i = 0; i < 3; ++i)
+        QApplication::processEvents();
 }
 
 }  // namespace hv::test
