@@ -342,7 +342,7 @@ TEST_F(BankLineClearingTest, ADateOnOrAfterTheEntryStaysOverANarrationMended) {
         EXPECT_TRUE(msg->lastText().endsWith(" Entry Saved"));
         EXPECT_EQ(clearedOn(id, kBkState), isoDate(c.cleared));
         EXPECT_EQ(scalar(db(), "SELECT LongNarration FROM Voucher WHERE VoucherID = ?", {id}).toString(),
-                  "same day, \"mended\"");
+                  QString("same day, \"mended\""));
     }
 }
 

@@ -559,9 +559,9 @@ TEST_F(CarriedChequeTest, ALineClearedOnTheLastDayIsClearedInThatDaysStatement) 
         for (int i = 0; i < c.ownCleared; ++i)
             clearBankLines(deposits.at(i), QDate(2025, 4, 30));
         list(w, QDate(2025, 4, 1), QDate(2025, 4, 30));
-        EXPECT_EQ(w->txtX2->text(), c.waiting);
+        EXPECT_EQ(w->txtX2->text(), QString(c.waiting));
         w->GridRows->fetchAll();
-        EXPECT_EQ(bankRecoTotals(w->GridRows->rows(), {}, QDate(2025, 4, 30)).waitingDeposit.format00(), c.waiting);
+        EXPECT_EQ(bankRecoTotals(w->GridRows->rows(), {}, QDate(2025, 4, 30)).waitingDeposit.format00(), QString(c.waiting));
     }
     EXPECT_TRUE(msg.records().empty()) << msg.lastText().toStdString();
 }
