@@ -46,7 +46,8 @@ QString VoucherPosting::setOffsText() {
 namespace {
 // A bank line as a clearing question names it: "HDFC Bank, cheque 200003, 3000.00 withdrawn"; a
 // line without a cheque number by its narration: "HDFC Bank, "Chq 200003", 3000.00 withdrawn".
-QString vpLineText(const QString& bank, const QString& cheque, const QString& remarks, bool withdrawal, Amount amount) {
+QString vpLineText(const QString& bank, const QString& cheque, const QString& remarks, bool withdrawal,
+                   Amount amount) {
     QString out = bank;
     if (!cheque.trimmed().isEmpty())
         out += QStringLiteral(", cheque ") + cheque.trimmed();
@@ -58,8 +59,8 @@ QString vpLineText(const QString& bank, const QString& cheque, const QString& re
 QString vpClearedText(const ClearedLineChange& c) {
     return QStringLiteral("The bank cleared this line on %1 (Bank Reconciliation):\r%2\rThis save makes it:\r%3")
         .arg(formatDate(c.cleared), vpLineText(c.bank, c.cheque, c.remarks, c.withdrawal, c.amount),
-             vpLineText(c.newBank, c.newCheque, c.newRemarks, c.newWithdrawal, c.newAmount) + QStringLiteral(", dated ") +
-                 formatDate(c.newDate));
+             vpLineText(c.newBank, c.newCheque, c.newRemarks, c.newWithdrawal, c.newAmount) +
+                 QStringLiteral(", dated ") + formatDate(c.newDate));
 }
 }  // namespace
 
@@ -122,8 +123,8 @@ void VoucherPosting::ClearingAnswers::ask(const QVector<ClearedLineChange>& chan
                 throw PostingRefused(clearingNotSavedText());
             m_given.insert(key, true);
         } else {
-            m_given.insert(key, Msg::box(clearingChangedText(c), MsgButtons::YesNo, MsgIcon::Question, clearingTitle()) ==
-                                    MsgResult::Yes);
+            const MsgResult keep = Msg::box(clearingChangedText(c), MsgButtons::YesNo, MsgIcon::Question, clearingTitle());
+            m_given.insert(key, keep == MsgResult::Yes);
         }
     }
 }
@@ -287,11 +288,12 @@ QVector<QVariant> VoucherPosting::clearingKept(qint64 voucherId, const PostingRo
                                .arg(banks),
                            params);
         while (q.next())
-            stored << VpBankLine{q.value(0).toLongLong(), q.value(1).toString(), q.value(2).toString() == QLatin1String("C"),
-                                 Amount::fromStored(q.value(3)).paise(), q.value(4).toString(), q.value(5).toString(),
-                                 dateFromIso(q.value(6)), q.value(7)};
+            stored << VpBankLine{q.value(0).toLongLong(), q.value(1).toString(),
+                                 q.value(2).toString() == QLatin1String("C"), Amount::fromStored(q.value(3)).paise(),
+                                 q.value(4).toString(), q.value(5).toString(), dateFromIso(q.value(6)), q.value(7)};
     }
-    if (std::none_of(stored.cbegin(), stored.cend(), [](const VpBankLine& l) { return dateFromIso(l.cleared).isValid(); }))
+    if (std::none_of(stored.cbegin(), stored.cend(),
+                     [](const VpBankLine& l) { return dateFromIso(l.cleared).isValid(); }))
         return out;
 
     // The lines of the save that are banks.
@@ -315,20 +317,28 @@ QVector<QVariant> VoucherPosting::clearingKept(qint64 voucherId, const PostingRo
     for (int i = 0; i < rows.lines.size(); ++i) {
         const VoucherLine& l = rows.lines.at(i);
         if (bankAccounts.contains(l.accountId))
-            saved << VpBankLine{l.accountId, l.accountName, !l.debit, l.amount.paise(),
-                                l.chequeNo.value_or(rows.head.chequeNo.value_or(QString())), l.narration.value_or(QString()),
-                                l.lineDate.value_or(rows.head.entryDate), QVariant(), i};
+            saved << VpBankLine{l.accountId,
+                                l.accountName,
+                                !l.debit,
+                                l.amount.paise(),
+                                l.chequeNo.value_or(rows.head.chequeNo.value_or(QString())),
+                                l.narration.value_or(QString()),
+                                l.lineDate.value_or(rows.head.entryDate),
+                                QVariant(),
+                                i};
     }
 
     // Each stored line goes to the line of the save that is the same cheque: its bank, side and
     // amount, the cheque number and narration telling apart lines alike in those.
     QVector<int> pair(stored.size(), -1);
     QVector<bool> taken(saved.size(), false);
-    const auto what = [](const VpBankLine& l) {
-        return QStringList{QString::number(l.bank), QString::number(l.withdrawal), QString::number(l.paise)}.join(QChar(0x1f));
+    const auto bankSide = [](const VpBankLine& l) {
+        return QString::number(l.bank) + QChar(0x1f) + QString::number(l.withdrawal);
     };
-    vpPairBy(stored, saved, pair, taken, [&](const VpBankLine& l) { return what(l) + QChar(0x1f) + l.cheque + QChar(0x1f) + l.narration; });
-    vpPairBy(stored, saved, pair, taken, [&](const VpBankLine& l) { return what(l) + QChar(0x1f) + l.cheque; });
+    const auto what = [&](const VpBankLine& l) { return bankSide(l) + QChar(0x1f) + QString::number(l.paise); };
+    const auto cheque = [&](const VpBankLine& l) { return what(l) + QChar(0x1f) + l.cheque; };
+    vpPairBy(stored, saved, pair, taken, [&](const VpBankLine& l) { return cheque(l) + QChar(0x1f) + l.narration; });
+    vpPairBy(stored, saved, pair, taken, cheque);
     vpPairBy(stored, saved, pair, taken, what);
     QVector<bool> same(stored.size(), false);
     for (int i = 0; i < stored.size(); ++i)
@@ -336,7 +346,7 @@ QVector<QVariant> VoucherPosting::clearingKept(qint64 voucherId, const PostingRo
     // A cleared line the save changed goes to a line of the save left over: of its bank and side
     // (its amount changed), of its bank (its side), of its side (its bank), any.
     const auto cleared = [](const VpBankLine& l) { return dateFromIso(l.cleared).isValid(); };
-    vpPairBy(stored, saved, pair, taken, [](const VpBankLine& l) { return QString::number(l.bank) + QChar(0x1f) + QString::number(l.withdrawal); }, cleared);
+    vpPairBy(stored, saved, pair, taken, bankSide, cleared);
     vpPairBy(stored, saved, pair, taken, [](const VpBankLine& l) { return QString::number(l.bank); }, cleared);
     vpPairBy(stored, saved, pair, taken, [](const VpBankLine& l) { return QString::number(l.withdrawal); }, cleared);
     vpPairBy(stored, saved, pair, taken, [](const VpBankLine&) { return QString(); }, cleared);
