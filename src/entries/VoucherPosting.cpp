@@ -46,21 +46,18 @@ QString VoucherPosting::setOffsText() {
 namespace {
 // A bank line as a clearing question names it: "HDFC Bank, cheque 200003, 3000.00 withdrawn"; a
 // line without a cheque number by its narration: "HDFC Bank, "Chq 200003", 3000.00 withdrawn".
-QString vpLineText(const QString& bank, const QString& cheque, const QString& remarks, bool withdrawal,
-                   Amount amount) {
-    QString out = bank;
-    if (!cheque.trimmed().isEmpty())
-        out += QStringLiteral(", cheque ") + cheque.trimmed();
-    else if (!remarks.trimmed().isEmpty())
-        out += QStringLiteral(", \"") + remarks.trimmed() + QLatin1Char('"');
-    return out + QStringLiteral(", ") + amount.format00() +
-           (withdrawal ? QStringLiteral(" withdrawn") : QStringLiteral(" deposited"));
+QString vpLineText(const ClearedLine& l) {
+    QString out = l.bank;
+    if (!l.cheque.trimmed().isEmpty())
+        out += QStringLiteral(", cheque ") + l.cheque.trimmed();
+    else if (!l.remarks.trimmed().isEmpty())
+        out += QStringLiteral(", \"") + l.remarks.trimmed() + QLatin1Char('"');
+    return out + QStringLiteral(", ") + l.amount.format00() +
+           (l.withdrawal ? QStringLiteral(" withdrawn") : QStringLiteral(" deposited"));
 }
 QString vpClearedText(const ClearedLineChange& c) {
-    return QStringLiteral("The bank cleared this line on %1 (Bank Reconciliation):\r%2\rThis save makes it:\r%3")
-        .arg(formatDate(c.cleared), vpLineText(c.bank, c.cheque, c.remarks, c.withdrawal, c.amount),
-             vpLineText(c.newBank, c.newCheque, c.newRemarks, c.newWithdrawal, c.newAmount) +
-                 QStringLiteral(", dated ") + formatDate(c.newDate));
+    return QStringLiteral("The bank cleared this line on %1 (Bank Reconciliation):\r%2\rThis save makes it:\r%3, dated %4")
+        .arg(formatDate(c.cleared), vpLineText(c.was), vpLineText(c.now), formatDate(c.newDate));
 }
 }  // namespace
 
@@ -93,10 +90,10 @@ namespace {
 thread_local QHash<QString, bool>* vpGivenAnswers = nullptr;
 
 QString vpChangeKey(const ClearedLineChange& c) {
-    return QStringList{QString::number(c.voucherId), c.bank, c.cheque, c.remarks, QString::number(c.withdrawal),
-                       QString::number(c.amount.paise()), isoDate(c.cleared), c.newBank, c.newCheque, c.newRemarks,
-                       QString::number(c.newWithdrawal), QString::number(c.newAmount.paise()), isoDate(c.newDate)}
-        .join(QChar(0x1f));
+    QStringList key{QString::number(c.voucherId), isoDate(c.cleared), isoDate(c.newDate)};
+    for (const ClearedLine& l : {c.was, c.now})
+        key << l.bank << l.cheque << l.remarks << QString::number(l.withdrawal) << QString::number(l.amount.paise());
+    return key.join(QChar(0x1f));
 }
 }  // namespace
 
@@ -363,21 +360,10 @@ QVector<QVariant> VoucherPosting::clearingKept(qint64 voucherId, const PostingRo
             out[n.at] = s.cleared;
             continue;
         }
-        ClearedLineChange c;
-        c.voucherId = voucherId;
-        c.bank = s.bankName;
-        c.cheque = s.cheque;
-        c.remarks = s.narration;
-        c.withdrawal = s.withdrawal;
-        c.amount = Amount::fromPaise(s.paise);
-        c.cleared = on;
-        c.newBank = n.bankName;
-        c.newCheque = n.cheque;
-        c.newRemarks = n.narration;
-        c.newWithdrawal = n.withdrawal;
-        c.newAmount = Amount::fromPaise(n.paise);
-        c.newDate = n.date;
-        c.datedLater = datedLater;
+        const auto named = [](const VpBankLine& l) {
+            return ClearedLine{l.bankName, l.cheque, l.narration, l.withdrawal, Amount::fromPaise(l.paise)};
+        };
+        const ClearedLineChange c{voucherId, named(s), named(n), on, n.date, datedLater};
         bool keep = false;
         switch (rows.clearingChange) {
         case ClearingChange::Keep:

@@ -32,20 +32,22 @@ enum class ClearingChange {
     Drop,  // the date goes: the line waits for clearance again
 };
 
-// A bank line the bank has cleared that a replace changes: the line as stored and as the save
-// writes it. A date kept can not be before the line's own date: a line now dated after its
-// clearing (datedLater) keeps none.
-struct ClearedLineChange {
-    qint64 voucherId = 0;
-    QString bank, cheque;  // its bank and cheque number (the line's own, else its voucher's; empty: none)
-    QString remarks;       // its narration, which names a line without a cheque number
+// A bank line as a clearing question names it: its bank, cheque number (the line's own, else its
+// voucher's; empty: none), narration (which names a line without a cheque number), side and amount.
+struct ClearedLine {
+    QString bank, cheque, remarks;
     bool withdrawal = false;
     Amount amount;
-    QDate cleared;
-    QString newBank, newCheque, newRemarks;
-    bool newWithdrawal = false;
-    Amount newAmount;
-    QDate newDate;
+    bool operator==(const ClearedLine&) const = default;
+};
+
+// A bank line the bank has cleared that a replace changes: the line as stored (was, cleared on
+// cleared) and as the save writes it (now, dated newDate). A date kept can not be before the line's
+// own date: a line now dated after its clearing (datedLater) keeps none.
+struct ClearedLineChange {
+    qint64 voucherId = 0;
+    ClearedLine was, now;
+    QDate cleared, newDate;
     bool datedLater = false;
 };
 

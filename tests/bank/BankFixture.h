@@ -23,6 +23,11 @@ inline constexpr qint64 kBkCash = 1, kBkCharges = 7;
 
 class BankFixture : public CompanyTest {
 protected:
+    // Every window a test left open is closed (an entry window without its question) and let go.
+    void TearDown() override {
+        closeOpenWindows();
+        CompanyTest::TearDown();
+    }
     void SetUp() override {
         CompanyTest::SetUp();
         struct Acc {

@@ -11,6 +11,7 @@
 #include "support/Clearing.h"
 #include "support/KeyPress.h"
 #include "support/ScriptedMsg.h"
+#include "support/VoucherTyping.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -30,13 +31,6 @@ namespace {
 
 class BankLineClearingTest : public BankFixture {
 protected:
-    void TearDown() override {
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (w->isVisible())
-                w->close();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        BankFixture::TearDown();
-    }
     static void settle() {
         for (int i = 0; i < 3; ++i)
             QApplication::processEvents();
@@ -51,16 +45,6 @@ protected:
         return BankPosting::save(e);
     }
 
-    // One line typed into the voucher window: side, account, amount and narration, then Enter.
-    static void addLine(frmPayment* w, const QString& dc, const QString& account, const QString& amount,
-                        const QString& narration = {}) {
-        w->cboDC->setCurrentIndex(w->cboDC->findText(dc));
-        w->cboAccountName->setEditText(account);
-        w->txtAmount->setText(amount);
-        w->cboShortNarration->setEditText(narration);
-        QTest::keyClick(w->cboShortNarration, Qt::Key_Return);
-        settle();
-    }
     struct Typed {
         const char* dc;
         const char* account;
@@ -72,7 +56,7 @@ protected:
         frmPayment* w = ShowPaymentWindow(kind);
         w->dtpDate->setDate(date);
         for (const Typed& l : lines)
-            addLine(w, l.dc, l.account, l.amount, l.narration);
+            typeVoucherLine(w, l.dc, l.account, l.amount, l.narration);
         msg->clear();
         w->cmdSave_Click();
         EXPECT_EQ(msg->lastText(), kind + " Entry Saved");
@@ -87,7 +71,7 @@ protected:
             QTest::keyClick(w->Lvw1, Qt::Key_Delete);
         }
         for (const Typed& l : lines)
-            addLine(w, l.dc, l.account, l.amount, l.narration);
+            typeVoucherLine(w, l.dc, l.account, l.amount, l.narration);
         w->cmdSave_Click();
     }
 
@@ -195,15 +179,10 @@ TEST_F(BankLineClearingTest, ALineChangedTakesOnlyItsOwnDateAndTheQuestionNamesI
     typeAgain("Payment", payment,
               {{"D", "Ravi Kumar", "5500", "Rent"}, {"C", "State Bank", "2000", "Chq 100203"},
                {"C", "HDFC Bank", "3500", "Chq 200003"}});
-    ClearedLineChange hdfc;
-    hdfc.voucherId = payment;
-    hdfc.bank = hdfc.newBank = "HDFC Bank";
-    hdfc.remarks = hdfc.newRemarks = "Chq 200003";
-    hdfc.withdrawal = hdfc.newWithdrawal = true;
-    hdfc.amount = Amount::fromStored(3000);
-    hdfc.newAmount = Amount::fromStored(3500);
-    hdfc.cleared = QDate(2024, 11, 21);
-    hdfc.newDate = QDate(2024, 11, 15);
+    const ClearedLine was{"HDFC Bank", QString(), "Chq 200003", true, Amount::fromStored(3000)};
+    ClearedLine now = was;
+    now.amount = Amount::fromStored(3500);
+    const ClearedLineChange hdfc{payment, was, now, QDate(2024, 11, 21), QDate(2024, 11, 15)};
     EXPECT_EQ(msg->texts(), (QStringList{VoucherPosting::clearingChangedText(hdfc), "Payment Entry Saved"}));
     EXPECT_TRUE(VoucherPosting::clearingChangedText(hdfc).contains("HDFC Bank, \"Chq 200003\", 3000.00 withdrawn"));
     EXPECT_EQ(clearedOn(payment, kBkState), "2024-11-18");

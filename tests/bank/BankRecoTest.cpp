@@ -33,13 +33,6 @@ namespace {
 
 class BankRecoTest : public BankFixture {
 protected:
-    void TearDown() override {
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (w->isVisible())
-                w->close();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        BankFixture::TearDown();
-    }
     qint64 at(const char* kind, double amount, QDate date, const char* cheque = "") {
         BankEntryInput e = entry(kind, amount);
         e.entryDate = date;

@@ -51,10 +51,6 @@ protected:
                 g->allowNextClose();
             delete win.data();
         }
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (w->isVisible())
-                w->close();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         clearVoucherLoaders();
         BankFixture::TearDown();
     }
@@ -871,14 +867,8 @@ protected:
     }
     // The cheque as cleared, and as a save changes it.
     static ClearedLineChange changed(qint64 id, const std::function<void(ClearedLineChange&)>& change) {
-        ClearedLineChange c;
-        c.voucherId = id;
-        c.bank = c.newBank = "State Bank";
-        c.cheque = c.newCheque = "456789";
-        c.withdrawal = c.newWithdrawal = true;
-        c.amount = c.newAmount = Amount::fromStored(2000);
-        c.cleared = QDate(2024, 6, 21);
-        c.newDate = QDate(2024, 6, 10);
+        const ClearedLine cheque{"State Bank", "456789", "Chq No. 456789,Rent", true, Amount::fromStored(2000)};
+        ClearedLineChange c{id, cheque, cheque, QDate(2024, 6, 21), QDate(2024, 6, 10)};
         change(c);
         return c;
     }
@@ -940,7 +930,7 @@ TEST_F(ClearedEntryTest, ARemarkMendedKeepsTheClearingAndAnAmountChangedAsks) {
     win->cmdSave->click();
     ASSERT_EQ(msg->records().size(), 2u);
     EXPECT_EQ(msg->records()[0].text,
-              VoucherPosting::clearingChangedText(changed(id, [](ClearedLineChange& c) { c.newAmount = Amount::fromStored(2500); })));
+              VoucherPosting::clearingChangedText(changed(id, [](ClearedLineChange& c) { c.now.amount = Amount::fromStored(2500); })));
     EXPECT_EQ(msg->records()[0].title, "Clearing Date");
     EXPECT_EQ(msg->records()[0].buttons, MsgButtons::YesNo);
     EXPECT_EQ(msg->records()[1].text, "Chq Issd Entry Saved");
@@ -977,13 +967,13 @@ TEST_F(ClearedEntryTest, OnlyAChangeOfWhatTheBankClearedAsks) {
         {"dated on the clearing day", [](frmBankEntry* w) { w->dtpDate->setDate(QDate(2024, 6, 21)); }, Nothing, none,
          MsgResult::Yes, "2024-06-21"},
         {"amount changed, date kept", [](frmBankEntry* w) { w->txtAmount->setText("2500"); }, Changed,
-         [](ClearedLineChange& c) { c.newAmount = Amount::fromStored(2500); }, MsgResult::Yes, "2024-06-21"},
+         [](ClearedLineChange& c) { c.now.amount = Amount::fromStored(2500); }, MsgResult::Yes, "2024-06-21"},
         {"amount changed, date dropped", [](frmBankEntry* w) { w->txtAmount->setText("2500"); }, Changed,
-         [](ClearedLineChange& c) { c.newAmount = Amount::fromStored(2500); }, MsgResult::No, "none"},
+         [](ClearedLineChange& c) { c.now.amount = Amount::fromStored(2500); }, MsgResult::No, "none"},
         {"another bank", [this](frmBankEntry* w) { choose(w->cboAccountName1, "HDFC Bank"); }, Changed,
-         [](ClearedLineChange& c) { c.newBank = "HDFC Bank"; }, MsgResult::No, "none"},
+         [](ClearedLineChange& c) { c.now.bank = "HDFC Bank"; }, MsgResult::No, "none"},
         {"the other side", [this](frmBankEntry* w) { choose(w->cboEntryType, "Cheque / Draft / RTGS Received"); },
-         Changed, [](ClearedLineChange& c) { c.newWithdrawal = false; }, MsgResult::Yes, "2024-06-21"},
+         Changed, [](ClearedLineChange& c) { c.now.withdrawal = false; }, MsgResult::Yes, "2024-06-21"},
         {"dated after the clearing, saved waiting", [](frmBankEntry* w) { w->dtpDate->setDate(QDate(2024, 6, 25)); },
          DatedLater, [](ClearedLineChange& c) { c.newDate = QDate(2024, 6, 25); c.datedLater = true; }, MsgResult::Yes,
          "none"},
@@ -998,7 +988,7 @@ TEST_F(ClearedEntryTest, OnlyAChangeOfWhatTheBankClearedAsks) {
          DatedLater,
          [](ClearedLineChange& c) {
              c.newDate = QDate(2024, 6, 25);
-             c.newAmount = Amount::fromStored(2500);
+             c.now.amount = Amount::fromStored(2500);
              c.datedLater = true;
          },
          MsgResult::Yes, "none"},

@@ -42,13 +42,6 @@ QByteArray ccFileHash(const QString& file) {
 
 class CarriedChequeTest : public BankFixture {
 protected:
-    void TearDown() override {
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (w->isVisible())
-                w->close();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        BankFixture::TearDown();
-    }
     qint64 at(const char* kind, double amount, QDate date, const char* cheque = "", qint64 bank = kBkState) {
         BankEntryInput e = entry(kind, amount);
         e.entryDate = date;

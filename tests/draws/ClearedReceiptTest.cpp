@@ -92,14 +92,10 @@ TEST_F(ClearedReceiptTest, AnAmountChangedAsksAndEitherAnswerHolds) {
         msg->answer(answer);
         w->cmdSave->click();
         // The question names the receipt's line of the bank as cleared and as saved.
-        ClearedLineChange line;
-        line.voucherId = id;
-        line.bank = line.newBank = "State Bank";
-        line.cheque = line.newCheque = "300401";
-        line.amount = Amount::fromStored(100);
-        line.newAmount = Amount::fromStored(120);
-        line.cleared = QDate(2024, 6, 8);
-        line.newDate = QDate(2024, 6, 5);
+        const ClearedLine was{"State Bank", "300401", QString(), false, Amount::fromStored(100)};
+        ClearedLine now = was;
+        now.amount = Amount::fromStored(120);
+        const ClearedLineChange line{id, was, now, QDate(2024, 6, 8), QDate(2024, 6, 5)};
         EXPECT_EQ(msg->texts(), (QStringList{VoucherPosting::clearingChangedText(line), "Draw Receipt Saved Sucessfully"}));
         EXPECT_EQ(clearedOn(id), answer == MsgResult::Yes ? "2024-06-08" : "none");
         EXPECT_EQ(scalar(db(), "SELECT TotalAmount FROM Voucher WHERE VoucherID = ?", {id}).toDouble(), 120.0);
