@@ -270,24 +270,27 @@ std::unique_ptr<TypedRowSource> bankRecoSource(qint64 bankId, const QDate& from,
 BankRecoTotals bankRecoSums(qint64 bankId, const QDate& from, const QDate& to) {
     const QString fromIso = isoDate(from);
     const QString toIso = isoDate(to);
-    // Every line up to the last day, by side and by whether it falls in the period, with the signed
-    // sum of those before it and the opening balance, both books (as the list shows both), from
-    // the account's covering index alone: each amount taken to paise before it is added, as the
-    // list's cells are. (The kept day sums cannot stand in: they take a side other than "D" as a
-    // credit, where the list takes any side but "C" as a deposit.)
+    // The period's lines by side, and those before it by side with their signed sum and the opening
+    // balance, both books (as the list shows both), from the account's covering index alone: each
+    // amount taken to paise before it is added, as the list's cells are. (The kept day sums cannot
+    // stand in: they take a side other than "D" as a credit, where the list takes any side but "C"
+    // as a deposit.) Two statements, each with few sums a line: one over all the lines up to the
+    // last day with a sum of each kind for either part would cost twice as much.
     const QString paise = storedPaiseCall(QStringLiteral("Amount"));
-    const QVariantMap all = firstRow(
+    const QString sides = QStringLiteral("TOTAL(CASE WHEN DC = 'C' THEN 0 ELSE %1 END) AS dep, "
+                                         "TOTAL(CASE WHEN DC = 'C' THEN %1 ELSE 0 END) AS wdl, COUNT(*) AS n ")
+                              .arg(paise);
+    const QString lines = QStringLiteral("FROM Ledger INDEXED BY ixLedgerAccountOrder WHERE AccountID = ? ");
+    const QVariantMap period = firstRow(companyDb(), QStringLiteral("SELECT ") + sides + lines +
+                                                         QStringLiteral("AND EntryDate BETWEEN ? AND ?"),
+                                        {bankId, fromIso, toIso});
+    const QVariantMap before = firstRow(
         companyDb(),
-        QStringLiteral("SELECT TOTAL(CASE WHEN EntryDate < ? OR DC = 'C' THEN 0 ELSE %1 END) AS dep, "
-                       "TOTAL(CASE WHEN EntryDate >= ? AND DC = 'C' THEN %1 ELSE 0 END) AS wdl, "
-                       "TOTAL(CASE WHEN EntryDate >= ? OR DC = 'C' THEN 0 ELSE %1 END) AS depBefore, "
-                       "TOTAL(CASE WHEN EntryDate < ? AND DC = 'C' THEN %1 ELSE 0 END) AS wdlBefore, "
-                       "TOTAL(CASE WHEN EntryDate < ? THEN %2 ELSE 0 END) AS moved, "
-                       "TOTAL(EntryDate >= ?) AS n, TOTAL(EntryDate < ?) AS nBefore, "
-                       "(SELECT IFNULL(OpBal1, 0) FROM Account WHERE AccountID = ?) AS op "
-                       "FROM Ledger INDEXED BY ixLedgerAccountOrder WHERE AccountID = ? AND EntryDate <= ?")
-            .arg(paise, storedPaiseCall(QStringLiteral("Amount1"))),
-        {fromIso, fromIso, fromIso, fromIso, fromIso, fromIso, fromIso, bankId, bankId, toIso});
+        QStringLiteral("SELECT ") + sides +
+            QStringLiteral(", TOTAL(%1) AS moved, (SELECT IFNULL(OpBal1, 0) FROM Account WHERE AccountID = ?) AS op ")
+                .arg(storedPaiseCall(QStringLiteral("Amount1"))) +
+            lines + QStringLiteral("AND EntryDate < ?"),
+        {bankId, bankId, fromIso});
     // What of those lines the bank had cleared by the last day, and how many of those before the
     // period it had cleared before its first: from the bank's cleared lines by their date alone.
     const QVariantMap cleared = firstRow(
@@ -301,18 +304,18 @@ BankRecoTotals bankRecoSums(qint64 bankId, const QDate& from, const QDate& to) {
         {fromIso, fromIso, bankId, toIso, toIso});
     const auto sum = [](const QVariantMap& r, const char* name) { return qint64(r.value(QLatin1String(name)).toDouble()); };
     BankRecoTotals t;
-    t.opening = Amount::fromStored(all.value(QStringLiteral("op"))) + Amount::fromPaise(sum(all, "moved"));
-    t.deposit = Amount::fromPaise(sum(all, "dep"));
-    t.withdrawal = Amount::fromPaise(sum(all, "wdl"));
-    t.waitingDeposit = Amount::fromPaise(sum(all, "dep") + sum(all, "depBefore") - sum(cleared, "dep"));
-    t.waitingIssued = Amount::fromPaise(sum(all, "wdl") + sum(all, "wdlBefore") - sum(cleared, "wdl"));
-    t.before = int(sum(all, "nBefore") - sum(cleared, "nBefore"));
+    t.opening = Amount::fromStored(before.value(QStringLiteral("op"))) + Amount::fromPaise(sum(before, "moved"));
+    t.deposit = Amount::fromPaise(sum(period, "dep"));
+    t.withdrawal = Amount::fromPaise(sum(period, "wdl"));
+    t.waitingDeposit = Amount::fromPaise(sum(period, "dep") + sum(before, "dep") - sum(cleared, "dep"));
+    t.waitingIssued = Amount::fromPaise(sum(period, "wdl") + sum(before, "wdl") - sum(cleared, "wdl"));
+    t.before = int(sum(before, "n") - sum(cleared, "nBefore"));
     // The earlier years' lines still waiting: in the opening already, so only in what waits.
     const BrcCarriedSums carried = brcCarriedSums(bankId, from, to);
     t.waitingDeposit += Amount::fromPaise(carried.waitingDeposit);
     t.waitingIssued += Amount::fromPaise(carried.waitingIssued);
     t.carried = carried.rows;
-    t.rows = int(sum(all, "n")) + t.before + t.carried;
+    t.rows = int(sum(period, "n")) + t.before + t.carried;
     return t;
 }
 
