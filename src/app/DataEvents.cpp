@@ -85,6 +85,10 @@ void DataEvents::loanTypesChangedAfterCommit(const QSqlDatabase& db) {
     Transaction::afterCommit(db, [] { Q_EMIT instance().loanTypesChanged(); });
 }
 
+void DataEvents::clearingChangedAfterCommit(const QSqlDatabase& db) {
+    Transaction::afterCommit(db, [] { Q_EMIT instance().clearingChanged(); });
+}
+
 void DataEvents::follow(QObject* receiver, std::function<void()> refresh) {
     auto queued = std::make_shared<bool>(false);
     auto later = [receiver, queued, refresh = std::move(refresh)] {

@@ -50,6 +50,9 @@ public:
     static bool touches(const QVector<ChangedVoucher>& changed, const QString& kind, const QSet<qint64>& listed);
     // Raised by the writers of loan types and plans (the rows of LoanMaster) as above.
     static void loanTypesChangedAfterCommit(const QSqlDatabase& db);
+    // Raised by the bank reconciliation's writers of a clearing date (a line's own, or a carried
+    // line's) as above.
+    static void clearingChangedAfterCommit(const QSqlDatabase& db);
     // Raised by the options' saves once the record has been read again.
     static void optionsChangedNow() { Q_EMIT instance().optionsChanged(); }
 
@@ -71,6 +74,8 @@ Q_SIGNALS:
     void optionsChanged();
     // A loan type or a plan was added, changed or deleted.
     void loanTypesChanged();
+    // A bank line's clearing date was given, changed or taken away.
+    void clearingChanged();
 };
 
 }  // namespace hv

@@ -163,19 +163,21 @@ qint64 BankPosting::save(const BankEntryInput& e) {
     if (const std::optional<QString> refused = refusal(e))
         throw PostingRefused(*refused);
     const BankKind& kind = *bankKindByText(e.kindText);
-    QSqlDatabase db = companyDb();
-    Transaction tx(db);
-    const PostingAccount bank = resolvePostingAccount(e.bank, QStringLiteral("Select Bank"));
-    const PostingAccount party = resolvePostingAccount(e.party, QStringLiteral("Party Name"));
-    std::optional<PostingAccount> charges;
-    if (expensesOf(kind, e.expenses).sign() > 0) {
-        charges = postingAccountById(kBankChargesAccountId);
-        if (!charges)
-            throw PostingRefused(noChargesAccountText());
-    }
-    const qint64 id = VoucherPosting::post(rows(e, kind, bank, party, charges));
-    tx.commit();
-    return id;
+    return VoucherPosting::answeringClearing([&] {
+        QSqlDatabase db = companyDb();
+        Transaction tx(db);
+        const PostingAccount bank = resolvePostingAccount(e.bank, QStringLiteral("Select Bank"));
+        const PostingAccount party = resolvePostingAccount(e.party, QStringLiteral("Party Name"));
+        std::optional<PostingAccount> charges;
+        if (expensesOf(kind, e.expenses).sign() > 0) {
+            charges = postingAccountById(kBankChargesAccountId);
+            if (!charges)
+                throw PostingRefused(noChargesAccountText());
+        }
+        const qint64 id = VoucherPosting::post(rows(e, kind, bank, party, charges));
+        tx.commit();
+        return id;
+    });
 }
 
 void BankPosting::remove(const VoucherStamp& loaded) { VoucherPosting::remove(loaded); }

@@ -1,5 +1,6 @@
 #include "bank/BankReco.h"
 
+#include "app/DataEvents.h"
 #include "app/TypedDate.h"
 #include "data/AccountGroups.h"
 #include "entries/VoucherPosting.h"
@@ -13,6 +14,7 @@
 #include <QRegularExpression>
 
 #include <limits>
+#include <optional>
 
 namespace hv {
 
@@ -43,21 +45,24 @@ QVector<BankRecoBank> bankRecoBanks() {
 }
 
 namespace {
-// The bank's lines of the period with their vouchers' cheque and clearing columns, in list order.
-// Ledger (AccountID, EntryDate) index; the voucher by its key.
-const char* const kBrcLinesSql =
-    "SELECT L.VoucherID, L.EntryDate, L.TranType, L.OT5, V.ChequeNo, V.ChequeDate, L.OM6, L.Amount, L.DC, V.OD2, "
-    "L.rowid FROM Ledger L LEFT JOIN Voucher V ON V.VoucherID = L.VoucherID WHERE L.AccountID = ? AND L.EntryDate "
-    "BETWEEN ? AND ? ORDER BY L.EntryDate, L.rowid";
+// The bank's own lines as the list shows them: the cheque columns from the line's voucher, the
+// clearing date the line's own, the line's row last. Each part of the list (brcOwnWhere) reads the
+// account's index (AccountID, EntryDate) in date order; the voucher by its key.
+const char* const kBrcLineColumns =
+    "SELECT L.VoucherID, L.EntryDate, L.TranType, L.OT5, V.ChequeNo, V.ChequeDate, L.OM6, L.Amount, L.DC, L.OD2, "
+    "L.rowid FROM Ledger L LEFT JOIN Voucher V ON V.VoucherID = L.VoucherID WHERE L.AccountID = ? ";
 
-// A page of the same lines after the date and line of the last one read: the account's index
-// gives the lines from that date on and each page sorts only the dates it reaches, so a page deep
-// in a busy bank costs no more than the first (no line before it is read again).
-const char* const kBrcPageSql =
-    "SELECT L.VoucherID, L.EntryDate, L.TranType, L.OT5, V.ChequeNo, V.ChequeDate, L.OM6, L.Amount, L.DC, V.OD2, "
-    "L.rowid FROM Ledger L LEFT JOIN Voucher V ON V.VoucherID = L.VoucherID WHERE L.AccountID = ? "
-    "AND L.EntryDate >= ? AND L.EntryDate <= ? AND (L.EntryDate, L.rowid) > (?, ?) "
-    "ORDER BY L.EntryDate, L.rowid LIMIT ?";
+// The two parts of the own lines: those dated before the period that the bank had not cleared
+// before its first day, and the period's own. Parameters: from (and from again), to.
+enum class BrcPart { Before, Period };
+QString brcOwnWhere(BrcPart part) {
+    return part == BrcPart::Before
+               ? QStringLiteral("AND L.EntryDate < ? AND (L.OD2 IS NULL OR L.OD2 >= ?) ")
+               : QStringLiteral("AND L.EntryDate >= ? AND L.EntryDate <= ? ");
+}
+QVariantList brcOwnParams(BrcPart part, const QString& from, const QString& to) {
+    return part == BrcPart::Before ? QVariantList{from, from} : QVariantList{from, to};
+}
 
 // A cheque date as the list shows it: "dd-MM-yyyy" as every other date of the list. Some windows
 // store it as typed ("20-05-2026"), others as a date ("2026-12-16"); a text that is neither is
@@ -73,7 +78,9 @@ struct BrcKey {
     qint64 line = std::numeric_limits<qint64>::min();
 };
 
-QVector<TypedRow> brcRead(QSqlQuery& q, BrcKey* last = nullptr) {
+// The rows of a query of the list's columns; an own line (part given) carries its row, and one of
+// the part before the period says so.
+QVector<TypedRow> brcRead(QSqlQuery& q, BrcKey* last, std::optional<BrcPart> part) {
     QVector<TypedRow> out;
     while (q.next()) {
         const Amount amount = Amount::fromStored(q.value(7));
@@ -90,6 +97,13 @@ QVector<TypedRow> brcRead(QSqlQuery& q, BrcKey* last = nullptr) {
                    credit ? TypedCell() : TypedCell(amount),
                    credit ? TypedCell(amount) : TypedCell(),
                    cleared.isValid() ? TypedCell(cleared) : TypedCell()};
+        if (part) {
+            r.roles.insert(kBankRecoLineRole, q.value(10).toLongLong());
+            if (*part == BrcPart::Before)
+                r.roles.insert(kBankRecoBeforeRole, true);
+        } else {
+            r.roles.insert(kBankRecoCarriedRole, true);
+        }
         out << r;
         if (last) {
             last->date = q.value(1).toString();
@@ -106,43 +120,41 @@ const char* const kBrcCarriedWhere = "FROM CarriedBankLine WHERE AccountID = ? A
 const char* const kBrcCarriedColumns =
     "SELECT LineID, EntryDate, TranType, Party, ChequeNo, ChequeDate, Remarks, Amount, DC, OD2, LineID ";
 
-QVector<TypedRow> brcCarriedRead(QSqlQuery& q, BrcKey* last = nullptr) {
-    QVector<TypedRow> out = brcRead(q, last);
-    for (TypedRow& r : out)
-        r.roles.insert(kBankRecoCarriedRole, true);
-    return out;
-}
-
-class BrcSource : public TypedRowSource {
+// One part of the list read a page at a time, each page after the date and line of the last one
+// read: the index gives the lines from that date on and each page sorts only the dates it reaches,
+// so a page deep in a busy bank costs no more than the first (no line before it is read again).
+// part: an own part (else the carried lines). rows: their number when known, else -1 and the part
+// counts them.
+class BrcPartSource : public TypedRowSource {
 public:
-    BrcSource(qint64 bankId, const QDate& from, const QDate& to, int rows)
-        : m_bankId(bankId), m_from(isoDate(from)), m_to(isoDate(to)), m_rows(rows) {}
+    BrcPartSource(qint64 bankId, const QDate& from, const QDate& to, std::optional<BrcPart> part, int rows)
+        : m_bankId(bankId), m_from(isoDate(from)), m_to(isoDate(to)), m_part(part), m_rows(rows) {}
     int count() override {
-        if (m_rows < 0)
-            // Ledger (AccountID, EntryDate) index.
-            m_rows = scalar(companyDb(),
-                            QStringLiteral("SELECT COUNT(*) FROM Ledger WHERE AccountID = ? AND EntryDate BETWEEN ? AND ?"),
-                            {m_bankId, m_from, m_to})
-                         .toInt();
+        if (m_rows < 0) {
+            const QVariantList params = QVariantList{m_bankId} + whereParams();
+            m_rows = scalar(companyDb(), QStringLiteral("SELECT COUNT(*) ") + from() + whereText(), params).toInt();
+        }
         return m_rows;
     }
     QVector<TypedRow> fetch(int first, int count) override {
         if (count <= 0 || first < 0)
             return {};
-        BrcKey last;
-        QVector<TypedRow> out;
+        QVariantList params = QVariantList{m_bankId} + whereParams();
+        QString sql = select() + whereText();
         if (first != 0 && first == m_read) {
             // The page after the last one read.
-            last = m_last;
-            QSqlQuery q = exec(companyDb(), QLatin1String(kBrcPageSql),
-                               {m_bankId, last.date, m_to, last.date, last.line, count});
-            out = brcRead(q, &last);
+            sql += m_part ? QStringLiteral("AND (L.EntryDate, L.rowid) > (?, ?) ORDER BY L.EntryDate, L.rowid LIMIT ?")
+                          : QStringLiteral(" AND (EntryDate, LineID) > (?, ?) ORDER BY EntryDate, LineID LIMIT ?");
+            params << m_last.date << m_last.line << count;
         } else {
             // The first page, or one out of turn: by its place in the list.
-            QSqlQuery q = exec(companyDb(), QLatin1String(kBrcLinesSql) + QStringLiteral(" LIMIT ? OFFSET ?"),
-                               {m_bankId, m_from, m_to, count, first});
-            out = brcRead(q, &last);
+            sql += m_part ? QStringLiteral("ORDER BY L.EntryDate, L.rowid LIMIT ? OFFSET ?")
+                          : QStringLiteral(" ORDER BY EntryDate, LineID LIMIT ? OFFSET ?");
+            params << count << first;
         }
+        QSqlQuery q = exec(companyDb(), sql, params);
+        BrcKey last;
+        const QVector<TypedRow> out = brcRead(q, &last, m_part);
         // After an empty page there is no row to go on from.
         m_last = last;
         m_read = out.isEmpty() ? -1 : first + int(out.size());
@@ -150,58 +162,53 @@ public:
     }
 
 private:
+    QString select() const {
+        return m_part ? QString::fromLatin1(kBrcLineColumns) : QString::fromLatin1(kBrcCarriedColumns) + QLatin1String(kBrcCarriedWhere);
+    }
+    QString from() const {
+        return m_part ? QStringLiteral("FROM Ledger L WHERE L.AccountID = ? ") : QString::fromLatin1(kBrcCarriedWhere);
+    }
+    QString whereText() const { return m_part ? brcOwnWhere(*m_part) : QString(); }
+    QVariantList whereParams() const { return m_part ? brcOwnParams(*m_part, m_from, m_to) : QVariantList{m_from}; }
+
     qint64 m_bankId = 0;
     QString m_from, m_to;
+    std::optional<BrcPart> m_part;
     int m_rows = -1;
     // The place after the last page read (-1: none), and where that page's last row ends.
     int m_read = -1;
     BrcKey m_last;
 };
 
-// The lines carried from earlier years first, then the period's own lines, each a page at a time
+// The parts one after the other: the carried lines, the own lines before the period, the period's
 // (a bank may carry a hundred thousand waiting lines: none is read before the list reaches it).
-class BrcWithCarried : public TypedRowSource {
+class BrcParts : public TypedRowSource {
 public:
-    BrcWithCarried(qint64 bankId, const QDate& from, const QDate& to, int carried, int rows)
-        : m_bankId(bankId), m_from(isoDate(from)), m_carried(carried),
-          m_own(bankId, from, to, rows < 0 ? -1 : std::max(0, rows - carried)) {}
-    int count() override { return m_carried + m_own.count(); }
+    void add(std::unique_ptr<TypedRowSource> part) { m_parts.push_back(std::move(part)); }
+    int count() override {
+        int n = 0;
+        for (const auto& p : m_parts)
+            n += p->count();
+        return n;
+    }
     QVector<TypedRow> fetch(int first, int count) override {
         QVector<TypedRow> out;
         if (count <= 0 || first < 0)
             return out;
-        if (first < m_carried) {
-            const int n = std::min(count, m_carried - first);
-            BrcKey last;
-            if (first != 0 && first == m_read) {
-                QSqlQuery q = exec(companyDb(),
-                                   QLatin1String(kBrcCarriedColumns) + QLatin1String(kBrcCarriedWhere) +
-                                       QStringLiteral(" AND (EntryDate, LineID) > (?, ?) ORDER BY EntryDate, LineID LIMIT ?"),
-                                   {m_bankId, m_from, m_last.date, m_last.line, n});
-                out = brcCarriedRead(q, &last);
-            } else {
-                QSqlQuery q = exec(companyDb(),
-                                   QLatin1String(kBrcCarriedColumns) + QLatin1String(kBrcCarriedWhere) +
-                                       QStringLiteral(" ORDER BY EntryDate, LineID LIMIT ? OFFSET ?"),
-                                   {m_bankId, m_from, n, first});
-                out = brcCarriedRead(q, &last);
-            }
-            m_last = last;
-            m_read = out.isEmpty() ? -1 : first + int(out.size());
+        int start = 0;  // the first row of the part at hand
+        for (const auto& p : m_parts) {
+            const int n = p->count();
+            if (first + int(out.size()) < start + n)
+                out += p->fetch(first + int(out.size()) - start, count - int(out.size()));
+            if (int(out.size()) >= count)
+                break;
+            start += n;
         }
-        if (int(out.size()) < count)
-            out += m_own.fetch(std::max(0, first + int(out.size()) - m_carried), count - int(out.size()));
         return out;
     }
 
 private:
-    qint64 m_bankId = 0;
-    QString m_from;
-    int m_carried = 0;
-    BrcSource m_own;
-    // The place after the last page of carried lines read (-1: none), and where it ended.
-    int m_read = -1;
-    BrcKey m_last;
+    std::vector<std::unique_ptr<TypedRowSource>> m_parts;
 };
 
 // How many carried lines the period lists, and what of them waits, in paise.
@@ -233,109 +240,82 @@ QVector<TypedRow> carriedBankRecoRows(qint64 bankId, const QDate& from) {
                        QLatin1String(kBrcCarriedColumns) + QLatin1String(kBrcCarriedWhere) +
                            QStringLiteral(" ORDER BY EntryDate, LineID"),
                        {bankId, isoDate(from)});
-    return brcCarriedRead(q);
+    return brcRead(q, nullptr, std::nullopt);
 }
 
 QVector<TypedRow> loadBankReconciliation(qint64 bankId, const QDate& from, const QDate& to) {
     QVector<TypedRow> out = carriedBankRecoRows(bankId, from);
-    QSqlQuery q = exec(companyDb(), QLatin1String(kBrcLinesSql), {bankId, isoDate(from), isoDate(to)});
-    out += brcRead(q);
-    return out;
-}
-
-std::unique_ptr<TypedRowSource> bankRecoSource(qint64 bankId, const QDate& from, const QDate& to, int rows) {
-    const int carried = brcCarriedSums(bankId, from, to).rows;
-    if (carried == 0)
-        return std::make_unique<BrcSource>(bankId, from, to, rows);
-    return std::make_unique<BrcWithCarried>(bankId, from, to, carried, rows);
-}
-
-namespace {
-// The deposits and withdrawals (in paise) among the bank's lines of the period whose voucher holds a
-// clearing date on or before the period's last day: as on that day, one cleared later still waits.
-// Every line is taken to paise before it is added, as the list's cells are.
-struct BrcCleared {
-    qint64 deposit = 0;
-    qint64 withdrawal = 0;
-};
-QString brcClearedSumsSql() {
-    return QStringLiteral("SELECT TOTAL(CASE WHEN L.DC = 'C' THEN 0 ELSE %1 END), "
-                          "TOTAL(CASE WHEN L.DC = 'C' THEN %1 ELSE 0 END) ")
-        .arg(storedPaiseCall(QStringLiteral("L.Amount")));
-}
-
-BrcCleared brcClearedSums(qint64 bankId, const QString& from, const QString& to, int lines) {
-    BrcCleared out;
-    if (lines <= 0)
-        return out;
-    // Cleared vouchers are few in most books: then it is cheaper to start from them (the partial
-    // index ixVoucherCleared holds only those) and find each one's lines than to look up the voucher
-    // of every line of a busy bank. A look-up through the voucher's lines costs about as much as
-    // sixteen from the bank's lines, so the count is asked only that far.
-    const int cap = lines / 16 + 1;
-    const int cleared =
-        scalar(companyDb(),
-               QStringLiteral("SELECT COUNT(*) FROM (SELECT 1 FROM Voucher WHERE OD2 IS NOT NULL LIMIT ?)"), {cap})
-            .toInt();
-    if (cleared == 0)
-        return out;
-    QString sql = brcClearedSumsSql();
-    if (cleared < cap)
-        // Each cleared voucher's lines by ixLedgerVoucher (the "+" keeps the planner off the
-        // bank's index, which would read all of the bank's lines for every voucher).
-        sql += QStringLiteral("FROM Voucher C CROSS JOIN Ledger L WHERE C.OD2 IS NOT NULL AND L.VoucherID = C.VoucherID "
-                              "AND +L.AccountID = ? AND +L.EntryDate BETWEEN ? AND ? AND C.OD2 <= ?");
-    else
-        // The bank's lines by its index, each one's voucher looked for among the cleared ones only
-        // (a small index that holds the clearing date, instead of the wide voucher rows).
-        sql += QStringLiteral("FROM Ledger L CROSS JOIN Voucher C INDEXED BY ixVoucherCleared WHERE L.AccountID = ? "
-                              "AND L.EntryDate BETWEEN ? AND ? AND C.VoucherID = L.VoucherID AND C.OD2 IS NOT NULL "
-                              "AND C.OD2 <= ?");
-    QSqlQuery q = exec(companyDb(), sql, {bankId, from, to, to});
-    if (q.next()) {
-        out.deposit = qint64(q.value(0).toDouble());
-        out.withdrawal = qint64(q.value(1).toDouble());
+    for (BrcPart part : {BrcPart::Before, BrcPart::Period}) {
+        QVariantList params{bankId};
+        params += brcOwnParams(part, isoDate(from), isoDate(to));
+        QSqlQuery q = exec(companyDb(),
+                           QLatin1String(kBrcLineColumns) + brcOwnWhere(part) + QStringLiteral("ORDER BY L.EntryDate, L.rowid"),
+                           params);
+        out += brcRead(q, nullptr, part);
     }
     return out;
 }
-}  // namespace
+
+std::unique_ptr<TypedRowSource> bankRecoSource(qint64 bankId, const QDate& from, const QDate& to,
+                                               const BankRecoTotals* counted) {
+    auto parts = std::make_unique<BrcParts>();
+    parts->add(std::make_unique<BrcPartSource>(bankId, from, to, std::nullopt,
+                                               counted ? counted->carried : brcCarriedSums(bankId, from, to).rows));
+    parts->add(std::make_unique<BrcPartSource>(bankId, from, to, BrcPart::Before, counted ? counted->before : -1));
+    parts->add(std::make_unique<BrcPartSource>(bankId, from, to, BrcPart::Period,
+                                               counted ? counted->rows - counted->carried - counted->before : -1));
+    return parts;
+}
 
 BankRecoTotals bankRecoSums(qint64 bankId, const QDate& from, const QDate& to) {
     const QString fromIso = isoDate(from);
     const QString toIso = isoDate(to);
-    // Every line's side and amount from the account's covering index alone, each amount taken to
-    // paise before it is added, as the list's cells are; then what of it the bank has cleared. (The
-    // kept day sums cannot stand in: they take a side other than "D" as a credit, where the list
-    // takes any side but "C" as a deposit.)
-    const QVariantMap r = firstRow(
+    // The period's lines by side, and those before it by side with their signed sum and the opening
+    // balance, both books (as the list shows both), from the account's covering index alone: each
+    // amount taken to paise before it is added, as the list's cells are. (The kept day sums cannot
+    // stand in: they take a side other than "D" as a credit, where the list takes any side but "C"
+    // as a deposit.) Two statements, each with few sums a line: one over all the lines up to the
+    // last day with a sum of each kind for either part would cost twice as much.
+    const QString paise = storedPaiseCall(QStringLiteral("Amount"));
+    const QString sides = QStringLiteral("TOTAL(CASE WHEN DC = 'C' THEN 0 ELSE %1 END) AS dep, "
+                                         "TOTAL(CASE WHEN DC = 'C' THEN %1 ELSE 0 END) AS wdl, COUNT(*) AS n ")
+                              .arg(paise);
+    const QString lines = QStringLiteral("FROM Ledger INDEXED BY ixLedgerAccountOrder WHERE AccountID = ? ");
+    const QVariantMap period = firstRow(companyDb(), QStringLiteral("SELECT ") + sides + lines +
+                                                         QStringLiteral("AND EntryDate BETWEEN ? AND ?"),
+                                        {bankId, fromIso, toIso});
+    const QVariantMap before = firstRow(
+        companyDb(),
+        QStringLiteral("SELECT ") + sides +
+            QStringLiteral(", TOTAL(%1) AS moved, (SELECT IFNULL(OpBal1, 0) FROM Account WHERE AccountID = ?) AS op ")
+                .arg(storedPaiseCall(QStringLiteral("Amount1"))) +
+            lines + QStringLiteral("AND EntryDate < ?"),
+        {bankId, bankId, fromIso});
+    // What of those lines the bank had cleared by the last day, and how many of those before the
+    // period it had cleared before its first: from the bank's cleared lines by their date alone.
+    const QVariantMap cleared = firstRow(
         companyDb(),
         QStringLiteral("SELECT TOTAL(CASE WHEN DC = 'C' THEN 0 ELSE %1 END) AS dep, "
                        "TOTAL(CASE WHEN DC = 'C' THEN %1 ELSE 0 END) AS wdl, "
-                       "COUNT(*) AS n FROM Ledger INDEXED BY ixLedgerAccountOrder WHERE AccountID = ? AND EntryDate BETWEEN ? AND ?")
-            .arg(storedPaiseCall(QStringLiteral("Amount"))),
-        {bankId, fromIso, toIso});
-    const auto paise = [&r](const char* name) { return qint64(r.value(QLatin1String(name)).toDouble()); };
+                       "TOTAL(EntryDate < ? AND OD2 < ?) AS nBefore "
+                       "FROM Ledger INDEXED BY ixLedgerCleared WHERE AccountID = ? AND OD2 IS NOT NULL AND OD2 <= ? "
+                       "AND EntryDate <= ?")
+            .arg(paise),
+        {fromIso, fromIso, bankId, toIso, toIso});
+    const auto sum = [](const QVariantMap& r, const char* name) { return qint64(r.value(QLatin1String(name)).toDouble()); };
     BankRecoTotals t;
-    t.rows = r.value(QStringLiteral("n")).toInt();
-    // The opening balance and every earlier line, both books, as the list shows both.
-    const QVariantMap before = firstRow(
-        companyDb(),
-        QStringLiteral("SELECT (SELECT IFNULL(OpBal1, 0) FROM Account WHERE AccountID = ?) AS op, "
-                       "(SELECT TOTAL(%1) FROM Ledger WHERE AccountID = ? AND EntryDate < ?) AS moved")
-            .arg(storedPaiseCall(QStringLiteral("Amount1"))),
-        {bankId, bankId, fromIso});
-    t.opening = Amount::fromStored(before.value(QStringLiteral("op"))) +
-                Amount::fromPaise(qint64(before.value(QStringLiteral("moved")).toDouble()));
-    const BrcCleared cleared = brcClearedSums(bankId, fromIso, toIso, t.rows);
-    t.deposit = Amount::fromPaise(paise("dep"));
-    t.withdrawal = Amount::fromPaise(paise("wdl"));
-    t.waitingDeposit = Amount::fromPaise(paise("dep") - cleared.deposit);
-    t.waitingIssued = Amount::fromPaise(paise("wdl") - cleared.withdrawal);
+    t.opening = Amount::fromStored(before.value(QStringLiteral("op"))) + Amount::fromPaise(sum(before, "moved"));
+    t.deposit = Amount::fromPaise(sum(period, "dep"));
+    t.withdrawal = Amount::fromPaise(sum(period, "wdl"));
+    t.waitingDeposit = Amount::fromPaise(sum(period, "dep") + sum(before, "dep") - sum(cleared, "dep"));
+    t.waitingIssued = Amount::fromPaise(sum(period, "wdl") + sum(before, "wdl") - sum(cleared, "wdl"));
+    t.before = int(sum(before, "n") - sum(cleared, "nBefore"));
     // The earlier years' lines still waiting: in the opening already, so only in what waits.
     const BrcCarriedSums carried = brcCarriedSums(bankId, from, to);
     t.waitingDeposit += Amount::fromPaise(carried.waitingDeposit);
     t.waitingIssued += Amount::fromPaise(carried.waitingIssued);
-    t.rows += carried.rows;
+    t.carried = carried.rows;
+    t.rows = int(sum(period, "n")) + t.before + t.carried;
     return t;
 }
 
@@ -361,7 +341,9 @@ BankRecoTotals bankRecoTotals(const QVector<TypedRow>& rows, Amount opening, con
     for (const TypedRow& r : rows) {
         const Amount deposit = brcAmountOf(r, BrcDeposit);
         const Amount withdrawal = brcAmountOf(r, BrcWithdrawal);
-        if (!isCarriedBankRecoRow(r)) {
+        const bool carried = isCarriedBankRecoRow(r);
+        const bool before = r.roles.value(kBankRecoBeforeRole).toBool();
+        if (!carried && !before) {
             t.deposit += deposit;
             t.withdrawal += withdrawal;
         }
@@ -369,6 +351,8 @@ BankRecoTotals bankRecoTotals(const QVector<TypedRow>& rows, Amount opening, con
             t.waitingDeposit += deposit;
             t.waitingIssued += withdrawal;
         }
+        t.carried += carried ? 1 : 0;
+        t.before += before ? 1 : 0;
         ++t.rows;
     }
     return t;
@@ -390,16 +374,39 @@ QString clearDateInvalidText(const QString& typed) {
            QStringLiteral("\" is no full date: type the clearing date as dd-MM-yyyy, with the year in four figures.");
 }
 
-void storeClearingDate(qint64 voucherId, const QDate& entryDate, const QDate& loadedCleared, const QDate& cleared) {
-    if (cleared.isValid() && entryDate.isValid() && cleared < entryDate)
-        throw PostingRefused(clearDateBeforeEntryText(cleared, entryDate));
+BankRecoLine bankRecoLineOf(const TypedRow& row, qint64 bankId) {
+    BankRecoLine l;
+    l.row = row.roles.value(kBankRecoLineRole).toLongLong();
+    l.bankId = bankId;
+    const TypedCell voucher = row.cells.value(BrcId), date = row.cells.value(BrcDate);
+    if (const qint64* v = std::get_if<qint64>(&voucher))
+        l.voucherId = *v;
+    if (const QDate* d = std::get_if<QDate>(&date))
+        l.entryDate = *d;
+    l.withdrawal = std::holds_alternative<Amount>(row.cells.value(BrcWithdrawal));
+    l.amount = brcAmountOf(row, l.withdrawal ? BrcWithdrawal : BrcDeposit);
+    return l;
+}
+
+void storeClearingDate(const BankRecoLine& line, const QDate& loadedCleared, const QDate& cleared) {
+    if (cleared.isValid() && line.entryDate.isValid() && cleared < line.entryDate)
+        throw PostingRefused(clearDateBeforeEntryText(cleared, line.entryDate));
     QSqlDatabase db = companyDb();
     Transaction tx(db);
-    const QVariantMap v = firstRow(db, QStringLiteral("SELECT OD2 FROM Voucher WHERE VoucherID = ?"), {voucherId});
-    if (v.isEmpty() || dateFromIso(v.value(QStringLiteral("OD2"))) != loadedCleared)
+    // The line must still be the one the list loaded, with the clearing date it loaded: a voucher
+    // saved again since writes its lines anew, and a row may now hold another of its lines.
+    const QVariantMap l = firstRow(
+        db, QStringLiteral("SELECT VoucherID, AccountID, EntryDate, DC, Amount, OD2 FROM Ledger WHERE rowid = ?"), {line.row});
+    if (l.isEmpty() || l.value(QStringLiteral("VoucherID")).toLongLong() != line.voucherId ||
+        l.value(QStringLiteral("AccountID")).toLongLong() != line.bankId ||
+        dateFromIso(l.value(QStringLiteral("EntryDate"))) != line.entryDate ||
+        (l.value(QStringLiteral("DC")).toString() == QLatin1String("C")) != line.withdrawal ||
+        Amount::fromStored(l.value(QStringLiteral("Amount"))) != line.amount ||
+        dateFromIso(l.value(QStringLiteral("OD2"))) != loadedCleared)
         throw PostingRefused(clearDateChangedText());
-    exec(db, QStringLiteral("UPDATE Voucher SET OD2 = ? WHERE VoucherID = ?"),
-         {cleared.isValid() ? QVariant(isoDate(cleared)) : QVariant(), voucherId});
+    exec(db, QStringLiteral("UPDATE Ledger SET OD2 = ? WHERE rowid = ?"),
+         {cleared.isValid() ? QVariant(isoDate(cleared)) : QVariant(), line.row});
+    DataEvents::clearingChangedAfterCommit(db);
     tx.commit();
 }
 
@@ -423,6 +430,7 @@ void storeCarriedClearingDate(qint64 lineId, const QDate& loadedCleared, const Q
         throw PostingRefused(clearDateChangedText());
     exec(db, QStringLiteral("UPDATE CarriedBankLine SET OD2 = ? WHERE LineID = ?"),
          {cleared.isValid() ? QVariant(isoDate(cleared)) : QVariant(), lineId});
+    DataEvents::clearingChangedAfterCommit(db);
     tx.commit();
 }
 

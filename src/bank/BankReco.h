@@ -1,7 +1,8 @@
 #pragma once
 // The data work behind the bank reconciliation: one bank account's ledger lines of a period with
-// the cheque number, cheque date and clearing date of each line's voucher, the deposit and
-// withdrawal totals, the amounts still waiting for clearance, and the rows of the print.
+// the cheque number and cheque date of each line's voucher and the line's own clearing date, the
+// deposit and withdrawal totals, the amounts still waiting for clearance as on the period's last
+// day, and the rows of the print.
 #include "platform/Amount.h"
 #include "app/TypedListModel.h"
 
@@ -27,11 +28,15 @@ struct BankRecoBank {
 // The accounts of the bank group and of the groups below it at any depth, by name. Throws DbError.
 QVector<BankRecoBank> bankRecoBanks();
 
-// The bank's Ledger lines dated from..to (both included), of both books and every kind, ordered by
-// date and then as written: the amount under "Deposit" on a line that does not credit the bank,
-// under "Withdrawl" on one that does; the cheque and clearing columns from the line's voucher
-// (empty when it has none). Before them, the lines carried from the closing year
-// (carriedBankRecoRows). Throws DbError.
+// What the reconciliation of the bank for from..to lists, in this order, each part by date and then
+// as written: the lines earlier years left waiting (carriedBankRecoRows); this year's own lines dated
+// before from that the bank had not cleared before it (no clearing date, or one on or after from:
+// they wait, or were cleared within the period); and the bank's lines dated from..to. Every line of
+// both books and of every kind: the amount under "Deposit" on a line that does not credit the bank,
+// under "Withdrawl" on one that does; the cheque columns from the line's voucher (empty when it has
+// none), the clearing date the line's own (each bank line of a voucher holds its own). An own line
+// carries its row in Ledger (kBankRecoLineRole), one dated before the period kBankRecoBeforeRole.
+// Throws DbError.
 QVector<TypedRow> loadBankReconciliation(qint64 bankId, const QDate& from, const QDate& to);
 
 // The lines of the bank that earlier years left waiting for clearance, as this year's own file
@@ -46,17 +51,22 @@ QVector<TypedRow> loadBankReconciliation(qint64 bankId, const QDate& from, const
 // Throws DbError.
 QVector<TypedRow> carriedBankRecoRows(qint64 bankId, const QDate& from);
 inline constexpr int kBankRecoCarriedRole = Qt::UserRole + 17;
+inline constexpr int kBankRecoLineRole = Qt::UserRole + 18;
+inline constexpr int kBankRecoBeforeRole = Qt::UserRole + 19;
 bool isCarriedBankRecoRow(const TypedRow& row);
 
-// The statement under the list, from the rows as loaded.
+// The statement under the list: as on the period's last day, whatever its first.
 struct BankRecoTotals {
     Amount deposit;          // txtV1: every deposit of the period
     Amount withdrawal;       // txtV2: every withdrawal of the period
-    // What the bank had not cleared as on the last day: the lines without a clearing date or with
-    // one after that day (the list still shows that date), carried ones included.
+    // What the bank had not cleared as on the last day: every line dated on or before it without a
+    // clearing date or with one after that day (the list still shows that date), carried ones and
+    // those dated before the period included.
     Amount waitingDeposit;   // txtX2: deposits waiting
     Amount waitingIssued;    // txtX3: withdrawals waiting
-    int rows = 0;            // the rows listed, carried ones included
+    int rows = 0;            // the rows listed, carried ones and those dated before the period included
+    int carried = 0;         // of them, the carried lines
+    int before = 0;          // and this year's lines dated before the period
     // The bank's balance in the books before the first day: its opening balance and every line
     // dated earlier.
     Amount opening;
@@ -64,26 +74,42 @@ struct BankRecoTotals {
     Amount bank() const { return books() - waitingDeposit + waitingIssued; }        // txtX4
 };
 // The statement of the rows as on asOn, the period's last day: a row cleared after it waits (an
-// invalid asOn: any clearing date counts).
+// invalid asOn: any clearing date counts); the rows carried or dated before the period count only
+// in what waits.
 BankRecoTotals bankRecoTotals(const QVector<TypedRow>& rows, Amount opening = {}, const QDate& asOn = {});
-// The same totals of the bank's lines dated from..to, as on to, from one summing statement, with
-// the bank's balance before from, and the lines carried from earlier years. Throws DbError.
+// The same totals of what loadBankReconciliation lists, as on to, from a few summing statements
+// over the bank's indexes (its lines by date, its cleared lines by clearing date), with the bank's
+// balance before from. Throws DbError.
 BankRecoTotals bankRecoSums(qint64 bankId, const QDate& from, const QDate& to);
 
 // The same lines as loadBankReconciliation, read a page at a time as the list scrolls, each page
-// from where the one before it ended. rows: their number when known (bankRecoSums counts them),
-// else -1 and the source counts them.
-std::unique_ptr<TypedRowSource> bankRecoSource(qint64 bankId, const QDate& from, const QDate& to, int rows = -1);
-// Stores the clearing date of a listed line's voucher in Voucher.OD2 (an invalid date clears it),
-// in one transaction. Refuses (PostingRefused, nothing written) a date before the line's entry
-// date, and a voucher that is gone or whose clearing date is no longer the one the list loaded
-// (loadedCleared, invalid for none).
-void storeClearingDate(qint64 voucherId, const QDate& entryDate, const QDate& loadedCleared, const QDate& cleared);
+// from where the one before it ended. counted: the parts' numbers when known (bankRecoSums counts
+// them), else the source counts them.
+std::unique_ptr<TypedRowSource> bankRecoSource(qint64 bankId, const QDate& from, const QDate& to,
+                                               const BankRecoTotals* counted = nullptr);
+
+// A line of this year's own as the list loaded it: its row in Ledger and what it was.
+struct BankRecoLine {
+    qint64 row = 0;
+    qint64 bankId = 0;
+    qint64 voucherId = 0;
+    QDate entryDate;
+    bool withdrawal = false;
+    Amount amount;
+};
+// The line of a listed own row of the bank.
+BankRecoLine bankRecoLineOf(const TypedRow& row, qint64 bankId);
+// Stores the clearing date of one line (Ledger.OD2; an invalid date takes it away), in one
+// transaction; the other lines of its voucher keep theirs. Refuses (PostingRefused, nothing
+// written) a date before the line's entry date, and a line that is gone, is no longer what the list
+// loaded (its voucher, bank, date, side and amount) or whose clearing date is no longer the one the
+// list loaded (loadedCleared, invalid for none). Raises the clearing notice after the commit.
+void storeClearingDate(const BankRecoLine& line, const QDate& loadedCleared, const QDate& cleared);
 // Stores the clearing date of a carried line (its CarriedBankLine.LineID) in this year's own file
 // (an invalid date takes it away), in one transaction; no earlier year's file is read or written.
 // Refuses (PostingRefused, nothing written) a date outside this financial year, and a line that is
 // no longer carried or whose clearing date is no longer the one the list loaded (loadedCleared,
-// invalid for none).
+// invalid for none). Raises the clearing notice after the commit.
 void storeCarriedClearingDate(qint64 lineId, const QDate& loadedCleared, const QDate& cleared);
 // The refusals of a clearing date: "Date not valid!!!" and the reason, with the date and the limit
 // it passes; a text that gives no date says only "Date not valid!!!" when it names no day in full

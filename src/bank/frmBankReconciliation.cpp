@@ -1,5 +1,6 @@
 #include "bank/frmBankReconciliation.h"
 
+#include "app/AccountFollow.h"
 #include "app/Helpers.h"
 #include "app/TypedDate.h"
 #include "app/WindowHost.h"
@@ -180,6 +181,15 @@ frmBankReconciliation::frmBankReconciliation(QWidget* parent) : QWidget(parent) 
     resize(std::max(listWidth + 40, sizeHint().width()), pxFromTwips(8500));
 
     connect(cmdOK, &QPushButton::clicked, this, [this] { cmdOK_Click(); });
+    // Accounts saved elsewhere: the banks read again, the one chosen kept by its key (under its new
+    // name when renamed), and the lines listed read again after a rename (their parties' names).
+    followAccountSaves(this, {cboAccountName}, [this](const QVector<AccountRename>& renames) {
+        const HeldAccount bank = heldAccount(cboAccountName);
+        runShowingErrors([this] { LoadCashBankAccount(); });
+        keepHeldAccount(cboAccountName, bank);
+        if (!renames.isEmpty() && m_bank != 0)
+            readList(m_bank, m_from, m_to);
+    });
     connect(cmdPrint, &QPushButton::clicked, this, [this] { cmdPrint_Click(); });
     WindowKeys::install(this);
 
@@ -211,65 +221,67 @@ void frmBankReconciliation::LoadCashBankAccount() {
 }
 
 void frmBankReconciliation::cmdOK_Click() {
-    // The totals from one summing statement, the first screen of lines; the rest is read as the
-    // list scrolls (or a print asks).
-    // A clearing date cell still open is stored on its own line and closed first, as moving off
-    // it does: the list read again would drop its editor without closing it, and the date
-    // column's delegate, still watching that editor, would hand the typed text to a line no
-    // longer there (and Qt warns of an editor that does not belong to the view).
-    Grid->setCurrentIndex(QModelIndex());
     const qint64 bank = cboAccountName->currentIndex() >= 0 ? cboAccountName->currentData().toLongLong() : 0;
-    BankRecoTotals totals;
-    try {
-        if (bank != 0) {
-            totals = bankRecoSums(bank, dtpFromDate->date(), dtpToDate->date());
-            GridRows->setSource(bankRecoSource(bank, dtpFromDate->date(), dtpToDate->date(), totals.rows));
-        } else {
-            GridRows->clear();
-        }
-    } catch (const std::exception& e) {
-        showHandlerError(e);
+    if (!readList(bank, dtpFromDate->date(), dtpToDate->date()))
         return;
-    }
-    m_totals = totals;
-    m_bank = bank;
-    m_from = dtpFromDate->date();
-    m_to = dtpToDate->date();
-    TotSum();
-    spreadTypedColumns(Grid, GridRows);
     if (GridRows->rowCount() > 0) {
         Grid->setFocus();
         Grid->setCurrentIndex(GridRows->index(0, BrcClearDt));
     }
 }
 
+bool frmBankReconciliation::readList(qint64 bank, const QDate& from, const QDate& to) {
+    // The totals from a few summing statements, the first screen of lines; the rest is read as the
+    // list scrolls (or a print asks).
+    // A clearing date cell still open is stored on its own line and closed first, as moving off
+    // it does: the list read again would drop its editor without closing it, and the date
+    // column's delegate, still watching that editor, would hand the typed text to a line no
+    // longer there (and Qt warns of an editor that does not belong to the view).
+    Grid->setCurrentIndex(QModelIndex());
+    BankRecoTotals totals;
+    try {
+        if (bank != 0) {
+            totals = bankRecoSums(bank, from, to);
+            GridRows->setSource(bankRecoSource(bank, from, to, &totals));
+        } else {
+            GridRows->clear();
+        }
+    } catch (const std::exception& e) {
+        showHandlerError(e);
+        return false;
+    }
+    m_totals = totals;
+    m_bank = bank;
+    m_from = from;
+    m_to = to;
+    TotSum();
+    spreadTypedColumns(Grid, GridRows);
+    return true;
+}
+
 QString frmBankReconciliation::storeClearDate(int row, const QDate& date) {
     if (row < 0 || row >= GridRows->rowCount())
         return QString();
-    const qint64 voucher = GridRows->cellInteger(row, BrcId);
+    const TypedRow listed = GridRows->row(row);
     const QDate loaded = GridRows->cellDate(row, BrcClearDt);
-    // A line carried from the closing year is cleared in this year's own file.
-    const bool carried = isCarriedBankRecoRow(GridRows->row(row));
     if (loaded == date)
         return QString();
     try {
-        if (carried)
-            storeCarriedClearingDate(voucher, loaded, date);
+        // A line carried from the closing year is cleared in this year's own file; a line of this
+        // year's own by itself, whatever the other lines of its voucher hold.
+        if (isCarriedBankRecoRow(listed))
+            storeCarriedClearingDate(GridRows->cellInteger(row, BrcId), loaded, date);
         else
-            storeClearingDate(voucher, GridRows->cellDate(row, BrcDate), loaded, date);
+            storeClearingDate(bankRecoLineOf(listed, m_bank), loaded, date);
     } catch (const PostingRefused& e) {
         return e.message();
     } catch (const std::exception& e) {
         return QString::fromUtf8(e.what());
     }
-    // Every listed line of that voucher shows the stored date; the statement follows it.
-    for (int r = 0; r < GridRows->rowCount(); ++r) {
-        if (GridRows->cellInteger(r, BrcId) != voucher || isCarriedBankRecoRow(GridRows->row(r)) != carried)
-            continue;
-        TypedRow changed = GridRows->row(r);
-        changed.cells[BrcClearDt] = date.isValid() ? TypedCell(date) : TypedCell();
-        GridRows->setRow(r, changed);
-    }
+    // The line shows the stored date; the statement follows it.
+    TypedRow changed = listed;
+    changed.cells[BrcClearDt] = date.isValid() ? TypedCell(date) : TypedCell();
+    GridRows->setRow(row, changed);
     runShowingErrors([this] { m_totals = bankRecoSums(m_bank, m_from, m_to); });
     TotSum();
     return QString();
@@ -288,8 +300,10 @@ void frmBankReconciliation::TotSum() {
 void frmBankReconciliation::cmdPrint_Click() {
     runShowingErrors([this] {
         GridRows->fetchAll();
-        writeBankRecoPrinting(GridRows->rows(), cboAccountName->currentText(), dtpFromDate->date(),
-                              dtpToDate->date());
+        // The bank and the period listed, under the bank's name as it is now.
+        const int listed = cboAccountName->findData(m_bank);
+        writeBankRecoPrinting(GridRows->rows(), listed >= 0 ? cboAccountName->itemText(listed) : QString(), m_from,
+                              m_to);
         ShowReportPreview(ReportTemplatePath(QString::fromLatin1(kBankRecoTemplate)), 115);
     });
 }

@@ -2,8 +2,9 @@
 // The bank reconciliation "BANK RECONCILIATION": one bank account's ledger lines of a period with
 // their cheques and clearing dates, the deposit and withdrawal totals, the statement of what still
 // waits for clearance, clearing dates typed into the list, and the print through the report window.
-// A clearing date typed into the list is stored with the entry's voucher; the lines the closing
-// year left waiting are listed first and cleared in this year's own file (bank/BankReco.h).
+// A clearing date typed into the list is stored on its own line (each bank line of a voucher keeps
+// its own); the lines the closing year left waiting are listed first and cleared in this year's own
+// file (bank/BankReco.h). The window follows account saves: a bank renamed shows its new name.
 #include "bank/BankReco.h"
 #include "app/TypedListModel.h"
 
@@ -60,6 +61,10 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // Lists the bank's lines of the period and the statement; false, with the error shown and the
+    // list as it was, when they cannot be read.
+    bool readList(qint64 bank, const QDate& from, const QDate& to);
+
     PeriodListFrame* m_frame = nullptr;
     // The statement of the lines listed, and the bank and period they were listed for.
     BankRecoTotals m_totals;

@@ -6,6 +6,7 @@
 #include "cases/CaseSave.h"
 #include "cases/CaseSchedule.h"
 #include "cases/frmCase.h"
+#include "entries/VoucherPosting.h"
 #include "platform/Db.h"
 #include "platform/Format.h"
 #include "platform/Msg.h"
@@ -272,7 +273,8 @@ void frmCase::GetSaveCase() {
             txtAccount->setFocus();
             return;
         }
-        saved = CaseSave::save(v);
+        // A cleared payout line changed is asked about outside the save's transaction.
+        saved = VoucherPosting::answeringClearing([&v] { return CaseSave::save(v); });
     } catch (const CaseRefused& r) {
         showCaseCheck(r.check());
         return;

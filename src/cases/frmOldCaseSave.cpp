@@ -7,6 +7,7 @@
 #include "app/TypedDate.h"
 #include "cases/CaseSchedule.h"
 #include "cases/OldCaseSave.h"
+#include "entries/VoucherPosting.h"
 #include "platform/Format.h"
 #include "platform/Msg.h"
 
@@ -125,7 +126,8 @@ void frmOldCase::GetSaveRecord() {
     if (!read.ok)
         return;
     try {
-        const OldCaseSaved saved = OldCaseSave::save(v);
+        // A cleared line changed is asked about outside the save's transaction.
+        const OldCaseSaved saved = VoucherPosting::answeringClearing([&v] { return OldCaseSave::save(v); });
         setShownCaseKey(saved.voucherId);
     } catch (const PostingRefused& e) {
         Msg::exclamation(e.message(), QStringLiteral(""));

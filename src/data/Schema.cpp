@@ -1,6 +1,7 @@
 #include "data/Schema.h"
 #include "platform/Clock.h"
 
+#include "data/AccountGroups.h"
 #include "data/SchemaSql.h"
 #include "platform/Amount.h"
 #include "platform/Db.h"
@@ -293,6 +294,26 @@ void insertDefaults(const QSqlDatabase& db) {
                    {QStringLiteral("StateCode"), QString::fromUtf8(s.code)}});
 }
 
+// A file written before each bank line kept its own clearing date holds one per voucher
+// (Voucher.OD2): each of the voucher's lines of a bank (an account of Bank Accounts or of a group
+// below it at any depth) that holds none takes it, and the voucher keeps none, so that the move is
+// made once and a line the user later takes the date away from is never dated again by it. The
+// dates read are the same as before: the later years' stamp is put back as it was.
+void moveVoucherClearingDates(const QSqlDatabase& db) {
+    if (scalar(db, QStringLiteral("SELECT EXISTS (SELECT 1 FROM Voucher WHERE OD2 IS NOT NULL)")).toInt() == 0)
+        return;
+    const QVariant stamp = scalar(db, QStringLiteral("SELECT Stamp FROM BooksChange LIMIT 1"));
+    exec(db,
+         QStringLiteral("WITH RECURSIVE Banks(id) AS (VALUES (?) UNION SELECT g.AccountsGroupID FROM AccountsGroup g "
+                        "JOIN Banks b ON g.UnderGroupID = b.id) "
+                        "UPDATE Ledger SET OD2 = (SELECT V.OD2 FROM Voucher V WHERE V.VoucherID = Ledger.VoucherID) "
+                        "WHERE OD2 IS NULL AND VoucherID IN (SELECT VoucherID FROM Voucher WHERE OD2 IS NOT NULL) "
+                        "AND AccountID IN (SELECT AccountID FROM Account WHERE AccountsGroupID IN (SELECT id FROM Banks))"),
+         {groupId(AccountGroup::BankAccounts)});
+    exec(db, QStringLiteral("UPDATE Voucher SET OD2 = NULL WHERE OD2 IS NOT NULL"));
+    exec(db, QStringLiteral("UPDATE BooksChange SET Stamp = ?"), {stamp});
+}
+
 // Steps after the declared schema, in order; each must be safe to run again.
 void runUpgradeSteps(const QSqlDatabase& db) {
     // A settings table holds exactly one row: a database that lost it gets a blank one back.
@@ -314,6 +335,7 @@ void runUpgradeSteps(const QSqlDatabase& db) {
             exec(db, QStringLiteral("ANALYZE ixLedgerAccountOrder"));
         exec(db, QStringLiteral("DROP INDEX ixLedgerAccountBook"));
     }
+    moveVoucherClearingDates(db);
 }
 
 }  // namespace

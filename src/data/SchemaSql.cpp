@@ -342,10 +342,10 @@ CREATE INDEX IF NOT EXISTS ixVoucherParty ON "Voucher"("PartyID","TransactionTyp
 -- party has paid from these few rows instead of every quick receipt of those parties (a receipt
 -- without a penalty adds nothing to the sum).
 CREATE INDEX IF NOT EXISTS ixVoucherPenalties ON "Voucher"("PartyID","TransactionType","BillSundryAmount") WHERE "TransactionType" = 'Quick Receipt' AND "BillSundryAmount" <> 0;
--- The vouchers the bank has cleared (a clearing date in OD2), with that date: the bank
--- reconciliation sums what of a bank's lines is cleared from these few entries, or looks each line's
--- voucher up here instead of in the wide voucher rows.
-CREATE INDEX IF NOT EXISTS ixVoucherCleared ON "Voucher"("VoucherID","OD2") WHERE "OD2" IS NOT NULL;
+-- A voucher's clearing date (OD2) is no longer kept: each bank line keeps its own (Ledger.OD2, and
+-- ixLedgerCleared in the place of this index). The upkeep moves a date an older program left here
+-- onto the voucher's bank lines once.
+DROP INDEX IF EXISTS ixVoucherCleared;
 -- The vouchers of an account (the voucher's own AccountID): an account's rename writes its new
 -- name into each of them, found here instead of by reading every voucher.
 CREATE INDEX IF NOT EXISTS ixVoucherAccount ON "Voucher"("AccountID");
@@ -446,6 +446,11 @@ CREATE INDEX IF NOT EXISTS ixLedgerAccountOrder ON "Ledger"("AccountID","EntryDa
 DROP INDEX IF EXISTS ixLedgerAccountCover;
 DROP INDEX IF EXISTS ixLedgerAccount;
 CREATE INDEX IF NOT EXISTS ixLedgerVoucher ON "Ledger"("VoucherID");
+-- The lines the bank has cleared (the date the bank reconciliation gave the line, OD2: each bank
+-- line of a voucher its own), by bank and clearing date, with the date, side and amount: the bank's
+-- statement as on a day sums what of a bank's lines is cleared by that day from these entries alone,
+-- and counts those cleared before a period, without visiting a line's row.
+CREATE INDEX IF NOT EXISTS ixLedgerCleared ON "Ledger"("AccountID","OD2","EntryDate","DC","Amount") WHERE "OD2" IS NOT NULL;
 -- The lines of a period (day book, cash books) and, holding the account, the book and the signed
 -- amount, every account's lines after a day summed from the index alone: every balance as on a
 -- day is each account's kept sum less those lines. It takes the place of the plain date index.
@@ -2062,10 +2067,11 @@ CREATE TABLE IF NOT EXISTS "CarriedCaseNumber" ("TransactionType" TEXT PRIMARY K
 CREATE TABLE IF NOT EXISTS "YearCarry" ("FromFolder" TEXT, "FromStart" TEXT, "FromEnd" TEXT, "HighestAccountID" INTEGER, "CarriedOn" TEXT, "FromStamp" INTEGER, "KeysByName" INTEGER, "MissingFolder" TEXT);
 -- One row: a stamp that takes a new value whenever something this year's later years carry from it
 -- changes (a voucher, an account's name, opening or group, a group's place, a draw membership, the
--- year's dates, the carry into this year, a carried bank line's clearing date), so that a later year
--- tells, by this value alone, that the year changed after its carry. A row written again with the
--- same values moves nothing (the triggers compare each column as written, letter case counting).
--- One small write per voucher, none per line. The vouchers' copies of an account's name
+-- year's dates, the carry into this year, a bank line's clearing date, its own or carried), so that a
+-- later year tells, by this value alone, that the year changed after its carry. A row written again
+-- with the same values moves nothing (the triggers compare each column as written, letter case
+-- counting). One small write per voucher, none per line written (a clearing date is given to one
+-- line at a time, and a line written with its voucher is heard through the voucher). The vouchers' copies of an account's name
 -- (AccountName, PartyName) are written only by the account's rename, which stamps once through the
 -- account's own row: a rename of a busy account does not stamp once per voucher; the copies of names
 -- and groups in the memberships are not carried either. Writers of what is carried that no trigger
@@ -2086,6 +2092,7 @@ CREATE TRIGGER IF NOT EXISTS trBooksChangeYearDates AFTER UPDATE OF "StartDate",
 CREATE TRIGGER IF NOT EXISTS trBooksChangeCarryInsert AFTER INSERT ON "YearCarry" BEGIN UPDATE "BooksChange" SET "Stamp"=random(); END;
 CREATE TRIGGER IF NOT EXISTS trBooksChangeCarryDelete AFTER DELETE ON "YearCarry" BEGIN UPDATE "BooksChange" SET "Stamp"=random(); END;
 CREATE TRIGGER IF NOT EXISTS trBooksChangeClearing AFTER UPDATE OF "OD2" ON "CarriedBankLine" WHEN OLD."OD2" IS NOT NEW."OD2" COLLATE BINARY BEGIN UPDATE "BooksChange" SET "Stamp"=random(); END;
+CREATE TRIGGER IF NOT EXISTS trBooksChangeLineClearing AFTER UPDATE OF "OD2" ON "Ledger" WHEN OLD."OD2" IS NOT NEW."OD2" COLLATE BINARY BEGIN UPDATE "BooksChange" SET "Stamp"=random(); END;
 -- The running loans carried in: the party, the closing year's rate (per cent a month), the
 -- principal and unpaid interest its loan walk ended with, and the day interest runs on from (the
 -- closing year's last day).

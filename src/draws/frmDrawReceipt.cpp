@@ -874,7 +874,8 @@ void frmDrawReceipt::cmdSave_Click() {
     in.spreadMemberId = m_spreadMember;
     in.spreadFor = m_spreadFor;
     try {
-        const qint64 key = saveDrawReceipt(in);
+        // A cleared bank line changed is asked about outside the save's transaction.
+        const qint64 key = VoucherPosting::answeringClearing([&in] { return saveDrawReceipt(in); });
         txtVoucherID->setText(QString::number(key));
     } catch (const DrawSharesRefused& e) {
         Msg::box(e.message(), MsgButtons::Ok, MsgIcon::Information);

@@ -37,13 +37,15 @@ void QuickStore::GetAddTimeLine(const QuickActivity& a) {
 }
 
 QuickPosted QuickStore::saveWithActivity(const QuickVoucher& entry, QuickActivity activity) {
-    Transaction tx(companyDb());
-    const QuickPosted posted = QuickPosting::GetSaveRecord(entry);
-    activity.voucherId = posted.voucherId;
-    activity.saveAction = posted.saveAction;
-    GetAddTimeLine(activity);
-    tx.commit();
-    return posted;
+    return VoucherPosting::answeringClearing([&] {
+        Transaction tx(companyDb());
+        const QuickPosted posted = QuickPosting::GetSaveRecord(entry);
+        activity.voucherId = posted.voucherId;
+        activity.saveAction = posted.saveAction;
+        GetAddTimeLine(activity);
+        tx.commit();
+        return posted;
+    });
 }
 
 std::optional<QuickStored> QuickStore::load(qint64 voucherId) {

@@ -11,7 +11,7 @@
 #include <QVariantMap>
 
 #include <algorithm>
-#include <tuple>
+#include <functional>
 
 namespace hv {
 
@@ -43,14 +43,94 @@ QString VoucherPosting::setOffsText() {
                           "nothing was changed.");
 }
 
-QString VoucherPosting::clearingChangedText(const QDate& cleared) {
-    return QStringLiteral("The bank cleared this entry on %1 (Bank Reconciliation), and this save changes what it "
-                          "cleared: the amount, the bank or the side of its bank line, or a date after the clearing."
-                          "\r\rKeep the clearing date %1?\rNo: the entry waits for clearance again.")
-        .arg(formatDate(cleared));
+namespace {
+// A bank line as a clearing question names it: "HDFC Bank, cheque 200003, 3000.00 withdrawn"; a
+// line without a cheque number by its narration: "HDFC Bank, "Chq 200003", 3000.00 withdrawn".
+QString vpLineText(const ClearedLine& l) {
+    QString out = l.bank;
+    if (!l.cheque.trimmed().isEmpty())
+        out += QStringLiteral(", cheque ") + l.cheque.trimmed();
+    else if (!l.remarks.trimmed().isEmpty())
+        out += QStringLiteral(", \"") + l.remarks.trimmed() + QLatin1Char('"');
+    return out + QStringLiteral(", ") + l.amount.format00() +
+           (l.withdrawal ? QStringLiteral(" withdrawn") : QStringLiteral(" deposited"));
+}
+QString vpClearedText(const ClearedLineChange& c) {
+    return QStringLiteral("The bank cleared this line on %1 (Bank Reconciliation):\r%2\rThis save makes it:\r%3, dated %4")
+        .arg(formatDate(c.cleared), vpLineText(c.was), vpLineText(c.now), formatDate(c.newDate));
+}
+}  // namespace
+
+QString VoucherPosting::clearingChangedText(const ClearedLineChange& c) {
+    return vpClearedText(c) + QStringLiteral("\r\rKeep the clearing date %1 on this line?\rNo: this line waits for "
+                                             "clearance again. The other lines of the entry keep their own dates.")
+                                  .arg(formatDate(c.cleared));
+}
+QString VoucherPosting::clearingDatedLaterText(const ClearedLineChange& c) {
+    return vpClearedText(c) +
+           QStringLiteral("\r\rThe line is now dated after its clearing date %1, which can not stay: save it waiting "
+                          "for clearance again?\rYes: saved without the date; give its date again in Bank "
+                          "Reconciliation.\rNo: nothing is saved.")
+               .arg(formatDate(c.cleared));
+}
+QString VoucherPosting::clearingNotSavedText() {
+    return QStringLiteral("Nothing was saved: the entry is as it was before, and the bank's clearing dates with it.");
 }
 QString VoucherPosting::clearingTitle() {
     return QStringLiteral("Clearing Date");
+}
+
+ClearingQuestion::ClearingQuestion(QVector<ClearedLineChange> changes)
+    : PostingRefused(QStringLiteral("This save changes lines the bank has cleared, and their clearing dates could not "
+                                    "be asked about here. Nothing was saved.")),
+      m_changes(std::move(changes)) {}
+
+namespace {
+// The answers of the run of answeringClearing under way on this thread.
+thread_local QHash<QString, bool>* vpGivenAnswers = nullptr;
+
+QString vpChangeKey(const ClearedLineChange& c) {
+    QStringList key{QString::number(c.voucherId), isoDate(c.cleared), isoDate(c.newDate)};
+    for (const ClearedLine& l : {c.was, c.now})
+        key << l.bank << l.cheque << l.remarks << QString::number(l.withdrawal) << QString::number(l.amount.paise());
+    return key.join(QChar(0x1f));
+}
+}  // namespace
+
+VoucherPosting::ClearingAnswers::ClearingAnswers() {
+    if (!vpGivenAnswers) {
+        vpGivenAnswers = &m_given;
+        m_owned = true;
+    }
+}
+VoucherPosting::ClearingAnswers::~ClearingAnswers() {
+    if (m_owned)
+        vpGivenAnswers = nullptr;
+}
+bool VoucherPosting::ClearingAnswers::insideTransaction() { return Transaction::openSerial(companyDb()) != 0; }
+
+void VoucherPosting::ClearingAnswers::ask(const QVector<ClearedLineChange>& changes) {
+    for (const ClearedLineChange& c : changes) {
+        const QString key = vpChangeKey(c);
+        if (m_given.contains(key))
+            continue;
+        if (c.datedLater) {
+            if (Msg::box(clearingDatedLaterText(c), MsgButtons::YesNoDefaultNo, MsgIcon::Question, clearingTitle()) !=
+                MsgResult::Yes)
+                throw PostingRefused(clearingNotSavedText());
+            m_given.insert(key, true);
+        } else {
+            const MsgResult keep = Msg::box(clearingChangedText(c), MsgButtons::YesNo, MsgIcon::Question, clearingTitle());
+            m_given.insert(key, keep == MsgResult::Yes);
+        }
+    }
+}
+
+std::optional<bool> VoucherPosting::ClearingAnswers::answerTo(const ClearedLineChange& c) {
+    if (!vpGivenAnswers)
+        return std::nullopt;
+    const auto it = vpGivenAnswers->constFind(vpChangeKey(c));
+    return it == vpGivenAnswers->constEnd() ? std::nullopt : std::optional<bool>(*it);
 }
 
 namespace {
@@ -150,34 +230,71 @@ void VoucherPosting::checkSetOffsKept(qint64 voucherId, const QSet<qint64>& dues
 }
 
 namespace {
-// A bank line as the reconciliation counts it: its bank, whether it credits the bank (a
-// withdrawal; any other side is a deposit) and its amount in paise.
-using VpBankLine = std::tuple<qint64, bool, qint64>;
+// A bank line of a replace, stored or as the save writes it: its bank, whether it credits the
+// bank (a withdrawal; any other side is a deposit), its amount in paise, its cheque number and
+// narration, its date, and (stored) its clearing date as stored; at: its place among the save's
+// lines.
+struct VpBankLine {
+    qint64 bank = 0;
+    QString bankName;
+    bool withdrawal = false;
+    qint64 paise = 0;
+    QString cheque, narration;
+    QDate date;
+    QVariant cleared;
+    int at = -1;
+};
+
+// Pairs each stored line not paired yet with the first line of the save not paired yet that is the
+// same by key, the stored lines in their order and the save's in theirs. pair[i]: the save's line
+// of stored line i, -1 for none.
+void vpPairBy(const QVector<VpBankLine>& stored, const QVector<VpBankLine>& saved, QVector<int>& pair,
+              QVector<bool>& taken, const std::function<QString(const VpBankLine&)>& key,
+              const std::function<bool(const VpBankLine&)>& wanted = {}) {
+    QHash<QString, QVector<int>> byKey;
+    for (int j = 0; j < saved.size(); ++j)
+        if (!taken.at(j))
+            byKey[key(saved.at(j))] << j;
+    for (int i = 0; i < stored.size(); ++i) {
+        if (pair.at(i) >= 0 || (wanted && !wanted(stored.at(i))))
+            continue;
+        for (int j : byKey.value(key(stored.at(i))))
+            if (!taken.at(j)) {
+                pair[i] = j;
+                taken[j] = true;
+                break;
+            }
+    }
+}
 }  // namespace
 
-QVariant VoucherPosting::clearingKept(qint64 voucherId, const PostingRows& rows) {
+QVector<QVariant> VoucherPosting::clearingKept(qint64 voucherId, const PostingRows& rows) {
+    QVector<QVariant> out(rows.lines.size());
     QSqlDatabase db = companyDb();
-    const QVariant stored = scalar(db, QStringLiteral("SELECT OD2 FROM Voucher WHERE VoucherID = ?"), {voucherId});
-    const QDate cleared = dateFromIso(stored);
-    if (!cleared.isValid())
-        return {};
-
-    // The stored bank lines, and the accounts of the new lines that are banks.
-    QVector<VpBankLine> before;
+    // The stored bank lines in the order they were written; nothing to keep when none is cleared.
+    QVector<VpBankLine> stored;
     {
         QVariantList params{voucherId};
         const QString banks = groupsBelowSql({AccountGroup::BankAccounts}, params);
         QSqlQuery q = exec(db,
-                           QStringLiteral("SELECT AccountID, DC, Amount FROM Ledger WHERE VoucherID = ? AND AccountID IN "
-                                          "(SELECT AccountID FROM Account WHERE AccountsGroupID IN (%1))")
+                           QStringLiteral("SELECT L.AccountID, L.AccountName, L.DC, L.Amount, COALESCE(NULLIF(L.OT1, ''), "
+                                          "V.ChequeNo), L.OM6, L.EntryDate, L.OD2 FROM Ledger L LEFT JOIN Voucher V ON "
+                                          "V.VoucherID = L.VoucherID WHERE L.VoucherID = ? AND L.AccountID IN (SELECT "
+                                          "AccountID FROM Account WHERE AccountsGroupID IN (%1)) ORDER BY L.rowid")
                                .arg(banks),
                            params);
         while (q.next())
-            before << VpBankLine{q.value(0).toLongLong(), q.value(1).toString() == QLatin1String("C"),
-                                 Amount::fromStored(q.value(2)).paise()};
+            stored << VpBankLine{q.value(0).toLongLong(), q.value(1).toString(),
+                                 q.value(2).toString() == QLatin1String("C"), Amount::fromStored(q.value(3)).paise(),
+                                 q.value(4).toString(), q.value(5).toString(), dateFromIso(q.value(6)), q.value(7)};
     }
+    if (std::none_of(stored.cbegin(), stored.cend(),
+                     [](const VpBankLine& l) { return dateFromIso(l.cleared).isValid(); }))
+        return out;
+
+    // The lines of the save that are banks.
     QSet<qint64> bankAccounts;
-    if (!rows.lines.isEmpty()) {
+    {
         QVariantList params;
         QStringList marks;
         for (const VoucherLine& l : rows.lines) {
@@ -192,31 +309,80 @@ QVariant VoucherPosting::clearingKept(qint64 voucherId, const PostingRows& rows)
         while (q.next())
             bankAccounts.insert(q.value(0).toLongLong());
     }
-    QVector<VpBankLine> after;
-    bool datedLater = false;
-    for (const VoucherLine& l : rows.lines) {
-        if (!bankAccounts.contains(l.accountId))
-            continue;
-        after << VpBankLine{l.accountId, !l.debit, l.amount.paise()};
-        if (l.lineDate.value_or(rows.head.entryDate) > cleared)
-            datedLater = true;
+    QVector<VpBankLine> saved;
+    for (int i = 0; i < rows.lines.size(); ++i) {
+        const VoucherLine& l = rows.lines.at(i);
+        if (bankAccounts.contains(l.accountId))
+            saved << VpBankLine{l.accountId,
+                                l.accountName,
+                                !l.debit,
+                                l.amount.paise(),
+                                l.chequeNo.value_or(rows.head.chequeNo.value_or(QString())),
+                                l.narration.value_or(QString()),
+                                l.lineDate.value_or(rows.head.entryDate),
+                                QVariant(),
+                                i};
     }
-    std::sort(before.begin(), before.end());
-    std::sort(after.begin(), after.end());
-    if (before == after && !datedLater)
-        return stored;
 
-    switch (rows.clearingChange) {
-    case ClearingChange::Keep:
-        return stored;
-    case ClearingChange::Drop:
-        return {};
-    case ClearingChange::Ask:
-        break;
+    // Each stored line goes to the line of the save that is the same cheque: its bank, side and
+    // amount, the cheque number and narration telling apart lines alike in those.
+    QVector<int> pair(stored.size(), -1);
+    QVector<bool> taken(saved.size(), false);
+    const auto bankSide = [](const VpBankLine& l) {
+        return QString::number(l.bank) + QChar(0x1f) + QString::number(l.withdrawal);
+    };
+    const auto what = [&](const VpBankLine& l) { return bankSide(l) + QChar(0x1f) + QString::number(l.paise); };
+    const auto cheque = [&](const VpBankLine& l) { return what(l) + QChar(0x1f) + l.cheque; };
+    vpPairBy(stored, saved, pair, taken, [&](const VpBankLine& l) { return cheque(l) + QChar(0x1f) + l.narration; });
+    vpPairBy(stored, saved, pair, taken, cheque);
+    vpPairBy(stored, saved, pair, taken, what);
+    QVector<bool> same(stored.size(), false);
+    for (int i = 0; i < stored.size(); ++i)
+        same[i] = pair.at(i) >= 0;
+    // A cleared line the save changed goes to a line of the save left over: of its bank and side
+    // (its amount changed), of its bank (its side), of its side (its bank), any.
+    const auto cleared = [](const VpBankLine& l) { return dateFromIso(l.cleared).isValid(); };
+    vpPairBy(stored, saved, pair, taken, bankSide, cleared);
+    vpPairBy(stored, saved, pair, taken, [](const VpBankLine& l) { return QString::number(l.bank); }, cleared);
+    vpPairBy(stored, saved, pair, taken, [](const VpBankLine& l) { return QString::number(l.withdrawal); }, cleared);
+    vpPairBy(stored, saved, pair, taken, [](const VpBankLine&) { return QString(); }, cleared);
+
+    QVector<ClearedLineChange> unanswered;
+    for (int i = 0; i < stored.size(); ++i) {
+        const VpBankLine& s = stored.at(i);
+        const QDate on = dateFromIso(s.cleared);
+        if (pair.at(i) < 0 || !on.isValid())
+            continue;
+        const VpBankLine& n = saved.at(pair.at(i));
+        const bool datedLater = n.date > on;
+        if (same.at(i) && !datedLater) {
+            out[n.at] = s.cleared;
+            continue;
+        }
+        const auto named = [](const VpBankLine& l) {
+            return ClearedLine{l.bankName, l.cheque, l.narration, l.withdrawal, Amount::fromPaise(l.paise)};
+        };
+        const ClearedLineChange c{voucherId, named(s), named(n), on, n.date, datedLater};
+        bool keep = false;
+        switch (rows.clearingChange) {
+        case ClearingChange::Keep:
+            keep = !datedLater;
+            break;
+        case ClearingChange::Drop:
+            break;
+        case ClearingChange::Ask:
+            if (const std::optional<bool> answer = ClearingAnswers::answerTo(c))
+                keep = *answer && !datedLater;
+            else
+                unanswered << c;
+            break;
+        }
+        if (keep)
+            out[n.at] = s.cleared;
     }
-    const bool keep = Msg::box(clearingChangedText(cleared), MsgButtons::YesNo, MsgIcon::Question, clearingTitle()) ==
-                      MsgResult::Yes;
-    return keep ? stored : QVariant();
+    if (!unanswered.isEmpty())
+        throw ClearingQuestion(unanswered);
+    return out;
 }
 
 void VoucherPosting::refreshBalances(const QSet<qint64>& accounts) {
@@ -431,12 +597,16 @@ const QStringList& vpGroupColumns() {
 
 qint64 VoucherPosting::post(const PostingRows& given) {
     checkBalanced(given.lines);
+    return answeringClearing([&given] { return postOnce(given); });
+}
+
+qint64 VoucherPosting::postOnce(const PostingRows& given) {
     QSqlDatabase db = companyDb();
     Transaction tx(db);
     qint64 voucherId = given.head.voucherId;
     QSet<qint64> touched;
-    QSet<qint64> dues;  // a replace of the Ref rows: the dues it replaces
-    QVariant cleared;   // a replace: the clearing date it keeps
+    QSet<qint64> dues;          // a replace of the Ref rows: the dues it replaces
+    QVector<QVariant> cleared;  // a replace: the clearing date each line keeps
     if (voucherId != 0) {
         if (given.head.loaded.voucherId != voucherId)
             throw PostingRefused(staleText());
@@ -454,8 +624,6 @@ qint64 VoucherPosting::post(const PostingRows& given) {
     QVariantMap head = vpHeadColumns(given.head);
     head.insert(QStringLiteral("VoucherID"), voucherId);
     head.insert(QStringLiteral("EditStamp"), issueKey(db, QString::fromLatin1(kEditStampMark)));
-    if (!cleared.isNull())
-        head.insert(QStringLiteral("OD2"), cleared);
     insertRow(db, QStringLiteral("Voucher"), head);
 
     // The Account rows the lines and refs name, each read once.
@@ -477,7 +645,8 @@ qint64 VoucherPosting::post(const PostingRows& given) {
 
     QVector<QVariantMap> lineRows;
     lineRows.reserve(given.lines.size());
-    for (const VoucherLine& line : given.lines) {
+    for (int i = 0; i < given.lines.size(); ++i) {
+        const VoucherLine& line = given.lines.at(i);
         const QVariantMap& account = accountRow(line.accountId, line.accountName);
         // A line carries the account as it was picked: its key and its name. When the key now
         // names another account (renamed meanwhile, or another company opened while the entry
@@ -490,6 +659,8 @@ qint64 VoucherPosting::post(const PostingRows& given) {
         row.insert(QStringLiteral("VoucherID"), voucherId);
         for (const QString& c : vpGroupColumns())
             row.insert(c, account.value(c));
+        if (i < cleared.size() && !cleared.at(i).isNull())
+            row.insert(QStringLiteral("OD2"), cleared.at(i));
         lineRows << row;
         touched.insert(line.accountId);
     }

@@ -5,6 +5,7 @@
 // balance (Account.Amount1) of every account the change touched.
 #include "entries/VoucherRecords.h"
 
+#include <QHash>
 #include <QSet>
 #include <QVector>
 #include <optional>
@@ -25,12 +26,45 @@ private:
     QString m_message;
 };
 
-// What a replace does with the clearing date the bank reconciliation gave the voucher
-// (Voucher.OD2) when the save changes what the bank cleared (see VoucherPosting::post).
+// What a replace does with the clearing date the bank reconciliation gave a bank line of the
+// voucher (Ledger.OD2, each bank line its own) when the save changes that line (see
+// VoucherPosting::post).
 enum class ClearingChange {
-    Ask,   // the user is asked (clearingChangedText): Yes keeps the date, No takes it away
+    Ask,   // the user is asked, line by line (clearingChangedText): Yes keeps the date, No takes it away
     Keep,  // the date stays
-    Drop,  // the date goes: the entry waits for clearance again
+    Drop,  // the date goes: the line waits for clearance again
+};
+
+// A bank line as a clearing question names it: its bank, cheque number (the line's own, else its
+// voucher's; empty: none), narration (which names a line without a cheque number), side and amount.
+struct ClearedLine {
+    QString bank, cheque, remarks;
+    bool withdrawal = false;
+    Amount amount;
+    bool operator==(const ClearedLine&) const = default;
+};
+
+// A bank line the bank has cleared that a replace changes: the line as stored (was, cleared on
+// cleared) and as the save writes it (now, dated newDate). A date kept can not be before the line's
+// own date: a line now dated after its clearing (datedLater) keeps none.
+struct ClearedLineChange {
+    qint64 voucherId = 0;
+    ClearedLine was, now;
+    QDate cleared, newDate;
+    bool datedLater = false;
+};
+
+// A replace whose clearing question is to be asked while a caller's transaction is open: it is
+// asked once that transaction has rolled back (VoucherPosting::answeringClearing), and the save
+// runs again with the answers. Seen by a caller that does not run its save so, it is a refusal:
+// nothing was saved.
+class ClearingQuestion : public PostingRefused {
+public:
+    explicit ClearingQuestion(QVector<ClearedLineChange> changes);
+    const QVector<ClearedLineChange>& changes() const { return m_changes; }
+
+private:
+    QVector<ClearedLineChange> m_changes;
 };
 
 // The rows of one voucher as a posting window builds them. The head's voucherId and loaded name
@@ -61,9 +95,33 @@ public:
     static QString staleText();
     // A replace or delete that would take away dues that receipts are set off against.
     static QString setOffsText();
-    // The question of a replace that changes what the bank cleared on `cleared`, and its title.
-    static QString clearingChangedText(const QDate& cleared);
+    // The question of a replace that changes a line the bank cleared, naming the line as stored and
+    // as saved; the one of a line now dated after its clearing (its date goes, or nothing is saved);
+    // the refusal of that No; and their title.
+    static QString clearingChangedText(const ClearedLineChange& change);
+    static QString clearingDatedLaterText(const ClearedLineChange& change);
+    static QString clearingNotSavedText();
     static QString clearingTitle();  // "Clearing Date"
+
+    // Runs save (a caller's whole save, with the transaction it opens, which calls post) and hands
+    // back what it returns. A replace that changes a line the bank cleared asks its questions (see
+    // post) only once no transaction is open: the save, rolled back, runs again with the answers. A
+    // No to a line dated after its clearing refuses the save (PostingRefused, clearingNotSavedText).
+    // Within another such run it only runs save. post itself runs so: a caller needs it only when
+    // it opens a transaction around post.
+    template <class Save>
+    static auto answeringClearing(Save&& save) -> decltype(save()) {
+        ClearingAnswers answers;
+        for (;;) {
+            try {
+                return save();
+            } catch (const ClearingQuestion& question) {
+                if (!answers.owned() || answers.insideTransaction())
+                    throw;
+                answers.ask(question.changes());
+            }
+        }
+    }
 
     // Refuses (PostingRefused) a voucher without lines, with a line beyond the
     // amount bound (amountBoundText), or whose debit and credit totals differ by a
@@ -100,13 +158,19 @@ public:
     // from Account throws DbError and leaves the books as they were. Every save
     // writes a new edit stamp. Returns the key.
     //
-    // A replace keeps the clearing date the bank reconciliation gave the voucher (Voucher.OD2)
-    // while its bank lines (the lines of the accounts of Bank Accounts or of a group below it, as
-    // the reconciliation lists them) are still the same: the same banks, sides and amounts, none
-    // dated after the clearing. A save that changes them changes what the bank cleared:
-    // rows.clearingChange decides, and Ask asks the user (clearingChangedText, Yes keeps the date)
-    // after the voucher is found as loaded and before anything is written. Whatever else the save
-    // changes (remarks, party, cheque number, the order of its lines) the date stays without a word.
+    // A replace keeps the clearing date the bank reconciliation gave each of the voucher's bank
+    // lines (the lines of the accounts of Bank Accounts or of a group below it, as the
+    // reconciliation lists them), each on its own line: a stored line goes to the line of the save
+    // that is the same cheque by what it is (its bank, side and amount; its cheque number and
+    // narration telling apart lines alike in those), never by its place. Whatever else the save
+    // changes (remarks, party, cheque number, the order of its lines) a line keeps its date without
+    // a word, unless it is now dated after it. A cleared line that the save changes (its amount,
+    // side or bank: it goes to the line of the save left over of the same bank and side, else of the
+    // same bank, else of the same side, else any) changes what the bank cleared: rows.clearingChange
+    // decides, and Ask asks the user for that line alone (clearingChangedText, Yes keeps the date).
+    // A line now dated after its clearing keeps no date (clearingDatedLaterText asks whether to save
+    // so). The questions are asked with no transaction open (answeringClearing). A cleared line the
+    // save removes takes its date along.
     static qint64 post(const PostingRows& rows);
 
     // Deletes the loaded voucher's Ledger rows and its Voucher row, and with refs
@@ -135,9 +199,32 @@ private:
     // dues and no due of that key is stored any more.
     static void checkSetOffsKept(qint64 voucherId, const QSet<qint64>& dues);
     static void refreshBalances(const QSet<qint64>& accounts);
-    // The clearing date (as stored) the replace of the voucher under voucherId by rows keeps; an
-    // invalid value when it has none or it goes. May ask the user (rows.clearingChange).
-    static QVariant clearingKept(qint64 voucherId, const PostingRows& rows);
+    // The clearing date (as stored) each line of rows keeps in the replace of the voucher under
+    // voucherId: null for none. Throws ClearingQuestion when a change is to be asked and has no
+    // answer yet.
+    static QVector<QVariant> clearingKept(qint64 voucherId, const PostingRows& rows);
+    static qint64 postOnce(const PostingRows& rows);
+
+    // The answers of the clearing questions of one run of answeringClearing, for the thread: the
+    // first (outermost) run keeps them, and every post within it reads them.
+    class ClearingAnswers {
+    public:
+        ClearingAnswers();
+        ~ClearingAnswers();
+        ClearingAnswers(const ClearingAnswers&) = delete;
+        ClearingAnswers& operator=(const ClearingAnswers&) = delete;
+        bool owned() const { return m_owned; }
+        // Whether a transaction is open on the company connection (a question must wait).
+        static bool insideTransaction();
+        // Asks the questions not answered yet; throws PostingRefused for a No that saves nothing.
+        void ask(const QVector<ClearedLineChange>& changes);
+        // The answer given to a change (Yes: keep, or save without the date), nullopt when none.
+        static std::optional<bool> answerTo(const ClearedLineChange& change);
+
+    private:
+        bool m_owned = false;
+        QHash<QString, bool> m_given;
+    };
 };
 
 }  // namespace hv

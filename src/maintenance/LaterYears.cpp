@@ -283,6 +283,7 @@ void followEntriesOfClosedYears() {
     QObject::connect(&DataEvents::instance(), &DataEvents::vouchersChanged, &DataEvents::instance(), [] { lyTellOfEntry(); });
     QObject::connect(&DataEvents::instance(), &DataEvents::accountChanged, &DataEvents::instance(), [] { lyTellOfEntry(); });
     QObject::connect(&DataEvents::instance(), &DataEvents::accountsChanged, &DataEvents::instance(), [] { lyTellOfEntry(); });
+    QObject::connect(&DataEvents::instance(), &DataEvents::clearingChanged, &DataEvents::instance(), [] { lyTellOfEntry(); });
 }
 
 }  // namespace hv

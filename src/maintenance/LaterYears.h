@@ -70,9 +70,9 @@ void laterYearsTold();
 // Forgets the later years found in this session (a year change has made one more).
 void forgetLaterYears();
 
-// Follows the notices of saved vouchers and accounts: the first save of a session of a year that
-// has later years and changes what they carry tells the user which they are. Called once at start
-// by installYearCarry.
+// Follows the notices of saved vouchers and accounts and of clearing dates given: the first save of
+// a session of a year that has later years and changes what they carry tells the user which they
+// are. Called once at start by installYearCarry.
 void followEntriesOfClosedYears();
 
 }  // namespace hv

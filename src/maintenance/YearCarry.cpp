@@ -51,28 +51,33 @@ constexpr int kYcLineOrigin = 11, kYcLinePlace = 12, kYcLineCleared = 13, kYcLin
 
 // A year's own bank lines still waiting at its end, each bank's in list order (date, then line),
 // bank after bank: the lines of its banks (accounts of Bank Accounts or of a group below it at any
-// depth, by that year's own groups) whose voucher holds no clearing date or one after the year's
-// end (the bank cleared the cheque in the next year: the line is carried with that date), up to
-// the highest account carried. A clearing date is compared as the reconciliation compares it. A
-// line whose voucher is gone waits, as the year's own reconciliation lists it. The lines'
-// OriginStart is the year's first day. Their OriginPlace, their place among their voucher's lines
-// of the bank, is given 0 here and counted after them (ycPlaceOwnLines). Bank after bank, as the
-// account index holds the lines, and only the lines of one bank and day are sorted. The cheque
-// columns come from the few vouchers that hold one, read once, and the cleared vouchers from their
-// own index: no voucher row is looked up line by line. Its values are appended to params.
+// depth, by that year's own groups) that hold no clearing date or one after the year's end (the
+// bank cleared the cheque in the next year: the line is carried with that date), up to the highest
+// account carried. Each line holds its own clearing date; a line without one in a file an older
+// program wrote, which kept one date per voucher, takes its voucher's. A clearing date is compared
+// as the reconciliation compares it. A line whose voucher is gone waits unless it holds a date of
+// its own, as the year's own reconciliation lists it. The lines' OriginStart is the year's first
+// day. Their OriginPlace, their place among their voucher's lines of the bank, is given 0 here and
+// counted after them (ycPlaceOwnLines). Bank after bank, as the account index holds the lines, and
+// only the lines of one bank and day are sorted. The cheque columns come from the few vouchers that
+// hold one, read once, and the cleared lines (and an older program's cleared vouchers) from their
+// own index: no row is looked up line by line. Its values are appended to params.
 QString ycOwnBankLinesSql(const QString& schema, const QDate& start, const QDate& end, qint64 bound, QVariantList& params) {
     const QString s = ident(schema);
-    params << isoDate(end) << isoDate(start);
+    params << isoDate(end) << isoDate(end) << isoDate(start);
     const QString banks = groupsBelowIdsSql({qint64(AccountGroup::BankAccounts)}, params, schema);
     params << isoDate(end) << bound;
     return QStringLiteral("WITH Cheque AS MATERIALIZED (SELECT VoucherID, ChequeNo, ChequeDate FROM %1.Voucher WHERE "
                           "ChequeNo IS NOT NULL OR ChequeDate IS NOT NULL), "
-                          "Late AS MATERIALIZED (SELECT VoucherID, OD2 FROM %1.Voucher WHERE OD2 IS NOT NULL AND OD2 > ?) "
+                          "Done AS MATERIALIZED (SELECT rowid AS line FROM %1.Ledger WHERE OD2 IS NOT NULL AND OD2 <= ?), "
+                          "Late AS MATERIALIZED (SELECT rowid AS line, OD2 FROM %1.Ledger WHERE OD2 IS NOT NULL AND OD2 > ?), "
+                          "Dated AS MATERIALIZED (SELECT VoucherID, OD2 FROM %1.Voucher WHERE OD2 IS NOT NULL) "
                           "SELECT L.AccountID, L.VoucherID, L.EntryDate, L.TranType, L.OT5, C.ChequeNo, C.ChequeDate, "
-                          "L.OM6, L.Amount, L.DC, ?, L.rowid, 0, K.OD2, K.OD2 FROM %1.Ledger L LEFT JOIN Cheque C ON "
-                          "C.VoucherID = L.VoucherID LEFT JOIN Late K ON K.VoucherID = L.VoucherID WHERE L.AccountID IN "
-                          "(SELECT AccountID FROM %1.Account WHERE AccountsGroupID IN (%2)) AND L.VoucherID NOT IN "
-                          "(SELECT VoucherID FROM %1.Voucher WHERE OD2 IS NOT NULL AND OD2 <= ?) AND "
+                          "L.OM6, L.Amount, L.DC, ?, L.rowid, 0, COALESCE(T.OD2, K.OD2), COALESCE(T.OD2, K.OD2) FROM "
+                          "%1.Ledger L LEFT JOIN Cheque C ON C.VoucherID = L.VoucherID LEFT JOIN Late T ON T.line = "
+                          "L.rowid LEFT JOIN Dated K ON K.VoucherID = L.VoucherID WHERE L.AccountID IN "
+                          "(SELECT AccountID FROM %1.Account WHERE AccountsGroupID IN (%2)) AND L.rowid NOT IN "
+                          "(SELECT line FROM Done) AND (T.line IS NOT NULL OR K.OD2 IS NULL OR K.OD2 > ?) AND "
                           "L.AccountID <= ? ORDER BY L.AccountID, L.EntryDate, L.rowid")
         .arg(s, banks);
 }
@@ -465,11 +470,16 @@ namespace {
 // carried with.
 struct YcLine {
     qint64 lineId = 0;
-    QString cheque;  // the year's first day, voucher, bank, side, paise, cheque number and date
+    QString voucher;  // the year's first day, voucher, bank and side: the line it is, whatever was put right
+    QString cheque;   // that, the paise, cheque number and date
     QString party;
     QVariant place;  // null for a line carried by an older version (named by its row then)
     qint64 line = 0;
     QVariant cleared, carriedCleared;
+    qint64 bank = 0;
+    bool withdrawal = false;
+    Amount amount;
+    QString chequeNo, chequeDate, entryDate;
     // The clearing date was given here: it is not the one the line was carried with.
     bool clearedHere() const {
         return cleared.isNull() != carriedCleared.isNull() ||
@@ -479,7 +489,7 @@ struct YcLine {
 
 const QString kYcLineWhatColumns = QStringLiteral(
     "LineID, OriginStart, VoucherID, AccountID, DC, Amount, ChequeNo, ChequeDate, Party, OriginPlace, OriginLine, OD2, "
-    "CarriedOD2");
+    "CarriedOD2, EntryDate");
 
 QVector<YcLine> ycLines(const QSqlDatabase& db) {
     QVector<YcLine> out;
@@ -488,19 +498,39 @@ QVector<YcLine> ycLines(const QSqlDatabase& db) {
         YcLine l;
         l.lineId = r.integer(0);
         // Exactly "D" is a debit, any other side a credit; an amount by its paise.
-        l.cheque = QStringList{r.text(1), QString::number(r.integer(2)), QString::number(r.integer(3)),
-                               r.text(4) == QLatin1String("D") ? QStringLiteral("D") : QStringLiteral("C"),
-                               QString::number(Amount::fromStored(r.value(5)).paise()), r.value(6).toString(),
-                               r.value(7).toString()}
-                       .join(QChar(0x1f));
+        l.withdrawal = r.text(4) != QLatin1String("D");
+        l.bank = r.integer(3);
+        l.amount = Amount::fromStored(r.value(5));
+        l.chequeNo = r.value(6).toString();
+        l.voucher = QStringList{r.text(1), QString::number(r.integer(2)), QString::number(l.bank),
+                                l.withdrawal ? QStringLiteral("C") : QStringLiteral("D")}
+                        .join(QChar(0x1f));
+        l.chequeDate = r.value(7).toString();
+        l.cheque = QStringList{l.voucher, QString::number(l.amount.paise()), l.chequeNo, l.chequeDate}.join(QChar(0x1f));
         l.party = r.value(8).toString();
         l.place = r.value(9);
         l.line = r.integer(10);
         l.cleared = r.value(11);
         l.carriedCleared = r.value(12);
+        l.entryDate = r.value(13).toString();
         out.push_back(l);
     }
     return out;
+}
+
+// A carried line as the update's message names it: "State Bank, cheque 111 of 18-03-2025, 3000.00
+// withdrawn, dated 20-03-2025".
+QString ycLineText(const QSqlDatabase& db, const YcLine& l) {
+    QString out = scalar(db, QStringLiteral("SELECT AccountName FROM main.Account WHERE AccountID = ?"), {l.bank}).toString();
+    if (!l.chequeNo.trimmed().isEmpty())
+        out += QStringLiteral(", cheque ") + l.chequeNo.trimmed();
+    if (!l.chequeDate.trimmed().isEmpty()) {
+        const QDate on = dateFromIso(l.chequeDate);
+        out += QStringLiteral(" of ") + (on.isValid() ? formatDate(on) : l.chequeDate.trimmed());
+    }
+    out += QStringLiteral(", ") + l.amount.format00() + (l.withdrawal ? QStringLiteral(" withdrawn") : QStringLiteral(" deposited"));
+    const QDate date = dateFromIso(l.entryDate);
+    return date.isValid() ? out + QStringLiteral(", dated ") + formatDate(date) : out;
 }
 
 // The order in which lines alike in all that they are were placed in their voucher: by place, a
@@ -527,9 +557,13 @@ bool ycPlacedBefore(const YcLine& a, const YcLine& b) {
 // changed (a journal names the account of another line, which a line removed or an account
 // renamed changes) is found without it after. Its place tells apart only lines alike in all of
 // that, taken in the order they were placed, a line of an older version going first to the line
-// of its own row. A line no longer carried takes its key and date along. The keys given are marked,
-// so that a key freed here is not given again.
-void ycKeepLineKeys(const QSqlDatabase& db, const QVector<YcLine>& kept) {
+// of its own row. A cheque put right there is still the same cheque, its line of the same voucher,
+// bank and side: one whose number or date changed is found by its amount too, one whose amount
+// changed only where it is the one line of that voucher, bank and side left on both sides. A line
+// no longer carried takes its key and date along. The keys given are marked, so that a key freed
+// here is not given again. Returns the lines naming each cheque put right there that keeps a date
+// given here, and each date given here that went with its line.
+QStringList ycKeepLineKeys(const QSqlDatabase& db, const QVector<YcLine>& kept) {
     const QString mark = QString::fromUtf8(kCarriedLineMark);
     qint64 next = issuedKeyMark(db, mark);
     for (const YcLine& k : kept)
@@ -542,7 +576,7 @@ void ycKeepLineKeys(const QSqlDatabase& db, const QVector<YcLine>& kept) {
             exec(db, QStringLiteral("UPDATE main.CarriedBankLine SET LineID = ? - LineID"), {next});
         }
         markIssuedKey(db, mark, scalar(db, QStringLiteral("SELECT IFNULL(MAX(LineID), 0) FROM main.CarriedBankLine")).toLongLong());
-        return;
+        return {};
     }
     const QVector<YcLine> written = ycLines(db);
     const auto placed = [](const QVector<YcLine>& lines) {
@@ -555,15 +589,15 @@ void ycKeepLineKeys(const QSqlDatabase& db, const QVector<YcLine>& kept) {
     const QVector<int> keptOrder = placed(kept), writtenOrder = placed(written);
     QVector<int> match(written.size(), -1);  // written line -> kept line
     QVector<bool> taken(kept.size(), false);
+    const auto give = [&](int w, int k) {
+        match[w] = k;
+        taken[k] = true;
+    };
     const auto pass = [&](const std::function<QString(const YcLine&)>& what) {
         QHash<QString, QVector<int>> keptByWhat;  // in the order they were placed
         for (int k : keptOrder)
             if (!taken.at(k))
                 keptByWhat[what(kept.at(k))] << k;
-        const auto give = [&](int w, int k) {
-            match[w] = k;
-            taken[k] = true;
-        };
         // A line of an older version goes to the line of its own row first, then in order.
         for (int w : writtenOrder) {
             if (match.at(w) >= 0)
@@ -586,6 +620,37 @@ void ycKeepLineKeys(const QSqlDatabase& db, const QVector<YcLine>& kept) {
     };
     pass([](const YcLine& l) { return l.cheque + QChar(0x1f) + l.party; });
     pass([](const YcLine& l) { return l.cheque; });
+    QVector<bool> putRight(written.size(), false);  // matched as the same cheque put right there
+    for (int w = 0; w < written.size(); ++w)
+        putRight[w] = match.at(w) < 0;
+    pass([](const YcLine& l) { return l.voucher + QChar(0x1f) + QString::number(l.amount.paise()); });
+    {
+        // The amount put right: the one line of its voucher, bank and side left on either side.
+        QHash<QString, QVector<int>> keptLeft, writtenLeft;
+        for (int k = 0; k < kept.size(); ++k)
+            if (!taken.at(k))
+                keptLeft[kept.at(k).voucher] << k;
+        for (int w = 0; w < written.size(); ++w)
+            if (match.at(w) < 0)
+                writtenLeft[written.at(w).voucher] << w;
+        for (auto it = writtenLeft.cbegin(); it != writtenLeft.cend(); ++it)
+            if (it->size() == 1 && keptLeft.value(it.key()).size() == 1)
+                give(it->first(), keptLeft.value(it.key()).first());
+    }
+    QStringList notes;
+    for (int w = 0; w < written.size(); ++w) {
+        const int k = match.at(w);
+        if (k >= 0 && putRight.at(w) && kept.at(k).clearedHere())
+            notes << QStringLiteral("%1 was put right in the previous year: now %2. It keeps the clearing date %3 given "
+                                    "here; give it another in Bank Reconciliation if the bank cleared it otherwise.")
+                         .arg(ycLineText(db, kept.at(k)), ycLineText(db, written.at(w)),
+                              formatDate(dateFromIso(kept.at(k).cleared)));
+    }
+    for (int k = 0; k < kept.size(); ++k)
+        if (!taken.at(k) && kept.at(k).clearedHere() && !kept.at(k).cleared.isNull())
+            notes << QStringLiteral("%1, cleared here on %2, is no longer carried from the previous year (removed there, "
+                                    "changed into another cheque, or cleared there): its clearing date goes with it.")
+                         .arg(ycLineText(db, kept.at(k)), formatDate(dateFromIso(kept.at(k).cleared)));
     // Out of the way first, then each under its key, in the order the lines were written.
     exec(db, QStringLiteral("UPDATE main.CarriedBankLine SET LineID = -LineID"));
     // A line keeping the date given here keeps the one it came with too, so that a date the year it
@@ -598,6 +663,7 @@ void ycKeepLineKeys(const QSqlDatabase& db, const QVector<YcLine>& kept) {
         set.next();
     }
     markIssuedKey(db, mark, next);
+    return notes;
 }
 
 }  // namespace
@@ -686,7 +752,7 @@ YearCarryCounts writeYearCarry(const QSqlDatabase& db, const QString& fromSchema
     } else {
         ycAppendBankLines(db, QStringLiteral("main"), fromSchema, start, end, stored, legacy.bankLines, bound);
     }
-    ycKeepLineKeys(db, keptLines);
+    counts.lineNotes = ycKeepLineKeys(db, keptLines);
 
     // The draw months and winners: the earlier years' first, then the year's own.
     exec(db, QStringLiteral("DELETE FROM main.CarriedDrawMonth"));
@@ -994,6 +1060,7 @@ YcRecarried ycRecarry(const QSqlDatabase& db, const QString& file, const QString
                      .arg(ycDiffer(db, beforeTable, after, kYcItemKeys.at(i)));
         exec(db, QStringLiteral("DROP TABLE %1").arg(beforeTable));
     }
+    lines += counts.lineNotes;
     lines << QStringLiteral("Open instalments, draw dues and bills: %1 carried afresh, each under the key it had; "
                             "this year's receipts against them kept.")
                  .arg(items);

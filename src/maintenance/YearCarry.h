@@ -30,6 +30,10 @@ struct YearCarryCounts {
     // have given is not all in the tables written.
     bool complete = true;
     QString missing;
+    // The bank lines carried before that keep a clearing date given here though the year they came
+    // from put their cheque right (its number, date or amount), and those given a date here that
+    // went with their line: a line each, for the update's message.
+    QStringList lineNotes;
 };
 
 // What the closing year carries out that the year change reads in its second thread while it

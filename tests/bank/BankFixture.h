@@ -7,6 +7,7 @@
 #include "bank/frmBankReconciliation.h"
 #include "app/TypedListModel.h"
 #include "platform/Db.h"
+#include "support/Clearing.h"
 #include "support/Fixture.h"
 
 #include <QApplication>
@@ -20,23 +21,13 @@ namespace hv::test {
 inline constexpr qint64 kBkState = 3001, kBkHdfc = 3002, kBkWallet = 3003, kBkRavi = 3010, kBkSupplier = 3011;
 inline constexpr qint64 kBkCash = 1, kBkCharges = 7;
 
-// Types a clearing date into a line of the reconciliation's list and presses Enter, as the user
-// does; a refusal is told after the cell's editor has closed.
-inline void typeRecoClearDate(frmBankReconciliation* w, int row, const QString& text) {
-    const QModelIndex cell = w->GridRows->index(row, BrcClearDt);
-    w->Grid->setCurrentIndex(cell);
-    if (!w->Grid->indexWidget(cell))  // the current clearing cell is open for typing already
-        w->Grid->edit(cell);
-    auto* editor = qobject_cast<QLineEdit*>(w->Grid->indexWidget(cell));
-    ASSERT_NE(editor, nullptr);
-    editor->setText(text);
-    QTest::keyClick(editor, Qt::Key_Return);
-    for (int i = 0; i < 3; ++i)
-        QApplication::processEvents();
-}
-
 class BankFixture : public CompanyTest {
 protected:
+    // Every window a test left open is closed (an entry window without its question) and let go.
+    void TearDown() override {
+        closeOpenWindows();
+        CompanyTest::TearDown();
+    }
     void SetUp() override {
         CompanyTest::SetUp();
         struct Acc {

@@ -11,6 +11,7 @@
 #include "reports/PrintingTable.h"
 #include "app/TypedListModel.h"
 #include "support/KeyPress.h"
+#include "support/Clearing.h"
 #include "support/ScriptedMsg.h"
 #include "support/PageCeiling.h"
 
@@ -32,22 +33,13 @@ namespace {
 
 class BankRecoTest : public BankFixture {
 protected:
-    void TearDown() override {
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (w->isVisible())
-                w->close();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        BankFixture::TearDown();
-    }
     qint64 at(const char* kind, double amount, QDate date, const char* cheque = "") {
         BankEntryInput e = entry(kind, amount);
         e.entryDate = date;
         e.chequeNo = cheque;
         return BankPosting::save(e);
     }
-    void clear(qint64 voucherId, const char* date) {
-        exec(db(), "UPDATE Voucher SET OD2 = ? WHERE VoucherID = ?", {date, voucherId});
-    }
+    void clear(qint64 voucherId, const char* date) { clearBankLines(voucherId, QDate::fromString(date, Qt::ISODate)); }
     BankRecoTexts textsOf(const QVector<TypedRow>& rows) { return bankRecoTexts(bankRecoTotals(rows)); }
     // Lists State Bank over the year in the window.
     static void listYear(frmBankReconciliation* w) {
@@ -87,8 +79,12 @@ TEST_F(BankRecoTest, StatementOfDepositsAndChequesWaitingClearance) {
     EXPECT_EQ(t.x3, "3000.00");
     EXPECT_EQ(t.x4, "8000.00");
 
-    // An empty period: four "0" and the balances "0.00".
+    // A period of no line of its own lists the cheque still waiting from before it.
     t = textsOf(loadBankReconciliation(kBkState, QDate(2024, 6, 1), QDate(2024, 6, 30)));
+    EXPECT_EQ((QStringList{t.v1, t.v2, t.x1, t.x2, t.x3, t.x4}),
+              (QStringList{"0.00", "0.00", "0.00", "0.00", "3000.00", "3000.00"}));
+    // An empty period: four "0" and the balances "0.00".
+    t = textsOf(loadBankReconciliation(kBkState, QDate(2024, 4, 1), QDate(2024, 4, 30)));
     EXPECT_EQ((QStringList{t.v1, t.v2, t.x1, t.x2, t.x3, t.x4}), (QStringList{"0", "0", "0.00", "0", "0", "0.00"}));
     // Large sums carry no grouping.
     QVector<TypedRow> big{TypedRow{{qint64(1), QDate(2024, 5, 1), QString(), QString(), QString(), QString(),
@@ -127,10 +123,8 @@ TEST_F(BankRecoTest, ClearedTotalOfAGeneratedBankMatchesTheStatementBalance) {
     const QVector<TypedRow> rows = loadBankReconciliation(kBkState, QDate(2024, 4, 1), QDate(2025, 3, 31));
     ASSERT_EQ(rows.size(), 120);
     // What the bank has cleared, summed straight from the books.
-    const Amount cleared = Amount::fromStored(scalar(
-        db(), "SELECT TOTAL(L.Amount1) FROM Ledger L JOIN Voucher V ON V.VoucherID = L.VoucherID "
-              "WHERE L.AccountID = ? AND V.OD2 IS NOT NULL",
-        {kBkState}));
+    const Amount cleared = Amount::fromStored(
+        scalar(db(), "SELECT TOTAL(Amount1) FROM Ledger WHERE AccountID = ? AND OD2 IS NOT NULL", {kBkState}));
     const BankRecoTotals t = bankRecoTotals(rows);
     EXPECT_EQ(t.bank(), cleared);
     // The summing statement the window shows gives the same statement as the rows.
@@ -151,9 +145,9 @@ TEST_F(BankRecoTest, ClearedTotalOfAGeneratedBankMatchesTheStatementBalance) {
                                                    {kBkState})));
 }
 
-// The summing statement gives the rows' statement however many vouchers are cleared (it reads few
-// cleared vouchers from their side and many from the bank's lines), and counts only the bank's
-// lines of the period.
+// The summing statement gives the rows' statement however many lines are cleared: it counts the
+// bank's lines up to the last day, those before the period that the bank had not cleared before its
+// first day listed and waiting as on the last day, and only the bank's own lines.
 TEST_F(BankRecoTest, SumsMatchTheRowsWhateverIsCleared) {
     struct Case { const char* name; int clearEvery; };
     const Case cases[] = {
@@ -167,48 +161,60 @@ TEST_F(BankRecoTest, SumsMatchTheRowsWhateverIsCleared) {
         exec(db(), "DELETE FROM Ledger");
         exec(db(), "DELETE FROM Voucher");
         QRandomGenerator random(7);
-        // A voucher for each line of the bank, some dates shared, deposits and withdrawals mixed.
-        const auto line = [&](qint64 voucher, qint64 account, const char* date, double amount, const char* dc) {
+        // A line of a voucher, cleared on a day or not.
+        const auto line = [&](qint64 voucher, qint64 account, const QString& date, double amount, const char* dc,
+                              const QVariant& cleared = {}) {
             insertRow(db(), "Ledger", {{"VoucherID", voucher}, {"EntryDate", date}, {"TranType", "Journal"},
-                                       {"AccountID", account}, {"Amount", amount}, {"DC", dc}});
+                                       {"AccountID", account}, {"Amount", amount}, {"DC", dc},
+                                       {"Amount1", QString(dc) == "D" ? amount : -amount}, {"OD2", cleared}});
         };
-        // A cleared voucher: by the bank within the period, or (every seventh) only after its last day,
-        // when it still waits as on that day.
-        const auto voucher = [&](qint64 id, bool cleared) {
-            const QVariant on = !cleared ? QVariant() : id % 7 == 0 ? QVariant("2024-06-01") : QVariant("2024-05-20");
-            insertRow(db(), "Voucher", {{"VoucherID", id}, {"EntryDate", "2024-05-01"}, {"OD2", on}});
-        };
+        // A voucher for each line of the bank, from the middle of April to May, some dates shared,
+        // deposits and withdrawals mixed; a line cleared is cleared in April, in May, or (every
+        // seventh) only after the period's last day, when it still waits as on that day.
+        int before = 0;
         for (int i = 1; i <= 80; ++i) {
             const bool cleared = c.clearEvery > 0 ? i % c.clearEvery == 0 : c.clearEvery < 0 && i % 3 != 0;
-            voucher(i, cleared);
-            const QString date = QDate(2024, 5, 1).addDays(i % 9).toString(Qt::ISODate);
-            line(i, kBkState, date.toLatin1().constData(), double(random.bounded(1, 900000)) / 100.0,
-                 random.bounded(2) ? "C" : "D");
+            const QDate date = QDate(2024, 4, 20).addDays(i % 23);
+            const QDate on = i % 7 == 0 ? QDate(2024, 6, 1) : i % 2 ? date.addDays(3) : QDate(2024, 5, 20);
+            insertRow(db(), "Voucher", {{"VoucherID", i}, {"EntryDate", isoDate(date)}});
+            line(i, kBkState, isoDate(date), double(random.bounded(1, 900000)) / 100.0, random.bounded(2) ? "C" : "D",
+                 cleared ? QVariant(isoDate(on)) : QVariant());
+            if (date < QDate(2024, 5, 1) && (!cleared || on >= QDate(2024, 5, 1)))
+                ++before;
         }
-        // Cleared vouchers that must not count: another bank's, and the bank's own outside the period;
-        // a cleared voucher with two lines of the bank counts both.
-        voucher(901, true);
-        line(901, kBkHdfc, "2024-05-03", 111.11, "D");
-        voucher(902, true);
-        line(902, kBkState, "2024-07-01", 222.22, "D");
-        voucher(903, true);
-        line(903, kBkState, "2024-05-04", 33.33, "D");
+        // Cleared lines that must not count: another bank's, and the bank's own after the period; a
+        // voucher with two lines of the bank counts each by its own date.
+        line(901, kBkHdfc, "2024-05-03", 111.11, "D", "2024-05-04");
+        line(902, kBkState, "2024-07-01", 222.22, "D", "2024-07-02");
+        line(903, kBkState, "2024-05-04", 33.33, "D", "2024-05-05");
         line(903, kBkState, "2024-05-04", 44.44, "C");
-        line(903, kBkHdfc, "2024-05-04", 55.55, "D");
+        line(903, kBkHdfc, "2024-05-04", 55.55, "D", "2024-05-06");
 
         const QDate from(2024, 5, 1), to(2024, 5, 31);
         const BankRecoTotals sums = bankRecoSums(kBkState, from, to);
-        const BankRecoTotals rows = bankRecoTotals(loadBankReconciliation(kBkState, from, to), sums.opening, to);
-        EXPECT_EQ(sums.rows, 82);
-        EXPECT_EQ(rows.rows, 82);
+        const QVector<TypedRow> listed = loadBankReconciliation(kBkState, from, to);
+        const BankRecoTotals rows = bankRecoTotals(listed, sums.opening, to);
+        const int period = scalar(db(), "SELECT COUNT(*) FROM Ledger WHERE AccountID = ? AND EntryDate BETWEEN "
+                                        "'2024-05-01' AND '2024-05-31'", {kBkState}).toInt();
+        EXPECT_EQ(sums.rows, period + before);
+        EXPECT_EQ(sums.before, before);
+        EXPECT_EQ(rows.rows, period + before);
+        EXPECT_EQ(rows.before, before);
         EXPECT_EQ(sums.deposit, rows.deposit);
         EXPECT_EQ(sums.withdrawal, rows.withdrawal);
         EXPECT_EQ(sums.waitingDeposit, rows.waitingDeposit);
         EXPECT_EQ(sums.waitingIssued, rows.waitingIssued);
+        // The paged list gives the same rows.
+        TypedListModel paged(bankRecoColumns());
+        paged.setSource(bankRecoSource(kBkState, from, to, &sums));
+        paged.fetchAll();
+        ASSERT_EQ(paged.rowCount(), listed.size());
+        for (int i = 0; i < listed.size(); ++i)
+            EXPECT_EQ(paged.row(i).roles, listed[i].roles) << i;
         // The books' balance starts from the bank's balance before the first day.
         EXPECT_EQ(sums.opening, *GetBalanceAsOn(kBkState, from.addDays(-1)));
         // The balance in the books and the bank's, summed straight from the bank's opening and its
-        // lines of the period: every line, and the lines of the vouchers cleared by the last day only.
+        // lines up to the last day: every line, and the lines cleared by the last day only.
         const Amount opening = Amount::fromPaise(
             scalar(db(), "SELECT CAST(round(OpBal1 * 100) AS INTEGER) FROM Account WHERE AccountID = ?", {kBkState})
                 .toLongLong());
@@ -216,15 +222,14 @@ TEST_F(BankRecoTest, SumsMatchTheRowsWhateverIsCleared) {
             return Amount::fromPaise(
                 scalar(db(),
                        QString("SELECT COALESCE(SUM(CASE WHEN L.DC = 'D' THEN 1 ELSE -1 END * CAST(round(L.Amount * 100) "
-                               "AS INTEGER)), 0) FROM Ledger L LEFT JOIN Voucher V ON V.VoucherID = L.VoucherID "
-                               "WHERE L.AccountID = ? AND L.EntryDate >= ? AND L.EntryDate <= ? %1")
+                               "AS INTEGER)), 0) FROM Ledger L WHERE L.AccountID = ? AND L.EntryDate <= ? %1")
                            .arg(cleared),
-                       {kBkState, isoDate(from), isoDate(to)})
+                       {kBkState, isoDate(to)})
                     .toLongLong());
         };
         EXPECT_EQ(sums.books(), opening + linesOf(""));
-        EXPECT_EQ(sums.bank(), opening + linesOf("AND V.OD2 <= '2024-05-31'"));
-        EXPECT_EQ(rows.bank(), opening + linesOf("AND V.OD2 <= '2024-05-31'"));
+        EXPECT_EQ(sums.bank(), opening + linesOf("AND L.OD2 <= '2024-05-31'"));
+        EXPECT_EQ(rows.bank(), opening + linesOf("AND L.OD2 <= '2024-05-31'"));
     }
 }
 
@@ -242,7 +247,9 @@ TEST_F(BankRecoTest, PagesJoinWithoutAGapOrARepeat) {
     ASSERT_EQ(all.size(), lines);
 
     TypedListModel paged(bankRecoColumns());
-    paged.setSource(bankRecoSource(kBkState, QDate(2024, 4, 1), QDate(2025, 3, 31), lines));
+    const BankRecoTotals counted = bankRecoSums(kBkState, QDate(2024, 4, 1), QDate(2025, 3, 31));
+    ASSERT_EQ(counted.rows, lines);
+    paged.setSource(bankRecoSource(kBkState, QDate(2024, 4, 1), QDate(2025, 3, 31), &counted));
     EXPECT_EQ(paged.rowCount(), TypedListModel::kPageRows);
     PageCeiling ceiling(lines);
     while (ceiling.more(paged.canFetchMore()))
@@ -286,8 +293,8 @@ TEST_F(BankRecoTest, WindowListsTakesTypedClearingDatesAndPrints) {
     EXPECT_EQ(w->txtX4->text(), "1000.00");
     EXPECT_EQ(w->Grid->currentIndex().column(), int(BrcClearDt));
 
-    // Only the clearing date takes typing; a typed date is stored with the voucher and the
-    // statement follows it.
+    // Only the clearing date takes typing; a typed date is stored with the line and the statement
+    // follows it.
     EXPECT_FALSE(w->GridRows->flags(w->GridRows->index(0, BrcDeposit)) & Qt::ItemIsEditable);
     const QModelIndex cell = w->GridRows->index(1, BrcClearDt);
     w->Grid->setCurrentIndex(cell);
@@ -301,7 +308,7 @@ TEST_F(BankRecoTest, WindowListsTakesTypedClearingDatesAndPrints) {
     EXPECT_EQ(w->txtX3->text(), "0.00");
     EXPECT_EQ(w->txtX4->text(), "-1000.00");
     EXPECT_EQ(count("Voucher"), 2);
-    EXPECT_EQ(scalar(db(), "SELECT COUNT(*) FROM Voucher WHERE OD2 = '2024-05-05'").toInt(), 1);
+    EXPECT_EQ(scalar(db(), "SELECT COUNT(*) FROM Ledger WHERE OD2 = '2024-05-05'").toInt(), 1);
 
     w->cmdPrint_Click();
     const QVector<QVariantMap> got = ReadPrintingRows();
@@ -421,13 +428,14 @@ TEST_F(BankRecoTest, ClearingDatesAreStoredOnceCheckedAndRefusedBeforeTheEntry) 
         {"changed elsewhere since loaded", {}, {2024, 5, 9}, "2024-05-04", "changed", "2024-05-04"},
         {"loaded with a date, emptied elsewhere", {2024, 5, 4}, {2024, 5, 9}, nullptr, "changed", nullptr},
     };
+    const BankRecoLine line = bankLinesOf(deposit).value(0);
+    ASSERT_EQ(line.bankId, kBkState);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        exec(db(), "UPDATE Voucher SET OD2 = ? WHERE VoucherID = ?",
-             {c.storedBefore ? QVariant(c.storedBefore) : QVariant(), deposit});
+        exec(db(), "UPDATE Ledger SET OD2 = ? WHERE rowid = ?", {c.storedBefore ? QVariant(c.storedBefore) : QVariant(), line.row});
         QString refusal;
         try {
-            storeClearingDate(deposit, QDate(2024, 5, 2), c.loaded, c.cleared);
+            storeClearingDate(line, c.loaded, c.cleared);
         } catch (const PostingRefused& e) {
             refusal = e.message();
         }
@@ -437,11 +445,18 @@ TEST_F(BankRecoTest, ClearingDatesAreStoredOnceCheckedAndRefusedBeforeTheEntry) 
             EXPECT_EQ(refusal, clearDateChangedText());
         else
             EXPECT_EQ(refusal, "");
-        const QVariant stored = scalar(db(), "SELECT OD2 FROM Voucher WHERE VoucherID = ?", {deposit});
+        const QVariant stored = scalar(db(), "SELECT OD2 FROM Ledger WHERE rowid = ?", {line.row});
         EXPECT_EQ(stored.isNull() ? QString("null") : stored.toString(), c.storedAfter ? c.storedAfter : "null");
     }
-    // A voucher that is gone.
-    EXPECT_THROW(storeClearingDate(987654, QDate(2024, 5, 2), {}, QDate(2024, 5, 3)), PostingRefused);
+    // A line that is gone, or no longer the one loaded (its voucher saved again with another
+    // amount under the same row).
+    BankRecoLine gone = line;
+    gone.row = 987654;
+    EXPECT_THROW(storeClearingDate(gone, {}, QDate(2024, 5, 3)), PostingRefused);
+    BankRecoLine other = line;
+    other.amount = Amount::fromStored(5100);
+    EXPECT_THROW(storeClearingDate(other, {}, QDate(2024, 5, 3)), PostingRefused);
+    EXPECT_TRUE(scalar(db(), "SELECT OD2 FROM Ledger WHERE rowid = ?", {line.row}).isNull());
 }
 
 TEST_F(BankRecoTest, ARefusedCellIsToldOnceAndTheUserMovesOn) {
@@ -481,7 +496,7 @@ TEST_F(BankRecoTest, ARefusedCellIsToldOnceAndTheUserMovesOn) {
             QTest::keyClick(other, Qt::Key_Escape);
         settle();
     }
-    EXPECT_TRUE(scalar(db(), "SELECT COUNT(*) FROM Voucher WHERE OD2 IS NOT NULL").toInt() == 0);
+    EXPECT_TRUE(scalar(db(), "SELECT COUNT(*) FROM Ledger WHERE OD2 IS NOT NULL").toInt() == 0);
 }
 
 TEST_F(BankRecoTest, ColumnsShareAWideListAfterOk) {
@@ -638,7 +653,7 @@ TEST_F(BankRecoTest, DatesTypedAcrossOkLandOnTheirOwnLines) {
         settle();
     };
     const auto clearedOn = [&](qint64 id) {
-        return scalar(db(), "SELECT OD2 FROM Voucher WHERE VoucherID = ?", {id}).toString();
+        return scalar(db(), "SELECT OD2 FROM Ledger WHERE VoucherID = ? AND AccountID = ?", {id, kBkState}).toString();
     };
     listYear(w);
     settle();

@@ -26,13 +26,6 @@ namespace {
 
 class BankRegisterTest : public BankFixture {
 protected:
-    void TearDown() override {
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (w->isVisible())
-                w->close();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        BankFixture::TearDown();
-    }
     // Entries of State Bank and HDFC Bank in April and May 2024.
     void seed() {
         const auto at = [this](const char* kind, double amount, double expenses, QDate date, bool hdfc = false) {

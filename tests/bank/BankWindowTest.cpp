@@ -11,6 +11,7 @@
 #include "bank/BankReco.h"
 #include "reports/PrintingTable.h"
 #include "support/BalanceLines.h"
+#include "support/Clearing.h"
 #include "support/KeyPress.h"
 
 #include <QAbstractItemView>
@@ -50,10 +51,6 @@ protected:
                 g->allowNextClose();
             delete win.data();
         }
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (w->isVisible())
-                w->close();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         clearVoucherLoaders();
         BankFixture::TearDown();
     }
@@ -859,12 +856,21 @@ protected:
         e.chequeNo = "456789";
         e.narration = "Rent";
         const qint64 id = BankPosting::save(e);
-        storeClearingDate(id, e.entryDate, {}, QDate(2024, 6, 21));
+        clearBankLines(id, QDate(2024, 6, 21));
         return id;
     }
+    // The clearing date of the entry's bank line, whichever bank it is in.
     QString clearedOn(qint64 id) {
-        const QVariant v = scalar(db(), "SELECT OD2 FROM Voucher WHERE VoucherID = ?", {id});
+        const QVariant v = scalar(db(), "SELECT OD2 FROM Ledger WHERE VoucherID = ? AND AccountID IN (?, ?)",
+                                  {id, kBkState, kBkHdfc});
         return v.isNull() ? QStringLiteral("none") : v.toString();
+    }
+    // The cheque as cleared, and as a save changes it.
+    static ClearedLineChange changed(qint64 id, const std::function<void(ClearedLineChange&)>& change) {
+        const ClearedLine cheque{"State Bank", "456789", "Chq No. 456789,Rent", true, Amount::fromStored(2000)};
+        ClearedLineChange c{id, cheque, cheque, QDate(2024, 6, 21), QDate(2024, 6, 10)};
+        change(c);
+        return c;
     }
     // The reconciliation of State Bank over the year: the amount of issued cheques waiting and the
     // balance as per the bank.
@@ -923,7 +929,8 @@ TEST_F(ClearedEntryTest, ARemarkMendedKeepsTheClearingAndAnAmountChangedAsks) {
     msg->answer(MsgResult::No);
     win->cmdSave->click();
     ASSERT_EQ(msg->records().size(), 2u);
-    EXPECT_EQ(msg->records()[0].text, VoucherPosting::clearingChangedText(QDate(2024, 6, 21)));
+    EXPECT_EQ(msg->records()[0].text,
+              VoucherPosting::clearingChangedText(changed(id, [](ClearedLineChange& c) { c.now.amount = Amount::fromStored(2500); })));
     EXPECT_EQ(msg->records()[0].title, "Clearing Date");
     EXPECT_EQ(msg->records()[0].buttons, MsgButtons::YesNo);
     EXPECT_EQ(msg->records()[1].text, "Chq Issd Entry Saved");
@@ -934,33 +941,57 @@ TEST_F(ClearedEntryTest, ARemarkMendedKeepsTheClearingAndAnAmountChangedAsks) {
 }
 
 // Each change from a fresh cleared cheque: the date stays without a word while what the bank cleared
-// is the same; otherwise the question comes once and its answer decides.
+// is the same; otherwise the question names the line as cleared and as saved, and its answer
+// decides. A cheque now dated after its clearing can not keep the date: the question says so, Yes
+// saves it waiting again and No saves nothing.
 TEST_F(ClearedEntryTest, OnlyAChangeOfWhatTheBankClearedAsks) {
+    enum Asks { Nothing, Changed, DatedLater };
     struct Case {
         const char* name;
         std::function<void(frmBankEntry*)> change;
-        bool asks;
+        Asks asks;
+        std::function<void(ClearedLineChange&)> asSaved;  // the line as the save writes it
         MsgResult answer;
-        const char* cleared;  // OD2 after the save
+        const char* cleared;  // the line's clearing date after the save
     };
+    const auto none = [](ClearedLineChange&) {};
     const Case cases[] = {
-        {"remarks mended", [](frmBankEntry* w) { w->cboShortNarration->setEditText("Rent, \"June\""); }, false,
+        {"remarks mended", [](frmBankEntry* w) { w->cboShortNarration->setEditText("Rent, \"June\""); }, Nothing, none,
          MsgResult::Yes, "2024-06-21"},
-        {"another party", [this](frmBankEntry* w) { choose(w->cboAccountName, "Mehta's Traders"); }, false, MsgResult::Yes,
+        {"another party", [this](frmBankEntry* w) { choose(w->cboAccountName, "Mehta's Traders"); }, Nothing, none,
+         MsgResult::Yes, "2024-06-21"},
+        {"cheque number mended", [](frmBankEntry* w) { w->txtChequeNo->setEditText("456798"); }, Nothing, none,
+         MsgResult::Yes, "2024-06-21"},
+        {"a day earlier", [](frmBankEntry* w) { w->dtpDate->setDate(QDate(2024, 6, 9)); }, Nothing, none, MsgResult::Yes,
          "2024-06-21"},
-        {"cheque number mended", [](frmBankEntry* w) { w->txtChequeNo->setEditText("456798"); }, false, MsgResult::Yes,
-         "2024-06-21"},
-        {"a day earlier", [](frmBankEntry* w) { w->dtpDate->setDate(QDate(2024, 6, 9)); }, false, MsgResult::Yes,
-         "2024-06-21"},
-        {"amount changed, date kept", [](frmBankEntry* w) { w->txtAmount->setText("2500"); }, true, MsgResult::Yes,
-         "2024-06-21"},
-        {"amount changed, date dropped", [](frmBankEntry* w) { w->txtAmount->setText("2500"); }, true, MsgResult::No,
+        {"dated on the clearing day", [](frmBankEntry* w) { w->dtpDate->setDate(QDate(2024, 6, 21)); }, Nothing, none,
+         MsgResult::Yes, "2024-06-21"},
+        {"amount changed, date kept", [](frmBankEntry* w) { w->txtAmount->setText("2500"); }, Changed,
+         [](ClearedLineChange& c) { c.now.amount = Amount::fromStored(2500); }, MsgResult::Yes, "2024-06-21"},
+        {"amount changed, date dropped", [](frmBankEntry* w) { w->txtAmount->setText("2500"); }, Changed,
+         [](ClearedLineChange& c) { c.now.amount = Amount::fromStored(2500); }, MsgResult::No, "none"},
+        {"another bank", [this](frmBankEntry* w) { choose(w->cboAccountName1, "HDFC Bank"); }, Changed,
+         [](ClearedLineChange& c) { c.now.bank = "HDFC Bank"; }, MsgResult::No, "none"},
+        {"the other side", [this](frmBankEntry* w) { choose(w->cboEntryType, "Cheque / Draft / RTGS Received"); },
+         Changed, [](ClearedLineChange& c) { c.now.withdrawal = false; }, MsgResult::Yes, "2024-06-21"},
+        {"dated after the clearing, saved waiting", [](frmBankEntry* w) { w->dtpDate->setDate(QDate(2024, 6, 25)); },
+         DatedLater, [](ClearedLineChange& c) { c.newDate = QDate(2024, 6, 25); c.datedLater = true; }, MsgResult::Yes,
          "none"},
-        {"another bank", [this](frmBankEntry* w) { choose(w->cboAccountName1, "HDFC Bank"); }, true, MsgResult::No, "none"},
-        {"the other side", [this](frmBankEntry* w) { choose(w->cboEntryType, "Cheque / Draft / RTGS Received"); }, true,
-         MsgResult::Yes, "2024-06-21"},
-        {"dated after the clearing", [](frmBankEntry* w) { w->dtpDate->setDate(QDate(2024, 6, 25)); }, true,
-         MsgResult::No, "none"},
+        {"dated after the clearing, not saved", [](frmBankEntry* w) { w->dtpDate->setDate(QDate(2024, 6, 25)); },
+         DatedLater, [](ClearedLineChange& c) { c.newDate = QDate(2024, 6, 25); c.datedLater = true; }, MsgResult::No,
+         "2024-06-21"},
+        {"dated after the clearing, amount changed, answered keep",
+         [](frmBankEntry* w) {
+             w->dtpDate->setDate(QDate(2024, 6, 25));
+             w->txtAmount->setText("2500");
+         },
+         DatedLater,
+         [](ClearedLineChange& c) {
+             c.newDate = QDate(2024, 6, 25);
+             c.now.amount = Amount::fromStored(2500);
+             c.datedLater = true;
+         },
+         MsgResult::Yes, "none"},
     };
     open();
     for (const Case& c : cases) {
@@ -968,19 +999,31 @@ TEST_F(ClearedEntryTest, OnlyAChangeOfWhatTheBankClearedAsks) {
         exec(db(), "DELETE FROM Ledger");
         exec(db(), "DELETE FROM Voucher");
         const qint64 id = clearedCheque();
+        const qint64 stamp = VoucherPosting::stampOf(id).stamp;
         ASSERT_TRUE(win->loadForUpdate(id));
         c.change(win);
         msg->clear();
         msg->answer(c.answer);
         win->cmdSave->click();
+        const bool saved = c.asks != DatedLater || c.answer == MsgResult::Yes;
         QStringList told;
-        if (c.asks)
-            told << VoucherPosting::clearingChangedText(QDate(2024, 6, 21));
-        told << QString(c.name == QString("the other side") ? "Chq Recd" : "Chq Issd") + " Entry Saved";
+        const ClearedLineChange line = changed(id, c.asSaved);
+        if (c.asks == Changed)
+            told << VoucherPosting::clearingChangedText(line);
+        if (c.asks == DatedLater)
+            told << VoucherPosting::clearingDatedLaterText(line);
+        if (saved)
+            told << QString(c.name == QString("the other side") ? "Chq Recd" : "Chq Issd") + " Entry Saved";
+        else
+            told << VoucherPosting::clearingNotSavedText();
         EXPECT_EQ(msg->texts(), told);
+        if (c.asks != Nothing) {
+            EXPECT_EQ(msg->records()[0].buttons, c.asks == DatedLater ? MsgButtons::YesNoDefaultNo : MsgButtons::YesNo);
+        }
         EXPECT_EQ(clearedOn(id), c.cleared);
         EXPECT_EQ(count("Voucher"), 1);
-        EXPECT_EQ(win->cmdSave->text(), "&Save");
+        EXPECT_EQ(VoucherPosting::stampOf(id).stamp != stamp, saved);
+        EXPECT_EQ(win->cmdSave->text(), saved ? "&Save" : "&Update");
     }
 }
 

@@ -14,6 +14,7 @@
 #include "maintenance/YearChange.h"
 #include "masters/frmOpeningBalances.h"
 #include "platform/Format.h"
+#include "support/Clearing.h"
 #include "support/PreviousYearUpdate.h"
 #include "support/ScriptedMsg.h"
 
@@ -41,13 +42,6 @@ QByteArray ccFileHash(const QString& file) {
 
 class CarriedChequeTest : public BankFixture {
 protected:
-    void TearDown() override {
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (w->isVisible())
-                w->close();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        BankFixture::TearDown();
-    }
     qint64 at(const char* kind, double amount, QDate date, const char* cheque = "", qint64 bank = kBkState) {
         BankEntryInput e = entry(kind, amount);
         e.entryDate = date;
@@ -55,9 +49,7 @@ protected:
         e.bank = AccountPick{bank, bank == kBkState ? QStringLiteral("State Bank") : QStringLiteral("HDFC Bank")};
         return BankPosting::save(e);
     }
-    void clear(qint64 voucherId, const char* date) {
-        exec(db(), "UPDATE Voucher SET OD2 = ? WHERE VoucherID = ?", {date, voucherId});
-    }
+    void clear(qint64 voucherId, const char* date) { clearBankLines(voucherId, QDate::fromString(date, Qt::ISODate)); }
     // The closing year: State Bank opens at 1000, 48,750 and 250 deposited and cleared, a cheque of
     // 3,000 issued on 20-03 never cleared (47,000 in the books, 50,000 at the bank); HDFC Bank's
     // own cheque waits too. Then the new year, opened; returns the closing year's file.
@@ -121,12 +113,14 @@ TEST_F(CarriedChequeTest, LastYearsChequeIsListedAndClearedInTheNewYear) {
     EXPECT_EQ(rows(db(), "SELECT VoucherID, OD2 FROM CarriedBankLine WHERE OD2 IS NOT NULL"),
               (QVector<QVariantMap>{{{"VoucherID", cheque}, {"OD2", "2025-04-05"}}}));
 
-    // Listed again in April with its date; no longer in May.
+    // Listed again in April with its date; no longer in May, where April's deposit still waits.
     list(w, QDate(2025, 4, 1), QDate(2025, 4, 30));
     EXPECT_EQ(w->GridRows->cellText(0, BrcClearDt), "05-04-2025");
     EXPECT_EQ(w->txtX4->text(), "47000.00");
     list(w, QDate(2025, 5, 1), QDate(2025, 5, 31));
-    EXPECT_EQ(w->GridRows->rowCount(), 0);
+    ASSERT_EQ(w->GridRows->rowCount(), 1);
+    EXPECT_EQ(w->GridRows->cellText(0, BrcDate), "10-04-2025");
+    EXPECT_EQ(statement(w), (QStringList{"0.00", "0.00", "48000.00", "1000.00", "0.00", "47000.00"}));
     EXPECT_EQ(ccFileHash(closing), closingBytes);  // the closing year only read
 }
 
@@ -244,9 +238,11 @@ TEST_F(CarriedChequeTest, ACarriedChequeClearedAfterThePeriodWaitsInItsStatement
     ASSERT_EQ(w->GridRows->rowCount(), 2);
     EXPECT_EQ(w->GridRows->cellText(0, BrcClearDt), "05-05-2025");
     EXPECT_EQ(statement(w), (QStringList{"1000.00", "0.00", "48000.00", "1000.00", "3000.00", "50000.00"}));
+    // May lists the cheque cleared in it, and April's deposit still waiting.
     list(w, QDate(2025, 5, 1), QDate(2025, 5, 31));
-    ASSERT_EQ(w->GridRows->rowCount(), 1);
-    EXPECT_EQ(statement(w), (QStringList{"0.00", "0.00", "48000.00", "0.00", "0.00", "48000.00"}));
+    ASSERT_EQ(w->GridRows->rowCount(), 2);
+    EXPECT_EQ(w->GridRows->cellText(1, BrcDate), "10-04-2025");
+    EXPECT_EQ(statement(w), (QStringList{"0.00", "0.00", "48000.00", "1000.00", "0.00", "47000.00"}));
     EXPECT_TRUE(msg.records().empty());
 }
 
@@ -336,7 +332,7 @@ TEST_F(CarriedChequeTest, ALateClearingDateTravelsOverTwoYearChanges) {
     // The first year dates the cheque 12-04-2026 instead; the second year's update, then the
     // third's, bring it.
     openYearAndLogIn(first);
-    storeClearingDate(yearLate, QDate(2025, 3, 26), QDate(2026, 4, 10), QDate(2026, 4, 12));
+    clearBankLines(yearLate, QDate(2026, 4, 12), QDate(2026, 4, 10));
     openYearAndLogIn(second);
     EXPECT_TRUE(updateAndSave(*msg).contains("Bank lines waiting for clearance: 1 brought or changed, 0 no longer carried."))
         << msg->lastText().toStdString();
@@ -397,7 +393,8 @@ TEST_F(CarriedChequeTest, ThePagesAfterTheCarriedLinesGiveTheWholeList) {
     };
     for (int page : {1, 2, 5, 7, 12}) {
         SCOPED_TRACE(page);
-        std::unique_ptr<TypedRowSource> source = bankRecoSource(kBkState, from, to, bankRecoSums(kBkState, from, to).rows);
+        const BankRecoTotals counted = bankRecoSums(kBkState, from, to);
+        std::unique_ptr<TypedRowSource> source = bankRecoSource(kBkState, from, to, &counted);
         EXPECT_EQ(source->count(), 12);
         QVector<TypedRow> paged;
         for (int first = 0; first < 12; first += page)
@@ -521,6 +518,47 @@ TEST_P(CarriedClearingKept, AChequeClearedThereAfterTheYearsEndKeepsThatDate) {
 INSTANTIATE_TEST_SUITE_P(Rewrites, CarriedClearingKept,
                          ::testing::Values(CcRewrite::Update, CcRewrite::OlderVersion, CcRewrite::NextYear),
                          [](const ::testing::TestParamInfo<CcRewrite>& i) { return std::string(ccRewriteName(i.param)); });
+
+// A statement as on a day counts a line the bank cleared on that very day as cleared, a line
+// carried from the closing year as one of this year's own, whether few of the bank's lines are
+// cleared or many: a carried deposit of 700 waiting at the year's end, then twenty deposits of 100
+// in April, some cleared on 30-04.
+TEST_F(CarriedChequeTest, ALineClearedOnTheLastDayIsClearedInThatDaysStatement) {
+    at("Deposit Cash Into Bank", 700, QDate(2025, 3, 28));
+    changeYearAndLogIn(QDate(2025, 4, 1), QDate(2026, 3, 31));
+    QVector<qint64> deposits;
+    for (int i = 0; i < 20; ++i)
+        deposits << at("Deposit Cash Into Bank", 100, QDate(2025, 4, 1 + i));
+    struct Case {
+        const char* name;
+        const char* carriedCleared;  // the carried deposit's clearing date, or none
+        int ownCleared;              // of the twenty, those cleared on 30-04
+        const char* waiting;         // deposits waiting as on 30-04
+    };
+    const Case cases[] = {
+        {"the carried deposit cleared on the last day", "2025-04-30", 0, "2000.00"},
+        {"one of twenty cleared on the last day", nullptr, 1, "2600.00"},
+        {"every one of twenty cleared on the last day", nullptr, 20, "700.00"},
+        {"all cleared on the last day", "2025-04-30", 20, "0.00"},
+        {"the carried deposit cleared the day after", "2025-05-01", 20, "700.00"},
+    };
+    ScriptedMsg msg;
+    QPointer<frmBankReconciliation> w = ShowBankReconciliation();
+    ASSERT_TRUE(showActive(w));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        exec(db(), "UPDATE CarriedBankLine SET OD2 = ?", {c.carriedCleared ? QVariant(c.carriedCleared) : QVariant()});
+        exec(db(), "UPDATE Ledger SET OD2 = NULL WHERE AccountID = ?", {kBkState});
+        for (int i = 0; i < c.ownCleared; ++i)
+            clearBankLines(deposits.at(i), QDate(2025, 4, 30));
+        list(w, QDate(2025, 4, 1), QDate(2025, 4, 30));
+        EXPECT_EQ(w->txtX2->text(), QString(c.waiting));
+        w->GridRows->fetchAll();
+        EXPECT_EQ(bankRecoTotals(w->GridRows->rows(), {}, QDate(2025, 4, 30)).waitingDeposit.format00(), QString(c.waiting));
+    }
+    EXPECT_TRUE(msg.records().empty()) << msg.lastText().toStdString();
+}
+
 
 }  // namespace
 

@@ -8,14 +8,21 @@
 #include "app/LoginState.h"
 #include "bank/BankEntry.h"
 #include "bank/BankFixture.h"
+#include "app/TypedDate.h"
 #include "bank/BankReco.h"
+#include "bank/frmBankEntry.h"
 #include "entries/VoucherPosting.h"
 #include "maintenance/YearCarry.h"
 #include "maintenance/YearChange.h"
 #include "platform/Format.h"
+#include "support/Clearing.h"
 #include "support/PreviousYearUpdate.h"
 #include "support/ScriptedMsg.h"
 
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
 #include <gtest/gtest.h>
 
 using namespace hv;
@@ -297,7 +304,7 @@ TEST_F(CarriedLineKeyTest, AKeyOfALineNoLongerCarriedIsNotGivenToTheNextLine) {
     next = changeYearAndLogIn(QDate(2025, 4, 1), QDate(2026, 3, 31));
     line111 = lineOf("111");
     openYearAndLogIn(closing);
-    storeClearingDate(first, QDate(2025, 3, 20), QDate(), QDate(2025, 3, 28));
+    clearBankLines(first, QDate(2025, 3, 28));
     openYearAndLogIn(next);
     update();
     EXPECT_EQ(carried(), QStringList());
@@ -337,8 +344,8 @@ TEST_F(CarriedLineKeyTest, ACarriedLinesKeyIsNeverGivenAgainOverUpdatesInARow) {
          "C", {"B 2000.00 -", "C 3000.00 -"}},
         {"B and C cleared there",
          [&] {
-             storeClearingDate(b, QDate(2025, 3, 11), QDate(), QDate(2025, 3, 29));
-             storeClearingDate(c, QDate(2025, 3, 12), QDate(), QDate(2025, 3, 29));
+             clearBankLines(b, QDate(2025, 3, 29));
+             clearBankLines(c, QDate(2025, 3, 29));
              return qint64(0);
          },
          nullptr, {}},
@@ -372,8 +379,9 @@ TEST_F(CarriedLineKeyTest, AClearingDateAfterTheYearsEndGivenInTheClosedYearCome
     // The closed year's reconciliation dates cheque 222 (none: takes its date away).
     const auto clearThere = [&](const QDate& date) {
         openYearAndLogIn(closing);
-        const QDate loaded = dateFromIso(scalar(db(), "SELECT OD2 FROM Voucher WHERE VoucherID = ?", {late}));
-        storeClearingDate(late, QDate(2025, 3, 25), loaded, date);
+        const QDate loaded = dateFromIso(scalar(db(), "SELECT OD2 FROM Ledger WHERE VoucherID = ? AND AccountID = ?",
+                                                {late, kBkState}));
+        clearBankLines(late, date, loaded);
         openYearAndLogIn(next);
     };
     // What waits of the State Bank's cheques as on a day of April.
@@ -433,7 +441,7 @@ TEST_F(CarriedLineKeyTest, AClosedYearsDateUnderOneGivenHereTellsTheLaterYearNot
     storeCarriedClearingDate(lineOf("222"), QDate(), QDate(2025, 4, 7));
     const QString third = changeYearAndLogIn(QDate(2026, 4, 1), QDate(2027, 3, 31));
     openYearAndLogIn(closing);
-    storeClearingDate(late, QDate(2025, 3, 25), QDate(), QDate(2025, 4, 6));
+    clearBankLines(late, QDate(2025, 4, 6));
     openYearAndLogIn(next);
     update();
     EXPECT_EQ(carried(), (QStringList{"111 3000.00 2025-04-05", "222 2000.00 2025-04-07"}));
@@ -518,6 +526,93 @@ TEST_F(CarriedLineKeyTest, ALinesPlaceCountsItsVouchersEarlierLinesOfTheBank) {
     openYearAndLogIn(next);
     update();
     EXPECT_EQ(places(), expected);
+}
+
+
+// Cheques carried into the new year and cleared here on 05-04-2025 are put right in the closed year
+// in its bank entry window after the year change: cheque 111's number made 1111, cheque 222's cheque
+// date 21-03 for 20-03, and a transfer of 7,000 from State Bank to HDFC Bank made 7,500 (cleared here in
+// both banks). Each is still the same cheque: after the update it keeps the date given here, and
+// the update's message names it as it was and as it is now. By hand, State Bank in April: 1,000 +
+// 50,000 - 3,000 - 2,000 - 7,500 = 38,500 in the books and at the bank, nothing waiting; HDFC Bank
+// 7,500 both.
+TEST_F(CarriedLineKeyTest, AChequePutRightThereKeepsTheDateGivenHereAndIsNamed) {
+    BankEntryInput paidIn = entry("Deposit Cash Into Bank", 50000);
+    paidIn.entryDate = QDate(2024, 4, 1);
+    clearBankLines(BankPosting::save(paidIn), QDate(2024, 4, 2));
+    const qint64 c111 = cheque(3000, QDate(2025, 3, 20), "111");
+    BankEntryInput dated = entry("Cheque Issued", 2000);
+    dated.entryDate = QDate(2025, 3, 20);
+    dated.chequeNo = "222";
+    dated.chequeDateText = "20-03-2025";
+    dated.chequeDate = QDate(2025, 3, 20);
+    const qint64 c222 = BankPosting::save(dated);
+    BankEntryInput t = entry("Online Transfer", 7000);
+    t.entryDate = QDate(2025, 3, 22);
+    t.party = AccountPick{kBkHdfc, "HDFC Bank"};
+    const qint64 transfer = BankPosting::save(t);
+    closing = login().CompanyFolder;
+    next = changeYearAndLogIn(QDate(2025, 4, 1), QDate(2026, 3, 31));
+    for (const QVariantMap& r : rows(db(), "SELECT LineID FROM CarriedBankLine"))
+        storeCarriedClearingDate(r.value("LineID").toLongLong(), QDate(), QDate(2025, 4, 5));
+    // The transfer's line of a bank (it carries no cheque number).
+    const auto transferLine = [this](qint64 bank, double amount) {
+        return scalar(db(), "SELECT LineID FROM CarriedBankLine WHERE IFNULL(ChequeNo, '') = '' AND AccountID = ? AND Amount = ?",
+                      {bank, amount})
+            .toLongLong();
+    };
+    const qint64 key111 = lineOf("111"), key222 = lineOf("222"), keyState = transferLine(kBkState, 7000),
+                 keyHdfc = transferLine(kBkHdfc, 7000);
+    ASSERT_EQ(QSet<qint64>({key111, key222, keyState, keyHdfc, 0}).size(), 5);
+
+    openYearAndLogIn(closing);
+    struct Correction {
+        qint64 id;
+        std::function<void(frmBankEntry*)> change;
+    };
+    const Correction corrections[] = {
+        {c111, [](frmBankEntry* w) { w->txtChequeNo->setEditText("1111"); }},
+        {c222,
+         [](frmBankEntry* w) {
+             w->dtpChequeDt->setDate(QDate(2025, 3, 21));
+             w->txtChequeDt->setText("21-03-2025");
+         }},
+        {transfer, [](frmBankEntry* w) { w->txtAmount->setText("7500"); }},
+    };
+    frmBankEntry* w = ShowBankEntry();
+    for (const Correction& c : corrections) {
+        ASSERT_TRUE(w->loadForUpdate(c.id));
+        c.change(w);
+        msg->clear();
+        w->cmdSave->click();
+        EXPECT_TRUE(msg->lastText().endsWith("Entry Saved")) << msg->lastText().toStdString();
+    }
+    w->close();
+    QApplication::processEvents();
+
+    openYearAndLogIn(next);
+    const QString told = updateAndSave(*msg);
+    const QString kept = " It keeps the clearing date 05-04-2025 given here; give it another in Bank Reconciliation "
+                         "if the bank cleared it otherwise.";
+    for (const QString& line :
+         {"State Bank, cheque 111, 3000.00 withdrawn, dated 20-03-2025 was put right in the previous year: now State "
+          "Bank, cheque 1111, 3000.00 withdrawn, dated 20-03-2025." + kept,
+          "State Bank, cheque 222 of 20-03-2025, 2000.00 withdrawn, dated 20-03-2025 was put right in the previous "
+          "year: now State Bank, cheque 222 of 21-03-2025, 2000.00 withdrawn, dated 20-03-2025." + kept,
+          "State Bank, 7000.00 withdrawn, dated 22-03-2025 was put right in the previous year: now State Bank, 7500.00 "
+          "withdrawn, dated 22-03-2025." + kept,
+          "HDFC Bank, 7000.00 deposited, dated 22-03-2025 was put right in the previous year: now HDFC Bank, 7500.00 "
+          "deposited, dated 22-03-2025." + kept})
+        EXPECT_TRUE(told.contains(line)) << told.toStdString() << "\n" << line.toStdString();
+    // Each keeps its key and the date given here.
+    EXPECT_EQ(carried(), (QStringList{" 7500.00 2025-04-05", " 7500.00 2025-04-05", "1111 3000.00 2025-04-05",
+                                      "222 2000.00 2025-04-05"}));
+    EXPECT_EQ((QList<qint64>{lineOf("1111"), lineOf("222"), transferLine(kBkState, 7500), transferLine(kBkHdfc, 7500)}),
+              (QList<qint64>{key111, key222, keyState, keyHdfc}));
+    EXPECT_EQ(waiting(kBkState, QDate(2025, 4, 1)), "0.00/0.00");
+    EXPECT_EQ(waiting(kBkHdfc, QDate(2025, 4, 1)), "0.00/0.00");
+    EXPECT_EQ(bankRecoSums(kBkState, QDate(2025, 4, 1), QDate(2025, 4, 30)).bank().format00(), "38500.00");
+    EXPECT_EQ(bankRecoSums(kBkHdfc, QDate(2025, 4, 1), QDate(2025, 4, 30)).bank().format00(), "7500.00");
 }
 
 }  // namespace

@@ -201,9 +201,10 @@ TEST_F(KeptDaySumsTest, PeriodTotalsEqualTheirLinesSummed) {
             EXPECT_EQ(book.receipts(), debit) << where;
             EXPECT_EQ(book.payments(), credit) << where;
 
-            // The bank reconciliation's deposits (any side but "C") and withdrawals.
+            // The bank reconciliation's deposits (any side but "C") and withdrawals of the period's
+            // own lines (it lists those waiting from before the period too).
             const BankRecoTotals reco = bankRecoSums(account, p.from, p.to);
-            EXPECT_EQ(reco.rows, lines) << where;
+            EXPECT_EQ(reco.rows - reco.before - reco.carried, lines) << where;
             EXPECT_EQ(reco.deposit, deposit) << where;
             EXPECT_EQ(reco.withdrawal, withdrawal) << where;
         }

@@ -188,19 +188,58 @@ TEST(Schema, UpgradeGivesAnOlderFileTheDuesListIndexesInPlaceOfTheNarrowDueIndex
     Db::close(QStringLiteral("schema_t6"));
 }
 
-TEST(Schema, UpgradeGivesAnOlderFileTheIndexOfClearedVouchers) {
+// A file an older program wrote keeps one clearing date per voucher: the upkeep gives it to each of
+// the voucher's lines of a bank (a bank below Bank Accounts too), once. The voucher keeps none, so a
+// line whose date the user takes away later is never dated again; the later years hear of nothing,
+// for the dates they carry are the same; and the bank's cleared lines are summed from their index.
+TEST(Schema, UpgradeGivesEachBankLineItsVouchersClearingDateOnce) {
     QTemporaryDir dir;
     QSqlDatabase db = Db::open(QStringLiteral("schema_t7"), dir.filePath(QStringLiteral("old.db")));
     schema::createCompanyDatabase(db);
-    exec(db, "DROP INDEX ixVoucherCleared");
+    // As an older program left it: the clearing dates on the vouchers, indexed there.
+    exec(db, "DROP INDEX ixLedgerCleared");
+    exec(db, "CREATE INDEX ixVoucherCleared ON Voucher(VoucherID, OD2) WHERE OD2 IS NOT NULL");
+    exec(db, "INSERT INTO AccountsGroup (AccountsGroupID, AccountsGroupName, PrimaryGroup, UnderGroupID) "
+             "VALUES (401, 'City Banks', 'N', 12)");
+    exec(db, "INSERT INTO Account (AccountID, AccountName, AccountsGroupID) VALUES (501, 'State Bank', 12), "
+             "(502, 'City Bank', 401)");
     exec(db, "INSERT INTO Voucher (VoucherID, OD2) VALUES (1, '2024-05-06'), (2, NULL), (3, '2024-06-01')");
+    struct Line {
+        int voucher;
+        int account;
+        double amount;
+        const char* dc;
+    };
+    for (const Line& l : {Line{1, 501, 100, "D"}, Line{1, 1, 100, "C"}, Line{2, 501, 50, "C"}, Line{2, 1, 50, "D"},
+                          Line{3, 501, 30, "C"}, Line{3, 502, 30, "D"}, Line{3, 1, 0, "D"}})
+        exec(db, "INSERT INTO Ledger (VoucherID, AccountID, EntryDate, Amount, DC) VALUES (?, ?, '2024-05-02', ?, ?)",
+             {l.voucher, l.account, l.amount, l.dc});
+    exec(db, "UPDATE BooksChange SET Stamp = 7");
+    const auto dates = [&db] {
+        QStringList out;
+        for (QSqlQuery q = exec(db, "SELECT VoucherID, AccountID, IFNULL(OD2, '-') FROM Ledger ORDER BY rowid"); q.next();)
+            out << QStringLiteral("%1/%2 %3").arg(q.value(0).toInt()).arg(q.value(1).toInt()).arg(q.value(2).toString());
+        return out;
+    };
     schema::UpdateDatabaseSchema(db);
-    EXPECT_EQ(scalar(db, "SELECT count(*) FROM sqlite_master WHERE type='index' AND name='ixVoucherCleared'").toInt(), 1);
-    // The cleared vouchers are counted from the index alone, and only they are in it.
-    const QString cleared = QStringLiteral("SELECT COUNT(*) FROM (SELECT 1 FROM Voucher WHERE OD2 IS NOT NULL LIMIT 10)");
+    const QStringList moved{"1/501 2024-05-06", "1/1 -", "2/501 -", "2/1 -", "3/501 2024-06-01", "3/502 2024-06-01", "3/1 -"};
+    EXPECT_EQ(dates(), moved);
+    EXPECT_EQ(scalar(db, "SELECT COUNT(*) FROM Voucher WHERE OD2 IS NOT NULL").toInt(), 0);
+    EXPECT_EQ(scalar(db, "SELECT Stamp FROM BooksChange").toLongLong(), 7);
+    EXPECT_EQ(scalar(db, "SELECT count(*) FROM sqlite_master WHERE name = 'ixVoucherCleared'").toInt(), 0);
+    // The bank's cleared lines are read from their own index alone.
+    const QString cleared = QStringLiteral("SELECT COUNT(*), TOTAL(Amount) FROM Ledger WHERE AccountID = 501 AND "
+                                           "OD2 IS NOT NULL AND OD2 <= '2024-05-31'");
     const QString plan = schemaPlanOf(db, cleared);
-    EXPECT_TRUE(plan.contains(QStringLiteral("COVERING INDEX ixVoucherCleared"))) << plan.toStdString();
-    EXPECT_EQ(scalar(db, cleared).toInt(), 2);
+    EXPECT_TRUE(plan.contains(QStringLiteral("COVERING INDEX ixLedgerCleared"))) << plan.toStdString();
+    EXPECT_EQ(scalar(db, cleared).toInt(), 1);
+    // A date taken away from a line since stays away when the upkeep runs again.
+    exec(db, "UPDATE Ledger SET OD2 = NULL WHERE VoucherID = 3 AND AccountID = 502");
+    exec(db, "PRAGMA user_version = 0");
+    schema::UpdateDatabaseSchema(db);
+    QStringList undone = moved;
+    undone[5] = "3/502 -";
+    EXPECT_EQ(dates(), undone);
     db = QSqlDatabase();
     Db::close(QStringLiteral("schema_t7"));
 }
@@ -412,6 +451,10 @@ TEST(Schema, EveryCarriedColumnChangedStampsTheBooksAndNothingElseDoes) {
         {"UPDATE CarriedBankLine SET OD2 = NULL WHERE LineID = 1", false},
         {"UPDATE CarriedBankLine SET OD2 = '2025-04-10' WHERE LineID = 1", true},
         {"UPDATE CarriedBankLine SET OD2 = '2025-04-10' WHERE LineID = 1", false},
+        {"INSERT INTO Ledger (VoucherID, AccountID, Amount, DC) VALUES (1, 1, 100, 'D')", false},
+        {"UPDATE Ledger SET OD2 = '2024-05-10' WHERE VoucherID = 1", true},
+        {"UPDATE Ledger SET OD2 = '2024-05-10' WHERE VoucherID = 1", false},
+        {"UPDATE Ledger SET OD2 = NULL WHERE VoucherID = 1", true},
     };
     for (const Write& w : writes)
         EXPECT_EQ(stampMoves(QString::fromUtf8(w.sql)), w.moves) << w.sql;

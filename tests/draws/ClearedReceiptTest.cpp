@@ -5,6 +5,7 @@
 #include "draws/DrawsFixture.h"
 #include "draws/frmDrawReceipt.h"
 #include "entries/VoucherPosting.h"
+#include "support/Clearing.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -40,11 +41,11 @@ protected:
         in.spreadMemberId = kDrRavi;
         in.spreadFor = in.amount;
         const qint64 id = saveDrawReceipt(in);
-        storeClearingDate(id, in.date, {}, QDate(2024, 6, 8));
+        clearBankLines(id, QDate(2024, 6, 8));
         return id;
     }
     QString clearedOn(qint64 id) {
-        const QVariant v = scalar(db(), "SELECT OD2 FROM Voucher WHERE VoucherID = ?", {id});
+        const QVariant v = scalar(db(), "SELECT OD2 FROM Ledger WHERE VoucherID = ? AND AccountID = ?", {id, kDrBank});
         return v.isNull() ? QStringLiteral("none") : v.toString();
     }
     // The receipt reopened from the day list of State Bank on 05-06-2024.
@@ -90,8 +91,12 @@ TEST_F(ClearedReceiptTest, AnAmountChangedAsksAndEitherAnswerHolds) {
         msg->clear();
         msg->answer(answer);
         w->cmdSave->click();
-        EXPECT_EQ(msg->texts(), (QStringList{VoucherPosting::clearingChangedText(QDate(2024, 6, 8)),
-                                             "Draw Receipt Saved Sucessfully"}));
+        // The question names the receipt's line of the bank as cleared and as saved.
+        const ClearedLine was{"State Bank", "300401", QString(), false, Amount::fromStored(100)};
+        ClearedLine now = was;
+        now.amount = Amount::fromStored(120);
+        const ClearedLineChange line{id, was, now, QDate(2024, 6, 8), QDate(2024, 6, 5)};
+        EXPECT_EQ(msg->texts(), (QStringList{VoucherPosting::clearingChangedText(line), "Draw Receipt Saved Sucessfully"}));
         EXPECT_EQ(clearedOn(id), answer == MsgResult::Yes ? "2024-06-08" : "none");
         EXPECT_EQ(scalar(db(), "SELECT TotalAmount FROM Voucher WHERE VoucherID = ?", {id}).toDouble(), 120.0);
         const BankRecoTotals june = bankRecoSums(kDrBank, QDate(2024, 6, 1), QDate(2024, 6, 30));

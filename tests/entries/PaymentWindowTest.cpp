@@ -12,6 +12,7 @@
 #include "support/Fixture.h"
 #include "support/BalanceLines.h"
 #include "support/KeyPress.h"
+#include "support/VoucherTyping.h"
 #include "masters/HandBack.h"
 #include "masters/frmAccounts.h"
 #include "shell/MenuWiring.h"
@@ -82,12 +83,7 @@ protected:
     // Enters one line as the boxes hold it and presses Enter in the narration box.
     static void addLine(frmPayment* w, const QString& dc, const QString& account, const QString& amount,
                         const QString& narration = {}) {
-        w->cboDC->setCurrentIndex(w->cboDC->findText(dc));
-        w->cboAccountName->setEditText(account);
-        w->txtAmount->setText(amount);
-        w->cboShortNarration->setEditText(narration);
-        QTest::keyClick(w->cboShortNarration, Qt::Key_Return);
-        QApplication::processEvents();
+        typeVoucherLine(w, dc, account, amount, narration);
     }
 
     QVector<QVariantMap> ledger(qint64 id) {

@@ -2,7 +2,6 @@
 // A company with the accounts the running-balance loans name: two parties of sundry debtors, a
 // party of a group under sundry creditors, a party outside both, a bank and the fixed cash
 // account 1.
-#include "app/EntryGuard.h"
 #include "app/LoginState.h"
 #include "app/WindowHost.h"
 #include "bank/BankEntry.h"
@@ -22,16 +21,6 @@ inline constexpr qint64 kLoanRavi = 3001, kLoanSita = 3002, kLoanSupplier = 3003
 
 class LoanFixture : public CompanyTest {
 protected:
-    // Closes every window a test left open, entry windows without their question, and lets them go.
-    static void closeOpenWindows() {
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (w->isVisible()) {
-                if (EntryGuard* g = EntryGuard::of(w))
-                    g->allowNextClose();
-                w->close();
-            }
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
     void SetUp() override {
         CompanyTest::SetUp();
         insertRow(db(), "AccountsGroup",

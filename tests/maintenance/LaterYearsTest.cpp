@@ -4,6 +4,7 @@
 // its carry. A company of one year, or years left alone, hear nothing.
 #include "app/CompanyService.h"
 #include "app/LoginState.h"
+#include "app/TypedDate.h"
 #include "bank/BankReco.h"
 #include "entries/VoucherPosting.h"
 #include "loans/LoanFixture.h"
@@ -16,6 +17,7 @@
 #include "maintenance/Repair.h"
 #include "maintenance/frmRemoveNull.h"
 #include "masters/frmAccounts.h"
+#include "support/Clearing.h"
 #include "support/PreviousYearUpdate.h"
 #include "support/ScriptedMsg.h"
 #include "support/SecretService.h"
@@ -132,6 +134,47 @@ TEST_F(LaterYearsTest, LateEntriesInASecondYearAreToldDownToTheFourth) {
     EXPECT_EQ(msg->records().size(), 1u) << msg->texts().join("\n").toStdString();
 }
 
+// A clearing date typed in the reconciliation of a year that has a later year is the session's
+// first save there: it names the later year, as an entry saved does, and the later year's opening
+// says its previous year changed. A date typed on a line of a year without a later year names none.
+TEST_F(LaterYearsTest, AClearingDateGivenNamesTheLaterYears) {
+    const qint64 issued = cheque(2000, QDate(2025, 3, 10), "301");
+    const QString first = login().CompanyFolder;
+    const QString second = nextYear();
+    const qint64 late = cheque(500, QDate(2025, 4, 10), "401");
+    const auto typeClearing = [](const QDate& from, const QDate& to, const char* date) {
+        frmBankReconciliation* w = ShowBankReconciliation();
+        w->cboAccountName->setCurrentIndex(w->cboAccountName->findText("State Bank"));
+        w->dtpFromDate->setDate(from);
+        w->dtpToDate->setDate(to);
+        w->cmdOK_Click();
+        w->GridRows->fetchAll();
+        int row = -1;
+        for (int r = 0; r < w->GridRows->rowCount(); ++r)
+            if (!isCarriedBankRecoRow(w->GridRows->row(r)))
+                row = r;
+        ASSERT_GE(row, 0);
+        typeRecoClearDate(w, row, date);
+        w->close();
+        QApplication::processEvents();
+    };
+    msg->clear();
+    typeClearing(QDate(2025, 4, 1), QDate(2025, 4, 30), "12-04-2025");
+    EXPECT_EQ(clearedOn(late, kLoanBank), "2025-04-12");
+    EXPECT_TRUE(msg->records().empty()) << msg->texts().join("\n").toStdString();
+
+    open(first);
+    msg->clear();
+    typeClearing(QDate(2025, 3, 1), QDate(2025, 3, 31), "28-03-2025");
+    EXPECT_EQ(clearedOn(issued, kLoanBank), "2025-03-28");
+    ASSERT_EQ(msg->records().size(), 1u) << msg->texts().join("\n").toStdString();
+    EXPECT_EQ(msg->records().front().title, "Later Financial Years");
+    EXPECT_TRUE(msg->lastText().startsWith("This financial year has later years:\rTest Finance, 01-04-2025 To "
+                                           "31-03-2026, in " + second + "\r\r"))
+        << msg->lastText().toStdString();
+    EXPECT_TRUE(toldPreviousChanged(second));
+}
+
 // Each kind of change of the first year is told when the second opens, and no longer once the
 // second year has been updated from it.
 TEST_F(LaterYearsTest, EachChangeOfTheClosingYearIsToldAtTheNextOpening) {
@@ -146,7 +189,7 @@ TEST_F(LaterYearsTest, EachChangeOfTheClosingYearIsToldAtTheNextOpening) {
     };
     const Change changes[] = {
         {"a cheque saved", [&] { cheque(300, QDate(2025, 3, 30), "303"); }},
-        {"a clearing date given", [&] { storeClearingDate(issued, QDate(2025, 3, 10), QDate(), QDate(2025, 3, 28)); }},
+        {"a clearing date given", [&] { clearBankLines(issued, QDate(2025, 3, 28)); }},
         {"a voucher deleted", [&] { VoucherPosting::remove(VoucherPosting::stampOf(removed), true); }},
         {"an opening balance saved", [&] { SaveOpeningBalances({{QString::number(kLoanRavi), "500.00", "", "Ravi Kumar"}}); }},
         {"an account renamed", [&] { renameAccount(kLoanRavi, "Ravi Kumar " + QString::number(++renames)); }},

@@ -16,6 +16,7 @@
 #include "maintenance/YearChange.h"
 #include "maintenance/frmChangeFinancialYear.h"
 #include "masters/frmOpeningBalances.h"
+#include "support/Clearing.h"
 #include "support/KeyPress.h"
 #include "support/PreviousYearUpdate.h"
 #include "support/ScriptedMsg.h"
@@ -443,7 +444,7 @@ TEST_F(YearCarryTest, TheUpdateTellsAChangedItemFromOneNoLongerCarried) {
     LoanEntryForm more = entryForm("2", 1000);
     more.date = QDate(2025, 3, 10);
     saveLoanEntry(more);
-    storeClearingDate(cleared, QDate(2025, 3, 20), QDate(), QDate(2025, 3, 28));
+    clearBankLines(cleared, QDate(2025, 3, 28));
     open(second);
     frmOpeningBalances w;
     msg->clear();

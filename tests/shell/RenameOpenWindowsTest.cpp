@@ -89,13 +89,7 @@ protected:
         saveLoanEntry(loan);
     }
     void TearDown() override {
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (w->isVisible()) {
-                if (EntryGuard* g = EntryGuard::of(w))
-                    g->allowNextClose();
-                w->close();
-            }
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        closeOpenWindows();
         DrawsFixture::TearDown();
     }
     // Renames the account in the account window, as the user does, and lets the notices arrive.

@@ -1,13 +1,27 @@
 #include "support/Fixture.h"
 
 #include "app/CompanyOpeners.h"
+#include "app/EntryGuard.h"
 #include "maintenance/YearChange.h"
 #include "masters/AccountService.h"
 #include "platform/Clock.h"
 #include "platform/Home.h"
 #include "shell/UsersService.h"
 
+#include <QApplication>
+#include <QWidget>
+
 namespace hv::test {
+
+void closeOpenWindows() {
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible()) {
+            if (EntryGuard* g = EntryGuard::of(w))
+                g->allowNextClose();
+            w->close();
+        }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
 
 TempHome::TempHome() {
     Home::setDir(m_dir.path());

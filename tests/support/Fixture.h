@@ -72,6 +72,9 @@ void openYearAndLogIn(const QString& folder);
 // side as stored (its draw memberships and attachments as the save leaves them with none given).
 void renameAccount(qint64 id, const QString& name);
 
+// Closes every window a test left open, an entry window without its question, and lets them go.
+void closeOpenWindows();
+
 // Details used by CompanyTest.
 CompanyDetails sampleCompany();
 

@@ -1,0 +1,355 @@
+// A clerk's month of vouchers of two banks, reconciled bank by bank: each bank line of a voucher is
+// cleared by itself and keeps its own date over a re-save; the statement as on a day is the same
+// whatever day its period starts on; the question a re-save asks names the line it is about and
+// locks no other program out; and the reconciliation follows an account renamed while it is open.
+#include "app/TypedDate.h"
+#include "bank/BankFixture.h"
+#include "bank/frmBankEntry.h"
+#include "entries/VoucherPosting.h"
+#include "entries/frmPayment.h"
+#include "reports/PrintingTable.h"
+#include "support/Clearing.h"
+#include "support/KeyPress.h"
+#include "support/ScriptedMsg.h"
+#include "support/VoucherTyping.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QTest>
+#include <QTreeView>
+#include <gtest/gtest.h>
+
+#include <sqlite3.h>
+
+using namespace hv;
+using namespace hv::test;
+
+namespace {
+
+class BankLineClearingTest : public BankFixture {
+protected:
+    static void settle() {
+        for (int i = 0; i < 3; ++i)
+            QApplication::processEvents();
+    }
+
+    // A bank entry of a kind into (out of) a bank, as the bank entry's data work saves it.
+    qint64 bankEntry(const char* kind, double amount, const QDate& date, qint64 bank = kBkState, const char* cheque = "") {
+        BankEntryInput e = entry(kind, amount);
+        e.entryDate = date;
+        e.chequeNo = cheque;
+        e.bank = AccountPick{bank, bank == kBkState ? QStringLiteral("State Bank") : QStringLiteral("HDFC Bank")};
+        return BankPosting::save(e);
+    }
+
+    struct Typed {
+        const char* dc;
+        const char* account;
+        const char* amount;
+        const char* narration;
+    };
+    // A voucher of the kind typed into the voucher window on a date and saved; its key.
+    qint64 voucher(const QString& kind, const QDate& date, const QVector<Typed>& lines) {
+        frmPayment* w = ShowPaymentWindow(kind);
+        w->dtpDate->setDate(date);
+        for (const Typed& l : lines)
+            typeVoucherLine(w, l.dc, l.account, l.amount, l.narration);
+        msg->clear();
+        w->cmdSave_Click();
+        EXPECT_EQ(msg->lastText(), kind + " Entry Saved");
+        return w->txtVoucherID->text().toLongLong();
+    }
+    // The voucher reopened in its window, its lines taken out and typed again as given, saved.
+    void typeAgain(const QString& kind, qint64 id, const QVector<Typed>& lines) {
+        frmPayment* w = ShowPaymentWindow(kind);
+        ASSERT_TRUE(w->loadVoucher(id));
+        while (w->Lvw1Rows->rowCount() > 0) {
+            w->Lvw1->setCurrentIndex(w->Lvw1Rows->index(0, 2));
+            QTest::keyClick(w->Lvw1, Qt::Key_Delete);
+        }
+        for (const Typed& l : lines)
+            typeVoucherLine(w, l.dc, l.account, l.amount, l.narration);
+        w->cmdSave_Click();
+    }
+
+    // The reconciliation window listing a bank for a period.
+    frmBankReconciliation* reco() {
+        frmBankReconciliation* w = ShowBankReconciliation();
+        EXPECT_TRUE(showActive(w));
+        return w;
+    }
+    static void list(frmBankReconciliation* w, const QString& bank, const QDate& from, const QDate& to) {
+        w->cboAccountName->setCurrentIndex(w->cboAccountName->findText(bank));
+        w->dtpFromDate->setDate(from);
+        w->dtpToDate->setDate(to);
+        w->cmdOK_Click();
+        w->GridRows->fetchAll();
+    }
+    static QStringList statement(frmBankReconciliation* w) {
+        return {w->txtV1->text(), w->txtV2->text(), w->txtX1->text(),
+                w->txtX2->text(), w->txtX3->text(), w->txtX4->text()};
+    }
+    // The listed row of a voucher ("" when not listed), and its clearing date as shown.
+    static int rowOf(frmBankReconciliation* w, qint64 id) {
+        for (int r = 0; r < w->GridRows->rowCount(); ++r)
+            if (w->GridRows->cellInteger(r, BrcId) == id && !isCarriedBankRecoRow(w->GridRows->row(r)))
+                return r;
+        return -1;
+    }
+    static QString shownClearing(frmBankReconciliation* w, qint64 id) {
+        const int r = rowOf(w, id);
+        return r < 0 ? QStringLiteral("not listed") : w->GridRows->cellText(r, BrcClearDt);
+    }
+    static void typeOn(frmBankReconciliation* w, qint64 id, const char* date) {
+        const int r = rowOf(w, id);
+        ASSERT_GE(r, 0);
+        typeRecoClearDate(w, r, date);
+    }
+
+    // November 2024 of a clerk: 20,000 paid into State Bank (cleared 02-11) and 10,000 into HDFC
+    // Bank (cleared 06-11); on 15-11 a payment to Ravi Kumar of 5,000, 2,000 by a State Bank cheque
+    // and 3,000 by an HDFC Bank cheque; on 20-11 4,000 moved from State Bank to HDFC Bank.
+    void month() {
+        clearBankLines(bankEntry("Deposit Cash Into Bank", 20000, QDate(2024, 11, 1)), QDate(2024, 11, 2));
+        clearBankLines(bankEntry("Deposit Cash Into Bank", 10000, QDate(2024, 11, 5), kBkHdfc), QDate(2024, 11, 6));
+        payment = voucher("Payment", QDate(2024, 11, 15),
+                          {{"D", "Ravi Kumar", "5000", "Rent"}, {"C", "State Bank", "2000", "Chq 100203"},
+                           {"C", "HDFC Bank", "3000", "Chq 200003"}});
+        transfer = voucher("Contra", QDate(2024, 11, 20),
+                           {{"D", "HDFC Bank", "4000", "Transfer"}, {"C", "State Bank", "4000", "Transfer"}});
+        ASSERT_NE(payment, 0);
+        ASSERT_NE(transfer, 0);
+    }
+    qint64 payment = 0, transfer = 0;
+};
+
+// Clearing State Bank's cheque of the payment leaves HDFC Bank's waiting; a date typed on HDFC
+// Bank's line of it, or on either bank's line of the transfer, stays on that line alone. By hand:
+// State Bank's books 1,000 + 20,000 - 2,000 - 4,000 = 15,000, at the bank 19,000 while the transfer
+// waits; HDFC Bank's books 10,000 - 3,000 + 4,000 = 11,000, at the bank 10,000 while both wait.
+TEST_F(BankLineClearingTest, EachBanksLineOfAVoucherIsClearedByItself) {
+    month();
+    QPointer<frmBankReconciliation> w = reco();
+    list(w, "State Bank", QDate(2024, 11, 1), QDate(2024, 11, 30));
+    typeOn(w, payment, "18-11-2024");
+    EXPECT_EQ(statement(w), (QStringList{"20000.00", "6000.00", "15000.00", "0.00", "4000.00", "19000.00"}));
+
+    list(w, "HDFC Bank", QDate(2024, 11, 1), QDate(2024, 11, 30));
+    EXPECT_EQ(shownClearing(w, payment), "");
+    EXPECT_EQ(statement(w), (QStringList{"14000.00", "3000.00", "11000.00", "4000.00", "3000.00", "10000.00"}));
+    // The transfer cleared at State Bank on 22-11: HDFC Bank's side of it still waits.
+    list(w, "State Bank", QDate(2024, 11, 1), QDate(2024, 11, 30));
+    typeOn(w, transfer, "22-11-2024");
+    EXPECT_EQ(statement(w), (QStringList{"20000.00", "6000.00", "15000.00", "0.00", "0.00", "15000.00"}));
+    list(w, "HDFC Bank", QDate(2024, 11, 1), QDate(2024, 11, 30));
+    EXPECT_EQ(shownClearing(w, transfer), "");
+    EXPECT_EQ(w->txtX2->text(), "4000.00");
+    // HDFC Bank clears its cheque on 21-11 and the transfer on 23-11: State Bank's dates stay.
+    typeOn(w, payment, "21-11-2024");
+    typeOn(w, transfer, "23-11-2024");
+    EXPECT_EQ(statement(w), (QStringList{"14000.00", "3000.00", "11000.00", "0.00", "0.00", "11000.00"}));
+    EXPECT_EQ(clearedOn(payment, kBkState), "2024-11-18");
+    EXPECT_EQ(clearedOn(payment, kBkHdfc), "2024-11-21");
+    EXPECT_EQ(clearedOn(transfer, kBkState), "2024-11-22");
+    EXPECT_EQ(clearedOn(transfer, kBkHdfc), "2024-11-23");
+    list(w, "State Bank", QDate(2024, 11, 1), QDate(2024, 11, 30));
+    EXPECT_EQ(shownClearing(w, payment), "18-11-2024");
+    EXPECT_EQ(shownClearing(w, transfer), "22-11-2024");
+    // The print gives each line its own date.
+    w->cmdPrint_Click();
+    QStringList printed;
+    for (const QVariantMap& r : ReadPrintingRows())
+        printed << r.value("t8").toString();
+    EXPECT_EQ(printed, (QStringList{"02-11-2024", "18-11-2024", "22-11-2024"}));
+}
+
+// Both cheques of the payment cleared, the payment reopened and only HDFC Bank's line changed from
+// 3,000 to 3,500: the question names that line as cleared and as saved, and No takes its date
+// alone; State Bank's cheque stays cleared (its statement unchanged at 19,000), HDFC Bank's waits
+// for 3,500 (10,500 in the books, 10,000 at the bank with the transfer's 4,000 waiting too).
+TEST_F(BankLineClearingTest, ALineChangedTakesOnlyItsOwnDateAndTheQuestionNamesIt) {
+    month();
+    clearBankLines(payment, QDate(2024, 11, 18), {}, kBkState);
+    clearBankLines(payment, QDate(2024, 11, 21), {}, kBkHdfc);
+    msg->clear();
+    msg->answer(MsgResult::No);
+    typeAgain("Payment", payment,
+              {{"D", "Ravi Kumar", "5500", "Rent"}, {"C", "State Bank", "2000", "Chq 100203"},
+               {"C", "HDFC Bank", "3500", "Chq 200003"}});
+    const ClearedLine was{"HDFC Bank", QString(), "Chq 200003", true, Amount::fromStored(3000)};
+    ClearedLine now = was;
+    now.amount = Amount::fromStored(3500);
+    const ClearedLineChange hdfc{payment, was, now, QDate(2024, 11, 21), QDate(2024, 11, 15)};
+    EXPECT_EQ(msg->texts(), (QStringList{VoucherPosting::clearingChangedText(hdfc), "Payment Entry Saved"}));
+    EXPECT_TRUE(VoucherPosting::clearingChangedText(hdfc).contains("HDFC Bank, \"Chq 200003\", 3000.00 withdrawn"));
+    EXPECT_EQ(clearedOn(payment, kBkState), "2024-11-18");
+    EXPECT_EQ(clearedOn(payment, kBkHdfc), "none");
+    QPointer<frmBankReconciliation> w = reco();
+    list(w, "State Bank", QDate(2024, 11, 1), QDate(2024, 11, 30));
+    EXPECT_EQ(statement(w), (QStringList{"20000.00", "6000.00", "15000.00", "0.00", "4000.00", "19000.00"}));
+    list(w, "HDFC Bank", QDate(2024, 11, 1), QDate(2024, 11, 30));
+    EXPECT_EQ(statement(w), (QStringList{"14000.00", "3500.00", "10500.00", "4000.00", "3500.00", "10000.00"}));
+}
+
+// The statement as on a day is the same from the 1st of the month and from the 16th: State Bank's
+// cheques of 4,800 and 2,000 issued before the 16th and still waiting are counted (and listed) in
+// the second half's statement too, one cleared in the second half counts there as cleared. By hand:
+// opening 1,000 + 20,000 in, cheques 4,800 (05-11), 2,000 (12-11, cleared 17-11), 1,200 (14-11) and
+// the transfer's 4,000 (20-11) out, 5,000 paid in on 25-11, waiting: 4,800 + 1,200 + 4,000 out and
+// the 5,000 in; books 14,000, bank 14,000 - 5,000 + 10,000 = 19,000.
+TEST_F(BankLineClearingTest, TheStatementOfADayIsTheSameFromAnyFirstDay) {
+    clearBankLines(bankEntry("Deposit Cash Into Bank", 20000, QDate(2024, 11, 1)), QDate(2024, 11, 2));
+    const qint64 first = bankEntry("Cheque Issued", 4800, QDate(2024, 11, 5), kBkState, "100301");
+    const qint64 second = bankEntry("Cheque Issued", 2000, QDate(2024, 11, 12), kBkState, "100302");
+    const qint64 third = bankEntry("Cheque Issued", 1200, QDate(2024, 11, 14), kBkState, "100303");
+    transfer = voucher("Contra", QDate(2024, 11, 20),
+                       {{"D", "HDFC Bank", "4000", "Transfer"}, {"C", "State Bank", "4000", "Transfer"}});
+    bankEntry("Deposit Cash Into Bank", 5000, QDate(2024, 11, 25));
+    QPointer<frmBankReconciliation> w = reco();
+    // The second cheque cleared in the second half, typed in the statement of the whole month.
+    list(w, "State Bank", QDate(2024, 11, 1), QDate(2024, 11, 30));
+    typeOn(w, second, "17-11-2024");
+    const QStringList whole = statement(w);
+    EXPECT_EQ(whole, (QStringList{"25000.00", "12000.00", "14000.00", "5000.00", "10000.00", "19000.00"}));
+    list(w, "State Bank", QDate(2024, 11, 16), QDate(2024, 11, 30));
+    EXPECT_EQ(statement(w), (QStringList{"5000.00", "4000.00", "14000.00", "5000.00", "10000.00", "19000.00"}));
+    EXPECT_EQ(w->txtX4->text(), whole.last());
+    // Listed: the cheques from before the 16th that had not cleared by it, then the period's own.
+    QStringList listed;
+    for (int r = 0; r < w->GridRows->rowCount(); ++r)
+        listed << w->GridRows->cellText(r, BrcDate) + " " + w->GridRows->cellText(r, BrcClearDt);
+    EXPECT_EQ(listed, (QStringList{"05-11-2024 ", "12-11-2024 17-11-2024", "14-11-2024 ", "20-11-2024 ", "25-11-2024 "}));
+    // The first cheque cleared in the second half's statement: both statements say so.
+    typeOn(w, first, "29-11-2024");
+    EXPECT_EQ(w->txtX4->text(), "14200.00");
+    list(w, "State Bank", QDate(2024, 11, 1), QDate(2024, 11, 30));
+    EXPECT_EQ(w->txtX4->text(), "14200.00");
+    // As on the 15th, from either first day: the first and third cheques wait, the second too.
+    list(w, "State Bank", QDate(2024, 11, 1), QDate(2024, 11, 15));
+    const QStringList fifteenth = statement(w);
+    list(w, "State Bank", QDate(2024, 11, 10), QDate(2024, 11, 15));
+    EXPECT_EQ(statement(w).mid(2), fifteenth.mid(2));
+    EXPECT_EQ(fifteenth.mid(2), (QStringList{"13000.00", "0.00", "8000.00", "21000.00"}));
+    (void)third;
+}
+
+// The reconciliation open while HDFC Bank is renamed "HDFC Bank Kothrud": its bank box and the
+// print's title name the bank by its new name, the bank listed still chosen.
+TEST_F(BankLineClearingTest, AReconciliationOpenFollowsABankRenamed) {
+    bankEntry("Deposit Cash Into Bank", 10000, QDate(2024, 11, 5), kBkHdfc);
+    QPointer<frmBankReconciliation> w = reco();
+    list(w, "HDFC Bank", QDate(2024, 11, 1), QDate(2024, 11, 30));
+    renameAccount(kBkHdfc, "HDFC Bank Kothrud");
+    settle();
+    EXPECT_EQ(w->cboAccountName->findText("HDFC Bank"), -1);
+    EXPECT_EQ(w->cboAccountName->currentText(), "HDFC Bank Kothrud");
+    EXPECT_EQ(w->cboAccountName->currentData().toLongLong(), kBkHdfc);
+    w->cmdPrint_Click();
+    const QVector<QVariantMap> printed = ReadPrintingRows();
+    ASSERT_EQ(printed.size(), 1);
+    EXPECT_EQ(printed[0].value("t16").toString(), "Bank Reconcilation Statment of HDFC Bank Kothrud");
+    EXPECT_EQ(statement(w).last(), "0.00");
+}
+
+// Another program on the company's file, trying to write while the clearing question of a save is
+// open: it is not locked out, and the save goes on after the answer.
+class OtherProgramWritingMsg : public ScriptedMsg {
+public:
+    explicit OtherProgramWritingMsg(const QString& file) : m_file(file) {}
+    MsgResult box(const QString& text, MsgButtons buttons, MsgIcon icon, const QString& title) override {
+        if (title == VoucherPosting::clearingTitle()) {
+            sqlite3* other = nullptr;
+            sqlite3_open_v2(QFile::encodeName(m_file).constData(), &other, SQLITE_OPEN_READWRITE, nullptr);
+            m_written << sqlite3_exec(other, "BEGIN IMMEDIATE; UPDATE Options SET OT15 = OT15; COMMIT", nullptr, nullptr,
+                                      nullptr);
+            sqlite3_close(other);
+        }
+        return ScriptedMsg::box(text, buttons, icon, title);
+    }
+    QVector<int> written() const { return m_written; }
+
+private:
+    QString m_file;
+    QVector<int> m_written;
+};
+
+TEST_F(BankLineClearingTest, TheClearingQuestionLocksNoOtherProgramOut) {
+    const qint64 id = bankEntry("Cheque Issued", 3000, QDate(2024, 11, 10), kBkState, "456789");
+    clearBankLines(id, QDate(2024, 11, 12));
+    OtherProgramWritingMsg other(Db::fileOf(QString::fromUtf8(CompanyDb)));
+    frmBankEntry* w = ShowBankEntry();
+    ASSERT_TRUE(showActive(w));
+    ASSERT_TRUE(w->loadForUpdate(id));
+    w->txtAmount->setText("3500");
+    other.answer(MsgResult::Yes);
+    w->cmdSave->click();
+    ASSERT_EQ(other.written(), QVector<int>{SQLITE_OK});
+    EXPECT_EQ(other.texts().last(), "Chq Issd Entry Saved");
+    EXPECT_EQ(clearedOn(id, kBkState), "2024-11-12");
+    EXPECT_EQ(scalar(db(), "SELECT Amount FROM Ledger WHERE VoucherID = ? AND AccountID = ?", {id, kBkState}).toDouble(),
+              3500.0);
+}
+
+// A voucher the bank cleared on its own entry date (a same-day transfer, cash paid in), saved again
+// with only its narration changed, keeps the date without a question, as one cleared later does.
+TEST_F(BankLineClearingTest, ADateOnOrAfterTheEntryStaysOverANarrationMended) {
+    struct Case {
+        const char* kind;
+        QDate entered, cleared;
+    };
+    const Case cases[] = {
+        {"Cheque / Draft / RTGS Received", {2024, 11, 8}, {2024, 11, 8}},
+        {"Deposit Cash Into Bank", {2024, 11, 9}, {2024, 11, 9}},
+        {"Cheque / Draft / RTGS Received", {2024, 11, 8}, {2024, 11, 11}},
+    };
+    frmBankEntry* w = ShowBankEntry();
+    ASSERT_TRUE(showActive(w));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.kind) + " " + isoDate(c.cleared).toStdString());
+        exec(db(), "DELETE FROM Ledger");
+        exec(db(), "DELETE FROM Voucher");
+        const qint64 id = bankEntry(c.kind, 2500, c.entered, kBkState, "RTGS1");
+        clearBankLines(id, c.cleared);
+        ASSERT_TRUE(w->loadForUpdate(id));
+        w->cboShortNarration->setEditText("same day, \"mended\"");
+        msg->clear();
+        w->cmdSave->click();
+        EXPECT_EQ(msg->texts().size(), 1) << msg->texts().join("\n").toStdString();
+        EXPECT_TRUE(msg->lastText().endsWith(" Entry Saved"));
+        EXPECT_EQ(clearedOn(id, kBkState), isoDate(c.cleared));
+        EXPECT_EQ(scalar(db(), "SELECT LongNarration FROM Voucher WHERE VoucherID = ?", {id}).toString(),
+                  QString("same day, \"mended\""));
+    }
+}
+
+// A transfer between the two banks cleared in each, typed again in the voucher window with its rows
+// in the other order, keeps each bank's date without a question.
+TEST_F(BankLineClearingTest, ATransferTypedAgainInTheOtherOrderKeepsEachBanksDate) {
+    struct Case {
+        const char* amount;
+        QDate state, hdfc;  // the clearing dates in each bank
+    };
+    const Case cases[] = {
+        {"4000", {2024, 11, 21}, {2024, 11, 22}},
+        {"750.50", {2024, 11, 20}, {2024, 11, 20}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.amount);
+        const qint64 id = voucher("Contra", QDate(2024, 11, 20),
+                                  {{"D", "HDFC Bank", c.amount, "Transfer"}, {"C", "State Bank", c.amount, "Transfer"}});
+        clearBankLines(id, c.state, {}, kBkState);
+        clearBankLines(id, c.hdfc, {}, kBkHdfc);
+        msg->clear();
+        typeAgain("Contra", id, {{"C", "State Bank", c.amount, "Transfer"}, {"D", "HDFC Bank", c.amount, "Transfer"}});
+        EXPECT_EQ(msg->texts(), QStringList{"Contra Entry Saved"});
+        EXPECT_EQ(scalar(db(), "SELECT AccountID FROM Ledger WHERE VoucherID = ? ORDER BY rowid LIMIT 1", {id}).toLongLong(),
+                  kBkState);
+        EXPECT_EQ(clearedOn(id, kBkState), isoDate(c.state));
+        EXPECT_EQ(clearedOn(id, kBkHdfc), isoDate(c.hdfc));
+    }
+}
+
+}  // namespace

@@ -1,0 +1,74 @@
+#pragma once
+// Clearing dates as the bank reconciliation gives them: each bank line of a voucher its own.
+#include "bank/BankReco.h"
+#include "bank/frmBankReconciliation.h"
+#include "app/TypedListModel.h"
+#include "platform/Db.h"
+
+#include <QApplication>
+#include <QDate>
+#include <QLineEdit>
+#include <QString>
+#include <QTest>
+#include <QTreeView>
+#include <gtest/gtest.h>
+
+namespace hv::test {
+
+// The voucher's lines of a bank (an account of Bank Accounts or of a group below it), or of the one
+// bank given, as the reconciliation lists them.
+inline QVector<BankRecoLine> bankLinesOf(qint64 voucherId, qint64 bankId = 0) {
+    QVector<BankRecoLine> out;
+    for (const QVariantMap& r :
+         rows(companyDb(),
+              "WITH RECURSIVE Banks(id) AS (VALUES (12) UNION SELECT g.AccountsGroupID FROM AccountsGroup g JOIN Banks b "
+              "ON g.UnderGroupID = b.id) SELECT L.rowid AS line, L.AccountID, L.EntryDate, L.DC, L.Amount FROM Ledger L "
+              "WHERE L.VoucherID = ? AND (? = 0 OR L.AccountID = ?) AND L.AccountID IN (SELECT AccountID FROM Account "
+              "WHERE AccountsGroupID IN (SELECT id FROM Banks)) ORDER BY L.rowid",
+              {voucherId, bankId, bankId})) {
+        BankRecoLine l;
+        l.row = r.value("line").toLongLong();
+        l.bankId = r.value("AccountID").toLongLong();
+        l.voucherId = voucherId;
+        l.entryDate = dateFromIso(r.value("EntryDate"));
+        l.withdrawal = r.value("DC").toString() == "C";
+        l.amount = Amount::fromStored(r.value("Amount"));
+        out << l;
+    }
+    return out;
+}
+
+// Gives each of the voucher's bank lines (of the one bank given) the clearing date through the
+// reconciliation's store, line by line as the user types it; loaded: the date the list showed.
+inline void clearBankLines(qint64 voucherId, const QDate& cleared, const QDate& loaded = {}, qint64 bankId = 0) {
+    for (const BankRecoLine& l : bankLinesOf(voucherId, bankId))
+        storeClearingDate(l, loaded, cleared);
+}
+
+// The clearing dates the voucher's lines of a bank hold, as stored ("none" for a line without),
+// joined by a blank; "no line" when it has none.
+inline QString clearedOn(qint64 voucherId, qint64 bankId) {
+    QStringList out;
+    for (const QVariantMap& r : rows(companyDb(),
+                                     "SELECT OD2 FROM Ledger WHERE VoucherID = ? AND AccountID = ? ORDER BY rowid",
+                                     {voucherId, bankId}))
+        out << (r.value("OD2").isNull() ? QStringLiteral("none") : r.value("OD2").toString());
+    return out.isEmpty() ? QStringLiteral("no line") : out.join(' ');
+}
+
+// Types a clearing date into a line of the reconciliation's list and presses Enter, as the user
+// does; a refusal is told after the cell's editor has closed.
+inline void typeRecoClearDate(frmBankReconciliation* w, int row, const QString& text) {
+    const QModelIndex cell = w->GridRows->index(row, BrcClearDt);
+    w->Grid->setCurrentIndex(cell);
+    if (!w->Grid->indexWidget(cell))  // the current clearing cell is open for typing already
+        w->Grid->edit(cell);
+    auto* editor = qobject_cast<QLineEdit*>(w->Grid->indexWidget(cell));
+    ASSERT_NE(editor, nullptr);
+    editor->setText(text);
+    QTest::keyClick(editor, Qt::Key_Return);
+    for (int i = 0; i < 3; ++i)
+        QApplication::processEvents();
+}
+
+}  // namespace hv::test
