@@ -892,6 +892,8 @@ void frmPayment::changeEvent(QEvent* event) {
 // ---- callers ----
 
 frmPayment* ShowPaymentWindow(const QString& kind) {
+    if (!requireKindRight(kind, Right::View))
+        return nullptr;
     frmPayment* w = showWindow<frmPayment>(kPaymentWindow);
     return w->switchKind(kind) ? w : nullptr;
 }
@@ -916,6 +918,8 @@ void LoadPaymentForUpdate(const QString& key) {
 }
 
 void LoadPaymentForUpdate(qint64 voucherId) {
+    if (!requireVoucherRight({voucherId}, Right::View))
+        return;
     // The window comes to the front, also when it was open behind the list that reopens the
     // voucher, so the user sees what the double-click did.
     frmPayment* w = showWindow<frmPayment>(kPaymentWindow);
