@@ -11,6 +11,8 @@
 #include <QRegularExpression>
 #include <QStyle>
 #include <QStyleOptionComboBox>
+#include <QToolTip>
+#include <QHelpEvent>
 
 #include <algorithm>
 
@@ -75,6 +77,48 @@ QString dateText(const QFontMetrics& fm, const QString& format) {
     }
     // a format with names in it ("dd-MMM-yy"): a date with a long month name
     return digitsOnly ? text : QLocale(QLocale::English).toString(QDate(2028, 9, 28), format);
+}
+
+const char* const kCappedBoxProperty = "hvBoxCapped";
+
+// Shows a capped box's whole text on hover when the box cuts it.
+class BwWholeTextTip : public QObject {
+public:
+    explicit BwWholeTextTip(QWidget* box) : QObject(box) { box->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::ToolTip)
+            return false;
+        auto* box = static_cast<QWidget*>(watched);
+        QString text;
+        if (const auto* combo = qobject_cast<const QComboBox*>(box))
+            text = combo->currentText();
+        else if (const auto* edit = qobject_cast<const QLineEdit*>(box))
+            text = edit->text();
+        if (text.isEmpty() || boxWidthFor(box, text) <= box->width())
+            return false;  // the box's own tip, if it has one
+        QToolTip::showText(static_cast<QHelpEvent*>(event)->globalPos(), text, box);
+        return true;
+    }
+};
+
+// After a box's least width changed, the frames between it and root measure themselves again
+// (their layouts keep what they measured before until told).
+void remeasureUpTo(QWidget* box, QWidget* root) {
+    for (QWidget* p = box->parentWidget(); p && p != root; p = p->parentWidget())
+        p->updateGeometry();
+}
+
+// Marks a box that gave way to its window: the whole text on hover, a combo's list as wide as its
+// longest item within `listWidth`.
+void capBox(QWidget* box, int listWidth) {
+    if (!box->property(kCappedBoxProperty).toBool()) {
+        box->setProperty(kCappedBoxProperty, true);
+        new BwWholeTextTip(box);
+    }
+    if (auto* combo = qobject_cast<QComboBox*>(box))
+        combo->view()->setMinimumWidth(listWidth);
 }
 
 }  // namespace
@@ -169,11 +213,19 @@ int boxWidthFor(const QWidget* box, const QString& text) {
     return 0;
 }
 
-void fitBoxesToValues(QWidget* root) {
+bool isCappedBox(const QWidget* box) { return box && box->property(kCappedBoxProperty).toBool(); }
+
+void fitBoxesToValues(QWidget* root, int room) {
     QList<QWidget*> boxes;
     for (QWidget* w : root->findChildren<QWidget*>())
         if (qobject_cast<QLineEdit*>(w) || qobject_cast<QComboBox*>(w) || qobject_cast<QDateTimeEdit*>(w))
             boxes << w;
+    struct Widened {
+        QWidget* box;
+        int need;   // the width of its longest value
+        int floor;  // the least it gives way to
+    };
+    QVector<Widened> widened;
     for (QWidget* box : boxes) {
         if (isPartOfAnotherControl(box) || !box->parentWidget() ||
             !placedByLayout(box->parentWidget()->layout(), box))
@@ -181,9 +233,31 @@ void fitBoxesToValues(QWidget* root) {
         const int need = boxWidthFor(box, longestBoxValue(box));
         if (box->minimumWidth() >= need)
             continue;
+        const int floor = std::max(box->minimumWidth(),
+                                   boxWidthFor(box, QString(kCappedBoxChars, QLatin1Char('x'))));
         if (box->maximumWidth() < need)
             box->setMaximumWidth(need);
         box->setMinimumWidth(need);
+        remeasureUpTo(box, root);
+        if (need > floor)
+            widened.append({box, need, floor});
+    }
+    if (room <= 0 || widened.isEmpty() || !root->layout())
+        return;
+    // The widest widened box gives way first, by what the window is over, down to its floor. The
+    // window's least width is read from its layout as it stands (not activated: the window takes
+    // no least size of its own from this).
+    const auto leastWidth = [root] { return root->layout()->totalMinimumSize().width(); };
+    for (int over = leastWidth() - room; over > 0; over = leastWidth() - room) {
+        Widened* widest = nullptr;
+        for (Widened& w : widened)
+            if (w.box->minimumWidth() > w.floor && (!widest || w.box->minimumWidth() > widest->box->minimumWidth()))
+                widest = &w;
+        if (!widest)
+            return;
+        widest->box->setMinimumWidth(std::max(widest->floor, widest->box->minimumWidth() - over));
+        remeasureUpTo(widest->box, root);
+        capBox(widest->box, std::min(widest->need, room));
     }
 }
 

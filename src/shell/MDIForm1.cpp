@@ -33,6 +33,7 @@
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QStyle>
 #include <QTime>
 #include <QTimer>
 #include <QUrl>
@@ -798,9 +799,17 @@ private:
 }  // namespace
 
 void MDIForm1::showChild(QWidget* w) {
-    // No box narrower than its longest value; a window given less room than its content scrolls.
-    fitBoxesToValues(w);
+    // No box narrower than its longest value, unless that would take the window past the width it
+    // opens at (its own, within the work area); a window given less room than its content scrolls.
+    int room = clientSize().width() - 2 * mdiArea->style()->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth);
+    if (w->testAttribute(Qt::WA_Resized))
+        room = std::min(room, w->width());
+    fitBoxesToValues(w, room);
     QSize want = w->testAttribute(Qt::WA_Resized) ? w->size() : w->sizeHint();
+    // A window designed smaller than its content needs opens as large as that, where the work
+    // area has the room.
+    if (want.isValid() && w->layout())
+        want = want.expandedTo(w->layout()->totalMinimumSize());
     hostInScrollArea(w);
     QWidget* opener = frontWindow();
     QMdiSubWindow* sw = mdiArea->addSubWindow(w);
@@ -814,6 +823,10 @@ void MDIForm1::showChild(QWidget* w) {
         // The frame, title bar included, stays within the work area: a window designed larger
         // is given the work area (its layout fits it in, its long lists scroll).
         QSize frame = sw->size() - w->size();
+        // Too tall for the work area, it scrolls up and down: its scroll bar takes width the
+        // content is then given beside it, where there is the room.
+        if (want.height() + frame.height() > clientSize().height())
+            want.rwidth() += style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
         sw->resize((want + frame).boundedTo(clientSize()));
     }
     sw->move(0, 0);

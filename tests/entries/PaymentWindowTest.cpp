@@ -153,7 +153,7 @@ TEST_F(PaymentWindowTest, JournalIsStoredWithOtherSideNarrationsAndSigns) {
     const QVector<QVariantMap> rowsOf = ledger(id);
     ASSERT_EQ(rowsOf.size(), 3);
     const QStringList ot5{"Power", "Rent", "Rent"};
-    const QStringList narr{"PaidRent April", "Rent April", "Rent April"};
+    const QStringList narr{"Paid, Rent April", "Rent April", "Rent April"};
     const QList<double> amount1{1000, 500, -1500};
     const QList<qint64> accounts{kRent, kPower, 1};
     for (int i = 0; i < 3; ++i) {
@@ -973,15 +973,15 @@ TEST_F(PaymentWindowTest, ReopenedVoucherSavedAgainDoesNotRepeatTheLongNarration
     EXPECT_EQ(now[0].value("AccountName").toString(), "Cash");
     EXPECT_EQ(now[0].value("ShortNarration").toString(), "Rent April");
     EXPECT_EQ(now[1].value("AccountName").toString(), "Rent");
-    EXPECT_EQ(now[1].value("ShortNarration").toString(), "PaidRent April");
-    EXPECT_EQ(now[1].value("OM6").toString(), "PaidRent April");
+    EXPECT_EQ(now[1].value("ShortNarration").toString(), "Paid, Rent April");
+    EXPECT_EQ(now[1].value("OM6").toString(), "Paid, Rent April");
     EXPECT_EQ(count("SELECT COUNT(*) FROM Voucher"), 1);
     EXPECT_EQ(scalar(db(), "SELECT SUM(Amount1) FROM Ledger WHERE VoucherID = ?", {id}).toDouble(), 0);
 
     // Saved a second time without a change: the rows stay the same.
     LoadPaymentForUpdate(QString::number(id));
     w->cmdSave_Click();
-    EXPECT_EQ(ledger(id)[1].value("ShortNarration").toString(), "PaidRent April");
+    EXPECT_EQ(ledger(id)[1].value("ShortNarration").toString(), "Paid, Rent April");
 }
 
 struct NarrationCase {
@@ -992,7 +992,9 @@ struct NarrationCase {
 
 TEST(PaymentLineNarration, LongNarrationIsTakenOffTheEnd) {
     const NarrationCase cases[] = {
-        {"PaidRent April", "Rent April", "Paid"},
+        {"Paid, Rent April", "Rent April", "Paid"},
+        {"PaidRent April", "Rent April", "Paid"},  // as an older version stored it
+        {"Paid, , Rent April", "Rent April", "Paid, "},
         {"Rent April", "Rent April", ""},
         {"Paid", "", "Paid"},
         {"Paid in cash", "Rent April", "Paid in cash"},
