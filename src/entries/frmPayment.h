@@ -52,10 +52,10 @@ public:
 
     // Procedures of the window (also used by callers that pre-fill a journal).
     void DebotTotal();
+    // The account list of the kind and side in view (Enter on DC, a click into the box, an account
+    // saved elsewhere), the box keeping what it holds: a side changed never puts another account
+    // in place of the one chosen, and an empty box stays empty until the user chooses one.
     void cboLoadAccount();
-    // The account list of the kind and side in view, no account chosen and the box keeping what it
-    // holds: a click into the box (no Enter on DC) finds the side's own list.
-    void refillAccountList();
     void GetVchNo();
     void GetVchNumber();
     void Getida();
