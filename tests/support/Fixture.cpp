@@ -35,6 +35,7 @@ CompanyDetails sampleCompany() {
 
 void HomeTest::SetUp() {
     setClockToday(testToday());  // whatever day an earlier test fixed
+    setClockTime(QTime());       // and whatever time
     home = std::make_unique<TempHome>();
     msg = std::make_unique<ScriptedMsg>();
 }
