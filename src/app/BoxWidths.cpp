@@ -80,11 +80,27 @@ QString dateText(const QFontMetrics& fm, const QString& format) {
 }
 
 const char* const kCappedBoxProperty = "hvBoxCapped";
+const char* const kWholeTextProperty = "hvBoxWholeText";
 
-// Shows a capped box's whole text on hover when the box cuts it.
-class BwWholeTextTip : public QObject {
+// Shows a box's whole text on hover when the box cuts it, and opens a combo's list as wide as its
+// longest item within the room of the box's window, whenever the list is filled.
+class BwWholeText : public QObject {
 public:
-    explicit BwWholeTextTip(QWidget* box) : QObject(box) { box->installEventFilter(this); }
+    BwWholeText(QWidget* box, int room) : QObject(box), m_room(room) {
+        box->setProperty(kWholeTextProperty, true);
+        box->installEventFilter(this);
+        auto* combo = qobject_cast<QComboBox*>(box);
+        if (!combo || room <= 0)
+            return;
+        QAbstractItemModel* model = combo->model();
+        connect(model, &QAbstractItemModel::rowsInserted, this,
+                [this, combo](const QModelIndex&, int first, int last) { widenList(combo, first, last); });
+        connect(model, &QAbstractItemModel::dataChanged, this,
+                [this, combo](const QModelIndex& from, const QModelIndex& to) { widenList(combo, from.row(), to.row()); });
+        connect(model, &QAbstractItemModel::modelReset, this, [this, combo] { remeasureList(combo); });
+        connect(model, &QAbstractItemModel::rowsRemoved, this, [this, combo] { remeasureList(combo); });
+        remeasureList(combo);
+    }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
@@ -101,6 +117,24 @@ protected:
         QToolTip::showText(static_cast<QHelpEvent*>(event)->globalPos(), text, box);
         return true;
     }
+
+private:
+    // The items first to last measured: the list takes the widest item met, within the room.
+    void widenList(QComboBox* combo, int first, int last) {
+        const QFontMetrics fm = combo->view()->fontMetrics();
+        for (int i = std::max(0, first); i <= last && i < combo->count(); ++i)
+            m_widest = std::max(m_widest, fm.horizontalAdvance(combo->itemText(i)));
+        const int margins = 2 * combo->view()->frameWidth() +
+                            combo->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, combo) + 16;
+        combo->view()->setMinimumWidth(std::min(m_room, m_widest + margins));
+    }
+    void remeasureList(QComboBox* combo) {
+        m_widest = 0;
+        widenList(combo, 0, combo->count() - 1);
+    }
+
+    int m_room;
+    int m_widest = 0;
 };
 
 // After a box's least width changed, the frames between it and root measure themselves again
@@ -108,17 +142,6 @@ protected:
 void remeasureUpTo(QWidget* box, QWidget* root) {
     for (QWidget* p = box->parentWidget(); p && p != root; p = p->parentWidget())
         p->updateGeometry();
-}
-
-// Marks a box that gave way to its window: the whole text on hover, a combo's list as wide as its
-// longest item within `listWidth`.
-void capBox(QWidget* box, int listWidth) {
-    if (!box->property(kCappedBoxProperty).toBool()) {
-        box->setProperty(kCappedBoxProperty, true);
-        new BwWholeTextTip(box);
-    }
-    if (auto* combo = qobject_cast<QComboBox*>(box))
-        combo->view()->setMinimumWidth(listWidth);
 }
 
 }  // namespace
@@ -222,13 +245,15 @@ void fitBoxesToValues(QWidget* root, int room) {
             boxes << w;
     struct Widened {
         QWidget* box;
-        int need;   // the width of its longest value
         int floor;  // the least it gives way to
     };
     QVector<Widened> widened;
     for (QWidget* box : boxes) {
-        if (isPartOfAnotherControl(box) || !box->parentWidget() ||
-            !placedByLayout(box->parentWidget()->layout(), box))
+        if (isPartOfAnotherControl(box))
+            continue;
+        if (!qobject_cast<QDateTimeEdit*>(box) && !box->property(kWholeTextProperty).toBool())
+            new BwWholeText(box, room);
+        if (!box->parentWidget() || !placedByLayout(box->parentWidget()->layout(), box))
             continue;
         const int need = boxWidthFor(box, longestBoxValue(box));
         if (box->minimumWidth() >= need)
@@ -240,7 +265,7 @@ void fitBoxesToValues(QWidget* root, int room) {
         box->setMinimumWidth(need);
         remeasureUpTo(box, root);
         if (need > floor)
-            widened.append({box, need, floor});
+            widened.append({box, floor});
     }
     if (room <= 0 || widened.isEmpty() || !root->layout())
         return;
@@ -257,7 +282,7 @@ void fitBoxesToValues(QWidget* root, int room) {
             return;
         widest->box->setMinimumWidth(std::max(widest->floor, widest->box->minimumWidth() - over));
         remeasureUpTo(widest->box, root);
-        capBox(widest->box, std::min(widest->need, room));
+        widest->box->setProperty(kCappedBoxProperty, true);
     }
 }
 

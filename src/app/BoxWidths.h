@@ -16,9 +16,9 @@
 // A box sized to its longest value stops at what the window can hold: where the boxes so widened
 // would make the window's least width pass the room it is given, the widest of them give way,
 // each down to no less than kCappedBoxChars average characters (a long account name among
-// short ones), until the window fits or none can give more. A box that gave way is marked
-// (isCappedBox): its whole text shows on hover when it does not fit, and a combo's list opens
-// as wide as its longest item, within the room.
+// short ones), until the window fits or none can give more; such a box is marked (isCappedBox).
+// Every text box and combo shows its whole text on hover when the box cuts it, and a combo's list
+// opens as wide as its longest item within the room, as often as the list is filled again.
 #include <QString>
 
 class QFontMetrics;
@@ -44,7 +44,7 @@ int boxWidthFor(const QWidget* box, const QString& text);
 // Every text box, combo and date picker inside root that a layout places gets at least the width
 // of its longest value (its greatest width grows to it where it was smaller). With room > 0 (the
 // width the window is given), the widened boxes give way as above so that root's least width
-// stays within room.
+// stays within room, and the combos' lists open as wide as their items within it.
 void fitBoxesToValues(QWidget* root, int room = 0);
 // The least count of average characters a box that gave way to its window still shows.
 inline constexpr int kCappedBoxChars = 32;

@@ -16,6 +16,7 @@
 #include "books/frmLogBook.h"
 #include "app/TypedDate.h"
 #include "entries/VoucherPosting.h"
+#include "entries/frmPayment.h"
 #include "books/frmOutstanding.h"
 #include "data/AccountGroups.h"
 #include "entries/frmQuickPayment.h"
@@ -849,6 +850,30 @@ TEST_P(WindowsLongNamesTest, LogBookOfALongNameKeepsItsDatesButtonsAndTotalsInVi
     EXPECT_GT(book->cboAccountName->view()->minimumWidth(), book->cboAccountName->width());
     QHelpEvent hover(QEvent::ToolTip, QPoint(5, 5), book->cboAccountName->mapToGlobal(QPoint(5, 5)));
     QApplication::sendEvent(book->cboAccountName, &hover);
+    EXPECT_EQ(QToolTip::text(), name);
+}
+
+// A list filled after its window opened (the journal's accounts, filled when the side is
+// confirmed) opens as wide as its longest name within the window, and the name chosen shows whole
+// on hover.
+TEST_P(WindowsLongNamesTest, AListFilledLaterOpensAsWideAsItsLongestName) {
+    ASSERT_TRUE(showActive(w.get()));
+    QTest::keyClick(w.get(), Qt::Key_F7);
+    auto* journal = openWindow<frmPayment>("frmPayment");
+    ASSERT_NE(journal, nullptr);
+    QApplication::processEvents();
+    journal->cboDC->setFocus();
+    QTest::keyClick(journal->cboDC, Qt::Key_Return);
+    if (QApplication::activePopupWidget())
+        QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Escape);
+    const QString name = longName(AccountGroup::Customers);
+    ASSERT_GE(journal->cboAccountName->findText(name), 0);
+    const int room = journal->width();
+    EXPECT_GT(journal->cboAccountName->view()->minimumWidth(), journal->cboAccountName->width());
+    EXPECT_LE(journal->cboAccountName->view()->minimumWidth(), room);
+    journal->cboAccountName->setEditText(name);
+    QHelpEvent hover(QEvent::ToolTip, QPoint(5, 5), journal->cboAccountName->mapToGlobal(QPoint(5, 5)));
+    QApplication::sendEvent(journal->cboAccountName, &hover);
     EXPECT_EQ(QToolTip::text(), name);
 }
 
