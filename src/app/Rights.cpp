@@ -70,6 +70,8 @@ std::optional<RightsArea> viewRowOfWindow(const QString& windowName) {
         {"frmPlanMaster", RightsArea::LoanMaster},
         {"frmCase", RightsArea::CaseEntry},
         {"frmOldCase", RightsArea::CaseEntry},
+        {"frmCaseRegister", RightsArea::CaseEntry},
+        {"frmOldCaseRegister", RightsArea::CaseEntry},
         {"frmFixedPlan", RightsArea::CaseEntry},
         {"frmUsers", RightsArea::User},
         {"frmBankEntry", RightsArea::Bank},

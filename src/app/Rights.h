@@ -30,7 +30,8 @@
 // key, side bar, a register's or a book's reopening, another window's F1 or F3), and the refusal
 // names the right; with View and without Add or Modify the window opens and its saves are refused.
 // The windows each row's View governs (viewRowOfWindow): Loan Master the loan type and plan
-// masters, Case Entry the case, old case and fixed plan windows, User the users window, Bank the
+// masters, Case Entry the case, old case and fixed plan windows and the two case books they are
+// entered from (the Entries menu's New Case and Old Case), User the users window, Bank the
 // bank entry, Receipts the draw receipt and the loan receipt, Payments the loan entry and the
 // winner entry, Journal / Contra the draw posting and the expense series, Accounts Master the
 // account master and the address book. frmPayment and frmQuickPayment hold several kinds: their

@@ -9,8 +9,6 @@
 #include "app/TypedListModel.h"
 #include "app/WindowHost.h"
 #include "books/frmDayBook.h"
-#include "casebooks/frmCaseRegister.h"
-#include "casebooks/frmOldCaseRegister.h"
 #include "entries/PaymentRegister.h"
 #include "entries/VoucherPosting.h"
 #include "entries/frmPayment.h"
@@ -153,20 +151,11 @@ TEST_F(ViewRightsTest, WithoutViewNoRoadOpensTheWindow) {
         {"the side bar's bank entry", [this] { sideBar(8); }, RightsArea::Bank, "frmBankEntry"},
         {"Loan Entry in the menu", [this] { menu("mnuLoanEntry"); }, RightsArea::Payment, "frmLoanEntry"},
         {"Fixed Plan in the menu", [this] { menu("mnuFixedPlan"); }, RightsArea::CaseEntry, "frmFixedPlan"},
-        {"New in the case book",
-         [this] {
-             menu("mnuNewCase");
-             if (auto* book = openWindow<frmCaseRegister>("frmCaseRegister"))
-                 book->cmdNew->click();
-         },
-         RightsArea::CaseEntry, "frmCase"},
-        {"New in the old case book",
-         [this] {
-             key(Qt::Key_O, Qt::ControlModifier);
-             if (auto* book = openWindow<frmOldCaseRegister>("frmOldCaseRegister"))
-                 book->cmdNew->click();
-         },
-         RightsArea::CaseEntry, "frmOldCase"},
+        {"New Case in the menu (the case book)", [this] { menu("mnuNewCase"); }, RightsArea::CaseEntry,
+         "frmCaseRegister"},
+        {"the side bar's case register", [this] { sideBar(4); }, RightsArea::CaseEntry, "frmCaseRegister"},
+        {"Ctrl+O (the old case book)", [this] { key(Qt::Key_O, Qt::ControlModifier); }, RightsArea::CaseEntry,
+         "frmOldCaseRegister"},
         {"a journal reopened from the day book", [this] { reopenFromDayBook(journal); }, RightsArea::Journal,
          "frmPayment"},
         {"a journal reopened from its register", [this] { reopenFromRegister("mnuJournalRegister", journal); },
