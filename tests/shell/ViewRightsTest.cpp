@@ -14,7 +14,6 @@
 #include "entries/frmPayment.h"
 #include "entries/frmPaymentRegister.h"
 #include "entries/frmQuickPayment.h"
-#include "shell/UsersService.h"
 #include "support/KeyPress.h"
 
 #include <QComboBox>
@@ -54,19 +53,7 @@ protected:
     // A clerk of his own position with the Entries and Reports menus, and of the nine rows only the
     // rights given ("Receipt" Add and View, say), logged in in place of the administrator.
     void loginClerk(const QVector<std::pair<RightsArea, Right>>& granted) {
-        QVector<RightsRow> rows;
-        for (const QString& entry : RightsEntries()) {
-            RightsRow r{entry, "N", "N", "N", "N", "N"};
-            QString* columns[kRightCount] = {&r.Add1, &r.Modify1, &r.Delete1, &r.View1, &r.Print1};
-            for (const auto& [area, right] : granted)
-                if (rightsEntry(area) == entry)
-                    *columns[int(right)] = QStringLiteral("Y");
-            if (entry == "Entries Menu" || entry == "Reports Menu")
-                r.View1 = QStringLiteral("Y");
-            rows << r;
-        }
-        users::SaveProfile(0, QString::fromUtf8(kClerk), QStringLiteral("clerk1"), rows);
-        ASSERT_TRUE(Login(QString::fromUtf8(kClerk), QStringLiteral("clerk1")));
+        LoginWithOnly(granted, {"Entries Menu", "Reports Menu"});
         w->LoggedIn();
         ASSERT_TRUE(showActive(w.get()));
         msg->clear();
