@@ -11,6 +11,8 @@
 #include <QRegularExpression>
 #include <QStyle>
 #include <QStyleOptionComboBox>
+#include <QToolTip>
+#include <QHelpEvent>
 
 #include <algorithm>
 
@@ -75,6 +77,71 @@ QString dateText(const QFontMetrics& fm, const QString& format) {
     }
     // a format with names in it ("dd-MMM-yy"): a date with a long month name
     return digitsOnly ? text : QLocale(QLocale::English).toString(QDate(2028, 9, 28), format);
+}
+
+const char* const kCappedBoxProperty = "hvBoxCapped";
+const char* const kWholeTextProperty = "hvBoxWholeText";
+
+// Shows a box's whole text on hover when the box cuts it, and opens a combo's list as wide as its
+// longest item within the room of the box's window, whenever the list is filled.
+class BwWholeText : public QObject {
+public:
+    BwWholeText(QWidget* box, int room) : QObject(box), m_room(room) {
+        box->setProperty(kWholeTextProperty, true);
+        box->installEventFilter(this);
+        auto* combo = qobject_cast<QComboBox*>(box);
+        if (!combo || room <= 0)
+            return;
+        QAbstractItemModel* model = combo->model();
+        connect(model, &QAbstractItemModel::rowsInserted, this,
+                [this, combo](const QModelIndex&, int first, int last) { widenList(combo, first, last); });
+        connect(model, &QAbstractItemModel::dataChanged, this,
+                [this, combo](const QModelIndex& from, const QModelIndex& to) { widenList(combo, from.row(), to.row()); });
+        connect(model, &QAbstractItemModel::modelReset, this, [this, combo] { remeasureList(combo); });
+        connect(model, &QAbstractItemModel::rowsRemoved, this, [this, combo] { remeasureList(combo); });
+        remeasureList(combo);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::ToolTip)
+            return false;
+        auto* box = static_cast<QWidget*>(watched);
+        QString text;
+        if (const auto* combo = qobject_cast<const QComboBox*>(box))
+            text = combo->currentText();
+        else if (const auto* edit = qobject_cast<const QLineEdit*>(box))
+            text = edit->text();
+        if (text.isEmpty() || boxWidthFor(box, text) <= box->width())
+            return false;  // the box's own tip, if it has one
+        QToolTip::showText(static_cast<QHelpEvent*>(event)->globalPos(), text, box);
+        return true;
+    }
+
+private:
+    // The items first to last measured: the list takes the widest item met, within the room.
+    void widenList(QComboBox* combo, int first, int last) {
+        const QFontMetrics fm = combo->view()->fontMetrics();
+        for (int i = std::max(0, first); i <= last && i < combo->count(); ++i)
+            m_widest = std::max(m_widest, fm.horizontalAdvance(combo->itemText(i)));
+        const int margins = 2 * combo->view()->frameWidth() +
+                            combo->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, combo) + 16;
+        combo->view()->setMinimumWidth(std::min(m_room, m_widest + margins));
+    }
+    void remeasureList(QComboBox* combo) {
+        m_widest = 0;
+        widenList(combo, 0, combo->count() - 1);
+    }
+
+    int m_room;
+    int m_widest = 0;
+};
+
+// After a box's least width changed, the frames between it and root measure themselves again
+// (their layouts keep what they measured before until told).
+void remeasureUpTo(QWidget* box, QWidget* root) {
+    for (QWidget* p = box->parentWidget(); p && p != root; p = p->parentWidget())
+        p->updateGeometry();
 }
 
 }  // namespace
@@ -169,21 +236,53 @@ int boxWidthFor(const QWidget* box, const QString& text) {
     return 0;
 }
 
-void fitBoxesToValues(QWidget* root) {
+bool isCappedBox(const QWidget* box) { return box && box->property(kCappedBoxProperty).toBool(); }
+
+void fitBoxesToValues(QWidget* root, int room) {
     QList<QWidget*> boxes;
     for (QWidget* w : root->findChildren<QWidget*>())
         if (qobject_cast<QLineEdit*>(w) || qobject_cast<QComboBox*>(w) || qobject_cast<QDateTimeEdit*>(w))
             boxes << w;
+    struct Widened {
+        QWidget* box;
+        int floor;  // the least it gives way to
+    };
+    QVector<Widened> widened;
     for (QWidget* box : boxes) {
-        if (isPartOfAnotherControl(box) || !box->parentWidget() ||
-            !placedByLayout(box->parentWidget()->layout(), box))
+        if (isPartOfAnotherControl(box))
+            continue;
+        if (!qobject_cast<QDateTimeEdit*>(box) && !box->property(kWholeTextProperty).toBool())
+            new BwWholeText(box, room);
+        if (!box->parentWidget() || !placedByLayout(box->parentWidget()->layout(), box))
             continue;
         const int need = boxWidthFor(box, longestBoxValue(box));
         if (box->minimumWidth() >= need)
             continue;
+        const int floor = std::max(box->minimumWidth(),
+                                   boxWidthFor(box, QString(kCappedBoxChars, QLatin1Char('x'))));
         if (box->maximumWidth() < need)
             box->setMaximumWidth(need);
         box->setMinimumWidth(need);
+        remeasureUpTo(box, root);
+        if (need > floor)
+            widened.append({box, floor});
+    }
+    if (room <= 0 || widened.isEmpty() || !root->layout())
+        return;
+    // The widest widened box gives way first, by what the window is over, down to its floor. The
+    // window's least width is read from its layout as it stands (not activated: the window takes
+    // no least size of its own from this).
+    const auto leastWidth = [root] { return root->layout()->totalMinimumSize().width(); };
+    for (int over = leastWidth() - room; over > 0; over = leastWidth() - room) {
+        Widened* widest = nullptr;
+        for (Widened& w : widened)
+            if (w.box->minimumWidth() > w.floor && (!widest || w.box->minimumWidth() > widest->box->minimumWidth()))
+                widest = &w;
+        if (!widest)
+            return;
+        widest->box->setMinimumWidth(std::max(widest->floor, widest->box->minimumWidth() - over));
+        remeasureUpTo(widest->box, root);
+        widest->box->setProperty(kCappedBoxProperty, true);
     }
 }
 

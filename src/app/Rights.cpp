@@ -61,6 +61,40 @@ std::optional<RightsArea> rightsAreaOfKind(const QString& transactionType) {
     return std::nullopt;
 }
 
+std::optional<RightsArea> viewRowOfWindow(const QString& windowName) {
+    static const struct {
+        const char* window;
+        RightsArea row;
+    } windows[] = {
+        {"frmLoanMaster", RightsArea::LoanMaster},
+        {"frmPlanMaster", RightsArea::LoanMaster},
+        {"frmCase", RightsArea::CaseEntry},
+        {"frmOldCase", RightsArea::CaseEntry},
+        {"frmCaseRegister", RightsArea::CaseEntry},
+        {"frmOldCaseRegister", RightsArea::CaseEntry},
+        {"frmFixedPlan", RightsArea::CaseEntry},
+        {"frmUsers", RightsArea::User},
+        {"frmBankEntry", RightsArea::Bank},
+        {"frmDrawReceipt", RightsArea::Receipt},
+        {"frmLoanReceipt", RightsArea::Receipt},
+        {"frmLoanEntry", RightsArea::Payment},
+        {"frmWinnerEntry", RightsArea::Payment},
+        {"frmTransferMonthlyDraw", RightsArea::Journal},
+        {"frmAutoExpVoucher", RightsArea::Journal},
+        {"frmAccounts", RightsArea::Accounts},
+        {"frmAddressBook", RightsArea::Accounts},
+    };
+    for (const auto& w : windows)
+        if (windowName == QLatin1String(w.window))
+            return w.row;
+    return std::nullopt;
+}
+
+bool requireWindowView(const QString& windowName) {
+    const std::optional<RightsArea> row = viewRowOfWindow(windowName);
+    return !row || requireRight(*row, Right::View);
+}
+
 UserRights::UserRights() {
     for (auto& row : m_allowed)
         row.fill(true);

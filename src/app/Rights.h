@@ -26,6 +26,17 @@
 // "Winner Entry" by Payment, "Plan" by Case Entry, the draw and expense postings by Journal. A
 // kind no row names is refused to everyone but the super user.
 //
+// View opens the windows: without it a window the row governs does not open by any road (menu,
+// key, side bar, a register's or a book's reopening, another window's F1 or F3), and the refusal
+// names the right; with View and without Add or Modify the window opens and its saves are refused.
+// The windows each row's View governs (viewRowOfWindow): Loan Master the loan type and plan
+// masters, Case Entry the case, old case and fixed plan windows and the two case books they are
+// entered from (the Entries menu's New Case and Old Case), User the users window, Bank the
+// bank entry, Receipts the draw receipt and the loan receipt, Payments the loan entry and the
+// winner entry, Journal / Contra the draw posting and the expense series, Accounts Master the
+// account master and the address book. frmPayment and frmQuickPayment hold several kinds: their
+// openers ask View of the kind they open or the voucher they reopen (requireKindRight).
+//
 // Reading the stored values (Entry and the values compared ignoring letter case, as the columns
 // are): "Y" allows, any other stored value refuses; an empty column (one the editor does not
 // write, such as Print of "Accounts") and a row not stored for the position leave the right
@@ -81,6 +92,13 @@ QString noRightText(RightsArea row, Right right);
 
 // "No rights row governs entries of the kind "X": only the super user may Add them. ..."
 QString noKindRightText(const QString& transactionType, Right right);
+
+// The row whose View governs opening the window of that name (its objectName); nullopt for a
+// window no row governs.
+std::optional<RightsArea> viewRowOfWindow(const QString& windowName);
+// True when the user may open the window of that name (View of its row, or no row governs it);
+// when refused, shows noRightText(row, View) once and returns false.
+bool requireWindowView(const QString& windowName);
 
 // The logged-in user's right (login().Rights).
 bool can(RightsArea row, Right right);

@@ -519,6 +519,27 @@ void widenToShownColumns(QTreeView* view) {
                           view->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, view) + 4);
 }
 
+namespace {
+// Runs its step whenever the widget it watches (a list's viewport) is resized (and so as it is
+// first shown).
+class TlmOnResize : public QObject {
+public:
+    TlmOnResize(QWidget* watched, std::function<void()> step) : QObject(watched), m_step(std::move(step)) {
+        watched->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Resize)
+            m_step();
+        return false;
+    }
+
+private:
+    std::function<void()> m_step;
+};
+}  // namespace
+
 void setUpTypedList(QTreeView* view, TypedListModel* model) {
     setUpRowList(view, model);
     view->header()->setMinimumSectionSize(0);
@@ -536,8 +557,14 @@ void setUpTypedList(QTreeView* view, TypedListModel* model) {
                                              std::max(pxFromTwips(300),
                                                       view->fontMetrics().horizontalAdvance(QStringLiteral("00000")) + 36)));
     // Rows as they come (a page at a time, or all at once) widen a short text column to its
-    // longest text, up to twice its set width: a kind of voucher or a name is shown whole.
-    const auto fit = [view, model](int first, int last) { fitTypedTextColumns(view, model, first, last); };
+    // longest text, up to twice its set width: a kind of voucher or a name is shown whole, as far
+    // as the list has room for it: a shown list gives the widening back where its columns would
+    // pass its width, so that the columns after a long name or narration stay in view.
+    const auto fit = [view, model](int first, int last) {
+        fitTypedTextColumns(view, model, first, last);
+        if (view->isVisible())
+            keepWidenedColumnsInView(view, model);
+    };
     QObject::connect(model, &QAbstractItemModel::rowsInserted, view,
                      [fit](const QModelIndex& parent, int first, int last) {
                          if (!parent.isValid())
@@ -545,6 +572,37 @@ void setUpTypedList(QTreeView* view, TypedListModel* model) {
                      });
     QObject::connect(model, &QAbstractItemModel::modelReset, view, [fit, model] { fit(0, model->rowCount() - 1); });
     fit(0, model->rowCount() - 1);
+    // A list shown or given another width keeps its columns within it.
+    new TlmOnResize(view->viewport(), [view, model] { keepWidenedColumnsInView(view, model); });
+}
+
+void keepWidenedColumnsInView(QTreeView* view, const TypedListModel* model) {
+    const QVector<TypedColumn>& columns = model->columns();
+    int room = view->viewport()->width();
+    if (!view->verticalScrollBar()->isVisible())
+        room -= view->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, view);
+    int used = 0;
+    for (int c = 0; c < columns.size(); ++c)
+        if (!view->isColumnHidden(c))
+            used += view->columnWidth(c);
+    // The column widened most past its set width gives back first, never below its set width.
+    for (int over = used - room; over > 0;) {
+        int most = -1, mostPast = 0;
+        for (int c = 0; c < columns.size(); ++c) {
+            if (view->isColumnHidden(c) || columns[c].kind != CellKind::Text || columns[c].twips <= 0)
+                continue;
+            const int past = view->columnWidth(c) - pxFromTwips(columns[c].twips);
+            if (past > mostPast) {
+                most = c;
+                mostPast = past;
+            }
+        }
+        if (most < 0)
+            return;
+        const int back = std::min(over, mostPast);
+        view->setColumnWidth(most, view->columnWidth(most) - back);
+        over -= back;
+    }
 }
 
 void fitTypedTextColumns(QTreeView* view, const TypedListModel* model, int first, int last) {

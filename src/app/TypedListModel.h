@@ -243,6 +243,10 @@ void setUpTypedList(QTreeView* view, TypedListModel* model);
 // Widens each shown, read-only text column of the view to the longest text of rows first to last,
 // never beyond twice its set width nor narrower than it is. setUpTypedList calls it as rows come.
 void fitTypedTextColumns(QTreeView* view, const TypedListModel* model, int first, int last);
+// Takes back the widening of the text columns where the shown columns pass the view's width (room
+// kept for a vertical scroll bar), the column widened most first, none below its set width.
+// setUpTypedList calls it after each fit of a shown list and whenever the list is resized.
+void keepWidenedColumnsInView(QTreeView* view, const TypedListModel* model);
 // Makes the list at least as wide as its shown columns and its scroll bar, so that the window's
 // first size cuts none of them off.
 void widenToShownColumns(QTreeView* view);

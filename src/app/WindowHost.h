@@ -1,4 +1,6 @@
 #pragma once
+#include "app/Rights.h"
+
 #include <QStringList>
 // How windows open each other. The main window registers itself as the host: a child window
 // then opens inside its work area at the top-left corner, one instance per window name, and an
@@ -60,9 +62,13 @@ QWidget* windowBody(QWidget* w);
 QWidget* findWindow(const QString& name);
 
 // Shows the one instance of window T (object name = T's window name), creating it when needed,
-// and brings it to the front. Returns the window.
+// and brings it to the front. Returns the window, or nullptr (nothing opened or brought forward)
+// when the user's rights refuse it (requireWindowView in app/Rights.h: a window a rights row
+// governs needs that row's View; the missing right has then been shown).
 template <class T>
 T* showWindow(const QString& name) {
+    if (!requireWindowView(name))
+        return nullptr;
     if (auto* existing = qobject_cast<T*>(findWindow(name))) {
         if (WindowHost* host = WindowHost::instance())
             host->activate(existing);
@@ -84,10 +90,13 @@ T* showWindow(const QString& name) {
 }
 
 // Shows the one instance of window T as showWindow does, its frame then fitted to the work area
-// (the windows that fill it: registers, case windows, case reports). Returns the window.
+// (the windows that fill it: registers, case windows, case reports). Returns the window, or
+// nullptr when the rights refuse it.
 template <class T>
 T* showFittedWindow(const QString& name) {
     auto* w = showWindow<T>(name);
+    if (!w)
+        return nullptr;
     if (WindowHost* host = WindowHost::instance())
         host->fitToWorkArea(w);
     return w;

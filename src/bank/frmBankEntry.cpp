@@ -1040,6 +1040,8 @@ bool frmBankEntry::eventFilter(QObject* watched, QEvent* event) {
 
 frmBankEntry* ShowBankEntry() {
     auto* w = showWindow<frmBankEntry>(QStringLiteral("frmBankEntry"));
+    if (!w)
+        return nullptr;
     if (WindowHost* host = WindowHost::instance())
         host->activate(w);
     else
@@ -1049,6 +1051,8 @@ frmBankEntry* ShowBankEntry() {
 
 void LoadBankEntryForUpdate(qint64 voucherId) {
     frmBankEntry* w = ShowBankEntry();
+    if (!w)
+        return;
     // An entry typed and not saved is not overwritten unasked.
     if (EntryGuard* guard = EntryGuard::of(w); guard && !guard->mayDiscard())
         return;
@@ -1058,8 +1062,8 @@ void LoadBankEntryForUpdate(qint64 voucherId) {
 void LoadBankEntryForUpdate(const QString& key) {
     const std::optional<double> id = toNumber(key.trimmed());
     if (!id) {
-        ShowBankEntry();
-        Msg::exclamation(QStringLiteral("No entry to open."));
+        if (ShowBankEntry())
+            Msg::exclamation(QStringLiteral("No entry to open."));
         return;
     }
     LoadBankEntryForUpdate(qint64(*id));

@@ -170,7 +170,8 @@ private:
     bool m_saving = false;   // a save under way: a second press does nothing
 };
 
-// Shows the one bank entry window, creating it when it is not open, and brings it to the front.
+// Shows the one bank entry window, creating it when it is not open, and brings it to the front;
+// nullptr when the user may not view bank entries (the refusal has been shown).
 frmBankEntry* ShowBankEntry();
 // Reopens the bank entry of that key (as a list cell holds it) in the bank entry window.
 void LoadBankEntryForUpdate(const QString& key);

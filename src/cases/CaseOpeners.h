@@ -8,9 +8,11 @@ namespace hv {
 class frmCase;
 class frmOldCase;
 
-// Opens the case window (creating it when needed) for a new case, as the case book's New does.
+// Opens the case window (creating it when needed) for a new case, as the case book's New does;
+// nullptr when the user may not view cases (the refusal has been shown).
 frmCase* ShowNewCase();
-// Opens the old case window (creating it when needed), as the old case book's New does.
+// Opens the old case window (creating it when needed), as the old case book's New does; nullptr
+// when the user may not view cases.
 frmOldCase* ShowOldCase();
 
 // Opens the stored case of that key in the case window (frmCase::OpenNewCaseForUpdate): the

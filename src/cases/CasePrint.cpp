@@ -15,8 +15,23 @@ namespace {
 double cprAmount(const QString& text, const char* field, const char* objectName, int row = -1) {
     const std::optional<double> v = readAmount(text);
     if (!v)
-        throw CasePrintRefused(QString::fromUtf8(field), QString::fromLatin1(objectName), text, row);
+        throw CasePrintRefused(amountRefusal(QString::fromUtf8(field), text), QString::fromLatin1(objectName), row);
     return *v;
+}
+
+// A number that is no money (a fine a day, days of grace, a period), read as the save reads it:
+// the written form of an amount with any decimals.
+double cprNumber(const QString& text, const char* field, const char* objectName) {
+    const std::optional<double> v = readTypedNumber(text);
+    if (!v)
+        throw CasePrintRefused(amountRefusal(QString::fromUtf8(field), text), QString::fromLatin1(objectName));
+    return *v;
+}
+
+// The interest rate, taken as the save takes it: by the rate rule.
+void cprCheckRate(const QString& text, const char* field, const char* objectName) {
+    if (!readRate(text))
+        throw CasePrintRefused(rateRefusal(QString::fromUtf8(field), text), QString::fromLatin1(objectName));
 }
 
 // A due date as the grid shows it, written "dd-MM-yyyy"; a cell that is no date stays as it is.
@@ -47,7 +62,7 @@ QVariantMap cprCaseColumns(const CasePrintCase& c) {
     r.insert(QStringLiteral("T16"), formatDateShort(c.startOn));
     r.insert(QStringLiteral("t17"), formatDateShort(c.endDate));
     r.insert(QStringLiteral("T18"), cprAmount(c.step, "Frequency", "txtDays"));
-    r.insert(QStringLiteral("T19"), cprAmount(c.graceDays, "Spcefic Installment Date / Reminder", "txtGraceDays"));
+    r.insert(QStringLiteral("T19"), cprNumber(c.graceDays, "Spcefic Installment Date / Reminder", "txtGraceDays"));
     r.insert(QStringLiteral("T20"), c.frequency);
     r.insert(QStringLiteral("T21"), c.guarantor);
     r.insert(QStringLiteral("T22"), c.guarantorAddress);
@@ -58,11 +73,15 @@ QVariantMap cprCaseColumns(const CasePrintCase& c) {
     // No agent chosen: the list's placeholder is no name, and the print shows none after "Agent :".
     r.insert(QStringLiteral("T27"), c.agent == QuickPosting::noAgentText() ? QString() : c.agent);
     r.insert(QStringLiteral("T28"), c.chargesType);
-    r.insert(QStringLiteral("T29"), cprAmount(c.fine, "Fine @", "txtFine"));
+    // The fine, the rate and the period, read as the save reads them, are printed as typed.
+    cprNumber(c.fine, "Fine @", "txtFine");
+    r.insert(QStringLiteral("T29"), c.fine.trimmed());
     r.insert(QStringLiteral("T30"), c.fineType);
     r.insert(QStringLiteral("T31"), cprAmount(c.calcAmount, "Finance Amt", "txtTempAmt"));
-    r.insert(QStringLiteral("T32"), cprAmount(c.calcRate, "Interest @", "txtInterestRate"));
-    r.insert(QStringLiteral("T33"), cprAmount(c.calcPeriod, "Period", "txtPeriod"));
+    cprCheckRate(c.calcRate, "Interest @", "txtInterestRate");
+    r.insert(QStringLiteral("T32"), c.calcRate.trimmed());
+    cprNumber(c.calcPeriod, "Period", "txtPeriod");
+    r.insert(QStringLiteral("T33"), c.calcPeriod.trimmed());
     r.insert(QStringLiteral("T34"), cprAmount(c.calcInterest, "Interest Amt", "txtTempIntAmt"));
     for (int i = 0; i < 16; ++i)
         r.insert(QStringLiteral("T%1").arg(35 + i), i < c.fields.size() ? c.fields.at(i) : QStringLiteral(""));
@@ -71,11 +90,8 @@ QVariantMap cprCaseColumns(const CasePrintCase& c) {
 
 }  // namespace
 
-CasePrintRefused::CasePrintRefused(const QString& field, const QString& objectName, const QString& text, int row)
-    : std::runtime_error(amountRefusal(field, text).toStdString()),
-      m_message(amountRefusal(field, text)),
-      m_objectName(objectName),
-      m_row(row) {}
+CasePrintRefused::CasePrintRefused(const QString& message, const QString& objectName, int row)
+    : std::runtime_error(message.toStdString()), m_message(message), m_objectName(objectName), m_row(row) {}
 
 QVector<QVariantMap> CasePrint::rowsOf(const CasePrintCase& c, const QVector<CasePrintInstalment>& instalments) {
     QVector<QVariantMap> out;

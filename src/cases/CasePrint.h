@@ -61,10 +61,10 @@ struct CasePrintInstalment {
     QString chequeNo;  // column 4
 };
 
-// A box or cell of the case whose text is no amount: nothing is printed.
+// A box or cell of the case whose text the save would not take: nothing is printed.
 class CasePrintRefused : public std::runtime_error {
 public:
-    CasePrintRefused(const QString& field, const QString& objectName, const QString& text, int row = -1);
+    CasePrintRefused(const QString& message, const QString& objectName, int row = -1);
     QString message() const { return m_message; }
     QString objectName() const { return m_objectName; }  // the box ("Grid" for a schedule cell)
     int row() const { return m_row; }                    // the grid row, -1 for a box
@@ -78,9 +78,12 @@ private:
 class CasePrint {
 public:
     // The rows the case prints, one per instalment, in grid order. The amounts (finance, interest,
-    // instalments, charges, fine, the calculator's figures, each instalment's amount) and the
-    // counts (instalments, step, grace days) are read by the typed-amount rule, so "1,000" is
-    // 1000 and an empty box 0; a text that is no amount throws CasePrintRefused. The voucher
+    // instalments, charges, the calculator's amounts, each instalment's amount) and the counts
+    // (instalments, step) are read by the typed-amount rule, so "1,000" is 1000 and an empty box
+    // 0; the numbers that are no money are read as the save reads them, with any decimals: the
+    // grace days, the fine a day and the calculator's period in the amount's written form, its
+    // rate by the rate rule. The fine, the rate and the period are printed as typed ("0.125").
+    // A text the save would not take throws CasePrintRefused. The voucher
     // number and the grid's instalment number are read by their leading number (0 when the text
     // begins with none). Dates are "dd-MMM-yy", the due date
     // "dd-MM-yyyy" (a cell that is no date as it is). The customer's address block comes from

@@ -383,10 +383,11 @@ private:
 template <class W>
 W* CaseWindowBase::openStoredCase(const QString& name, const QString& key, const QString& kind,
                                   const QStringList& required, bool (W::*load)(const QString&)) {
-    if (!readCaseToOpen(key, kind, required))
+    // Without the right to view cases nothing is read, and the refusal is the one message.
+    if (!requireWindowView(name) || !readCaseToOpen(key, kind, required))
         return nullptr;
     auto* w = showFittedWindow<W>(name);
-    return (w->*load)(key) ? w : nullptr;
+    return w && (w->*load)(key) ? w : nullptr;
 }
 
 }  // namespace hv

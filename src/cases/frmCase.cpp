@@ -1168,7 +1168,8 @@ bool frmCase::eventFilter(QObject* watched, QEvent* event) {
 
 frmCase* ShowNewCase() {
     auto* w = showFittedWindow<frmCase>(QStringLiteral("frmCase"));
-    w->startNewEntry();
+    if (w)
+        w->startNewEntry();
     return w;
 }
 

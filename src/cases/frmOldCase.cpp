@@ -630,7 +630,8 @@ bool frmOldCase::eventFilter(QObject* watched, QEvent* event) {
 
 frmOldCase* ShowOldCase() {
     auto* w = showFittedWindow<frmOldCase>(QStringLiteral("frmOldCase"));
-    w->startNewEntry();
+    if (w)
+        w->startNewEntry();
     return w;
 }
 

@@ -1046,8 +1046,8 @@ void frmDrawReceipt::LoadDrawReceiptForUpdate(qint64 voucherId) {
 
 void frmDrawReceipt::RegisterDrawReceiptLoader() {
     registerVoucherLoader(drawReceiptKind(), std::nullopt, [](qint64 voucherId, const VoucherKind&) {
-        auto* w = showWindow<frmDrawReceipt>(QStringLiteral("frmDrawReceipt"));
-        w->LoadDrawReceiptForUpdate(voucherId);
+        if (auto* w = showWindow<frmDrawReceipt>(QStringLiteral("frmDrawReceipt")))
+            w->LoadDrawReceiptForUpdate(voucherId);
     });
 }
 

@@ -220,6 +220,8 @@ void frmTransferMonthlyDraw::cmdDelete_Click() {
 void frmTransferMonthlyDraw::RegisterDrawTransferLoader() {
     registerVoucherLoader(QStringLiteral("Journal"), QStringLiteral("Draw"), [](qint64 voucherId, const VoucherKind&) {
         auto* w = showWindow<frmTransferMonthlyDraw>(QStringLiteral("frmTransferMonthlyDraw"));
+        if (!w)
+            return;
         runShowingErrors([w, voucherId] { w->LoadDrawTransferForUpdate(voucherId); });
     });
 }

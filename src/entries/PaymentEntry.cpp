@@ -64,7 +64,9 @@ QStringList paymentNarrations(const QString& kind) {
 QString lineNarrationOf(const QString& stored, const QString& longNarration) {
     if (longNarration.isEmpty() || !stored.endsWith(longNarration))
         return stored;
-    return stored.left(stored.size() - longNarration.size());
+    const QString own = stored.left(stored.size() - longNarration.size());
+    const QLatin1String separator(kLineNarrationSeparator);
+    return own.endsWith(separator) ? own.chopped(separator.size()) : own;
 }
 
 StoredVoucher readStoredVoucher(qint64 voucherId) {

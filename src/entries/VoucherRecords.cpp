@@ -12,7 +12,7 @@ QVector<VoucherLine> journalLines(const VoucherHead& head, const QVector<Voucher
     const QString longNarration = head.longNarration.value_or(QString());
     for (int i = 0; i < lines.size(); ++i) {
         VoucherLine r = lines.at(i);
-        QString narration = r.shortNarration.value_or(QString()) + longNarration;
+        QString narration = joinedLineNarration(r.shortNarration.value_or(QString()), longNarration);
         // Empty text, never a missing value: a missing narration matches no narration filter.
         if (narration.isNull())
             narration = QStringLiteral("");
@@ -28,6 +28,17 @@ QVector<VoucherLine> journalLines(const VoucherHead& head, const QVector<Voucher
         out.append(r);
     }
     return out;
+}
+
+QString joinedLineNarration(const QString& own, const QString& longNarration) {
+    if (own.isEmpty() || longNarration.isEmpty())
+        return own + longNarration;
+    const QChar last = own.back();
+    if (last.isSpace())
+        return own + longNarration;
+    if (last.isPunct() && !QStringLiteral(")]}\"'").contains(last))
+        return own + QLatin1Char(' ') + longNarration;
+    return own + QLatin1String(kLineNarrationSeparator) + longNarration;
 }
 
 std::optional<StoredVoucherHead> voucherHeadByKey(qint64 voucherId) {

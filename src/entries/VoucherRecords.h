@@ -204,9 +204,17 @@ struct StoredVoucherHead {
 // Throws DbError when the company cannot be read.
 std::optional<StoredVoucherHead> voucherHeadByKey(qint64 voucherId);
 
-// The Ledger lines of a journal voucher in the order of its lines: each line's narration followed
-// by the long narration (ShortNarration and OM6), the other side (line 1 takes line 2's account,
-// the others line 1's) and the head's user.
+// The Ledger lines of a journal voucher in the order of its lines: each line's narration and the
+// long narration (ShortNarration and OM6, joinedLineNarration), the other side (line 1 takes line
+// 2's account, the others line 1's) and the head's user.
 QVector<VoucherLine> journalLines(const VoucherHead& head, const QVector<VoucherLine>& lines);
+
+// What separates a line's own narration from the voucher's long narration in the text the books
+// show, so that the two never run together ("Paid" and "Rent April": "Paid, Rent April").
+inline constexpr const char* kLineNarrationSeparator = ", ";
+// The line's own narration and the long narration, apart: after a word (or a closing bracket or
+// quote) the separator comes between them, after a blank nothing more, after other punctuation
+// ("Rent;") a blank. Either alone when the other is empty.
+QString joinedLineNarration(const QString& own, const QString& longNarration);
 
 }  // namespace hv

@@ -147,7 +147,7 @@ frmPayment::frmPayment(QWidget* parent) : QWidget(parent) {
     // Accounts saved elsewhere: the account list read again, the name in the box and the lines
     // entered showing a renamed account's new name (the lines keep their accounts by key).
     followAccountSaves(this, {cboAccountName}, [this](const QVector<AccountRename>& renames) {
-        refillAccountList();
+        cboLoadAccount();
         showRenamedAccounts(Lvw1Rows, pcId, pcAccount, renames);
         GetPartyBalance();  // the balance of the account as the box now names it
     }, [this] { markEntryClean(); });
@@ -407,18 +407,6 @@ void frmPayment::DebotTotal() {
 }
 
 void frmPayment::cboLoadAccount() {
-    try {
-        const QStringList names = paymentAccountNames(header(), cboDC->currentText());
-        cboAccountName->clear();
-        cboAccountName->addItems(names);
-        if (!names.isEmpty())
-            cboAccountName->setCurrentIndex(0);
-    } catch (const std::exception& e) {
-        Msg::error(e);
-    }
-}
-
-void frmPayment::refillAccountList() {
     if (!cboAccountName || !cboDC)
         return;
     const QString held = cboAccountName->currentText();
@@ -866,7 +854,7 @@ bool frmPayment::eventFilter(QObject* watched, QEvent* event) {
         else if (watched == cboShortNarration)
             cboShortNarration->view()->setMinimumWidth(cboShortNarration->width() * 3 / 2);
         else if (watched == cboAccountName && static_cast<QFocusEvent*>(event)->reason() == Qt::MouseFocusReason)
-            refillAccountList();  // a click, not Enter on DC: the list of the side in view
+            cboLoadAccount();  // a click, not Enter on DC: the list of the side in view
     } else if (type == QEvent::FocusOut) {
         const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
         if (watched == cboAccountName && reason != Qt::PopupFocusReason)
@@ -892,6 +880,8 @@ void frmPayment::changeEvent(QEvent* event) {
 // ---- callers ----
 
 frmPayment* ShowPaymentWindow(const QString& kind) {
+    if (!requireKindRight(kind, Right::View))
+        return nullptr;
     frmPayment* w = showWindow<frmPayment>(kPaymentWindow);
     return w->switchKind(kind) ? w : nullptr;
 }
@@ -916,6 +906,8 @@ void LoadPaymentForUpdate(const QString& key) {
 }
 
 void LoadPaymentForUpdate(qint64 voucherId) {
+    if (!requireVoucherRight({voucherId}, Right::View))
+        return;
     // The window comes to the front, also when it was open behind the list that reopens the
     // voucher, so the user sees what the double-click did.
     frmPayment* w = showWindow<frmPayment>(kPaymentWindow);

@@ -52,10 +52,10 @@ public:
 
     // Procedures of the window (also used by callers that pre-fill a journal).
     void DebotTotal();
+    // The account list of the kind and side in view (Enter on DC, a click into the box, an account
+    // saved elsewhere), the box keeping what it holds: a side changed never puts another account
+    // in place of the one chosen, and an empty box stays empty until the user chooses one.
     void cboLoadAccount();
-    // The account list of the kind and side in view, no account chosen and the box keeping what it
-    // holds: a click into the box (no Enter on DC) finds the side's own list.
-    void refillAccountList();
     void GetVchNo();
     void GetVchNumber();
     void Getida();
@@ -151,12 +151,14 @@ private:
 };
 
 // Shows the voucher window (creating it when it is not open) and switches it to the kind
-// (switchKind); nullptr when the user keeps an unsaved entry of another kind.
+// (switchKind); nullptr when the user keeps an unsaved entry of another kind, or may not view
+// entries of the kind (the refusal has been shown, nothing opened).
 frmPayment* ShowPaymentWindow(const QString& kind);
 
 // Reopens the voucher of that key in the voucher window, in update mode. The key is given as a
 // list cell holds it (the whole part of the number is taken); one that holds no number leaves
-// the window showing the type-mismatch error.
+// the window showing the type-mismatch error. Without the View right of the voucher's kind the
+// refusal is shown and nothing opens.
 void LoadPaymentForUpdate(const QString& key);
 void LoadPaymentForUpdate(qint64 voucherId);
 

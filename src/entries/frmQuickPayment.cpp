@@ -901,6 +901,8 @@ void frmQuickPayment::applyTabSettings() {
 // ---- opening from the menu and reopening ----
 
 frmQuickPayment* ShowQuickEntry(const QString& kind) {
+    if (!requireKindRight(kind, Right::View))
+        return nullptr;
     auto* w = showWindow<frmQuickPayment>(QStringLiteral("frmQuickPayment"));
     w->switchKind(kind);  // refused: the window keeps its entry and kind
     if (WindowHost* host = WindowHost::instance())
@@ -913,6 +915,8 @@ frmQuickPayment* ShowQuickEntry(const QString& kind) {
 namespace {
 
 void qpLoadForUpdate(std::optional<qint64> id) {
+    if (id && !requireVoucherRight({*id}, Right::View))
+        return;
     auto* w = showWindow<frmQuickPayment>(QStringLiteral("frmQuickPayment"));
     if (WindowHost* host = WindowHost::instance())
         host->activate(w);

@@ -315,11 +315,13 @@ private:
 };
 
 // Opens the one quick entry window (creating it when needed) as kind ("Quick Payment" or
-// "Quick Receipt"), writes the kind, the header and the caption and brings it to the front.
+// "Quick Receipt"), writes the kind, the header and the caption and brings it to the front;
+// nullptr when the user may not view entries of the kind (the refusal has been shown).
 frmQuickPayment* ShowQuickEntry(const QString& kind);
 
 // Reopens the quick voucher of that key in the quick entry window. The key is given as a list
-// cell holds it; one that holds no number brings the window up with "No entry to open.".
+// cell holds it; one that holds no number brings the window up with "No entry to open.". Without
+// the View right of the voucher's kind the refusal is shown and nothing opens.
 void LoadQuickEntryForUpdate(const QString& key);
 void LoadQuickEntryForUpdate(qint64 voucherId);
 // Registers LoadQuickEntryForUpdate with the reopening dispatcher for the four quick kinds.

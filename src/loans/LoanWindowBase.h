@@ -155,6 +155,8 @@ protected:
     template <class W>
     static void reopenIn(const QString& windowName, qint64 voucherId, bool (W::*load)(qint64)) {
         W* w = showWindow<W>(windowName);
+        if (!w)
+            return;
         if (EntryGuard* guard = EntryGuard::of(w); guard && !guard->mayDiscard())
             return;
         (w->*load)(voucherId);

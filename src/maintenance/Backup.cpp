@@ -250,16 +250,23 @@ bool backupDatabaseIsWhole(const QString& file) {
 }  // namespace
 
 QString closingBackupName(const QString& companyName, const QDateTime& when) {
-    QString name = companyName;
-    name.replace(QLatin1Char(' '), QLatin1Char('_'));
-    name.replace(QLatin1Char('/'), QLatin1Char('_'));
-    return name + QLatin1Char('_') + when.date().toString(QStringLiteral("dd")) + QLatin1Char('_') +
-           QString::number(when.time().hour()) + QString::number(when.time().minute());
+    QString name = companyName.left(kBackupNameCompanyLength);
+    // A letter's marks (the vowel signs of Indian scripts) stay with it.
+    for (QChar& c : name)
+        if (!c.isLetterOrNumber() && !c.isMark())
+            c = QLatin1Char('_');
+    return name + QLatin1Char('_') + when.toString(QStringLiteral("dd_MM_yyyy_HHmm"));
 }
 
 QString backupFolder() { return QDir::cleanPath(Home::path(QStringLiteral("Backup"))); }
 
 QString manualBackupFileName(const QDate& day) { return day.toString(QStringLiteral("dd_MM_yyyy")) + QStringLiteral(".bkp"); }
+
+QString manualBackupSavedText(const QString& file) {
+    const QFileInfo written(file);
+    return QStringLiteral("BackUp Saved Sucessfully. . .\n\nFolder : %1\nFile : %2")
+        .arg(QDir::toNativeSeparators(written.absolutePath()), written.fileName());
+}
 
 QString restoreInUseText(const QString& companyFolder) {
     return QStringLiteral("The company in %1 is in use by another program. Close it there before restoring its backup.")

@@ -8,10 +8,13 @@
 
 namespace hv {
 
-// The closing backup's name: the company name with every blank and then every "/" made "_",
-// then "_", the day "dd", "_" and the time as hour and minute without leading zeros
-// ("A/B Traders" at 9:05 on the 7th: "A_B_Traders_07_95").
+// The closing backup's name: the company name with every character but letters and digits (a
+// blank, "/", a quote, "%", ...) made "_", at most kBackupNameCompanyLength of them, then "_" and
+// the day and time as "dd_MM_yyyy_HHmm", every part of two digits (of four for the year): no two
+// minutes give one name, and it is a name every file system takes ("A/B Traders" at 9:05 on 7
+// February 2025: "A_B_Traders_07_02_2025_0905").
 QString closingBackupName(const QString& companyName, const QDateTime& when);
+inline constexpr int kBackupNameCompanyLength = 60;
 
 // The home's "Backup" folder (not made here): where both backups go unless the user chooses
 // another folder.
@@ -19,6 +22,9 @@ QString backupFolder();
 
 // The manual backup's file name for the day the window loaded: "dd_MM_yyyy.bkp".
 QString manualBackupFileName(const QDate& day);
+// The manual backup's confirmation, naming the folder and the file it wrote:
+// "BackUp Saved Sucessfully. . ." and below it "Folder : <folder>" and "File : <name>".
+QString manualBackupSavedText(const QString& file);
 
 // The archive extension of the closing backup (a zip archive).
 inline constexpr const char* kBackupArchiveExtension = ".zip";

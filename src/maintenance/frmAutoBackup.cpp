@@ -29,6 +29,22 @@ namespace hv {
 
 namespace {
 QString autoBackupDefaultFolder() { return backupFolder() + QLatin1Char('/'); }
+
+// The name of a closing backup made now.
+QString autoBackupName() { return closingBackupName(login().CurrentCompanyName, clockNow()); }
+
+// True when none of the files is there, or the user lets the backup replace those that are.
+bool mayReplaceBackups(const QStringList& files) {
+    QStringList there;
+    for (const QString& f : files)
+        if (QFileInfo::exists(f) && !there.contains(QDir::cleanPath(f)))
+            there << QDir::cleanPath(f);
+    if (there.isEmpty())
+        return true;
+    return Msg::box(QStringLiteral("A backup of this name is there already:\n%1\n\nReplace it with this backup?")
+                        .arg(there.join(QLatin1Char('\n'))),
+                    MsgButtons::YesNoDefaultNo, MsgIcon::Question, QStringLiteral("Backup")) == MsgResult::Yes;
+}
 }  // namespace
 
 frmAutoBackup::frmAutoBackup(QWidget* parent) : QWidget(parent) {
@@ -92,16 +108,17 @@ frmAutoBackup::frmAutoBackup(QWidget* parent) : QWidget(parent) {
     m_owner = GetOptions();
 }
 
-QString frmAutoBackup::MakeArchive() {
+QString frmAutoBackup::MakeArchive(const QString& name, const QStringList& copies) {
     try {
         const QString folder = login().CompanyFolder;
         if (folder.isEmpty())
             throw std::runtime_error("No company has been opened: there is nothing to back up.");
-        const QString name = closingBackupName(login().CurrentCompanyName, clockNow());
         const QString dir = Home::path(QStringLiteral("AutoBKP"));
         if (!QDir().mkpath(dir))
             throw std::runtime_error(QStringLiteral("The folder %1 cannot be made.").arg(dir).toStdString());
         const QString archive = dir + QLatin1Char('/') + name + QString::fromUtf8(kBackupArchiveExtension);
+        if (!mayReplaceBackups(QStringList{archive} + copies))
+            return {};
         WriteBackupArchive(folder + QLatin1Char('/') + QString::fromUtf8(schema::CompanyFile), archive,
                            name + QStringLiteral(".db"));
         return archive;
@@ -123,11 +140,13 @@ bool frmAutoBackup::cmdBackup_Click() {
         txtPath->setFocus();
         return false;
     }
-    const QString archive = MakeArchive();
+    const QString name = autoBackupName();
+    const QString copy = folder + name + QString::fromUtf8(kBackupArchiveExtension);
+    const QString archive = MakeArchive(name, {copy});
     if (archive.isEmpty())
         return false;
     try {
-        CopyFileInPlace(archive, folder + QFileInfo(archive).fileName());
+        CopyFileInPlace(archive, copy);
         exec(CompanyListDb, QStringLiteral("UPDATE Path SET OD1 = ?"), {isoDateTime(clockNow())});
     } catch (const std::exception& e) {
         Msg::error(e);
@@ -138,7 +157,7 @@ bool frmAutoBackup::cmdBackup_Click() {
 }
 
 bool frmAutoBackup::cmdEmailBackup_Click() {
-    const QString archive = MakeArchive();
+    const QString archive = MakeArchive(autoBackupName());
     if (archive.isEmpty())
         return false;
     showWindow<frmBackupEmail>(QStringLiteral("frmBackupEmail"))->addAttachment(archive);

@@ -18,9 +18,12 @@ class frmAutoBackup : public QWidget {
 public:
     explicit frmAutoBackup(QWidget* parent = nullptr);
 
-    // The archive of the company database under the backup name in the program's AutoBKP folder;
-    // its path, or an empty text (with the error box) when it could not be made.
-    QString MakeArchive();
+    // The archive of the company database under the backup name `name` in the program's AutoBKP
+    // folder; its path, or an empty text when it could not be made (with the error box) or was
+    // not to be made. An archive of that name already there, or a file at one of the paths of
+    // `copies` (where the caller copies it next), is replaced only when the user says so; asked
+    // once for all of them, a No makes nothing.
+    QString MakeArchive(const QString& name, const QStringList& copies = {});
     // Backup: the archive, copied into the backup folder; then the time of the last backup and
     // the confirmation. True when all of it was done.
     bool cmdBackup_Click();

@@ -129,7 +129,7 @@ bool frmBackup::Command1_Click() {
         Msg::critical(QStringLiteral("Invalid Path Setting, Please Try Again"), QStringLiteral("Invalid Path Setting!"));
         return false;
     }
-    Msg::info(QStringLiteral("BackUp Saved Sucessfully. . ."));
+    Msg::info(manualBackupSavedText(target));
     return true;
 }
 

@@ -10,9 +10,10 @@
 namespace hv {
 
 frmAccounts* LoadAccountForUpdate(const QString& mode, qint64 id, const QString& name) {
-    if (!requireRight(RightsArea::Accounts, Right::Modify))
-        return nullptr;
+    // Opened with View to read; its save asks Modify, its delete Delete.
     auto* w = showWindow<frmAccounts>(QStringLiteral("frmAccounts"));
+    if (!w)
+        return nullptr;
     std::optional<StoredAccount> account;
     try {
         if (mode == QLatin1String("Ledger"))
@@ -34,7 +35,7 @@ frmAccounts* LoadAccountForUpdate(const QString& mode, qint64 id, const QString&
 }
 
 frmAccounts* ShowAccountForNew() {
-    if (!requireRight(RightsArea::Accounts, Right::Add))
+    if (!requireRight(RightsArea::Accounts, Right::View) || !requireRight(RightsArea::Accounts, Right::Add))
         return nullptr;
     return showWindow<frmAccounts>(QStringLiteral("frmAccounts"));
 }

@@ -4,8 +4,9 @@
 //   mode "Ledger" and name: by name, letter case ignored (the newest of several of that name).
 // The account master is opened when it is not open; the account found fills it in "&Update" mode
 // with its own attachments and draw memberships. An account that is not found is reported and
-// the window stays as it was. Both need the logged-in user's Modify right of "Accounts Master":
-// without it the refusal is shown, the window is not opened and nullptr is returned.
+// the window stays as it was. Both need the logged-in user's View right of "Accounts Master":
+// without it the refusal is shown, the window is not opened and nullptr is returned. With View
+// and without Modify the account opens to read: its save is refused.
 #include <QString>
 
 namespace hv {
@@ -15,8 +16,8 @@ class frmAccounts;
 frmAccounts* LoadAccountForUpdate(const QString& mode, qint64 id, const QString& name);
 
 // Opens the account master for a new account (the F3 key and the new-account buttons of other
-// windows). Needs the Add right of "Accounts Master": without it the refusal is shown, nothing is
-// opened and nullptr is returned.
+// windows). Needs the View and the Add right of "Accounts Master": without either the refusal is
+// shown, nothing is opened and nullptr is returned.
 frmAccounts* ShowAccountForNew();
 
 // LoadAccountForUpdate by name (mode "Ledger") for a caller: `tag` names the caller's context tag

@@ -28,7 +28,8 @@ void ShowNarrationsFor(const QString& tag, const QString& kind) {
 }
 
 void ShowLoanTypeFor(const QString& tag) {
-    showWindow<frmLoanMaster>(QStringLiteral("frmLoanMaster"))->setEntryFocus(tag);
+    if (frmLoanMaster* w = showWindow<frmLoanMaster>(QStringLiteral("frmLoanMaster")))
+        w->setEntryFocus(tag);
 }
 
 void LoadLoanTypeFor(const QString& tag, const QString& name) {

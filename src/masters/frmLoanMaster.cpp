@@ -530,6 +530,8 @@ frmLoanMaster* LoadLoanMasterForUpdate(const QString& mode, const QString& key, 
 
 frmLoanMaster* LoadLoanMasterForUpdate(const QString& mode, qint64 key, const QString& name) {
     frmLoanMaster* w = showWindow<frmLoanMaster>(QStringLiteral("frmLoanMaster"));
+    if (!w)
+        return nullptr;
     try {
         std::optional<LoanType> row = FindLoanMaster(companyDb(), mode, name, key);
         w->LoadForUpdate(row ? &*row : nullptr);

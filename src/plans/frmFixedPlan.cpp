@@ -456,6 +456,8 @@ frmFixedPlan* frmFixedPlan::OpenPlanVoucher(qint64 voucherId) {
     if (!head || head->transactionType != QLatin1String(kPlanKind))
         return nullptr;
     auto* w = showWindow<frmFixedPlan>(QStringLiteral("frmFixedPlan"));
+    if (!w)
+        return nullptr;
     w->showPlanVoucher(voucherId, head->entryDate, head->editStamp);
     return w;
 }

@@ -7,6 +7,10 @@ QDate& clockFixedToday() {
     static QDate d;
     return d;
 }
+QTime& clockFixedTime() {
+    static QTime t;
+    return t;
+}
 }  // namespace
 
 QDate clockToday() {
@@ -18,14 +22,17 @@ void setClockToday(const QDate& d) {
 }
 
 QTime clockTime() {
-    return QTime::currentTime();
+    return clockFixedTime().isValid() ? clockFixedTime() : QTime::currentTime();
+}
+
+void setClockTime(const QTime& t) {
+    clockFixedTime() = t;
 }
 
 QDateTime clockNow() {
-    const QDateTime now = QDateTime::currentDateTime();
-    if (!clockFixedToday().isValid())
-        return now;
-    return QDateTime(clockFixedToday(), now.time());
+    if (!clockFixedToday().isValid() && !clockFixedTime().isValid())
+        return QDateTime::currentDateTime();
+    return QDateTime(clockToday(), clockTime());
 }
 
 }  // namespace hv

@@ -71,7 +71,7 @@ double textWidthMm(const QString& text, const QFont& f) { return metricsOf(f).ho
 // otherwise a smaller one (an amount is never cut at the edge of its cell).
 double fittingFontSize(const QString& text, const ReportFont& font, double widthMm) {
     constexpr double kSmallest = 0.5;  // points
-    constexpr double kRoom = 0.98;     // the other devices may measure a little wider
+    constexpr double kRoom = 0.95;     // the other devices measure a little wider (a screen at a small size, up to some per cent)
     ReportFont f = font;
     if (text.isEmpty() || widthMm <= 0)
         return f.size;

@@ -33,6 +33,7 @@
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QStyle>
 #include <QTime>
 #include <QTimer>
 #include <QUrl>
@@ -88,8 +89,14 @@ const ShortcutDef kShortcuts[kShortcutCount] = {
     {"E-Way Bill Portal", nullptr, "https://ewaybillgst.gov.in/"},  // 23
 };
 
+// Close Company stands in the Masters menu and again in the Company menu, so that a position
+// without the Masters menu can still close its company.
+bool isCloseCompany(const QString& name) {
+    return name == QLatin1String("mnuCloseCompany") || name == QLatin1String("mnuFileCloseCompany");
+}
+
 // Items that work without a registered opener.
-bool isBuiltIn(const QString& name) { return name == QLatin1String("mnuCloseCompany"); }
+bool isBuiltIn(const QString& name) { return isCloseCompany(name); }
 
 // An error of ApplySideBarTheme: the number and description of its box.
 struct ThemeError {
@@ -281,7 +288,7 @@ QAction* MDIForm1::addItem(QMenu* menu, const QString& name, const QString& capt
         top = qobject_cast<QMenu*>(top->parent());
     m_topMenu.insert(a, top);
     connect(a, &QAction::triggered, this, [this, name] {
-        if (name == QLatin1String("mnuCloseCompany"))
+        if (isCloseCompany(name))
             CloseCompany();
         else
             runOpener(name);
@@ -304,6 +311,7 @@ void MDIForm1::buildMenus() {
     addItem(File, QStringLiteral("mnuSelectCompany"), QStringLiteral("&Select Company"));
     addItem(File, QStringLiteral("mnuCreateCompany"), QStringLiteral("C&reate Company"));
     addItem(File, QStringLiteral("mnuDeleteCompany"), QStringLiteral("&Delete Company"));
+    addItem(File, QStringLiteral("mnuFileCloseCompany"), QStringLiteral("C&lose Company"));
     File->addSeparator();
     backup = addItem(File, QStringLiteral("backup"), QStringLiteral("{IMG:3}&Backup"));
 
@@ -487,6 +495,9 @@ void MDIForm1::refreshItems() {
     for (auto it = m_items.constBegin(); it != m_items.constEnd(); ++it) {
         QAction* a = it.value();
         bool available = a->menu() != nullptr || isWired(it.key()) || isBuiltIn(it.key());
+        // The Company menu is on without a company too: its Close Company only while one is open.
+        if (isCloseCompany(it.key()))
+            available = m_companyOpen;
         a->setEnabled(permitted(a) && available);
     }
     // A label of an item not built or not allowed looks disabled, as the item does.
@@ -501,6 +512,7 @@ void MDIForm1::refreshItems() {
 // no-company state, login, rights
 
 void MDIForm1::Disale() {
+    m_companyOpen = false;
     for (QMenu* m : {mnuAdministration, mnuTransaction, mnuDisplay, mnuUtilities, mnuHelp})
         m->menuAction()->setEnabled(false);
     File->menuAction()->setVisible(true);
@@ -512,6 +524,7 @@ void MDIForm1::Disale() {
 void MDIForm1::LoggedIn() {
     // Nothing of the previous session stays open; the login window closes itself.
     closeChildWindows(QStringLiteral("frmLogin"));
+    m_companyOpen = true;
     for (QMenu* m : m_menus)
         m->menuAction()->setEnabled(true);
     updateCaption();
@@ -786,9 +799,17 @@ private:
 }  // namespace
 
 void MDIForm1::showChild(QWidget* w) {
-    // No box narrower than its longest value; a window given less room than its content scrolls.
-    fitBoxesToValues(w);
+    // No box narrower than its longest value, unless that would take the window past the width it
+    // opens at (its own, within the work area); a window given less room than its content scrolls.
+    int room = clientSize().width() - 2 * mdiArea->style()->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth);
+    if (w->testAttribute(Qt::WA_Resized))
+        room = std::min(room, w->width());
+    fitBoxesToValues(w, room);
     QSize want = w->testAttribute(Qt::WA_Resized) ? w->size() : w->sizeHint();
+    // A window designed smaller than its content needs opens as large as that, where the work
+    // area has the room.
+    if (want.isValid() && w->layout())
+        want = want.expandedTo(w->layout()->totalMinimumSize());
     hostInScrollArea(w);
     QWidget* opener = frontWindow();
     QMdiSubWindow* sw = mdiArea->addSubWindow(w);
@@ -802,6 +823,10 @@ void MDIForm1::showChild(QWidget* w) {
         // The frame, title bar included, stays within the work area: a window designed larger
         // is given the work area (its layout fits it in, its long lists scroll).
         QSize frame = sw->size() - w->size();
+        // Too tall for the work area, it scrolls up and down: its scroll bar takes width the
+        // content is then given beside it, where there is the room.
+        if (want.height() + frame.height() > clientSize().height())
+            want.rwidth() += style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
         sw->resize((want + frame).boundedTo(clientSize()));
     }
     sw->move(0, 0);

@@ -78,8 +78,8 @@ public:
     void ApplySideBarTheme();
     // Shows the users window.
     void ShowUsersWindow();
-    // Close Company (Masters menu): the log-out time, the session's child windows closed, the
-    // no-company state and the program's own caption.
+    // Close Company (in the Masters and in the Company menu): the log-out time, the session's
+    // child windows closed, the no-company state and the program's own caption.
     void CloseCompany();
     // The caption: program name, version, company, city, financial year, user and position while
     // a user is logged in; the program's name alone otherwise.
@@ -187,6 +187,7 @@ private:
     QHash<QObject*, QString> m_barKeys;  // sub-window -> the key of its tab
     QTimer* m_clock = nullptr;
     bool m_forceClose = false;
+    bool m_companyOpen = false;  // from a login to the no-company state (Disale)
 };
 
 // Registers the openers of the windows that exist (MenuWiring.cpp). Runs once, when the first

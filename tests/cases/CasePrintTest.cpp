@@ -298,6 +298,39 @@ TEST_F(CasePrintTest, NumbersAreReadFromTheTextsAsTyped) {
     }
 }
 
+// A fine a day, a rate and a period of three decimals, which the save takes, are printed too, as
+// typed: the print reads them as the save does.
+TEST_F(CasePrintTest, RatesFinesAndPeriodsPrintWithTheDecimalsTheSaveTakes) {
+    frmCase* w = load();
+    fillCase(w);
+    w->txtFine->setText("0.125");
+    w->txtGraceDays->setText("2.5");
+    w->txtInterestRate->setText("1.125");
+    w->txtPeriod->setText(" 10.125 ");
+    CaseValues v;
+    ASSERT_FALSE(w->GetCaseValues(v).has_value());
+    EXPECT_DOUBLE_EQ(v.fine, 0.125);
+    EXPECT_DOUBLE_EQ(v.interestRate, 1.125);
+
+    w->cmdPrint->setEnabled(true);
+    w->cmdPrint->click();
+    EXPECT_TRUE(msg->records().empty()) << msg->lastText().toStdString();
+    EXPECT_TRUE(openWindow<frmPrint1>("frmPrint1"));
+    const QVector<QVariantMap> rs = printed();
+    ASSERT_EQ(rs.size(), 12);
+    EXPECT_EQ(rs[0].value("t29").toString(), "0.125");
+    EXPECT_EQ(rs[0].value("t19").toString(), "2.5");
+    EXPECT_EQ(rs[0].value("t32").toString(), "1.125");
+    EXPECT_EQ(rs[0].value("t33").toString(), "10.125");
+
+    // What the save refuses the print refuses, with the save's reason.
+    w->txtInterestRate->setText("101");
+    msg->clear();
+    w->cmdPrint->click();
+    EXPECT_EQ(msg->lastText(), rateRefusal("Interest @", "101"));
+    EXPECT_EQ(QApplication::focusWidget(), w->txtInterestRate);
+}
+
 TEST_F(CasePrintTest, AFigureThatIsNoAmountIsNamedAndNothingIsPrinted) {
     frmCase* w = load();
     fillCase(w);
@@ -427,7 +460,8 @@ TEST_F(CasePrintTest, CasePdfShowsCustomerAmountsAndTheTwelveInstalments) {
                           "Date : 05-Apr-24", "Loan Type : Monthly Loan", "Agent : Mohan Agent", "Ravi Kumar",
                           "5 Lake View, Pune, Shivaji Nagar, Maharashtra", "Mobile : 9876500001", "Suresh Kumar",
                           "Finance Amount 12000.00", "Interest Amount 1200.50", "Total Amount 13200.50",
-                          "File Charges 500.00 (Paid)", "05-May-24 / 05-Apr-25", "Documents : Aadhaar, PAN",
+                          "File Charges 500.00 (Paid)", "Fine 2 per Day", "05-May-24 / 05-Apr-25",
+                          "Documents : Aadhaar, PAN",
                           "Total of 12 Installments 13200.50", "Entered by : ADMIN"})
         EXPECT_TRUE(flat.contains(QString::fromUtf8(s))) << s << "\n" << text.toStdString();
     // Each instalment on its line: number, due date, amount (and the cheque number where there is one).

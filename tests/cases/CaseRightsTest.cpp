@@ -88,20 +88,30 @@ TEST_F(CaseRightsTest, NewCaseWithoutAddIsNotSaved) {
     EXPECT_EQ(w->txtAccount->text(), "Ravi Kumar");
 }
 
-// F1 on the customer opens the account master for change only with Modify of "Accounts Master";
-// F3 opens it for a new customer only with Add.
+// F3 on the customer opens the account master for a new customer only with Add of "Accounts
+// Master"; F1 opens it with View, to read: without Modify its Update is refused.
 TEST_F(CaseRightsTest, F1AndF3OnTheCustomerFollowTheAccountsRights) {
     LoginWithout({{RightsArea::Accounts, Right::Modify}, {RightsArea::Accounts, Right::Add}});
     frmCase* w = open();
     w->txtAccount->setText("Ravi Kumar");
     msg->clear();
     w->txtAccount->setFocus();
-    QTest::keyClick(w->txtAccount, Qt::Key_F1);
     QTest::keyClick(w->txtAccount, Qt::Key_F3);
     QApplication::processEvents();
-    EXPECT_EQ(msg->texts(), QStringList({noRightText(RightsArea::Accounts, Right::Modify),
-                                         noRightText(RightsArea::Accounts, Right::Add)}));
+    EXPECT_EQ(msg->texts(), QStringList{noRightText(RightsArea::Accounts, Right::Add)});
     EXPECT_EQ(openWindow<frmAccounts>(QStringLiteral("frmAccounts")), nullptr);
+
+    msg->clear();
+    w->txtAccount->setFocus();
+    QTest::keyClick(w->txtAccount, Qt::Key_F1);
+    QApplication::processEvents();
+    EXPECT_TRUE(msg->texts().isEmpty()) << msg->texts().join("|").toStdString();
+    frmAccounts* account = openWindow<frmAccounts>(QStringLiteral("frmAccounts"));
+    ASSERT_NE(account, nullptr);
+    ASSERT_EQ(account->cmdAdd->text(), "&Update");
+    EXPECT_EQ(account->txtAccountName->text(), "Ravi Kumar");
+    account->cmdAdd->click();
+    EXPECT_EQ(msg->texts(), QStringList{noRightText(RightsArea::Accounts, Right::Modify)});
 }
 
 class OldCaseRightsTest : public OcStoredCaseTest {};

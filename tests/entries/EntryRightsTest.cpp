@@ -301,8 +301,8 @@ TEST_F(EntryRightsTest, QuickReceiptsWithoutDeleteStayByTicksKeyAndReopenedEntry
 }
 
 // Without Modify and Print of "Receipts" and Modify of "Accounts Master": the reopened receipt is
-// not replaced, the print panel does not open, and F1 on the party does not open the account
-// master for change.
+// not replaced, the print panel does not open, and F1 on the party opens the account master to
+// read only: its Update is refused.
 TEST_F(EntryRightsTest, QuickReceiptWithoutModifyPrintOrAccountsModify) {
     twoReceipts();
     LoginWithout({{RightsArea::Receipt, Right::Modify},
@@ -325,8 +325,15 @@ TEST_F(EntryRightsTest, QuickReceiptWithoutModifyPrintOrAccountsModify) {
 
     msg->clear();
     press(win->txtAccountName, Qt::Key_F1);
+    EXPECT_TRUE(texts().isEmpty()) << texts().join("|").toStdString();
+    frmAccounts* account = openWindow<frmAccounts>("frmAccounts");
+    ASSERT_NE(account, nullptr);
+    ASSERT_EQ(account->cmdAdd->text(), "&Update");
+    const QString name = account->txtAccountName->text();
+    account->txtAccountName->setText(name + " Changed");
+    account->cmdAdd->click();
     EXPECT_EQ(texts(), QStringList{noRightText(RightsArea::Accounts, Right::Modify)});
-    EXPECT_EQ(openWindow<frmAccounts>("frmAccounts"), nullptr);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM Account WHERE AccountName = ?", {name}), 1);
 }
 
 // Without Add of "Receipts" a new quick receipt is not saved; a quick payment (Add kept) is.

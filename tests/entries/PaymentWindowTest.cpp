@@ -149,7 +149,7 @@ TEST_F(PaymentWindowTest, JournalIsStoredWithOtherSideNarrationsAndSigns) {
     const QVector<QVariantMap> rowsOf = ledger(id);
     ASSERT_EQ(rowsOf.size(), 3);
     const QStringList ot5{"Power", "Rent", "Rent"};
-    const QStringList narr{"PaidRent April", "Rent April", "Rent April"};
+    const QStringList narr{"Paid, Rent April", "Rent April", "Rent April"};
     const QList<double> amount1{1000, 500, -1500};
     const QList<qint64> accounts{kRent, kPower, 1};
     for (int i = 0; i < 3; ++i) {
@@ -564,7 +564,8 @@ TEST_F(PaymentWindowTest, AccountsOfferedPerKindAndSide) {
                   [](const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
         EXPECT_EQ(names, sorted);
     }
-    // The window: Enter in the side box fills the list for its side, the first name chosen.
+    // The window: Enter in the side box fills the list for its side, no account chosen for the
+    // user.
     frmPayment* w = open("Receipt");
     w->cboDC->setCurrentIndex(w->cboDC->findText("D"));
     QTest::keyClick(w->cboDC, Qt::Key_Return);
@@ -572,7 +573,7 @@ TEST_F(PaymentWindowTest, AccountsOfferedPerKindAndSide) {
     for (int i = 0; i < w->cboAccountName->count(); ++i)
         inBox << w->cboAccountName->itemText(i);
     EXPECT_EQ(inBox, paymentAccountNames("RECEIPT", "D"));
-    EXPECT_EQ(w->cboAccountName->currentText(), "Cash");
+    EXPECT_EQ(w->cboAccountName->currentText(), "");
 }
 
 // A clerk who goes by the mouse never presses Enter in the side box: a click into the account box
@@ -608,6 +609,39 @@ TEST_F(PaymentWindowTest, AClickIntoTheAccountBoxFindsTheListOfTheSideInView) {
         w->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
+    EXPECT_TRUE(msg->texts().isEmpty()) << msg->texts().join("|").toStdString();
+}
+
+// The bank chosen, then the side turned from D to C with the mouse: Enter in the side box brings
+// the list of the new side and keeps the bank in the box (never the side's first account), and
+// the line goes in as C State Bank.
+TEST_F(PaymentWindowTest, ASideChangedAfterTheAccountIsChosenKeepsTheAccount) {
+    frmPayment* w = open("Payment");
+    ASSERT_TRUE(showActive(w));
+    addLine(w, "D", "Rent", "3,000");
+    w->cboDC->setCurrentIndex(w->cboDC->findText("D"));
+    w->cboAccountName->setEditText("State Bank");
+    // the side changed by a click on its list, as a mouse does
+    QTest::mouseClick(w->cboDC, Qt::LeftButton);
+    QTest::keyClick(QApplication::activePopupWidget() ? QApplication::activePopupWidget() : w->cboDC, Qt::Key_Escape);
+    w->cboDC->setCurrentIndex(w->cboDC->findText("C"));
+    backToWindow(w, w->cboDC);
+    pressKey(w->cboDC, Qt::Key_Return);
+    if (QApplication::activePopupWidget())
+        pressKey(w->cboAccountName, Qt::Key_Escape);
+    backToWindow(w, w->cboAccountName);
+    EXPECT_EQ(w->cboAccountName->currentText(), "State Bank");
+    EXPECT_EQ(w->cboAccountName->count(), paymentAccountNames("PAYMENT", "C").size());
+    pressKey(w->cboAccountName, Qt::Key_Return);
+    ASSERT_EQ(QApplication::focusWidget(), w->txtAmount);
+    EXPECT_EQ(w->txtAmount->text(), "3000");
+    pressKey(w->txtAmount, Qt::Key_Return);
+    if (QApplication::activePopupWidget())
+        pressKey(w->cboShortNarration, Qt::Key_Escape);
+    backToWindow(w, w->cboShortNarration);
+    pressKey(w->cboShortNarration, Qt::Key_Return);
+    EXPECT_EQ(lineTexts(w), (QStringList{QString("%1|D|Rent|3000.00||").arg(kRent),
+                                         QString("%1|C|State Bank||3000.00|").arg(kBank)}));
     EXPECT_TRUE(msg->texts().isEmpty()) << msg->texts().join("|").toStdString();
 }
 
@@ -969,15 +1003,15 @@ TEST_F(PaymentWindowTest, ReopenedVoucherSavedAgainDoesNotRepeatTheLongNarration
     EXPECT_EQ(now[0].value("AccountName").toString(), "Cash");
     EXPECT_EQ(now[0].value("ShortNarration").toString(), "Rent April");
     EXPECT_EQ(now[1].value("AccountName").toString(), "Rent");
-    EXPECT_EQ(now[1].value("ShortNarration").toString(), "PaidRent April");
-    EXPECT_EQ(now[1].value("OM6").toString(), "PaidRent April");
+    EXPECT_EQ(now[1].value("ShortNarration").toString(), "Paid, Rent April");
+    EXPECT_EQ(now[1].value("OM6").toString(), "Paid, Rent April");
     EXPECT_EQ(count("SELECT COUNT(*) FROM Voucher"), 1);
     EXPECT_EQ(scalar(db(), "SELECT SUM(Amount1) FROM Ledger WHERE VoucherID = ?", {id}).toDouble(), 0);
 
     // Saved a second time without a change: the rows stay the same.
     LoadPaymentForUpdate(QString::number(id));
     w->cmdSave_Click();
-    EXPECT_EQ(ledger(id)[1].value("ShortNarration").toString(), "PaidRent April");
+    EXPECT_EQ(ledger(id)[1].value("ShortNarration").toString(), "Paid, Rent April");
 }
 
 struct NarrationCase {
@@ -988,7 +1022,9 @@ struct NarrationCase {
 
 TEST(PaymentLineNarration, LongNarrationIsTakenOffTheEnd) {
     const NarrationCase cases[] = {
-        {"PaidRent April", "Rent April", "Paid"},
+        {"Paid, Rent April", "Rent April", "Paid"},
+        {"PaidRent April", "Rent April", "Paid"},  // as an older version stored it
+        {"Paid, , Rent April", "Rent April", "Paid, "},
         {"Rent April", "Rent April", ""},
         {"Paid", "", "Paid"},
         {"Paid in cash", "Rent April", "Paid in cash"},

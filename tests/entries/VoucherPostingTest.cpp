@@ -96,7 +96,7 @@ TEST_F(VoucherPostingTest, BalancedJournalIsStoredLineByLine) {
         int group;
     };
     const Expected expected[] = {
-        {kA, "Rent", 1000.0, "D", 1000.0, "PaidRent April", "Power", 30},
+        {kA, "Rent", 1000.0, "D", 1000.0, "Paid, Rent April", "Power", 30},
         {kB, "Power", 250.5, "D", 250.5, "Rent April", "Rent", 30},
         {kC, "Cash", 1250.5, "C", -1250.5, "Rent April", "Rent", 40},
     };

@@ -58,11 +58,17 @@ TEST(BackupNames, ClosingAndManualNames) {
         const char* expect;
     };
     const Case cases[] = {
-        {"A/B Traders", QDateTime(QDate(2025, 2, 7), QTime(9, 5)), "A_B_Traders_07_95"},
-        {"Sai Finance", QDateTime(QDate(2025, 2, 17), QTime(14, 30)), "Sai_Finance_17_1430"},
-        {"X", QDateTime(QDate(2025, 2, 1), QTime(14, 5)), "X_01_145"},
-        {"X", QDateTime(QDate(2025, 2, 1), QTime(1, 45)), "X_01_145"},
-        {"X", QDateTime(QDate(2025, 2, 1), QTime(0, 0)), "X_01_00"},
+        {"A/B Traders", QDateTime(QDate(2025, 2, 7), QTime(9, 5)), "A_B_Traders_07_02_2025_0905"},
+        {"Sai Finance", QDateTime(QDate(2025, 2, 17), QTime(14, 30)), "Sai_Finance_17_02_2025_1430"},
+        // hours and minutes of two digits: 14:05 and 1:45 are two names
+        {"X", QDateTime(QDate(2025, 2, 1), QTime(14, 5)), "X_01_02_2025_1405"},
+        {"X", QDateTime(QDate(2025, 2, 1), QTime(1, 45)), "X_01_02_2025_0145"},
+        {"X", QDateTime(QDate(2025, 2, 1), QTime(0, 0)), "X_01_02_2025_0000"},
+        // the same day of another month is another name
+        {"X", QDateTime(QDate(2025, 3, 1), QTime(0, 0)), "X_01_03_2025_0000"},
+        // what a file system refuses or reads otherwise is "_"; letters of any script stay
+        {"Om \"Sai\" 50% <A:B>\\C*?|.", QDateTime(QDate(2025, 2, 1), QTime(9, 0)), "Om__Sai__50___A_B__C_____01_02_2025_0900"},
+        {"श्री गणेश", QDateTime(QDate(2025, 2, 1), QTime(9, 0)), "श्री_गणेश_01_02_2025_0900"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(closingBackupName(c.company, c.when), QString::fromUtf8(c.expect));

@@ -377,6 +377,7 @@ TEST_F(MaintenanceWindowsTest, RepairToolsAndRestoreNeedTheUtilitiesRight) {
 
 TEST_F(MaintenanceWindowsTest, ClosingBackupArchivesCopiesThenConfirms) {
     login().CurrentCompanyName = "A/B Traders";
+    setClockTime(QTime(10, 30));
     auto* w = open<frmAutoBackup>("frmAutoBackup");
     EXPECT_EQ(w->txtPath->text(), QDir::cleanPath(Home::path("Backup")) + "/");
 
@@ -402,12 +403,67 @@ TEST_F(MaintenanceWindowsTest, ClosingBackupArchivesCopiesThenConfirms) {
     RestoreBackupArchive(Home::path("Backup") + "/" + archives.first(), restored);
     EXPECT_TRUE(QFileInfo::exists(restored + "/Brevant12.db"));
 
-    // E-mail Backup hands the archive to the mail window.
+    // E-mail Backup hands the archive to the mail window (the archive of the same minute made
+    // again, as the user lets it).
+    msg->answer(MsgResult::Yes);
     QTest::mouseClick(w->cmdEmailBackup, Qt::LeftButton);
     auto* mail = openWindow<frmBackupEmail>("frmBackupEmail");
     ASSERT_NE(mail, nullptr);
     ASSERT_EQ(mail->lvAttachRows->rowCount(), 1);
-    EXPECT_TRUE(mail->lvAttachRows->cellText(0, 0).endsWith(".zip"));
+    EXPECT_EQ(mail->lvAttachRows->cellText(0, 0), Home::path("AutoBKP") + "/" + archives.first());
+    setClockTime(QTime());
+}
+
+// Two closing backups of one day, at 1:45 and at 14:05, keep both archives in AutoBKP and in the
+// backup folder, under names of two-digit hours and minutes that every file system takes (no
+// quote, "%" or "/" of the company name); a third in the same minute replaces the earlier one
+// only when the user says so, and so does the e-mail backup's archive.
+TEST_F(MaintenanceWindowsTest, ClosingBackupsOfOneDayNeverReplaceOneAnother) {
+    login().CurrentCompanyName = "Sai \"Om\" 100% Finance/Pune";
+    setClockToday(QDate(2025, 2, 17));
+    auto* w = open<frmAutoBackup>("frmAutoBackup");
+    for (const QTime& t : {QTime(1, 45), QTime(14, 5)}) {
+        setClockTime(t);
+        msg->clear();
+        QTest::mouseClick(w->cmdBackup, Qt::LeftButton);
+        ASSERT_EQ(msg->texts(), QStringList{"Backup Saved Sucessfully. . ."});
+    }
+    const QString autoDir = Home::path("AutoBKP"), copies = Home::path("Backup");
+    const QStringList both{"Sai__Om__100__Finance_Pune_17_02_2025_0145.zip",
+                           "Sai__Om__100__Finance_Pune_17_02_2025_1405.zip"};
+    EXPECT_EQ(QDir(autoDir).entryList(QDir::Files, QDir::Name), both);
+    EXPECT_EQ(QDir(copies).entryList(QDir::Files, QDir::Name), both);
+
+    const auto bytes = [](const QString& path) {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    const QString archive = autoDir + "/" + both[1], copy = copies + "/" + both[1];
+    const QByteArray before = bytes(copy);
+    ASSERT_FALSE(before.isEmpty());
+    exec(db(), "INSERT INTO Account (AccountID, AccountName, AccountsGroupID) VALUES (900, 'Later Party', 16)");
+    // The same minute again: asked once, naming both files; No writes nothing.
+    msg->clear();
+    msg->answer(MsgResult::No);
+    EXPECT_FALSE(w->cmdBackup_Click());
+    ASSERT_EQ(msg->records().size(), 1u);
+    EXPECT_EQ(msg->records().front().buttons, MsgButtons::YesNoDefaultNo);
+    EXPECT_TRUE(msg->lastText().contains(archive) && msg->lastText().contains(copy)) << msg->lastText().toStdString();
+    EXPECT_EQ(bytes(copy), before);
+    EXPECT_EQ(bytes(archive), before);
+    msg->clear();
+    msg->answer(MsgResult::No);
+    EXPECT_FALSE(w->cmdEmailBackup_Click());
+    EXPECT_EQ(openWindow<frmBackupEmail>("frmBackupEmail"), nullptr);
+    EXPECT_EQ(bytes(archive), before);
+    // Yes replaces it.
+    msg->clear();
+    msg->answer(MsgResult::Yes);
+    EXPECT_TRUE(w->cmdBackup_Click());
+    EXPECT_EQ(msg->lastText(), "Backup Saved Sucessfully. . .");
+    EXPECT_NE(bytes(copy), before);
+    EXPECT_EQ(QDir(copies).entryList(QDir::Files, QDir::Name), both);
+    setClockTime(QTime());
 }
 
 TEST_F(MaintenanceWindowsTest, CloseSendsTheOwnerSummaryAndEscDoesNot) {
@@ -515,7 +571,10 @@ TEST_F(MaintenanceWindowsTest, ManualBackupCopiesUnderTheDayName) {
     };
     EXPECT_TRUE(QTest::qWaitFor(shown, 5000));
     QTest::mouseClick(w->Command1, Qt::LeftButton);
-    EXPECT_EQ(msg->lastText(), "BackUp Saved Sucessfully. . .");
+    // The confirmation says where the backup went.
+    EXPECT_EQ(msg->lastText(), "BackUp Saved Sucessfully. . .\n\nFolder : " +
+                                   QDir::toNativeSeparators(QDir::cleanPath(home->path() + "/Backup")) +
+                                   "\nFile : 12_02_2025.bkp");
     EXPECT_TRUE(QFileInfo::exists(home->path() + "/Backup/12_02_2025.bkp"));
     EXPECT_FALSE(QFileInfo::exists(home->path() + "/Started/12_02_2025.bkp"));
 
@@ -523,7 +582,8 @@ TEST_F(MaintenanceWindowsTest, ManualBackupCopiesUnderTheDayName) {
     QDir().mkpath(folder);
     w->setCurrentFolder(folder);
     QTest::mouseClick(w->Command1, Qt::LeftButton);
-    EXPECT_EQ(msg->lastText(), "BackUp Saved Sucessfully. . .");
+    EXPECT_EQ(msg->lastText(), manualBackupSavedText(folder + "/12_02_2025.bkp"));
+    EXPECT_TRUE(msg->lastText().contains(QDir::toNativeSeparators(QDir::cleanPath(folder))));
     const QString file = folder + "/12_02_2025.bkp";
     ASSERT_TRUE(QFileInfo::exists(file));
     {

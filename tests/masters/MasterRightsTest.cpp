@@ -1,6 +1,6 @@
-// The rights of "Accounts Master" and "Loan Master": the account master is opened for a change
-// only with Modify and for a new account only with Add, and neither master saves or deletes
-// without the right; each refusal is shown once and nothing is written.
+// The rights of "Accounts Master" and "Loan Master": the account master opens only with View (to
+// read without Modify) and for a new account only with Add as well, and neither master saves or
+// deletes without the right; each refusal is shown once and nothing is written.
 #include "AccountTestUtil.h"
 #include "app/LoginState.h"
 #include "app/Rights.h"
@@ -27,14 +27,38 @@ protected:
     }
 };
 
-TEST_F(MasterRightsTest, AccountIsNotOpenedForChangeWithoutModify) {
-    newAccount("Ravi Kumar");
+TEST_F(MasterRightsTest, AccountOpensToReadWithoutModify) {
+    const qint64 id = newAccount("Ravi Kumar");
     LoginWithout({{RightsArea::Accounts, Right::Modify}});
     msg->clear();
-    EXPECT_EQ(LoadAccountForUpdate("Ledger", qint64(0), "Ravi Kumar"), nullptr);
+    frmAccounts* w = LoadAccountForUpdate("Ledger", qint64(0), "Ravi Kumar");
+    ASSERT_NE(w, nullptr);
+    EXPECT_TRUE(msg->texts().isEmpty());
+    ASSERT_EQ(w->cmdAdd->text(), "&Update");
+    EXPECT_EQ(w->txtAccountName->text(), "Ravi Kumar");
+    w->txtAccountName->setText("Ravi Kumar Changed");
+    w->cmdAdd->click();
     EXPECT_EQ(msg->texts(),
               QStringList{"You do not have the right to Modify in Accounts Master. Ask the administrator."});
-    EXPECT_EQ(accountWindow(), nullptr);
+    EXPECT_EQ(scalar(db(), "SELECT AccountName FROM Account WHERE AccountID = ?", {id}).toString(), "Ravi Kumar");
+}
+
+// Without View the account master opens by no door, and the refusal names View.
+TEST_F(MasterRightsTest, AccountIsNotOpenedWithoutView) {
+    newAccount("Ravi Kumar");
+    LoginWithout({{RightsArea::Accounts, Right::View}});
+    const std::function<void()> doors[] = {
+        [] { LoadAccountForUpdate("Ledger", qint64(0), "Ravi Kumar"); },
+        [] { ShowAccountForNew(); },
+        [] { ShowAccountForCaller("SPAYMENT"); },
+        [] { showWindow<frmAccounts>(QStringLiteral("frmAccounts")); },
+    };
+    for (const auto& open : doors) {
+        msg->clear();
+        open();
+        EXPECT_EQ(msg->texts(), QStringList{noRightText(RightsArea::Accounts, Right::View)});
+        EXPECT_EQ(accountWindow(), nullptr);
+    }
 }
 
 TEST_F(MasterRightsTest, AccountOpenedForChangeIsNotDeletedWithoutDelete) {

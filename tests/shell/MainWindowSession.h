@@ -61,7 +61,7 @@ protected:
                 }
                 const QString name = a->objectName();
                 if (name == "mnuSelectCompany" || name == "mnuCreateCompany" || name == "mnuDeleteCompany" ||
-                    name == "mnuCloseCompany")
+                    name == "mnuCloseCompany" || name == "mnuFileCloseCompany")
                     continue;
                 out << a;
             }

@@ -383,6 +383,29 @@ TEST_F(MainWindowTest, CloseCompanyLogsOutTheCurrentLoginOnly) {
     EXPECT_TRUE(msg->records().empty());
 }
 
+// A clerk whose position has no Masters menu closes his company from the Company menu as well:
+// the log-out time is written and the closing backup offered. Without a company the item is off.
+TEST_F(MainWindowTest, APositionWithoutTheMastersMenuClosesItsCompanyFromTheCompanyMenu) {
+    addUser(3, "CLERK", "CLERK", "pw");
+    setRights("CLERK", {{"Masters Menu", "N"}, {"Master Menu", "N"}, {"Utilities Menu", "N"}});
+    QAction* item = w->item("mnuFileCloseCompany");
+    ASSERT_NE(item, nullptr);
+    EXPECT_TRUE(w->File->actions().contains(item));
+    EXPECT_EQ(item->text(), "C&lose Company");
+    EXPECT_FALSE(item->isEnabled());  // no company open
+    loginAs("CLERK", "pw");
+    ASSERT_FALSE(shown("mnuAdministration"));
+    ASSERT_TRUE(item->isVisible());
+    ASSERT_TRUE(item->isEnabled());
+    const int loginNo = login().CurrentLoginNo;
+    item->trigger();
+    EXPECT_FALSE(login().loggedIn);
+    EXPECT_FALSE(scalar(db(), "SELECT LogOut FROM Login WHERE LoginNo=?", {loginNo}).toString().isEmpty());
+    EXPECT_NE(findWindow("frmAutoBackup"), nullptr);
+    EXPECT_FALSE(item->isEnabled());
+    EXPECT_TRUE(msg->records().empty());
+}
+
 TEST_F(MainWindowTest, CloseIsRefusedUnlessCompanySelectionIsTheLatestWindow) {
     w->show();
     int homePanel = 0;

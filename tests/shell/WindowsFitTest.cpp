@@ -11,7 +11,14 @@
 #include "diary/frmCalMnth.h"
 #include "draws/frmDrawReceipt.h"
 #include "bank/frmBankEntry.h"
+#include "books/DayBook.h"
+#include "books/frmDayBook.h"
+#include "books/frmLogBook.h"
+#include "app/TypedDate.h"
+#include "entries/VoucherPosting.h"
+#include "entries/frmPayment.h"
 #include "books/frmOutstanding.h"
+#include "data/AccountGroups.h"
 #include "entries/frmQuickPayment.h"
 #include "cases/frmCase.h"
 #include "casebooks/frmCaseLedger.h"
@@ -64,6 +71,7 @@
 #include <QTreeWidget>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QToolTip>
 #include <QTreeView>
 #include <gtest/gtest.h>
 
@@ -183,6 +191,44 @@ TEST_F(WindowsFitTest, EntryWindowsOpenedFromOtherWindowsFit) {
     closeAll();
     showWindow<frmOldCase>(QStringLiteral("frmOldCase"));
     expectAllFit();
+}
+
+// The day book at 1366x768, from Ctrl+D: a long account name and a long narration leave the Debit
+// and Credit columns in view with no scrolling sideways, and a line's own narration stands apart
+// from the voucher's long narration.
+TEST_F(WindowsFitTest, DayBookKeepsItsAmountsInViewAndTheNarrationsApart) {
+    const QString longAccount = QString("Ganesh Traders and Hardware Suppliers of the Old Market Road, Shivaji Nagar");
+    exec(db(),
+         "INSERT INTO Account (AccountID, AccountName, AccountsGroupID, UnderGroupID, OpBal, DC, OpBal1) "
+         "VALUES (7100, ?, 25, 6, 0, 'D', 0)",
+         {longAccount});
+    VoucherHead h;
+    h.transactionType = "Journal";
+    h.vchNo = 1;
+    h.entryDate = QDate(2024, 4, 10);
+    h.longNarration = QString("Ganesh Traders for the repair of the office roof and the window panes in the back room");
+    const qint64 cash = scalar(db(), "SELECT AccountID FROM Account WHERE AccountName = 'Cash'").toLongLong();
+    VoucherPosting::save(h, {VoucherLine{7100, longAccount, true, Amount::fromStored(3000), QString("paid")},
+                             VoucherLine{cash, "Cash", false, Amount::fromStored(3000), {}}});
+    ASSERT_TRUE(showActive(w.get()));
+    QTest::keyClick(w.get(), Qt::Key_D, Qt::ControlModifier);
+    auto* book = openWindow<frmDayBook>("frmDayBook");
+    ASSERT_NE(book, nullptr);
+    ASSERT_TRUE(setPickerDate(book->dtpFromDate, QDate(2024, 4, 10)));
+    ASSERT_TRUE(setPickerDate(book->dtpToDate, QDate(2024, 4, 10)));
+    book->cmdOK->click();
+    QApplication::processEvents();
+    ASSERT_EQ(book->Lvw1Rows->rowCount(), 2);
+    expectAllFit();
+    QHeaderView* header = book->Lvw1->header();
+    const int viewport = book->Lvw1->viewport()->width();
+    for (int c : {int(DbDebit), int(DbCredit)})
+        EXPECT_LE(header->sectionViewportPosition(c) + header->sectionSize(c), viewport) << c;
+    EXPECT_EQ(book->Lvw1->horizontalScrollBar()->maximum(), 0);
+    QStringList remarks;
+    for (int r = 0; r < book->Lvw1Rows->rowCount(); ++r)
+        remarks << book->Lvw1Rows->cellText(r, DbRemarks);
+    EXPECT_TRUE(remarks.contains("paid, " + *h.longNarration)) << remarks.join(" | ").toStdString();
 }
 
 // The message windows, and the address book with each of its pop-up frames inside its list.
@@ -715,5 +761,123 @@ INSTANTIATE_TEST_SUITE_P(Screens, WindowsSweepTest,
                              return std::string(std::get<0>(info.param).name) + "_" +
                                     std::to_string(std::get<1>(info.param));
                          });
+
+}  // namespace
+
+namespace {
+
+// Accounts of 120-character names in every kind of group a window lists accounts of.
+class WindowsLongNamesTest : public WindowsSweepTest {
+protected:
+    void SetUp() override {
+        WindowsSweepTest::SetUp();
+        qint64 id = 7000;
+        for (AccountGroup g : {AccountGroup::CashInHand, AccountGroup::BankAccounts, AccountGroup::SundryDebtors,
+                               AccountGroup::SundryCreditors, AccountGroup::IndirectExpenses,
+                               AccountGroup::IndirectIncomes, AccountGroup::SalesAccounts, AccountGroup::DirectExpenses,
+                               AccountGroup::CardAccounts, AccountGroup::EWallets, AccountGroup::Broker,
+                               AccountGroup::Customers}) {
+            exec(db(),
+                 "INSERT INTO Account (AccountID, AccountName, AccountsGroupID, UnderGroupID, OpBal, DC, OpBal1) "
+                 "VALUES (?, ?, ?, 6, 0, 'D', 0)",
+                 {id++, longName(g), groupId(g)});
+        }
+    }
+    // The account of the group: its number, then wide letters up to 120 characters.
+    static QString longName(AccountGroup g) {
+        const QString number = QString::number(groupId(g)) + QLatin1Char(' ');
+        return number + QString(120 - number.size(), QLatin1Char('W'));
+    }
+    // The windows open whose content is wider than the window shows: they would scroll sideways.
+    QStringList windowsWiderThanShown() {
+        QApplication::processEvents();
+        QStringList out;
+        for (QWidget* win : openWindows()) {
+            auto* scroller = win->findChild<QScrollArea*>("WindowScroller");
+            QWidget* body = windowBody(win);
+            if (!scroller || !body->layout())
+                continue;
+            const int least = body->minimumSizeHint().expandedTo(body->minimumSize()).width();
+            if (least > scroller->viewport()->width())
+                out << QStringLiteral("%1 needs %2 px, shows %3").arg(win->objectName()).arg(least).arg(scroller->viewport()->width());
+        }
+        return out;
+    }
+};
+
+// Every window, at the main window maximised on a 1366x768 screen, holds accounts of 120-character
+// names: a box sized to its longest name stops at what the window can hold and shows the rest on
+// hover and in its list, so that nothing of the window lies past its right edge.
+TEST_P(WindowsLongNamesTest, EveryWindowHoldsLongAccountNamesWithinItsWidth) {
+    QStringList failures;
+    for (const auto& [what, open] : openers()) {
+        open();
+        for (const QString& f : windowsWiderThanShown() + framesPastTheWorkArea())
+            failures << what + " - " + f;
+        closeAll();
+    }
+    EXPECT_TRUE(failures.isEmpty()) << failures.join('\n').toStdString();
+}
+
+// The log book of an account of a 120-character name: its dates, OK, Print and totals within what
+// the window shows, as opened and with the window maximised; the box shows the whole name on hover
+// and its list wider than the box.
+TEST_P(WindowsLongNamesTest, LogBookOfALongNameKeepsItsDatesButtonsAndTotalsInView) {
+    MDIForm1::runOpener("mnuLogBook");
+    auto* book = openWindow<frmLogBook>("frmLogBook");
+    ASSERT_NE(book, nullptr);
+    const QString name = longName(AccountGroup::Customers);
+    book->cboAccountName->setCurrentIndex(book->cboAccountName->findText(name));
+    ASSERT_EQ(book->cboAccountName->currentText(), name);
+    book->cmdOK->click();
+    auto* scroller = book->findChild<QScrollArea*>("WindowScroller");
+    ASSERT_NE(scroller, nullptr);
+    for (const bool maximised : {false, true}) {
+        SCOPED_TRACE(maximised ? "maximised" : "as opened");
+        if (maximised)
+            book->parentWidget()->showMaximized();
+        QApplication::processEvents();
+        EXPECT_TRUE(windowsWiderThanShown().isEmpty()) << windowsWiderThanShown().join(", ").toStdString();
+        const QRect shown = scroller->viewport()->rect();
+        for (QWidget* c : QList<QWidget*>{book->txtFromDate, book->txtToDate, book->cmdOK, book->cmdPrint,
+                                          book->txtOpBal, book->txtTotalDr, book->txtTotalCr, book->txtBalance}) {
+            const QRect at(c->mapTo(scroller->viewport(), QPoint(0, 0)), c->size());
+            EXPECT_TRUE(at.left() >= 0 && at.right() <= shown.right()) << c->objectName().toStdString();
+        }
+    }
+    EXPECT_TRUE(isCappedBox(book->cboAccountName));
+    // the list as wide as the name, within the window's room (this name is wider than the screen)
+    EXPECT_GT(book->cboAccountName->view()->minimumWidth(), book->cboAccountName->width());
+    QHelpEvent hover(QEvent::ToolTip, QPoint(5, 5), book->cboAccountName->mapToGlobal(QPoint(5, 5)));
+    QApplication::sendEvent(book->cboAccountName, &hover);
+    EXPECT_EQ(QToolTip::text(), name);
+}
+
+// A list filled after its window opened (the journal's accounts, filled when the side is
+// confirmed) opens as wide as its longest name within the window, and the name chosen shows whole
+// on hover.
+TEST_P(WindowsLongNamesTest, AListFilledLaterOpensAsWideAsItsLongestName) {
+    ASSERT_TRUE(showActive(w.get()));
+    QTest::keyClick(w.get(), Qt::Key_F7);
+    auto* journal = openWindow<frmPayment>("frmPayment");
+    ASSERT_NE(journal, nullptr);
+    QApplication::processEvents();
+    journal->cboDC->setFocus();
+    QTest::keyClick(journal->cboDC, Qt::Key_Return);
+    if (QApplication::activePopupWidget())
+        QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Escape);
+    const QString name = longName(AccountGroup::Customers);
+    ASSERT_GE(journal->cboAccountName->findText(name), 0);
+    const int room = journal->width();
+    EXPECT_GT(journal->cboAccountName->view()->minimumWidth(), journal->cboAccountName->width());
+    EXPECT_LE(journal->cboAccountName->view()->minimumWidth(), room);
+    journal->cboAccountName->setEditText(name);
+    QHelpEvent hover(QEvent::ToolTip, QPoint(5, 5), journal->cboAccountName->mapToGlobal(QPoint(5, 5)));
+    QApplication::sendEvent(journal->cboAccountName, &hover);
+    EXPECT_EQ(QToolTip::text(), name);
+}
+
+INSTANTIATE_TEST_SUITE_P(Maximized, WindowsLongNamesTest, ::testing::Values(std::make_tuple(kMaximized, 0)),
+                         [](const auto&) { return std::string("maximized"); });
 
 }  // namespace

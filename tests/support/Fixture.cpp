@@ -49,6 +49,7 @@ CompanyDetails sampleCompany() {
 
 void HomeTest::SetUp() {
     setClockToday(testToday());  // whatever day an earlier test fixed
+    setClockTime(QTime());       // and whatever time
     home = std::make_unique<TempHome>();
     msg = std::make_unique<ScriptedMsg>();
 }
@@ -96,18 +97,38 @@ void LoginWithout(std::initializer_list<std::pair<RightsArea, Right>> refused) {
     LoginWithout(QVector<std::pair<RightsArea, Right>>(refused));
 }
 
-void LoginWithout(const QVector<std::pair<RightsArea, Right>>& refused) {
+namespace {
+// Saves kClerk with every column of every rights row as `ticked` gives it (true "Y", false "N")
+// and logs him in.
+void loginClerk(const std::function<bool(const QString& entry, Right right)>& ticked) {
     QVector<RightsRow> rows;
     for (const QString& entry : RightsEntries()) {
-        RightsRow r{entry, "Y", "Y", "Y", "Y", "Y"};
+        RightsRow r{entry, {}, {}, {}, {}, {}};
         QString* columns[kRightCount] = {&r.Add1, &r.Modify1, &r.Delete1, &r.View1, &r.Print1};
-        for (const auto& [area, right] : refused)
-            if (rightsEntry(area) == entry)
-                *columns[int(right)] = QStringLiteral("N");
+        for (int c = 0; c < kRightCount; ++c)
+            *columns[c] = ticked(entry, Right(c)) ? QStringLiteral("Y") : QStringLiteral("N");
         rows << r;
     }
     users::SaveProfile(0, QString::fromUtf8(kClerk), QStringLiteral("clerk1"), rows);
     ASSERT_TRUE(Login(QString::fromUtf8(kClerk), QStringLiteral("clerk1")));
+}
+
+bool fxNames(const QVector<std::pair<RightsArea, Right>>& rights, const QString& entry, Right right) {
+    for (const auto& [area, r] : rights)
+        if (rightsEntry(area) == entry && r == right)
+            return true;
+    return false;
+}
+}  // namespace
+
+void LoginWithout(const QVector<std::pair<RightsArea, Right>>& refused) {
+    loginClerk([&](const QString& entry, Right right) { return !fxNames(refused, entry, right); });
+}
+
+void LoginWithOnly(const QVector<std::pair<RightsArea, Right>>& granted, const QStringList& menus) {
+    loginClerk([&](const QString& entry, Right right) {
+        return menus.contains(entry) ? right == Right::View : fxNames(granted, entry, right);
+    });
 }
 
 QString changeYearAndLogIn(const QDate& start, const QDate& end) {

@@ -61,6 +61,9 @@ QString sourcePath(const QString& relative);
 inline constexpr const char* kClerk = "CLERK";
 void LoginWithout(std::initializer_list<std::pair<RightsArea, Right>> refused);
 void LoginWithout(const QVector<std::pair<RightsArea, Right>>& refused);
+// The same with no right of the nine rows ticked but the ones given, and of the four menus only
+// those named ("Entries Menu", ...).
+void LoginWithOnly(const QVector<std::pair<RightsArea, Right>>& granted, const QStringList& menus);
 
 // The open company's year change into the year from start to end, then the new year opened and
 // logged into as ADMIN. Returns the new year's folder.
