@@ -188,7 +188,8 @@ QByteArray carriedOutDigest(const QSqlDatabase& db) {
                 columns << ident(name);
         }
         // Each row's hash, summed and mixed over the rows: the same rows in any order give the same.
-        // A cell counts by its kind and its value as stored.
+        // A cell counts by its kind and its value as stored; an empty text as none, which it shows
+        // alike (one window stores an empty box, another nothing).
         quint64 sum = 0, mixed = 0, count = 0;
         SqlRows r(db, QStringLiteral("SELECT %1 FROM main.%2 WHERE %3")
                           .arg(columns.join(QLatin1Char(',')), ident(table), QString::fromLatin1(t.where)));
@@ -196,7 +197,9 @@ QByteArray carriedOutDigest(const QSqlDatabase& db) {
         while (r.next()) {
             row.clear();
             for (int i = 0; i < columns.size(); ++i) {
-                const SqlRows::Cell kind = r.kind(i);
+                SqlRows::Cell kind = r.kind(i);
+                if (kind == SqlRows::Cell::Text && r.utf8(i).isEmpty())
+                    kind = SqlRows::Cell::Null;
                 row += char('0' + int(kind));
                 if (kind == SqlRows::Cell::Real) {
                     const double v = r.real(i);

@@ -1039,10 +1039,13 @@ YcRecarried ycRecarry(const QSqlDatabase& db, const QString& file, const QString
     const QStringList tables = {QStringLiteral("CarriedLoan"), QStringLiteral("CarriedBankLine"),
                                 QStringLiteral("CarriedDrawMonth"), QStringLiteral("CarriedWinner")};
     // A bank line by its key, what it is and shows, and its clearing date: not by where it stands
-    // among its voucher's rows, which a save of the voucher there changes and nothing here shows.
+    // among its voucher's rows, which a save of the voucher there changes and nothing here shows. A
+    // text it shows is the same empty or missing (one window stores an empty cheque date, another
+    // none).
     const QStringList columns = {QStringLiteral("PartyID, Rate, Principal, Interest, InterestFrom"),
-                                 QStringLiteral("LineID, AccountID, VoucherID, EntryDate, TranType, Party, ChequeNo, ChequeDate, "
-                                                "Remarks, Amount, DC, OriginStart, OD2"),
+                                 QStringLiteral("LineID, AccountID, VoucherID, EntryDate, IFNULL(TranType, ''), IFNULL(Party, ''), "
+                                                "IFNULL(ChequeNo, ''), IFNULL(ChequeDate, ''), IFNULL(Remarks, ''), Amount, DC, "
+                                                "OriginStart, OD2"),
                                  kYcDrawMonthColumns, kYcWinnerColumns};
     for (const QString& t : tables) {
         exec(db, QStringLiteral("DROP TABLE IF EXISTS temp.hvBefore%1").arg(t));

@@ -295,6 +295,26 @@ TEST_F(CarriedLineKeyTest, AVoucherWaitingInTwoBanksKeepsEachBanksLine) {
     EXPECT_EQ(waiting(kBkHdfc, QDate(2025, 4, 1)), "0.00/0.00");
 }
 
+// A voucher of the closed year stored again with an empty cheque date where it held none (one window
+// writes the empty box, another nothing): its carried lines show the same, and the update tells of no
+// change.
+TEST_F(CarriedLineKeyTest, AnEmptyChequeDateWhereThereWasNoneIsNoChange) {
+    const qint64 t = journal({{kBkState, 5000, false}, {kBkHdfc, 5000, true}}, "T1");
+    closing = login().CompanyFolder;
+    next = changeYearAndLogIn(QDate(2025, 4, 1), QDate(2026, 3, 31));
+    const QStringList before = carriedLinesOf("T1");
+    openYearAndLogIn(closing);
+    exec(db(), "UPDATE Voucher SET ChequeDate = '' WHERE VoucherID = ?", {t});
+    openYearAndLogIn(next);
+    const qint64 stamp = scalar(db(), "SELECT Stamp FROM BooksChange").toLongLong();
+    const QString told = updateAndSave(*msg);
+    EXPECT_TRUE(told.contains("Bank lines waiting for clearance: 0 brought or changed, 0 no longer carried."))
+        << told.toStdString();
+    EXPECT_EQ(carriedLinesOf("T1"), before);
+    // Nothing a later year carries changed: the Save tells no later year.
+    EXPECT_EQ(scalar(db(), "SELECT Stamp FROM BooksChange").toLongLong(), stamp);
+}
+
 // Cheque 111 waiting here, cleared late in the closed year, so the update carries no line; cheque
 // 222 written there after: the next update gives 222 a key of its own, and a date typed on 111's
 // row of a list read before is refused, never stored on 222.
