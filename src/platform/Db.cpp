@@ -139,6 +139,9 @@ QSqlDatabase open(const QString& connection, const QString& file, bool readOnly)
         // A saved entry is on the disk when the save returns: a power cut loses no entry the
         // user was told is saved.
         q.exec(QStringLiteral("PRAGMA synchronous = FULL"));
+        // Once the log is copied into the file and starts over, the next save cuts its file back
+        // to this size: a big save's log does not hold its space until the company closes.
+        q.exec(QStringLiteral("PRAGMA journal_size_limit = 8388608"));
     }
     q.exec(QStringLiteral("PRAGMA busy_timeout = 3000"));
     // The program's statements take stored amounts to paise with its own function (storedPaiseCall).

@@ -9,6 +9,8 @@
 #include <QSqlDriver>
 #include <sqlite3.h>
 
+#include <algorithm>
+#include <atomic>
 #include <condition_variable>
 #include <cstring>
 #include <memory>
@@ -23,6 +25,12 @@ namespace {
 constexpr int kLogCopyPages = 1000;
 // Commits over the bound in a row with no answer from the event loop before one copies by itself.
 constexpr int kLogAsksInVain = 8;
+// A log holding more pages than this still to copy (about 40 MB, a big save's) is copied whole
+// before the next save begins, so that the log starts over: stopped by each next save, the copy of
+// a series of big saves would never finish and the log would grow by every save of the series,
+// and every read with it.
+constexpr int kLogWaitPages = 10000;
+std::atomic<int> logWaitPages{kLogWaitPages};
 
 void (*logCopyHook)() = nullptr;
 
@@ -57,7 +65,17 @@ public:
     }
 
     void makeWay() {
-        const std::lock_guard lock(m_mutex);
+        std::unique_lock lock(m_mutex);
+        if ((m_posted || m_wanted || m_copying) && m_uncopied > logWaitPages && !m_stopping) {
+            // The save waits for the copy of the big save before it (only of those pages: the log
+            // never holds more), which runs now if the event loop has not come to it yet.
+            m_wanted = m_wanted || !m_copying;
+            if (!m_thread.joinable())
+                m_thread = std::thread([this] { run(); });
+            m_cv.notify_all();
+            m_cv.wait(lock, [this] { return (!m_wanted && !m_copying) || m_stopping; });
+            return;
+        }
         ++m_stops;
         if (m_copying && m_own)
             sqlite3_interrupt(m_own);
@@ -84,6 +102,11 @@ public:
 private:
     static int onCommit(void* context, sqlite3* handle, const char* name, int pages) {
         auto* c = static_cast<LogCopier*>(context);
+        if (std::strcmp(name, "main") == 0) {
+            const std::lock_guard lock(c->m_mutex);
+            ++c->m_commits;
+            c->m_uncopied = pages;
+        }
         if (pages < kLogCopyPages)
             return SQLITE_OK;
         if (std::strcmp(name, "main") != 0 || !QCoreApplication::instance() || ++c->m_asksInVain > kLogAsksInVain) {
@@ -115,9 +138,13 @@ private:
 
     void run() {
         sqlite3* own = nullptr;
-        if (sqlite3_open_v2(m_file.constData(), &own, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK)
+        if (sqlite3_open_v2(m_file.constData(), &own, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) {
+            // The copy syncs the file as the program's own connection syncs its saves: pages the
+            // user was told are saved are never only in the file's cache once the log starts over.
+            sqlite3_exec(own, "PRAGMA synchronous = FULL", nullptr, nullptr, nullptr);
             // A read opens the file's log for this connection, as a copy needs it open.
             sqlite3_exec(own, "SELECT 1 FROM sqlite_master LIMIT 1", nullptr, nullptr, nullptr);
+        }
         std::unique_lock lock(m_mutex);
         m_own = own;
         for (;;) {
@@ -126,17 +153,21 @@ private:
                 break;
             m_wanted = false;
             m_copying = true;
-            const quint64 stops = m_stops;
+            const quint64 stops = m_stops, commits = m_commits;
             lock.unlock();
             if (logCopyHook)
                 logCopyHook();
-            const int rc = own ? sqlite3_wal_checkpoint_v2(own, "main", SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr)
+            int logPages = 0, copiedPages = 0;
+            const int rc = own ? sqlite3_wal_checkpoint_v2(own, "main", SQLITE_CHECKPOINT_PASSIVE, &logPages, &copiedPages)
                                : SQLITE_CANTOPEN;
             lock.lock();
             m_copying = false;
             // A stop meant for the copy before, come as it ended, is no reason to leave this one.
             if (rc == SQLITE_INTERRUPT && stops == m_stops)
                 m_wanted = true;
+            if (rc == SQLITE_OK && commits == m_commits)
+                m_uncopied = std::max(0, logPages - copiedPages);
+            m_cv.notify_all();
         }
         m_own = nullptr;
         lock.unlock();
@@ -154,6 +185,9 @@ private:
     std::condition_variable m_cv;
     bool m_wanted = false, m_copying = false, m_stopping = false;
     quint64 m_stops = 0;
+    // The pages of the log not known to be copied, as the last commit or whole copy left them.
+    int m_uncopied = 0;
+    quint64 m_commits = 0;
     sqlite3* m_own = nullptr;
     std::thread m_thread;
 };
@@ -204,5 +238,7 @@ void logCopyEnd(const QString& connection) {
 }
 
 void setLogCopyHook(void (*hook)()) { logCopyHook = hook; }
+
+void setLogCopyWaitPages(int pages) { logWaitPages = pages > 0 ? pages : kLogWaitPages; }
 
 }  // namespace hv::Db

@@ -12,7 +12,10 @@
 // copy under way, so that a save right after does not share the disk with it (what it copied
 // stays as good as the log; readers take those pages from the log until a copy is whole); the
 // commit that ends it asks again, and the next copy takes each page once, however many saves wrote
-// it. Where no event loop answers (a tool writing at a stretch, no event loop turning), a commit
+// it. A write transaction begun while a log of a big save's pages (over about 40 MB) is still to
+// copy waits instead for that copy, so that the log starts over and holds at most about one big
+// save's pages over a series of them, and reads stay as fast as before the series; the file's
+// connection then cuts the log's file back at its next commit (Db::open's size limit). Where no event loop answers (a tool writing at a stretch, no event loop turning), a commit
 // copies as SQLite would once a few commits in a row have asked in vain, so that the log does not
 // grow without end. Db::close and Db::open of the connection stop the thread and wait for it
 // before the connection closes; the close of the file's last connection then copies what is left,
@@ -35,5 +38,9 @@ void logCopyEnd(const QString& connection);
 
 // Runs on the copying thread just before each copy starts (tests: a transaction begun right then).
 void setLogCopyHook(void (*hook)());
+
+// The pages still to copy over which a write transaction begun waits for the copy (tests: a
+// smaller bound, for saves of a few MB); 0 puts the program's own bound back.
+void setLogCopyWaitPages(int pages);
 
 }  // namespace hv::Db
