@@ -3,6 +3,7 @@
 #include "data/Schema.h"
 #include "masters/Balances.h"
 #include "statements/TrialFixture.h"
+#include "support/KeptSums.h"
 
 using namespace hv;
 using namespace hv::test;
@@ -283,6 +284,32 @@ TEST_F(TrialTest, KeptMonthSumsFollowChangedLinesAndAreRebuiltForOlderFiles) {
     schema::UpdateDatabaseSchema(db());
     EXPECT_EQ(tbFigures(oct31), "A=-20.00 B=29.75");
     EXPECT_EQ(tbFigures(QDate(2024, 10, 4)), "B=29.75");
+}
+
+// Lines of the kinds an older version wrote and the books leave out (its simple payments and
+// receipts, its stock lines), deleted or moved to another such kind: the kept sums never held
+// them, so Cash stays at its counted 1,000.00 and every kept figure agrees with the lines left.
+TEST_F(TrialTest, LinesOfTheKindsLeftOutGoWithoutTouchingTheKeptSums) {
+    group(16, "Sundry Debtors");
+    account(1, "Cash", 16);
+    const QDate yearEnd(2025, 3, 31);
+    for (const char* kind : {"Simple Payment", "Simple Receipt", "Stock Issue", "Stock Receive"}) {
+        SCOPED_TRACE(kind);
+        exec(db(), "DELETE FROM Ledger");
+        line(1, QDate(2024, 5, 10), 1, 1000.0);
+        line(2, QDate(2024, 6, 12), 1, 250.0, kind);
+        line(3, QDate(2024, 6, 13), 1, 250.0, kind);
+        EXPECT_EQ(tbFigures(yearEnd), "Cash=1000.00");
+        exec(db(), "DELETE FROM Ledger WHERE VoucherID = 2");
+        exec(db(), "UPDATE Ledger SET TranType = ? WHERE VoucherID = 3",
+             {QString::fromUtf8(kind).startsWith("Simple") ? "Stock Issue" : "Simple Payment"});
+        EXPECT_EQ(tbFigures(yearEnd), "Cash=1000.00");
+        EXPECT_EQ(tbFigures(QDate(2024, 6, 30)), "Cash=1000.00");
+        EXPECT_EQ(keptSumsAgainstRows(QString::fromUtf8(CompanyDb)), QStringList());
+        exec(db(), "DELETE FROM Ledger WHERE VoucherID = 3");
+        EXPECT_EQ(tbFigures(yearEnd), "Cash=1000.00");
+        EXPECT_EQ(keptSumsAgainstRows(QString::fromUtf8(CompanyDb)), QStringList());
+    }
 }
 
 // A line a day around two month ends, and periods that cut those months every way: short and
