@@ -56,6 +56,9 @@ struct Target {
     bool peer = false;   // the ratio to ledger-cli is shown
     bool throughput = false;  // MB/s beside the zip command's, in place of the ratio
     bool agreement = false;   // met when no figure differs from ledger-cli's ("differ" is 0)
+    const char* floor = nullptr;  // met when the median is at most floorRatio times this line's median
+    double floorRatio = 0;
+    bool seriesLog = false;   // met when the log and the day book after the series stay near one rename's
 };
 
 const Target kTargets[] = {
@@ -93,8 +96,13 @@ const Target kTargets[] = {
     {"NewYearClearingDate", "a clearing date typed on a carried line of the new year: stored and totals counted", 100, 0, 0},
     {"Backup", "backup archive of the company database (MB/s; zip command's)", 0, 0, 0, false, true},
     {"AccountSheetImport", "account sheet of 5,000 rows read and imported in one transaction", 2000, 0, 0},
-    {"RenameAccountWithWindows", "account of 100,000 lines renamed and moved, address book and payment register open", 3000, 0, 0},
-    {"RenameGroupWithWindows", "group of 100,000 lines renamed, address book and payment register open", 2000, 0, 0},
+    {"RenameFloor", "the same lines and vouchers by bare UPDATEs and one durable COMMIT", 0, 0, 0},
+    {"RenameAccountWithWindows", "account of 100,000 lines renamed and moved, address book and payment register open", 0, 0, 0,
+     false, false, false, "RenameFloor", 1.3},
+    {"RenameGroupWithWindows", "group of 100,000 lines renamed, address book and payment register open", 0, 0, 0,
+     false, false, false, "RenameFloor", 1.0},
+    {"RenameSeriesLog", "ten account renames in a row: the log's largest against one rename's", 0, 0, 0,
+     false, false, false, nullptr, 0, true},
     {"MultiPartWorkbookRefused", "workbook of six 100 MB parts (packed small) refused", 0, 0, 300},
 };
 
@@ -158,22 +166,19 @@ int printBenchTable(const QString& folder) {
                 qPrintable(info.value("companies").toString()));
     std::printf("%-21s %-56s %10s %9s %10s %9s %9s  %s\n", "benchmark", "what", "median", "target", "vs ledger",
                 "peak", "rows", "met");
-    int unmet = 0;
-    for (const Target& t : kTargets) {
-        const QJsonObject o = readJson(QString::fromUtf8(t.name) + QStringLiteral(".json"));
-        const QJsonArray runs = o.value(QStringLiteral("benchmarks")).toArray();
+    // The median run of a line, and its time in ms.
+    const auto medianOf = [&readJson](const char* name) {
+        const QJsonObject o = readJson(QString::fromUtf8(name) + QStringLiteral(".json"));
         QJsonObject med;
-        for (const QJsonValue& v : runs) {
+        for (const QJsonValue& v : o.value(QStringLiteral("benchmarks")).toArray()) {
             const QJsonObject r = v.toObject();
             if (r.value(QStringLiteral("aggregate_name")).toString() == QLatin1String("median") ||
                 (med.isEmpty() && r.value(QStringLiteral("run_type")).toString() == QLatin1String("iteration")))
                 med = r;
         }
-        if (med.isEmpty() || med.contains(QStringLiteral("error_occurred"))) {
-            std::printf("%-21s %-56s %10s\n", t.name, t.what, "failed");
-            ++unmet;
-            continue;
-        }
+        return med;
+    };
+    const auto msOf = [](const QJsonObject& med) {
         double ms = med.value(QStringLiteral("real_time")).toDouble();
         const QString unit = med.value(QStringLiteral("time_unit")).toString();
         if (unit == QLatin1String("us"))
@@ -182,6 +187,17 @@ int printBenchTable(const QString& folder) {
             ms /= 1e6;
         else if (unit == QLatin1String("s"))
             ms *= 1000;
+        return ms;
+    };
+    int unmet = 0;
+    for (const Target& t : kTargets) {
+        const QJsonObject med = medianOf(t.name);
+        if (med.isEmpty() || med.contains(QStringLiteral("error_occurred"))) {
+            std::printf("%-21s %-56s %10s\n", t.name, t.what, "failed");
+            ++unmet;
+            continue;
+        }
+        const double ms = msOf(med);
         const double mib = med.value(QStringLiteral("peak_MiB")).toDouble();
         const double rowsShown = med.value(QStringLiteral("rows")).toDouble();
         bool met = t.limitMs <= 0 || ms <= t.limitMs;
@@ -204,22 +220,44 @@ int printBenchTable(const QString& folder) {
             ratio = QString::number(qint64(differ)) + QStringLiteral(" differ");
             met = med.contains(QStringLiteral("differ")) && differ == 0 && rowsShown > 0;
         }
+        if (t.floor) {
+            const QJsonObject f = medianOf(t.floor);
+            const double floorMs = f.isEmpty() || f.contains(QStringLiteral("error_occurred")) ? 0 : msOf(f);
+            target = QStringLiteral("<= ") + QString::number(t.floorRatio, 'f', 1) + QStringLiteral("x");
+            ratio = floorMs > 0 ? QString::number(ms / floorMs, 'f', 2) + QStringLiteral("x floor") : QStringLiteral("no floor");
+            met = floorMs > 0 && ms <= t.floorRatio * floorMs;
+        }
+        QString note;
+        if (t.seriesLog) {
+            const double one = med.value(QStringLiteral("one_log_MB")).toDouble();
+            const double most = med.value(QStringLiteral("series_log_MB")).toDouble();
+            const double before = med.value(QStringLiteral("daybook_before_ms")).toDouble();
+            const double after = med.value(QStringLiteral("daybook_after_ms")).toDouble();
+            target = QStringLiteral("<= 1.2x");
+            ratio = one > 0 ? QString::number(most / one, 'f', 2) + QStringLiteral("x log") : QStringLiteral("no log");
+            met = one > 0 && most <= 1.2 * one && before > 0 && after <= 1.1 * before;
+            note = QString::asprintf("%-21s log %.0f MB after one rename, %.0f MB at most over ten; day book %.0f ms after "
+                                     "one rename, %.0f ms after the ten (%.2fx, target <= 1.1x), %.0f ms once idle\n",
+                                     "", one, most, before, after, before > 0 ? after / before : 0.0,
+                                     med.value(QStringLiteral("daybook_idle_ms")).toDouble());
+        }
         if (t.limitMiB > 0)
             met = met && mib <= t.limitMiB;
         unmet += !met;
         std::printf("%-21s %-56s %10s %9s %10s %5.0f MiB %9s  %s\n", t.name, t.what, qPrintable(figure(ms)),
                     qPrintable(target), qPrintable(ratio), mib,
                     rowsShown > 0 ? qPrintable(QString::number(qint64(rowsShown))) : "-",
-                    t.limitMs > 0 || t.throughput || t.agreement ? (met ? "yes" : "NO") : "");
+                    t.limitMs > 0 || t.throughput || t.agreement || t.floor || t.seriesLog ? (met ? "yes" : "NO") : "");
+        std::printf("%s", qPrintable(note));
     }
     if (peerMs > 0)
         std::printf("%-21s %-56s %10s %9s %10s %5.0f MiB\n", "ledger bal", "ledger-cli's balances of the same postings",
                     qPrintable(figure(peerMs)), "-", "1x", peer.value(QStringLiteral("peak_MiB")).toDouble());
     std::printf("\nAllBalances must also be at least 200x faster than ledger bal and stay under 100 MiB, the trial balance\n"
                 "as on the year end at least 300x. The peak is the benchmark's own, counted from its start (the login\n"
-                "before it hashes the password in 64 MiB, by design). The account's rename writes its new name into\n"
-                "every line and voucher of the account, about 113,000 pages of the big company, and a save returns\n"
-                "only once those pages are synced to the log: 3,000 ms is what such durable writes take on the\n"
-                "machine the lines were set on (the log's copy into the file waits until the program is idle).\n");
+                "before it hashes the password in 64 MiB, by design). The renames are set against RenameFloor, the bare\n"
+                "durable writes of the same lines and vouchers measured in the same run; each starts from an idle program\n"
+                "(the log copied), as the floor from an empty log. RenameSeriesLog's ten renames come at once, the\n"
+                "event loop turning once between two of them.\n");
     return unmet == 0 ? 0 : 3;
 }

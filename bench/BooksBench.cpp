@@ -43,6 +43,7 @@
 #include "maintenance/frmChangeFinancialYear.h"
 #include "masters/Balances.h"
 #include "platform/Db.h"
+#include "platform/LogCopy.h"
 #include "platform/Format.h"
 #include "platform/Home.h"
 #include "platform/Msg.h"
@@ -88,10 +89,13 @@
 #include <QSettings>
 #include <QSqlQuery>
 #include <QTreeView>
+#include <QThread>
 #include <QTreeWidget>
 
+#include <sqlite3.h>
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <optional>
@@ -983,6 +987,20 @@ struct RenameWitnesses {
     }
 };
 
+// Turns the event loop until the copy of the company file's log is over, as when the program
+// stands idle between two saves.
+void settleLogCopy() {
+    while (!Db::logCopySettled(QString::fromUtf8(CompanyDb))) {
+        QCoreApplication::processEvents();
+        QThread::msleep(1);
+    }
+}
+
+// The size of the company file's write-ahead log, in MB.
+double companyLogMB() {
+    return double(QFileInfo(companyDb().databaseName() + QStringLiteral("-wal")).size()) / 1e6;
+}
+
 // The big bank saved under another name and group, and its notices taken by the open windows.
 void saveBankAs(const QString& name, const QString& group) {
     AccountRecord r = RenameWitnesses::bankRecord();
@@ -1003,6 +1021,11 @@ void RenameAccountWithWindows(benchmark::State& state) {
         state.SkipWithError("the windows did not load");
     int round = 0;
     for (auto _ : state) {
+        // Each rename from an idle program, as the floor's from an empty log (a series of renames
+        // at once is RenameSeriesLog's).
+        state.PauseTiming();
+        settleLogCopy();
+        state.ResumeTiming();
         if (++round % 2)
             saveBankAs(bank.name + QStringLiteral(" Moved"), QStringLiteral("Bench Moved Banks"));
         else
@@ -1013,6 +1036,144 @@ void RenameAccountWithWindows(benchmark::State& state) {
     if (open.book->lblAccountName->text() != bank.name)
         state.SkipWithError("the address book did not follow the rename");
     deleteGroup(group);
+    finish(state, g_info.bankLines);
+}
+
+// The floor under the account's rename: the same lines, references and vouchers of the big bank
+// written by bare UPDATEs and one durable COMMIT, as the sqlite3 shell writes them on the same
+// file (synchronous FULL, the log never copied inside the commit; it is copied between rounds,
+// outside the timing). The rounds go back and forth between the bank's own name and group and
+// another, and end on its own.
+void RenameFloor(benchmark::State& state) {
+    const AccountRecord bank = RenameWitnesses::bankRecord();
+    const qint64 moved = saveGroup({QStringLiteral("Bench Floor Banks"), false, bank.groupName, false});
+    settleLogCopy();
+    const QVariantMap own = firstRow(companyDb(),
+                                     QStringLiteral("SELECT AccountsGroupID, UnderGroupID, UnderGroupName FROM Ledger "
+                                                    "WHERE AccountID = ? LIMIT 1"),
+                                     {g_info.bankId});
+    const QVariantMap other = firstRow(companyDb(),
+                                       QStringLiteral("SELECT g.AccountsGroupID, g.UnderGroupID, u.AccountsGroupName AS UnderGroupName "
+                                                      "FROM AccountsGroup g LEFT JOIN AccountsGroup u ON "
+                                                      "u.AccountsGroupID = g.UnderGroupID WHERE g.AccountsGroupID = ?"),
+                                       {moved});
+    sqlite3* raw = nullptr;
+    const QByteArray file = companyDb().databaseName().toUtf8();
+    if (sqlite3_open_v2(file.constData(), &raw, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
+        state.SkipWithError("the company file did not open");
+        sqlite3_close(raw);
+        return;
+    }
+    sqlite3_exec(raw, "PRAGMA synchronous = FULL; PRAGMA wal_autocheckpoint = 0; PRAGMA busy_timeout = 10000", nullptr,
+                 nullptr, nullptr);
+    const char* statements[] = {
+        "UPDATE Ledger SET AccountName=?1, UnderGroupID=?2, UnderGroupName=?3, AccountsGroupID=?4, AccountsGroupName=?5 "
+        "WHERE AccountID=?6",
+        "UPDATE Ref SET AccountName=?1, UnderGroupID=?2, UnderGroupName=?3, AccountsGroupID=?4, AccountsGroupName=?5 "
+        "WHERE AccountID=?6",
+        "UPDATE Voucher SET AccountName=?1 WHERE AccountID=?6",
+        "UPDATE Voucher SET PartyName=?1 WHERE PartyID=?6",
+    };
+    // One round: every statement with the values of the name and group given, committed.
+    const auto write = [&](const QString& name, const QVariantMap& g, const QString& groupName) {
+        bool ok = sqlite3_exec(raw, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK;
+        const QByteArray n = name.toUtf8(), under = g.value(QStringLiteral("UnderGroupName")).toString().toUtf8(),
+                         gn = groupName.toUtf8();
+        for (const char* sql : statements) {
+            sqlite3_stmt* st = nullptr;
+            ok = ok && sqlite3_prepare_v2(raw, sql, -1, &st, nullptr) == SQLITE_OK;
+            if (ok) {
+                sqlite3_bind_text(st, 1, n.constData(), int(n.size()), SQLITE_TRANSIENT);
+                sqlite3_bind_int64(st, 2, g.value(QStringLiteral("UnderGroupID")).toLongLong());
+                sqlite3_bind_text(st, 3, under.constData(), int(under.size()), SQLITE_TRANSIENT);
+                sqlite3_bind_int64(st, 4, g.value(QStringLiteral("AccountsGroupID")).toLongLong());
+                sqlite3_bind_text(st, 5, gn.constData(), int(gn.size()), SQLITE_TRANSIENT);
+                sqlite3_bind_int64(st, 6, g_info.bankId);
+                ok = sqlite3_step(st) == SQLITE_DONE;
+            }
+            sqlite3_finalize(st);
+        }
+        ok = ok && sqlite3_exec(raw, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK;
+        if (!ok) {
+            sqlite3_exec(raw, "ROLLBACK", nullptr, nullptr, nullptr);
+            state.SkipWithError(sqlite3_errmsg(raw));
+        }
+        return ok;
+    };
+    int round = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        sqlite3_wal_checkpoint_v2(raw, "main", SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+        state.ResumeTiming();
+        const bool ok = ++round % 2 ? write(bank.name + QStringLiteral(" Moved"), other, QStringLiteral("Bench Floor Banks"))
+                                    : write(bank.name, own, bank.groupName);
+        if (!ok)
+            break;
+    }
+    if (round % 2)
+        write(bank.name, own, bank.groupName);
+    sqlite3_wal_checkpoint_v2(raw, "main", SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+    sqlite3_close(raw);
+    deleteGroup(moved);
+    finish(state, g_info.bankLines);
+}
+
+// Ten renames of the big bank in a row, the event loop turning once between two of them (each
+// copy of the log starts, and the next save comes at once). Its figures: the largest the log
+// grew to against the log one rename leaves, and the day book of the busiest month read right
+// after the series against the same read right after that one rename.
+void RenameSeriesLog(benchmark::State& state) {
+    const AccountRecord bank = RenameWitnesses::bankRecord();
+    const qint64 group = saveGroup({QStringLiteral("Bench Series Banks"), false, bank.groupName, false});
+    const auto dayBookMs = [] {
+        std::vector<double> ms;
+        qint64 rows = 0;
+        for (int i = 0; i < 3; ++i) {
+            QElapsedTimer t;
+            t.start();
+            rows = LoadDayBook(g_info.busyMonth, g_info.busyMonth.addMonths(1).addDays(-1), {}).size();
+            ms.push_back(double(t.nsecsElapsed()) / 1e6);
+        }
+        std::sort(ms.begin(), ms.end());
+        return rows == g_info.busyMonthLines ? ms[1] : -1.0;
+    };
+    double oneLog = 0, largest = 0, before = 0, after = 0, settled = 0;
+    int round = 0;
+    const auto rename = [&] {
+        if (++round % 2)
+            saveBankAs(bank.name + QStringLiteral(" Moved"), QStringLiteral("Bench Series Banks"));
+        else
+            saveBankAs(bank.name, bank.groupName);
+    };
+    for (auto _ : state) {
+        state.PauseTiming();
+        settleLogCopy();
+        rename();
+        oneLog = companyLogMB();
+        before = dayBookMs();
+        state.ResumeTiming();
+        largest = 0;
+        for (int i = 0; i < 10; ++i) {
+            rename();  // its notices taken: the event loop turns once
+            largest = std::max(largest, companyLogMB());
+        }
+        state.PauseTiming();
+        after = dayBookMs();
+        settleLogCopy();
+        settled = dayBookMs();
+        state.ResumeTiming();
+    }
+    if (round % 2)
+        saveBankAs(bank.name, bank.groupName);
+    settleLogCopy();
+    deleteGroup(group);
+    if (before < 0 || after < 0 || settled < 0)
+        state.SkipWithError("the day book does not list every line of the month");
+    state.counters["one_log_MB"] = oneLog;
+    state.counters["series_log_MB"] = largest;
+    state.counters["daybook_before_ms"] = before;
+    state.counters["daybook_after_ms"] = after;
+    state.counters["daybook_idle_ms"] = settled;
     finish(state, g_info.bankLines);
 }
 
@@ -1029,6 +1190,9 @@ void RenameGroupWithWindows(benchmark::State& state) {
         state.SkipWithError("the windows did not load");
     int round = 0;
     for (auto _ : state) {
+        state.PauseTiming();
+        settleLogCopy();
+        state.ResumeTiming();
         GroupEntry renamed = entry;
         renamed.name = QStringLiteral("%1 %2").arg(entry.name).arg(++round);
         saveGroup(renamed, group);
@@ -1084,6 +1248,8 @@ const BenchEntry kBenchmarks[] = {
     {"AccountSheetImport", AccountSheetImport},
     {"RenameAccountWithWindows", RenameAccountWithWindows},
     {"RenameGroupWithWindows", RenameGroupWithWindows},
+    {"RenameFloor", RenameFloor},
+    {"RenameSeriesLog", RenameSeriesLog},
     {"MultiPartWorkbookRefused", MultiPartWorkbookRefused},
 };
 
