@@ -593,9 +593,9 @@ std::optional<CompanyListEntry> readCompanyFile(const QString& file) {
 // nearly all of it SQLite reading the file's schema: a data path of many companies is read a few
 // files at a time, each on a connection of its own thread.
 std::vector<std::optional<CompanyListEntry>> readCompanyFiles(const QStringList& files) {
-    // The helpers' heaps go back to the system as they end, not kept for the next reading: each
-    // left 10 MB resident, on top of which the next year change's peak stood.
-    const Db::HeapHandsBackTop handBack;
+    // The helpers' heaps stay as the program keeps its heap: handed back after every file, the
+    // room was taken and touched anew for the next one, a tenth of the company list's time. A
+    // caller that must not keep them (the year change) opens its own Db::HeapHandsBackTop.
     std::vector<std::optional<CompanyListEntry>> out(size_t(files.size()));
     std::atomic<qsizetype> next{0};
     const auto work = [&] {

@@ -781,6 +781,9 @@ QVector<CompanyListEntry> nextYearsAmong(const QVector<CompanyListEntry>& scanne
 }
 
 QVector<CompanyListEntry> existingNextYears(const QString& closingFolder, const QString& dataPathText) {
+    // The scan's helpers hand their heaps back as they end: the year change's peak would stand on
+    // top of what they kept.
+    const Db::HeapHandsBackTop handBack;
     return nextYearsAmong(ScanCompanies(dataPathText), closingFolder);
 }
 
