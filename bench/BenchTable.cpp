@@ -237,8 +237,9 @@ int printBenchTable(const QString& folder) {
             ratio = one > 0 ? QString::number(most / one, 'f', 2) + QStringLiteral("x log") : QStringLiteral("no log");
             met = one > 0 && most <= 1.2 * one && before > 0 && after <= 1.1 * before;
             note = QString::asprintf("%-21s log %.0f MB after one rename, %.0f MB at most over ten; day book %.0f ms after "
-                                     "one rename, %.0f ms after the ten (%.2fx, target <= 1.1x), %.0f ms once idle\n",
+                                     "one rename, %.0f ms after the ten (%.2fx, target <= 1.1x); once idle %.0f and %.0f ms\n",
                                      "", one, most, before, after, before > 0 ? after / before : 0.0,
+                                     med.value(QStringLiteral("daybook_idle_before_ms")).toDouble(),
                                      med.value(QStringLiteral("daybook_idle_ms")).toDouble());
         }
         if (t.limitMiB > 0)

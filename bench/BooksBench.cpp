@@ -1128,16 +1128,18 @@ void RenameSeriesLog(benchmark::State& state) {
     const auto dayBookMs = [] {
         std::vector<double> ms;
         qint64 rows = 0;
-        for (int i = 0; i < 3; ++i) {
+        // One read to warm the caches, then the median of five.
+        for (int i = 0; i < 6; ++i) {
             QElapsedTimer t;
             t.start();
             rows = LoadDayBook(g_info.busyMonth, g_info.busyMonth.addMonths(1).addDays(-1), {}).size();
-            ms.push_back(double(t.nsecsElapsed()) / 1e6);
+            if (i > 0)
+                ms.push_back(double(t.nsecsElapsed()) / 1e6);
         }
         std::sort(ms.begin(), ms.end());
-        return rows == g_info.busyMonthLines ? ms[1] : -1.0;
+        return rows == g_info.busyMonthLines ? ms[2] : -1.0;
     };
-    double oneLog = 0, largest = 0, before = 0, after = 0, settled = 0;
+    double oneLog = 0, largest = 0, before = 0, after = 0, settled = 0, idleBefore = 0;
     int round = 0;
     const auto rename = [&] {
         if (++round % 2)
@@ -1151,6 +1153,8 @@ void RenameSeriesLog(benchmark::State& state) {
         rename();
         oneLog = companyLogMB();
         before = dayBookMs();
+        settleLogCopy();
+        idleBefore = dayBookMs();
         state.ResumeTiming();
         largest = 0;
         for (int i = 0; i < 10; ++i) {
@@ -1174,6 +1178,7 @@ void RenameSeriesLog(benchmark::State& state) {
     state.counters["daybook_before_ms"] = before;
     state.counters["daybook_after_ms"] = after;
     state.counters["daybook_idle_ms"] = settled;
+    state.counters["daybook_idle_before_ms"] = idleBefore;
     finish(state, g_info.bankLines);
 }
 
