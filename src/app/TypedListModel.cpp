@@ -520,8 +520,6 @@ void widenToShownColumns(QTreeView* view) {
 }
 
 namespace {
-// Runs its step whenever the widget it watches (a list's viewport) is resized (and so as it is
-// first shown).
 class TlmOnResize : public QObject {
 public:
     TlmOnResize(QWidget* watched, std::function<void()> step) : QObject(watched), m_step(std::move(step)) {
@@ -539,6 +537,8 @@ private:
     std::function<void()> m_step;
 };
 }  // namespace
+
+void runOnResize(QWidget* watched, std::function<void()> step) { new TlmOnResize(watched, std::move(step)); }
 
 void setUpTypedList(QTreeView* view, TypedListModel* model) {
     setUpRowList(view, model);
@@ -573,7 +573,7 @@ void setUpTypedList(QTreeView* view, TypedListModel* model) {
     QObject::connect(model, &QAbstractItemModel::modelReset, view, [fit, model] { fit(0, model->rowCount() - 1); });
     fit(0, model->rowCount() - 1);
     // A list shown or given another width keeps its columns within it.
-    new TlmOnResize(view->viewport(), [view, model] { keepWidenedColumnsInView(view, model); });
+    runOnResize(view->viewport(), [view, model] { keepWidenedColumnsInView(view, model); });
 }
 
 void keepWidenedColumnsInView(QTreeView* view, const TypedListModel* model) {

@@ -35,6 +35,8 @@
 #include <QSet>
 #include <QVector>
 #include <QPair>
+
+#include <functional>
 #include <QStringList>
 #include <memory>
 #include <variant>
@@ -247,6 +249,9 @@ void fitTypedTextColumns(QTreeView* view, const TypedListModel* model, int first
 // kept for a vertical scroll bar), the column widened most first, none below its set width.
 // setUpTypedList calls it after each fit of a shown list and whenever the list is resized.
 void keepWidenedColumnsInView(QTreeView* view, const TypedListModel* model);
+// Runs step whenever watched (a list's viewport) is resized, and so as it is first shown; the
+// watch lives as long as watched.
+void runOnResize(QWidget* watched, std::function<void()> step);
 // Makes the list at least as wide as its shown columns and its scroll bar, so that the window's
 // first size cuts none of them off.
 void widenToShownColumns(QTreeView* view);

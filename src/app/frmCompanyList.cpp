@@ -63,18 +63,11 @@ class ClYearInView : public QObject {
 public:
     ClYearInView(QTreeView* lv, TypedListModel* rows) : QObject(lv), m_lv(lv), m_rows(rows) {
         lv->setTextElideMode(Qt::ElideMiddle);
-        lv->viewport()->installEventFilter(this);
+        runOnResize(lv->viewport(), [this] { place(); });
         // (after the list's own fit of its text columns to the rows, connected before)
         connect(rows, &QAbstractItemModel::modelReset, this, [this] { measure(); });
         connect(rows, &QAbstractItemModel::rowsInserted, this, [this] { measure(); });
         measure();
-    }
-
-protected:
-    bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() == QEvent::Resize)
-            place();
-        return false;
     }
 
 private:
