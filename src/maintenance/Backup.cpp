@@ -278,23 +278,6 @@ QString manualBackupFileName(const QString& companyName, const QString& companyF
     return parts.join(QLatin1Char('_')) + QStringLiteral(".bkp");
 }
 
-QString companyNameInFolder(const QString& companyFolder) {
-    const QString file = companyFolder + QLatin1Char('/') + QString::fromUtf8(schema::CompanyFile);
-    if (!QFileInfo(file).isFile())
-        throw DbError(QStringLiteral("There is no company database in %1.").arg(companyFolder), QString());
-    const QString conn = Db::uniqueName(QStringLiteral("BackupName"));
-    QString name;
-    try {
-        QSqlDatabase db = Db::open(conn, file, true);
-        name = scalar(db, QStringLiteral("SELECT CompanyName FROM Company LIMIT 1")).toString();
-    } catch (...) {
-        Db::close(conn);
-        throw;
-    }
-    Db::close(conn);
-    return name;
-}
-
 bool mayReplaceBackups(const QStringList& files, const QString& heading) {
     QStringList there;
     for (const QString& f : files)

@@ -28,9 +28,6 @@ QString backupFolder();
 // company, has a folder of its own, so two of them never share a name; the folder's part tells
 // where under the data path the backup is restored.
 QString manualBackupFileName(const QString& companyName, const QString& companyFolder, const QDate& day);
-// The name of the company in the company database of companyFolder ("Company"'s first row),
-// read from the file itself; empty when the file holds none. Throws DbError when it cannot be read.
-QString companyNameInFolder(const QString& companyFolder);
 // The manual backup's confirmation, naming the folder and the file it wrote:
 // "BackUp Saved Sucessfully. . ." and below it "Folder : <folder>" and "File : <name>".
 QString manualBackupSavedText(const QString& file);

@@ -1,5 +1,6 @@
 #include "maintenance/frmBackup.h"
 
+#include "app/CompanyService.h"
 #include "app/Helpers.h"
 #include "app/LoginState.h"
 #include "app/WindowKeys.h"
