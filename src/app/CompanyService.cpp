@@ -157,25 +157,33 @@ QVector<qint64> listIdsOf(const QString& folder) {
         ids << same.first().value(QStringLiteral("CompanyID")).toLongLong();
     return ids;
 }
-// The company's id: the company-list row's for folder, else the one its own file holds.
-qint64 companyIdOf(const QString& folder) {
-    QVector<qint64> ids = listIdsOf(folder);
-    if (!ids.isEmpty())
-        return ids.first();
-    const QString conn = Db::uniqueName(QStringLiteral("CompanyIdOf"));
-    qint64 id = 0;
+// One column of the Company row that the company file in folder holds, read from the file
+// itself. Throws DbError when the file cannot be read.
+QVariant companyFileValue(const QString& folder, const char* column) {
+    const QString conn = Db::uniqueName(QStringLiteral("CompanyFileValue"));
+    QVariant value;
     try {
         QSqlDatabase db = Db::open(conn, folder + QLatin1Char('/') + QString::fromUtf8(schema::CompanyFile), true);
-        id = scalar(db, QStringLiteral("SELECT CompanyID FROM Company LIMIT 1")).toLongLong();
+        value = scalar(db, QStringLiteral("SELECT %1 FROM Company LIMIT 1").arg(QLatin1String(column)));
     } catch (...) {
         Db::close(conn);
         throw;
     }
     Db::close(conn);
-    return id;
+    return value;
+}
+
+// The company's id: the company-list row's for folder, else the one its own file holds.
+qint64 companyIdOf(const QString& folder) {
+    QVector<qint64> ids = listIdsOf(folder);
+    if (!ids.isEmpty())
+        return ids.first();
+    return companyFileValue(folder, "CompanyID").toLongLong();
 }
 
 }  // namespace
+
+QString companyNameInFolder(const QString& folder) { return companyFileValue(folder, "CompanyName").toString(); }
 
 QString recountWaitText() { return QStringLiteral("The books' totals are counted once after the upgrade. Please wait…"); }
 

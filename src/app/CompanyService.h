@@ -131,6 +131,10 @@ int SetScanFolderLimit(int folders);
 QString companyListSortOrder();
 void setCompanyListSortOrder(const QString& order);
 
+// The name of the company whose database folder holds, read from that file itself (its Company
+// row); empty when the row has none. Throws DbError when the file cannot be read.
+QString companyNameInFolder(const QString& folder);
+
 // True when folder holds the database that CompanyDb names.
 bool isCurrentCompanyFolder(const QString& folder);
 // Why the company in folder cannot be deleted, or an empty text when it can. Only a folder that

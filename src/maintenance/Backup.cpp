@@ -7,6 +7,7 @@
 #include "app/Rights.h"
 #include "data/Schema.h"
 #include "platform/Db.h"
+#include "platform/Msg.h"
 #include "platform/SqlRows.h"
 
 #include <QDir>
@@ -249,18 +250,44 @@ bool backupDatabaseIsWhole(const QString& file) {
 
 }  // namespace
 
-QString closingBackupName(const QString& companyName, const QDateTime& when) {
-    QString name = companyName.left(kBackupNameCompanyLength);
+namespace {
+// A name as a backup's file name holds it: every character but letters and digits made "_", at
+// most kBackupNameCompanyLength of them.
+QString backupNamePart(const QString& name) {
+    QString part = name.left(kBackupNameCompanyLength);
     // A letter's marks (the vowel signs of Indian scripts) stay with it.
-    for (QChar& c : name)
+    for (QChar& c : part)
         if (!c.isLetterOrNumber() && !c.isMark())
             c = QLatin1Char('_');
-    return name + QLatin1Char('_') + when.toString(QStringLiteral("dd_MM_yyyy_HHmm"));
+    return part;
+}
+}  // namespace
+
+QString closingBackupName(const QString& companyName, const QDateTime& when) {
+    return backupNamePart(companyName) + QLatin1Char('_') + when.toString(QStringLiteral("dd_MM_yyyy_HHmm"));
 }
 
 QString backupFolder() { return QDir::cleanPath(Home::path(QStringLiteral("Backup"))); }
 
-QString manualBackupFileName(const QDate& day) { return day.toString(QStringLiteral("dd_MM_yyyy")) + QStringLiteral(".bkp"); }
+QString manualBackupFileName(const QString& companyName, const QString& companyFolder, const QDate& day) {
+    QStringList parts;
+    for (const QString& p : {companyName.trimmed(), QFileInfo(QDir::cleanPath(companyFolder)).fileName()})
+        if (!p.isEmpty())
+            parts << backupNamePart(p);
+    parts << day.toString(QStringLiteral("dd_MM_yyyy"));
+    return parts.join(QLatin1Char('_')) + QStringLiteral(".bkp");
+}
+
+bool mayReplaceBackups(const QStringList& files, const QString& heading) {
+    QStringList there;
+    for (const QString& f : files)
+        if (QFileInfo::exists(f) && !there.contains(QDir::cleanPath(f)))
+            there << QDir::cleanPath(f);
+    if (there.isEmpty())
+        return true;
+    return Msg::box(QStringLiteral("%1\n%2\n\nReplace it with this backup?").arg(heading, there.join(QLatin1Char('\n'))),
+                    MsgButtons::YesNoDefaultNo, MsgIcon::Question, QStringLiteral("Backup")) == MsgResult::Yes;
+}
 
 QString manualBackupSavedText(const QString& file) {
     const QFileInfo written(file);

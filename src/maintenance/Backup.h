@@ -5,6 +5,7 @@
 #include <QDate>
 #include <QDateTime>
 #include <QString>
+#include <QStringList>
 
 namespace hv {
 
@@ -20,11 +21,21 @@ inline constexpr int kBackupNameCompanyLength = 60;
 // another folder.
 QString backupFolder();
 
-// The manual backup's file name for the day the window loaded: "dd_MM_yyyy.bkp".
-QString manualBackupFileName(const QDate& day);
+// The manual backup's file name: the name of the company whose database it copies and the name of
+// that company's own folder, each as the closing backup writes a company's name, then the day the
+// window loaded as "dd_MM_yyyy", joined by "_", and ".bkp" ("Sai Finance" of the folder "Data 3"
+// on 5 March 2025: "Sai_Finance_Data_3_05_03_2025.bkp"). Each company, and each year of one
+// company, has a folder of its own, so two of them never share a name; the folder's part tells
+// where under the data path the backup is restored.
+QString manualBackupFileName(const QString& companyName, const QString& companyFolder, const QDate& day);
 // The manual backup's confirmation, naming the folder and the file it wrote:
 // "BackUp Saved Sucessfully. . ." and below it "Folder : <folder>" and "File : <name>".
 QString manualBackupSavedText(const QString& file);
+
+// True when none of the files is there, or the user lets a backup replace those that are: one
+// question, heading, the files there, then "Replace it with this backup?" (title "Backup", No
+// by default).
+bool mayReplaceBackups(const QStringList& files, const QString& heading);
 
 // The archive extension of the closing backup (a zip archive).
 inline constexpr const char* kBackupArchiveExtension = ".zip";

@@ -32,19 +32,6 @@ QString autoBackupDefaultFolder() { return backupFolder() + QLatin1Char('/'); }
 
 // The name of a closing backup made now.
 QString autoBackupName() { return closingBackupName(login().CurrentCompanyName, clockNow()); }
-
-// True when none of the files is there, or the user lets the backup replace those that are.
-bool mayReplaceBackups(const QStringList& files) {
-    QStringList there;
-    for (const QString& f : files)
-        if (QFileInfo::exists(f) && !there.contains(QDir::cleanPath(f)))
-            there << QDir::cleanPath(f);
-    if (there.isEmpty())
-        return true;
-    return Msg::box(QStringLiteral("A backup of this name is there already:\n%1\n\nReplace it with this backup?")
-                        .arg(there.join(QLatin1Char('\n'))),
-                    MsgButtons::YesNoDefaultNo, MsgIcon::Question, QStringLiteral("Backup")) == MsgResult::Yes;
-}
 }  // namespace
 
 frmAutoBackup::frmAutoBackup(QWidget* parent) : QWidget(parent) {
@@ -117,7 +104,7 @@ QString frmAutoBackup::MakeArchive(const QString& name, const QStringList& copie
         if (!QDir().mkpath(dir))
             throw std::runtime_error(QStringLiteral("The folder %1 cannot be made.").arg(dir).toStdString());
         const QString archive = dir + QLatin1Char('/') + name + QString::fromUtf8(kBackupArchiveExtension);
-        if (!mayReplaceBackups(QStringList{archive} + copies))
+        if (!mayReplaceBackups(QStringList{archive} + copies, QStringLiteral("A backup of this name is there already:")))
             return {};
         WriteBackupArchive(folder + QLatin1Char('/') + QString::fromUtf8(schema::CompanyFile), archive,
                            name + QStringLiteral(".db"));

@@ -1,5 +1,6 @@
 #include "maintenance/frmBackup.h"
 
+#include "app/CompanyService.h"
 #include "app/Helpers.h"
 #include "app/LoginState.h"
 #include "app/WindowKeys.h"
@@ -81,9 +82,10 @@ frmBackup::frmBackup(QWidget* parent) : QWidget(parent) {
     connect(lvButtons_H2, &QPushButton::clicked, this, &QWidget::close);
     WindowKeys::install(this);
 
-    // Load: the name of the day, and the home's backup folder (made when missing), where the
+    // Load: the day of the name, and the home's backup folder (made when missing), where the
     // closing backup goes too; the user may choose any other.
-    Text1->setText(manualBackupFileName(clockToday()).chopped(4));
+    m_day = clockToday();
+    Text1->setText(backupName());
     QDir().mkpath(backupFolder());
     setCurrentFolder(backupFolder());
 }
@@ -114,13 +116,33 @@ void frmBackup::driveChanged(int index) {
     setCurrentFolder(root);
 }
 
+QString frmBackup::backupName() const {
+    const QString company = login().CompanyFolder;
+    QString name;
+    if (!company.isEmpty()) {
+        try {
+            name = companyNameInFolder(company);
+        } catch (const std::exception&) {
+            // no company database there: the save refuses it
+        }
+    }
+    return manualBackupFileName(name, company, m_day).chopped(4);
+}
+
 bool frmBackup::Command1_Click() {
     const QString folder = m_folder;
-    const QString target = QDir::cleanPath(folder) + QLatin1Char('/') + Text1->text() + QStringLiteral(".bkp");
+    const QString company = login().CompanyFolder;
+    QString target;
     try {
-        if (login().CompanyFolder.isEmpty() || folder.isEmpty() || !QFileInfo(folder).isDir())
+        if (company.isEmpty() || folder.isEmpty() || !QFileInfo(folder).isDir())
             throw std::runtime_error("no folder or no company");
-        SnapshotDatabase(login().CompanyFolder + QLatin1Char('/') + QString::fromUtf8(schema::CompanyFile), target);
+        // The name is of the company copied now, which may be another than at the window's load.
+        const QString name = manualBackupFileName(companyNameInFolder(company), company, m_day);
+        Text1->setText(name.chopped(4));
+        target = QDir::cleanPath(folder) + QLatin1Char('/') + name;
+        if (!mayReplaceBackups({target}, QStringLiteral("Today Backup Already Exit. . .")))
+            return false;
+        SnapshotDatabase(company + QLatin1Char('/') + QString::fromUtf8(schema::CompanyFile), target);
         auto settings = openSettings();
         settings->setValue(QStringLiteral("DateBackUp/Database/Location"), formatDateShort(clockToday()));
         settings->setValue(QStringLiteral("BackUpLocation/Database/Location"), folder);

@@ -1,6 +1,8 @@
 #pragma once
 // "BACKUP": a copy of the company database (the one opened last) into a folder the user picks,
-// named after the day the window loaded ("dd_MM_yyyy.bkp").
+// named after that company, its folder and the day the window loaded (manualBackupFileName:
+// "Sai_Finance_Data_3_05_03_2025.bkp"); a file of that name is replaced only when the user says so.
+#include <QDate>
 #include <QWidget>
 
 class QComboBox;
@@ -20,7 +22,8 @@ public:
     QString currentFolder() const;
     // Opens folder in Dir1 (tests, and the drive list).
     void setCurrentFolder(const QString& folder);
-    // Save: the copy, then the two settings and the confirmation. True when the copy was made.
+    // Save: the copy (after a question, No by default, when a file of its name is there), then the
+    // two settings and the confirmation. True when the copy was made.
     bool Command1_Click();
 
     QComboBox* Drive1 = nullptr;
@@ -31,8 +34,11 @@ public:
 
 private:
     void driveChanged(int index);
+    // The name of a backup made now, without ".bkp" (the day's alone while no company was opened).
+    QString backupName() const;
     QFileSystemModel* m_model = nullptr;
     QString m_folder;
+    QDate m_day;  // the day the window loaded
 };
 
 }  // namespace hv

@@ -343,7 +343,9 @@ bool frmLoanMaster::save() {
                     {txtNoOfInstallment, "No. of Installment's"}, {txtFileCharges, "File Charges"},
                     {txtPerDayAmt, "Per Day Amount"}, {txtFine, "Fine"}};
     // The typed defaults are read as amounts ("1,50,000" is 150000; an empty box reads 0); the
-    // interest cannot be negative and the instalments are a whole number of 0 or more.
+    // interest cannot be negative and the instalments are a whole number of 0 or more. The fine is
+    // a rate a day, read as the case window reads its fine: the same written form of any decimals
+    // (0.125).
     // The count of instalments as typed: a fraction is refused, even one below a paisa.
     const auto wholeCount = [](const QString& text) {
         const double n = readAmount(text).value_or(0.0);
@@ -352,6 +354,13 @@ bool frmLoanMaster::save() {
     for (int i = 0; i < 6; ++i) {
         QLineEdit* box = defaults[i].box;
         const QString caption = QString::fromUtf8(defaults[i].caption);
+        if (box == txtFine) {
+            const std::optional<double> fine = readNumberBox(box, caption);
+            if (!fine)
+                return false;
+            t.ON[i] = *fine;
+            continue;
+        }
         const std::optional<Amount> v = readAmountBox(box, caption);
         if (!v)
             return false;

@@ -72,7 +72,27 @@ TEST(BackupNames, ClosingAndManualNames) {
     };
     for (const Case& c : cases)
         EXPECT_EQ(closingBackupName(c.company, c.when), QString::fromUtf8(c.expect));
-    EXPECT_EQ(manualBackupFileName(QDate(2025, 3, 5)), "05_03_2025.bkp");
+}
+
+TEST(BackupNames, ManualNameHoldsTheCompanyAndItsFolder) {
+    struct Case {
+        const char* company;
+        const char* folder;
+        const char* expect;
+    };
+    const Case cases[] = {
+        {"Sai Finance", "/home/u/Data/Data 3", "Sai_Finance_Data_3_05_03_2025.bkp"},
+        // two companies of one name (or two years of one company) are told apart by their folders
+        {"Sai Finance", "/home/u/Data/Data 12/", "Sai_Finance_Data_12_05_03_2025.bkp"},
+        {"A/B \"Traders\" 50%", "/d/Data 4", "A_B__Traders__50__Data_4_05_03_2025.bkp"},
+        {"श्री गणेश", "/d/Data 5", "श्री_गणेश_Data_5_05_03_2025.bkp"},
+        // a company without a name, and no company at all
+        {"  ", "/d/Data 6", "Data_6_05_03_2025.bkp"},
+        {"", "", "05_03_2025.bkp"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(manualBackupFileName(QString::fromUtf8(c.company), QString::fromUtf8(c.folder), QDate(2025, 3, 5)),
+                  QString::fromUtf8(c.expect));
 }
 
 // A zip archive at path of one entry holding file's bytes.

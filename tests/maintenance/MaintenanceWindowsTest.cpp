@@ -1,4 +1,5 @@
 #include "app/AppEvents.h"
+#include "app/CompanyOpeners.h"
 #include "app/CompanyService.h"
 #include "app/LoginState.h"
 #include "app/SmsGateway.h"
@@ -551,8 +552,10 @@ TEST_F(MaintenanceWindowsTest, BackupMailCarriesTheLastAttachmentOnly) {
     EXPECT_EQ(w->lvAttachRows->rowCount(), 1);
 }
 
-TEST_F(MaintenanceWindowsTest, ManualBackupCopiesUnderTheDayName) {
+TEST_F(MaintenanceWindowsTest, ManualBackupCopiesUnderTheCompanyAndDayName) {
     setClockToday(QDate(2025, 2, 12));
+    ASSERT_EQ(QFileInfo(login().CompanyFolder).fileName(), QString("Data %1").arg(companyId));
+    const QString name = QString("Test_Finance_Data_%1_12_02_2025").arg(companyId);
     // Started from any folder, the window opens at the home's Backup folder (where the closing
     // backup goes too), made for it, not at the folder the program was started from.
     const QString started = QDir::currentPath();
@@ -560,7 +563,7 @@ TEST_F(MaintenanceWindowsTest, ManualBackupCopiesUnderTheDayName) {
     ASSERT_TRUE(QDir::setCurrent(home->path() + "/Started"));
     auto* w = open<frmBackup>("frmBackup");
     QDir::setCurrent(started);
-    EXPECT_EQ(w->Text1->text(), "12_02_2025");
+    EXPECT_EQ(w->Text1->text(), name);
     EXPECT_EQ(w->currentFolder(), QDir::cleanPath(home->path() + "/Backup"));
     // The folder list shows it chosen, its parents opened, once the folders are read.
     const auto shown = [w, this] {
@@ -574,17 +577,17 @@ TEST_F(MaintenanceWindowsTest, ManualBackupCopiesUnderTheDayName) {
     // The confirmation says where the backup went.
     EXPECT_EQ(msg->lastText(), "BackUp Saved Sucessfully. . .\n\nFolder : " +
                                    QDir::toNativeSeparators(QDir::cleanPath(home->path() + "/Backup")) +
-                                   "\nFile : 12_02_2025.bkp");
-    EXPECT_TRUE(QFileInfo::exists(home->path() + "/Backup/12_02_2025.bkp"));
-    EXPECT_FALSE(QFileInfo::exists(home->path() + "/Started/12_02_2025.bkp"));
+                                   "\nFile : " + name + ".bkp");
+    EXPECT_TRUE(QFileInfo::exists(home->path() + "/Backup/" + name + ".bkp"));
+    EXPECT_FALSE(QFileInfo::exists(home->path() + "/Started/" + name + ".bkp"));
 
     const QString folder = home->path() + "/Copies";
     QDir().mkpath(folder);
     w->setCurrentFolder(folder);
     QTest::mouseClick(w->Command1, Qt::LeftButton);
-    EXPECT_EQ(msg->lastText(), manualBackupSavedText(folder + "/12_02_2025.bkp"));
+    EXPECT_EQ(msg->lastText(), manualBackupSavedText(folder + "/" + name + ".bkp"));
     EXPECT_TRUE(msg->lastText().contains(QDir::toNativeSeparators(QDir::cleanPath(folder))));
-    const QString file = folder + "/12_02_2025.bkp";
+    const QString file = folder + "/" + name + ".bkp";
     ASSERT_TRUE(QFileInfo::exists(file));
     {
         QSqlDatabase copy = Db::open("ManualCopy", file, true);
@@ -602,6 +605,99 @@ TEST_F(MaintenanceWindowsTest, ManualBackupCopiesUnderTheDayName) {
     EXPECT_EQ(msg->lastText(), "Invalid Path Setting, Please Try Again");
     EXPECT_EQ(msg->records().back().title, "Invalid Path Setting!");
     EXPECT_EQ(settingValue("BackUpLocation/Database/Location").toString(), QDir::cleanPath(folder));
+    setClockToday(testToday());
+}
+
+// Two companies of one name backed up by hand on one day into one folder: each keeps its own
+// file, a second backup of one of them asks before it replaces that file (No by default), and
+// each file restored by hand, as the README tells, brings its company back whole.
+TEST_F(MaintenanceWindowsTest, ManualBackupsOfTwoCompaniesOnOneDayKeepEachOther) {
+    setClockToday(QDate(2025, 2, 12));
+    const QString folder = home->path() + "/Shared";
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString folderA = login().CompanyFolder;
+    exec(db(), "INSERT INTO Account (AccountID, AccountName, AccountsGroupID) VALUES (900, 'Only In A', 16)");
+
+    // The window is loaded while the first company is open and stays open.
+    auto* w = open<frmBackup>("frmBackup");
+    w->setCurrentFolder(folder);
+    QTest::mouseClick(w->Command1, Qt::LeftButton);
+    const QString fileA = folder + "/" + QString("Test_Finance_Data_%1_12_02_2025.bkp").arg(companyId);
+    EXPECT_EQ(msg->lastText(), manualBackupSavedText(fileA));
+
+    // A second company of the same name, opened after it.
+    LeaveLoggedInCompany();
+    ReleaseCurrentCompany();
+    CompanyDetails other = sampleCompany();
+    other.city = "Nashik";
+    const int idB = CreateCompany(other, QString::fromUtf8(kUser), QString::fromUtf8(kPassword));
+    ASSERT_TRUE(Login(QString::fromUtf8(kUser), QString::fromUtf8(kPassword)));
+    const QString folderB = login().CompanyFolder;
+    ASSERT_EQ(QFileInfo(folderB).fileName(), QString("Data %1").arg(idB));
+    exec(db(), "INSERT INTO Account (AccountID, AccountName, AccountsGroupID) VALUES (900, 'Only In B', 16)");
+    msg->clear();
+    QTest::mouseClick(w->Command1, Qt::LeftButton);
+    const QString fileB = folder + "/" + QString("Test_Finance_Data_%1_12_02_2025.bkp").arg(idB);
+    EXPECT_EQ(w->Text1->text() + ".bkp", QFileInfo(fileB).fileName());
+    EXPECT_EQ(msg->texts(), QStringList{manualBackupSavedText(fileB)});
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files).size(), 2);
+
+    const auto city = [](const QString& file) {
+        QString out;
+        {
+            QSqlDatabase copy = Db::open("ManualCopyCity", file, true);
+            out = scalar(copy, "SELECT city FROM Company").toString() + "/" +
+                  scalar(copy, "SELECT AccountName FROM Account WHERE AccountID = 900").toString();
+        }
+        Db::close("ManualCopyCity");
+        return out;
+    };
+    EXPECT_EQ(city(fileA), "Pune/Only In A");
+    EXPECT_EQ(city(fileB), "Nashik/Only In B");
+
+    // The second company's backup again, after a change: a question, No by default, keeps the
+    // file as it was; Yes replaces it.
+    exec(db(), "UPDATE Account SET AccountName = 'Changed In B' WHERE AccountID = 900");
+    const QVariant lastFolder = settingValue("BackUpLocation/Database/Location");
+    msg->clear();
+    QTest::mouseClick(w->Command1, Qt::LeftButton);
+    ASSERT_EQ(msg->records().size(), 1u);
+    EXPECT_EQ(msg->lastText(), "Today Backup Already Exit. . .\n" + QDir::cleanPath(fileB) + "\n\nReplace it with this backup?");
+    EXPECT_EQ(msg->records().back().buttons, MsgButtons::YesNoDefaultNo);
+    EXPECT_EQ(msg->records().back().title, "Backup");
+    EXPECT_EQ(city(fileB), "Nashik/Only In B");
+    msg->clear();
+    msg->answer(MsgResult::Yes);
+    QTest::mouseClick(w->Command1, Qt::LeftButton);
+    EXPECT_EQ(msg->lastText(), manualBackupSavedText(fileB));
+    EXPECT_EQ(city(fileB), "Nashik/Changed In B");
+    EXPECT_EQ(city(fileA), "Pune/Only In A");
+    EXPECT_EQ(settingValue("BackUpLocation/Database/Location"), lastFolder);
+
+    // Restored by hand: the company's file (and its log) moved away, the backup copied in as
+    // Brevant12.db; the company opens with its own books.
+    LeaveLoggedInCompany();
+    ReleaseCurrentCompany();
+    const struct {
+        QString companyFolder, backup, expect;
+    } restores[] = {{folderA, fileA, "Pune/Only In A"}, {folderB, fileB, "Nashik/Changed In B"}};
+    for (const auto& r : restores) {
+        SCOPED_TRACE(r.companyFolder.toStdString());
+        const QString away = home->path() + "/Away " + QFileInfo(r.companyFolder).fileName();
+        ASSERT_TRUE(QDir().mkpath(away));
+        for (const char* f : {"Brevant12.db", "Brevant12.db-wal", "Brevant12.db-shm"})
+            if (QFileInfo::exists(r.companyFolder + "/" + f)) {
+                ASSERT_TRUE(QFile::rename(r.companyFolder + "/" + f, away + "/" + f));
+            }
+        ASSERT_TRUE(QFile::copy(r.backup, r.companyFolder + "/Brevant12.db"));
+        openYearAndLogIn(r.companyFolder);
+        EXPECT_EQ(scalar(db(), "SELECT city FROM Company").toString() + "/" +
+                      scalar(db(), "SELECT AccountName FROM Account WHERE AccountID = 900").toString(),
+                  r.expect);
+        EXPECT_EQ(scalar(db(), "PRAGMA integrity_check").toString(), "ok");
+        LeaveLoggedInCompany();
+        ReleaseCurrentCompany();
+    }
     setClockToday(testToday());
 }
 

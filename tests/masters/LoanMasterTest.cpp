@@ -184,6 +184,12 @@ TEST_F(LoanMasterTest, TypedDefaultsReadAsAmountsOrAreRefused) {
         {"txtFinanceAmt", "12A", "Finance Amt: \"12A\" is not an amount.", nullptr, 0},
         {"txtFinanceAmt", "1,e5", "Finance Amt: \"1,e5\" is not an amount.", nullptr, 0},
         {"txtFine", "1.2.3", "Fine: \"1.2.3\" is not an amount.", nullptr, 0},
+        // The fine is a rate a day, read as the case reads its fine: any decimals, grouping commas.
+        {"txtFine", "0.125", nullptr, "ON6", 0.125},
+        {"txtFine", "1,000", nullptr, "ON6", 1000},
+        {"txtFine", "1,000.125", nullptr, "ON6", 1000.125},
+        {"txtFine", "abc", "Fine: \"abc\" is not an amount.", nullptr, 0},
+        {"txtFine", "1,5", "Fine: \"1,5\" is not an amount.", nullptr, 0},
         {"txtInterestAmt", "12.5", nullptr, "ON2", 12.5},
         {"txtInterestAmt", "0", nullptr, "ON2", 0},
         {"txtInterestAmt", "-2", "Interest Amt can not be negative.", nullptr, 0},
@@ -229,6 +235,28 @@ TEST_F(LoanMasterTest, TypedDefaultsReadAsAmountsOrAreRefused) {
             EXPECT_DOUBLE_EQ(v.toDouble(), c.stored);
         }
     }
+}
+
+TEST_F(LoanMasterTest, AFineOfAnEighthADayIsSavedReopenedAndUpdatedAsTyped) {
+    frmLoanMaster w;
+    showActive(w);
+    w.cmdNew->click();
+    QTest::keyClicks(w.txtLoanMasterName, "Daily Loan");
+    w.txtFine->setFocus();
+    QTest::keyClicks(w.txtFine, "0.125");
+    msg->clear();
+    w.cmdNew->click();
+    ASSERT_EQ(msg->lastText(), "New Loan Master has been added");
+    EXPECT_DOUBLE_EQ(scalar(db(), "SELECT ON6 FROM LoanMaster WHERE LoanMasterName = 'Daily Loan'").toDouble(), 0.125);
+
+    // Reopened, it shows the fine as typed, and an update keeps it.
+    LoadLoanMasterForUpdate("Voucher", "", "Daily Loan");
+    EXPECT_EQ(w.txtFine->text(), "0.125");
+    msg->clear();
+    w.cmdNew->click();
+    EXPECT_EQ(msg->lastText(), "Loan Master has been updated");
+    EXPECT_EQ(msg->records().size(), 1u);
+    EXPECT_DOUBLE_EQ(scalar(db(), "SELECT ON6 FROM LoanMaster WHERE LoanMasterName = 'Daily Loan'").toDouble(), 0.125);
 }
 
 TEST_F(LoanMasterTest, EmptyNameIsRefused) {
