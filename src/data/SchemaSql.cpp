@@ -477,6 +477,11 @@ CREATE TRIGGER IF NOT EXISTS trLedgerPaiseUpdate AFTER UPDATE OF "AccountID","Am
 -- member paid ahead on a draw number) holds in CarriedFrom the RefID of the item it came from in
 -- the closing year, where receipts are set against it by that key: the update from the previous
 -- year finds the same item by it and changes the row in place, so that it keeps its own RefID.
+-- CarriedOrder: the place of its item's voucher (its case, draw posting or bill) among the
+-- vouchers of the closing year as that year orders its items (its own carried ones first, in
+-- their CarriedOrder, then by VoucherID): every carried row shares VoucherID 0, and the pending
+-- lists order them by it, case by case as the closing year did, then by instalment. NULL on every
+-- other row (and on a row an older version carried).
 CREATE TABLE IF NOT EXISTS "Ref" (
   "RefID" REAL,
   "RefNo" REAL,
@@ -558,7 +563,8 @@ CREATE TABLE IF NOT EXISTS "Ref" (
   "OM8" TEXT COLLATE NOCASE,
   "OM9" TEXT COLLATE NOCASE,
   "OM10" TEXT COLLATE NOCASE,
-  "CarriedFrom" REAL
+  "CarriedFrom" REAL,
+  "CarriedOrder" REAL
 );
 CREATE INDEX IF NOT EXISTS ixRefAccount ON "Ref"("AccountID");
 CREATE INDEX IF NOT EXISTS ixRefVoucher ON "Ref"("VoucherID");
@@ -2063,8 +2069,10 @@ CREATE TABLE IF NOT EXISTS "CarriedCaseNumber" ("TransactionType" TEXT PRIMARY K
 -- version): a key up to it names one account in both years only where the two years give it the
 -- same name. MissingFolder: the folder of an earlier year whose file the carry needed and could
 -- not read (NULL: none): what that year gives is not all in the carried tables until a later carry
--- reads it.
-CREATE TABLE IF NOT EXISTS "YearCarry" ("FromFolder" TEXT, "FromStart" TEXT, "FromEnd" TEXT, "HighestAccountID" INTEGER, "CarriedOn" TEXT, "FromStamp" INTEGER, "KeysByName" INTEGER, "MissingFolder" TEXT);
+-- reads it. HighestGroupID: the highest AccountsGroupID the year change copied (NULL: not recorded,
+-- a year made by an earlier version): a group key up to it names the same group in both years,
+-- whatever either year has called it since (a group key is never given twice in a year).
+CREATE TABLE IF NOT EXISTS "YearCarry" ("FromFolder" TEXT, "FromStart" TEXT, "FromEnd" TEXT, "HighestAccountID" INTEGER, "CarriedOn" TEXT, "FromStamp" INTEGER, "KeysByName" INTEGER, "MissingFolder" TEXT, "HighestGroupID" INTEGER);
 -- One row: a stamp that takes a new value whenever something this year's later years carry from it
 -- changes (a voucher, an account's name, opening or group, a group's place, a draw membership, the
 -- year's dates, the carry into this year, a bank line's clearing date, its own or carried), so that a

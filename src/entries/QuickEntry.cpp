@@ -268,7 +268,9 @@ QVector<PendingRef> QuickEntry::LvLoadRef(qint64 partyId, qint64 caseVoucherId, 
     } else if (!carriedCaseNo.isEmpty()) {
         filter += QStringLiteral(" AND ") + carriedCaseItems(QStringLiteral("r"), carriedCaseNo, partyId, filterParams);
     }
-    const QString order = QStringLiteral(" ORDER BY r.VoucherID, r.RefNo, r.rowid");
+    // Case by case in the order the cases were made, then by instalment: the items carried from the
+    // years before (all of VoucherID 0) first, in the order their years gave them (CarriedOrder).
+    const QString order = QStringLiteral(" ORDER BY r.VoucherID, IFNULL(r.CarriedOrder, 0), r.RefNo, r.rowid");
 
     // An item outside the draws is settled by its own set-off rows (by its key) other than draw
     // receipts' shares, as itemSettledSql counts it: each listed item reads them through the item

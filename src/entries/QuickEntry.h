@@ -143,7 +143,8 @@ public:
     static Amount GetRefPending(qint64 refId, Amount refAmount, qint64 excludeVoucherId = 0);
     // The party's "New Ref" items with something pending (items settled or paid ahead, 0.00 or
     // less, are left out: a receipt sets nothing against them), ordered by the VoucherID of the
-    // item and then by RefNo; only those of the
+    // item, the items carried from the years before (VoucherID 0) among themselves by their
+    // CarriedOrder (case by case as their year ordered them), and then by RefNo; only those of the
     // case voucher caseVoucherId when it is not 0, else only those of the carried case
     // carriedCaseNo when that is not empty. The case is passed for each load: nothing of an
     // earlier entry's case carries over. Nothing is adjusted yet.

@@ -92,7 +92,7 @@ std::optional<QuickStored> QuickStore::load(qint64 voucherId) {
                                       "i.RefAmount, i.DueDate, i.TransactionType, i.VoucherID, i.RefID, i.DrawNo, i.EntryDate "
                                       "FROM Ref a LEFT JOIN Ref i ON i.RefID = a.RefID AND i.Method = 'New Ref' "
                                       "WHERE a.VoucherID = ? AND a.Method = 'Adjustment' "
-                                      "ORDER BY i.VoucherID, a.RefNo, a.rowid"),
+                                      "ORDER BY i.VoucherID, IFNULL(i.CarriedOrder, 0), a.RefNo, a.rowid"),
                        {voucherId});
     while (q.next()) {
         PendingRef r;

@@ -13,6 +13,7 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <memory>
 
 namespace hv {
 
@@ -154,7 +155,8 @@ const LyCarriedRows kLyCarriedOut[] = {
     {"Ref",
      "VoucherID = 0",
      {"RefID", "RefNo", "VchNo", "TransactionType", "AccountID", "Method", "RefAmount", "DC", "DueDate", "EntryDate",
-      "Date", "OT1", "OT2", "OT4", "DrawNo", "DrawName", "SubType", "ON1", "ON2", "ON3", "ON4", "ON6", "CarriedFrom"},
+      "Date", "OT1", "OT2", "OT4", "DrawNo", "DrawName", "SubType", "ON1", "ON2", "ON3", "ON4", "ON6", "CarriedFrom",
+      "CarriedOrder"},
      {}},
     {"CarriedLoan", "1", {}, {}},
     // A bank line's own key, the clearing date it was carried with (a later year carries the date
@@ -232,28 +234,68 @@ void recordCarriedStamp(const QSqlDatabase& db, const QString& fromSchema) {
     exec(db, QStringLiteral("UPDATE main.YearCarry SET FromStamp = ?"), {booksChangeStamp(db, fromSchema)});
 }
 
+namespace {
+
+// The year's dates and folder as the notices name it.
+QString lyYearText(const PreviousYearFile& year) {
+    return QStringLiteral("%1 To %2 (in %3)").arg(formatDate(year.start()), formatDate(year.end()), year.folder());
+}
+
+// Whether the previous year (open as previous) of the company file open on db changed after its
+// carry into it. Throws DbError.
+bool lyPreviousChanged(const QSqlDatabase& db, const PreviousYearFile& previous) {
+    if (!hasYearCarry(db) || !previous.isOpen())
+        return false;
+    const QVariant carried = scalar(db, QStringLiteral("SELECT FromStamp FROM YearCarry WHERE FromStamp IS NOT NULL LIMIT 1"));
+    QVariant now;
+    if (tableIn(previous.db(), QStringLiteral("main"), QStringLiteral("BooksChange")))
+        now = scalar(previous.db(), QStringLiteral("SELECT Stamp FROM BooksChange LIMIT 1"));
+    return lyStampChanged(carried, now);
+}
+
+}  // namespace
+
 QString previousYearChangedText(const QSqlDatabase& db) {
     try {
         if (!hasYearCarry(db))
             return QString();
-        const QVariant carried =
-            scalar(db, QStringLiteral("SELECT FromStamp FROM YearCarry WHERE FromStamp IS NOT NULL LIMIT 1"));
         PreviousYearFile previous(db);
-        if (!previous.isOpen())
+        if (!lyPreviousChanged(db, previous))
             return QString();
-        QVariant now;
-        if (tableIn(previous.db(), QStringLiteral("main"), QStringLiteral("BooksChange")))
-            now = scalar(previous.db(), QStringLiteral("SELECT Stamp FROM BooksChange LIMIT 1"));
-        if (!lyStampChanged(carried, now))
-            return QString();
-        return QStringLiteral("The previous financial year, %1 To %2 (in %3), was changed after its figures were "
+        return QStringLiteral("The previous financial year, %1, was changed after its figures were "
                               "carried into this year. This year still holds what was carried before: openings, open "
                               "items, loans and cheques waiting may differ from what that year holds now.\r\rTo bring "
-                              "them here: %4.")
-            .arg(formatDate(previous.start()), formatDate(previous.end()), previous.folder(), lyUpdateHow());
+                              "them here: %2.")
+            .arg(lyYearText(previous), lyUpdateHow());
     } catch (const std::exception&) {
         return QString();  // an earlier file that cannot be read tells nothing
     }
+}
+
+QString earlierYearsBehindText(const QSqlDatabase& db) {
+    QStringList behind;  // the earliest first
+    try {
+        QStringList met{QFileInfo(Db::fileOf(db.connectionName())).absolutePath()};
+        auto year = std::make_unique<PreviousYearFile>(db);
+        for (int depth = 0; year->isOpen() && depth < kEarlierYearsFollowed; ++depth) {
+            if (std::any_of(met.cbegin(), met.cend(), [&](const QString& f) { return sameFolder(f, year->folder()); }))
+                break;
+            met << year->folder();
+            auto previous = std::make_unique<PreviousYearFile>(year->db());
+            if (lyPreviousChanged(year->db(), *previous))
+                behind.prepend(QStringLiteral("%1, behind its previous year %2").arg(lyYearText(*year), lyYearText(*previous)));
+            year = std::move(previous);
+        }
+    } catch (const std::exception&) {
+        // An earlier file that cannot be read ends the walk: what was found so far is named.
+    }
+    if (behind.isEmpty())
+        return QString();
+    return QStringLiteral("An earlier financial year has not taken in what its own previous year changed after its "
+                          "figures were carried into it: %1. This year would take from the previous year what it carried "
+                          "before. Update that year from its previous year first, then each year after it in turn up "
+                          "to this one, the earliest first (%2).")
+        .arg(behind.join(QStringLiteral("; ")), lyUpdateHow());
 }
 
 void tellAtOpening(const QSqlDatabase& db) {

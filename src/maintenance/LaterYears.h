@@ -58,6 +58,14 @@ void recordCarriedStamp(const QSqlDatabase& db, const QString& fromSchema);
 // throws.
 QString previousYearChangedText(const QSqlDatabase& db);
 
+// The text refusing an update of the year open on db from its previous year while an earlier year
+// of its chain has not taken in what its own previous year changed after its carry (that year's
+// previous year's stamp is not the one its carry read, as previousYearChangedText tells it): the
+// update would take from it what it carried before. It names each such year with the year it is
+// behind, the earliest first, and the order to update them in. Empty when none is behind, or an
+// earlier file is not there or cannot be read (the walk stops there). Never throws.
+QString earlierYearsBehindText(const QSqlDatabase& db);
+
 // The opening's part: a new session of the year begins, its books' stamp read (it will be told
 // again of its later years at its first save that moves the stamp), and the user is told when the
 // previous year changed after its carry.

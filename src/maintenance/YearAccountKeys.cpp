@@ -63,7 +63,8 @@ SharedAccounts sharedAccounts(const QSqlDatabase& db, const QString& fromSchema)
     // under the key where the stamps agree (an update brought it), else none here.
     const bool brought = tableIn(db, QStringLiteral("main"), QStringLiteral("CarriedAccount"));
     SqlRows late(db, QStringLiteral("SELECT p.AccountID, IFNULL(p.AccountName, ''), %1, a.AccountID IS NOT NULL, "
-                                    "IFNULL(a.AccountName, ''), %2, %3, IFNULL(p.AccountsGroupName, '') FROM %4.Account p "
+                                    "IFNULL(a.AccountName, ''), %2, %3, IFNULL(p.AccountsGroupName, ''), "
+                                    "IFNULL(p.AccountsGroupID, 0) FROM %4.Account p "
                                     "LEFT JOIN main.Account a ON a.AccountID = p.AccountID WHERE p.AccountID > ? ORDER BY "
                                     "p.AccountID")
                          .arg(stampsThere ? QStringLiteral("p.AccountStamp") : QStringLiteral("NULL"),
@@ -83,7 +84,7 @@ SharedAccounts sharedAccounts(const QSqlDatabase& db, const QString& fromSchema)
                 continue;
             named << QStringLiteral("%1 (the previous year's %2)").arg(late.text(4), late.text(1));
         } else if (late.integer(6) == 0) {
-            out.late.push_back({id, late.text(1), late.text(7)});
+            out.late.push_back({id, late.text(1), late.text(7), late.integer(8)});
         }
         out.apart.insert(id);
     }
@@ -138,15 +139,26 @@ QStringList bringLateAccounts(const QSqlDatabase& db, const QString& fromSchema,
                                              .arg(from)
                                        : QString()));
     SqlRows record(db, QStringLiteral("INSERT OR IGNORE INTO main.CarriedAccount (AccountID) VALUES (?)"));
+    // The groups the two years hold as one under their keys: the template's, and those the year
+    // change copied (a key is never given twice in a year).
+    const qint64 groupBound = scalar(db, QStringLiteral("SELECT IFNULL(MAX(HighestGroupID), 0) FROM main.YearCarry")).toLongLong();
+    const auto groupHere = [groupBound](const SharedAccounts::Late& l) -> std::optional<GroupRow> {
+        if (schema::isTemplateGroup(l.groupId) || (l.groupId > 0 && l.groupId <= groupBound))
+            if (std::optional<GroupRow> byKey = groupById(l.groupId))
+                return byKey;
+        return groupByName(l.group);
+    };
     QStringList broughtIn, noGroup, nameTaken;
     for (const SharedAccounts::Late& l : std::as_const(shared.late)) {
-        const std::optional<GroupRow> group = groupByName(l.group);
+        const std::optional<GroupRow> group = groupHere(l);
         if (!group) {
             noGroup << QStringLiteral("%1 (group %2)").arg(l.name, l.group);
+            shared.notBrought.insert(l.id);
             continue;
         }
         if (accountNameExists(l.name, 0)) {
             nameTaken << l.name;
+            shared.notBrought.insert(l.id);
             continue;
         }
         copy.restartWith({l.id});
@@ -166,12 +178,13 @@ QStringList bringLateAccounts(const QSqlDatabase& db, const QString& fromSchema,
                      .arg(broughtIn.join(QStringLiteral(", ")));
     if (!noGroup.isEmpty())
         lines << QStringLiteral("Accounts of the previous year made after the year change whose group this year does not "
-                                "have are not brought: %1. Make the group here (Account Group master), then update "
-                                "again.")
+                                "have are not brought, nor their openings and open items: %1. Make the group here "
+                                "(Account Group master), then update again: each comes with its opening and open items.")
                      .arg(noGroup.join(QStringLiteral(", ")));
     if (!nameTaken.isEmpty())
         lines << QStringLiteral("Accounts of the previous year made after the year change whose name an account of this "
-                                "year bears are not brought: %1. Rename or delete this year's account of that name, "
+                                "year bears are not brought, nor their openings and open items (this year's account of "
+                                "that name is left as it is): %1. Rename or delete this year's account of that name, "
                                 "then update again: the previous year's comes with its opening and open items.")
                      .arg(nameTaken.join(QStringLiteral(", ")));
     return lines;

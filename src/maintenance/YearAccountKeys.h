@@ -39,8 +39,12 @@ struct SharedAccounts {
     struct Late {
         qint64 id = 0;
         QString name, group;
+        qint64 groupId = 0;  // its group's key there
     };
     QVector<Late> late;
+    // Of late, those bringLateAccounts could not bring (no group here, or the name taken here):
+    // nothing of the previous year is carried to them, and the update names each with why.
+    QSet<qint64> notBrought;
     // The accounts this year holds of the carry (up to the bound, or brought by an update) that the
     // previous year no longer holds: they open at nothing.
     QVector<std::pair<qint64, QString>> gone;
@@ -57,11 +61,14 @@ SharedAccounts sharedAccounts(const QSqlDatabase& db, const QString& fromSchema)
 
 // The update from the previous year, in its transaction: brings the accounts of shared.late into
 // the year open on db (the company's own connection, the previous year attached as fromSchema),
-// each under its key there with its stamp and its details, in the group of this year that bears its
-// group's name (the group's parent as this year places it), at an opening of nothing (the update's
-// openings give it its opening), and records it (CarriedAccount); they are shared from then on. An
-// account whose group this year does not have, or whose name another account here bears, is not
-// brought. Returns the lines of the update's message naming each. Throws DbError.
+// each under its key there with its stamp and its details, in this year's group of its group (the
+// group's parent as this year places it), at an opening of nothing (the update's openings give it
+// its opening), and records it (CarriedAccount); they are shared from then on. Its group here is
+// the group of the same key where the two years hold that key as one group (a group of the
+// template, or one the year change copied: YearCarry.HighestGroupID), whatever either year has
+// called it since; failing that, the group of its group's name there. An account whose group this
+// year does not have, or whose name another account here bears, is not brought (shared.notBrought).
+// Returns the lines of the update's message naming each, and why. Throws DbError.
 QStringList bringLateAccounts(const QSqlDatabase& db, const QString& fromSchema, SharedAccounts& shared);
 
 // Marks the record of the carry just written (YearCarry) as made from the two files, not by a year

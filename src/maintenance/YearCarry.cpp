@@ -780,11 +780,14 @@ YearCarryCounts writeYearCarry(const QSqlDatabase& db, const QString& fromSchema
         for (const char* t : {"Loan", "Line", "CarriedDrawMonth", "CarriedWinner"})
             exec(db, QStringLiteral("DROP TABLE temp.hvEarlier%1").arg(QString::fromUtf8(t)));
 
+    // The highest group key the year change copied stays as that change recorded it (none: a year
+    // made before the record, or one whose carry is written for the first time here).
+    const QVariant groupBound = scalar(db, QStringLiteral("SELECT MAX(HighestGroupID) FROM main.YearCarry"));
     exec(db, QStringLiteral("DELETE FROM main.YearCarry"));
     exec(db, QStringLiteral("INSERT INTO main.YearCarry (FromFolder, FromStart, FromEnd, HighestAccountID, CarriedOn, "
-                            "MissingFolder) VALUES (?, ?, ?, ?, ?, ?)"),
+                            "MissingFolder, HighestGroupID) VALUES (?, ?, ?, ?, ?, ?, ?)"),
          {fromFolder, isoDate(start), isoDate(end), bound, isoDate(clockToday()),
-          counts.complete ? QVariant() : QVariant(counts.missing)});
+          counts.complete ? QVariant() : QVariant(counts.missing), groupBound});
     recordCarriedStamp(db, fromSchema);
 
     counts.loans = ycCount(db, QStringLiteral("CarriedLoan"));
@@ -1035,7 +1038,7 @@ YcRecarried ycRecarry(const QSqlDatabase& db, const QString& file, const QString
     const QByteArray carriedBefore = carriedOutDigest(db);
     const QStringList brought = bringLateAccounts(db, kYcAttached, shared);
     QStringList moved;
-    const int items = recarryOpenItems(db, shared.upTo, &moved, shared.apart);
+    const int items = recarryOpenItems(db, shared.upTo, &moved, shared.apart, shared.notBrought);
     const QStringList tables = {QStringLiteral("CarriedLoan"), QStringLiteral("CarriedBankLine"),
                                 QStringLiteral("CarriedDrawMonth"), QStringLiteral("CarriedWinner")};
     // A bank line by its key, what it is and shows, and its clearing date: not by where it stands
@@ -1099,6 +1102,10 @@ PreviousYearUpdate UpdateCarryFromPreviousYear() {
     QSqlDatabase db = companyDb();
     QString folder;
     const QString file = ycUpdateFile(db, &folder, ycNothingChanged());
+    // A previous year (or one before it) that has not taken in its own previous year's changes
+    // would hand this year what it carried before: it is updated first, before anything is read.
+    if (const QString behind = earlierYearsBehindText(db); !behind.isEmpty())
+        throw MasterRefusal(behind + ycNothingChanged());
     PreviousYearUpdate out;
     out.fromFile = file;
     // The closing year's stamp, then its accounts at its end, read first: a file that cannot be
@@ -1127,6 +1134,9 @@ PreviousYearUpdate UpdateCarryFromPreviousYear() {
         throw ycUnreadable(file, e, ycNothingChanged());
     }
     const SharedAccounts& shared = carried.shared;
+    for (const SharedAccounts::Late& l : shared.late)
+        if (!shared.notBrought.contains(l.id))
+            out.brought.insert(l.id);
     // The openings, by the carry-forward rule, of the accounts the two years share: an account of
     // the closing year up to the bound is the account the change copied it to (a key is never
     // given twice), one made there later is the account the update brought here under its key, and

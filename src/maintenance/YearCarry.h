@@ -116,7 +116,8 @@ QString carryNotAllInText(const QString& folder, CarryNotAllIn when, const QStri
 // after the year change (they have no partner here) and the keys the two years do not agree on
 // (sharedAccounts: they take nothing), and the file and change stamp it read.
 // Throws MasterRefusal, nothing changed, when the company has no previous year or its file is gone
-// or cannot be read.
+// or cannot be read, or when the previous year, or one before it, has not taken in what its own
+// previous year changed after its carry (earlierYearsBehindText names them, to be updated first).
 PreviousYearUpdate UpdateCarryFromPreviousYear();
 
 // The editor's Save of an update: in one transaction, after checking that the previous year's file

@@ -9,6 +9,7 @@
 #include "maintenance/YearCarry.h"
 #include "maintenance/YearMemberships.h"
 #include "masters/CarryForward.h"
+#include "masters/PreviousYearFile.h"
 #include "platform/Db.h"
 #include "platform/Format.h"
 #include "platform/SqlRows.h"
@@ -606,6 +607,19 @@ int yearCarryItems(const QSqlDatabase& db, const YearChangeObserver& o,
     std::vector<size_t>().swap(order);
     keyTexts = QList<QByteArray>();
 
+    // Each carried row's CarriedOrder: its item's place among the closing year's vouchers as that
+    // year orders its items (what it carried in first, in their own order, then its vouchers by
+    // key), so that every pending list of the new year orders the carried rows, which all share
+    // VoucherID 0, case by case as the closing year did. The closing year's carried rows are read
+    // through the voucher index, before the new year's indexes are dropped.
+    QString carriedOrder = QStringLiteral("IFNULL(r.VoucherID, 0)");
+    if (columnIn(db, QStringLiteral("old"), QStringLiteral("Ref"), QStringLiteral("CarriedOrder"))) {
+        const double highest =
+            scalar(db, QStringLiteral("SELECT IFNULL(MAX(CarriedOrder), 0) FROM old.Ref WHERE VoucherID = 0")).toDouble();
+        carriedOrder = QStringLiteral("CASE WHEN IFNULL(r.VoucherID, 0) = 0 THEN IFNULL(r.CarriedOrder, 0) ELSE %1 + "
+                                      "r.VoucherID END")
+                           .arg(QString::number(std::max(0.0, highest), 'f', 0));
+    }
     const YearRefIndexes kept = yearDropRefIndexes(db);
     // Carried keys lie below every key stored and every carried key given before: a key once given
     // to a carried item never names another.
@@ -627,12 +641,13 @@ int yearCarryItems(const QSqlDatabase& db, const YearChangeObserver& o,
     const QString insertHead = QStringLiteral(
         "INSERT INTO main.Ref (RefID, RefNo, VoucherID, VchNo, TransactionType, AccountID, AccountName, Method,"
         " RefAmount, DC, DueDate, EntryDate, OT1, AccountsGroupID, AccountsGroupName, UnderGroupID, UnderGroupName,"
-        " DrawNo, DrawName, CarriedFrom)");
+        " DrawNo, DrawName, CarriedFrom, CarriedOrder)");
     const QString entryDate = QStringLiteral(
         " hv_year_date(CASE WHEN r.EntryDate IS NULL OR r.EntryDate = '' THEN"
         "   CASE WHEN r.\"Date\" = '' THEN NULL ELSE r.\"Date\" END ELSE r.EntryDate END),");
     const QString groupsAndRows = QStringLiteral(
-        " r.AccountsGroupID, r.AccountsGroupName, r.UnderGroupID, r.UnderGroupName, r.DrawNo, r.DrawName, r.RefID"
+        " r.AccountsGroupID, r.AccountsGroupName, r.UnderGroupID, r.UnderGroupName, r.DrawNo, r.DrawName, r.RefID, ") +
+        carriedOrder + QStringLiteral(
         " FROM temp.hvCarried c CROSS JOIN old.Ref r ON r.rowid = c.rid WHERE c.k >= ? AND c.k < ? ORDER BY c.k");
     QSqlQuery insOpen = yearPrepare(db, insertHead + QStringLiteral(
         " SELECT ? - c.k, r.RefNo, 0, 0, r.TransactionType, r.AccountID, r.AccountName, 'New Ref',"
@@ -922,6 +937,9 @@ YearChangeResult ChangeFinancialYear(const YearChangeRequest& request, const Yea
                     scalar(db, QStringLiteral("SELECT IFNULL(MAX(AccountID), 0) FROM main.Account")).toLongLong();
                 const YearCarryCounts carried = writeYearCarry(db, QStringLiteral("old"), yearCompanyFile(closing.folder),
                                                                closing.folder, copied, &carry);
+                // The groups copied, as the accounts: a group key up to it is one group in both years.
+                exec(db, QStringLiteral("UPDATE main.YearCarry SET HighestGroupID = (SELECT IFNULL(MAX(AccountsGroupID), 0) "
+                                        "FROM main.AccountsGroup)"));
                 if (!carried.complete)
                     result.carryMissing = carried.missing;
                 // The winners of the years before under the names their accounts have now.
@@ -1261,28 +1279,33 @@ void rcMoveSetOffs(const QSqlDatabase& db, const QHash<qint64, RcRow>& gone, QSt
 
 }  // namespace
 
-int recarryOpenItems(const QSqlDatabase& db, qint64 bound, QStringList* notes, const QSet<qint64>& apart) {
+int recarryOpenItems(const QSqlDatabase& db, qint64 bound, QStringList* notes, const QSet<qint64>& apart,
+                     const QSet<qint64>& notBrought) {
     // The rows carried before, and the last row of the table: the carry below writes after it.
     const QVector<RcRow> before = rcRows(db, QStringLiteral("1 = 1"), {});
     const qint64 lastRow = scalar(db, QStringLiteral("SELECT IFNULL(MAX(rowid), 0) FROM main.Ref")).toLongLong();
     yearCarryItems(db, YearChangeObserver{});
     // An account made in the closing year after the change, or gone from this year, has no
-    // partner here; one deleted here is named.
+    // partner here; one deleted here is named. One the update could not bring was never here: the
+    // update names it, with why, where it is not brought.
+    const auto keyList = [](const QSet<qint64>& keys) {
+        QStringList out;
+        for (const qint64 k : keys)
+            out << QString::number(k);
+        return QLatin1Char('[') + out.join(QLatin1Char(',')) + QLatin1Char(']');
+    };
     QStringList deleted;
     {
         SqlRows r(db, QStringLiteral("SELECT DISTINCT AccountName FROM main.Ref WHERE rowid > ? AND VoucherID = 0 AND "
-                                     "AccountID <= ? AND AccountID NOT IN (SELECT AccountID FROM main.Account) ORDER BY "
-                                     "AccountName"),
-                  {lastRow, bound});
+                                     "AccountID <= ? AND AccountID NOT IN (SELECT AccountID FROM main.Account) AND "
+                                     "AccountID NOT IN (SELECT value FROM json_each(?)) ORDER BY AccountName"),
+                  {lastRow, bound, keyList(notBrought)});
         while (r.next())
             deleted << r.text(0);
     }
-    QStringList apartKeys;
-    for (const qint64 k : apart)
-        apartKeys << QString::number(k);
     exec(db, QStringLiteral("DELETE FROM main.Ref WHERE rowid > ? AND VoucherID = 0 AND (AccountID > ? OR AccountID NOT IN "
                             "(SELECT AccountID FROM main.Account) OR AccountID IN (SELECT value FROM json_each(?)))"),
-         {lastRow, bound, QLatin1Char('[') + apartKeys.join(QLatin1Char(',')) + QLatin1Char(']')});
+         {lastRow, bound, keyList(apart)});
     // A carried row names its account as this year does: a rename in either year since the change
     // leaves the closing year's copies of the name and groups behind.
     exec(db, QStringLiteral("UPDATE main.Ref SET (AccountName, AccountsGroupID, AccountsGroupName, UnderGroupID, "
@@ -1333,9 +1356,10 @@ int recarryOpenItems(const QSqlDatabase& db, qint64 bound, QStringList* notes, c
     // Changed in place under its own key; the fresh row goes.
     SqlRows change(db, QStringLiteral(
         "UPDATE main.Ref SET (RefNo, VchNo, TransactionType, AccountID, AccountName, Method, RefAmount, DC, DueDate,"
-        " EntryDate, OT1, AccountsGroupID, AccountsGroupName, UnderGroupID, UnderGroupName, DrawNo, DrawName, CarriedFrom) ="
-        " (SELECT RefNo, VchNo, TransactionType, AccountID, AccountName, Method, RefAmount, DC, DueDate, EntryDate, OT1,"
-        " AccountsGroupID, AccountsGroupName, UnderGroupID, UnderGroupName, DrawNo, DrawName, CarriedFrom FROM main.Ref n"
+        " EntryDate, OT1, AccountsGroupID, AccountsGroupName, UnderGroupID, UnderGroupName, DrawNo, DrawName, CarriedFrom,"
+        " CarriedOrder) = (SELECT RefNo, VchNo, TransactionType, AccountID, AccountName, Method, RefAmount, DC, DueDate,"
+        " EntryDate, OT1, AccountsGroupID, AccountsGroupName, UnderGroupID, UnderGroupName, DrawNo, DrawName, CarriedFrom,"
+        " CarriedOrder FROM main.Ref n"
         " WHERE n.rowid = ?) WHERE rowid = ?"));
     SqlRows drop(db, QStringLiteral("DELETE FROM main.Ref WHERE rowid = ?"));
     QHash<qint64, RcRow> gone;

@@ -132,10 +132,13 @@ inline constexpr const char* kCarriedLineMark = "CarriedBankLine";
 // enough open, the update is refused (MasterRefusal, naming the receipts). The carried cases'
 // context (CarriedCase, CarriedCaseNumber) is written afresh, and the draw memberships brought
 // (recarryMemberships). An account this year has deleted, or one held apart (a key the two years
-// do not agree on, apart), takes nothing; notes names the accounts deleted here. Runs in the
+// do not agree on, apart), takes nothing; notes names the accounts deleted here (of the carry, or
+// brought by an update), never an account of the closing year that this year never held: one the
+// update could not bring (notBrought, named with why where it was not brought). Runs in the
 // caller's transaction, with the closing year attached as "old". Returns how many rows are carried.
 // Throws DbError.
-int recarryOpenItems(const QSqlDatabase& db, qint64 bound, QStringList* notes = nullptr, const QSet<qint64>& apart = {});
+int recarryOpenItems(const QSqlDatabase& db, qint64 bound, QStringList* notes = nullptr, const QSet<qint64>& apart = {},
+                     const QSet<qint64>& notBrought = {});
 
 // Status texts of the stages.
 QString yearChangeStatusSwitching();   // "Switching to New Financial Year"

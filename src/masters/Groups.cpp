@@ -187,7 +187,11 @@ qint64 saveGroup(const GroupEntry& entry, std::optional<qint64> updateId) {
             throw MasterRefusal(QStringLiteral("A Group can't be placed under itself or under its own sub-group"));
     }
 
-    const qint64 id = updateId ? *updateId : nextKey(db, QStringLiteral("AccountsGroup"), QStringLiteral("AccountsGroupID"));
+    // A group key is never given twice (a delete frees none): a key the year change copied names
+    // the same group in the years on either side of it.
+    const qint64 id = updateId ? *updateId
+                               : issueKey(db, QStringLiteral("AccountsGroup"), QStringLiteral("AccountsGroup"),
+                                          QStringLiteral("AccountsGroupID"));
     const QVariantList values = {entry.name,
                                  entry.primary ? QStringLiteral("Y") : QStringLiteral("N"),
                                  parent ? parent->id : 0,
@@ -236,6 +240,7 @@ void deleteGroup(qint64 id) {
     QSqlDatabase db = companyDb();
     Transaction tx(db);
     exec(db, QStringLiteral("DELETE FROM AccountsGroup WHERE AccountsGroupID = ?"), {id});
+    markIssuedKey(db, QStringLiteral("AccountsGroup"), id);
     tx.commit();
 }
 

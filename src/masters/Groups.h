@@ -91,7 +91,8 @@ struct GroupEntry {
     bool annexure = false;      // OT1 "Annexure", else "Detailed"
 };
 
-// Saves a new group (updateId empty; key = largest + 1) or replaces the group `*updateId` keeping
+// Saves a new group (updateId empty; its key above every key the year has held or given, so that a
+// key freed by a delete never names another group) or replaces the group `*updateId` keeping
 // every column the entry does not carry (ON1 ...). An update then rewrites the parent columns of
 // the group's accounts. A parent that is the group itself or lies anywhere below it is refused.
 // One transaction; refusals throw MasterRefusal, database errors DbError.
@@ -99,7 +100,7 @@ qint64 saveGroup(const GroupEntry& entry, std::optional<qint64> updateId = std::
 
 // Why a group cannot be deleted, or nullopt when it can.
 std::optional<MasterRefusal> groupDeleteRefusal(qint64 id);
-// Deletes the group row (after groupDeleteRefusal gave nothing).
+// Deletes the group row (after groupDeleteRefusal gave nothing); its key is never given again.
 void deleteGroup(qint64 id);
 
 }  // namespace hv

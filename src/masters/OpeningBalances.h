@@ -98,6 +98,9 @@ OpeningValue OpeningSaveValue(const OpeningSaveRow& row);
 // (setPreviousYearUpdate); without it the update is refused.
 struct PreviousYearUpdate {
     QHash<qint64, Amount> openings;  // by AccountID, signed (above 0 a debit): the accounts the years share
+    // The accounts of the previous year made there after the year change that the update brings in
+    // (their openings are among openings): no list of this year's accounts shows them before Save.
+    QSet<qint64> brought;
     QStringList lines;               // what Save writes with the openings, and the closing year's accounts without a partner
     // What the update read, for Save: the previous year's file and the change stamp it held (null
     // when that file keeps none). Save refuses when the file is another or its stamp has changed.

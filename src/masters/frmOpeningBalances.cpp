@@ -361,7 +361,10 @@ void frmOpeningBalances::lblAutoUpdate_Click() {
     ProgressBar1->setVisible(false);
     TotAmt();
     // The accounts the filters leave out of the list take the update as well: every account opens
-    // as the previous year closes, not only those shown.
+    // as the previous year closes, not only those shown. The accounts the update brings in are no
+    // account of this year yet: no list shows them, filtered or not, and they are told as brought.
+    for (const qint64 id : update.brought)
+        notListed.remove(id);
     int hidden = 0;
     try {
         hidden = int(OpeningsChanged(notListed).size());
@@ -374,6 +377,10 @@ void frmOpeningBalances::lblAutoUpdate_Click() {
                       QStringLiteral("Opening balances changed in the list: %1 (Save keeps them).").arg(filled),
                       QStringLiteral("Nothing is written until Save: the openings and what is carried below are saved "
                                      "together, or none of them if the window is closed without Save.")};
+    if (!update.brought.isEmpty())
+        lines.insert(3, QStringLiteral("Accounts brought in from the previous year with their openings (named below): %1 "
+                                       "(Save keeps them too; the list shows them after Save).")
+                            .arg(update.brought.size()));
     if (hidden > 0)
         lines.insert(3, QStringLiteral("Opening balances changed of accounts the list does not show (its filters leave "
                                        "them out): %1 (Save keeps them too).")

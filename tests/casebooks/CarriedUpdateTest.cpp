@@ -12,6 +12,7 @@
 #include "entries/frmQuickPayment.h"
 #include "maintenance/Backup.h"
 #include "masters/AccountService.h"
+#include "masters/Groups.h"
 #include "masters/frmOpeningBalances.h"
 #include "platform/Clock.h"
 #include "support/KeptSums.h"
@@ -714,6 +715,52 @@ TEST_F(CarriedUpdateTest, AnAccountDeletedHereCarriesNothingAndIsNamed) {
         << said.toStdString();
     EXPECT_EQ(scalar(companyConnection(), "SELECT COUNT(*) FROM Ref WHERE AccountID = ?", {cwSita}).toInt(), 0);
     EXPECT_EQ(scalar(companyConnection(), "SELECT COUNT(*) FROM CarriedCase WHERE PartyID = ?", {cwSita}).toInt(), 0);
+}
+
+// Two parties the closed year makes after the change, each with a case, that this year cannot take:
+// Hari Prasad, whose name this year's own Hari Prasad bears, and Kamala Devi, of a group the closed
+// year made after the change. The update names each as not brought, with why, and neither as an
+// account deleted here, which neither ever was; this year's Hari Prasad is left as he was.
+TEST_F(CarriedUpdateTest, ALatePartyNotBroughtIsNamedForWhatItIs) {
+    twoYears();
+    AccountRecord own;
+    own.name = "Hari Prasad";
+    own.groupName = "CUSTOMERS";
+    own.debit = true;
+    own.opBal = Amount::fromPaise(40000);
+    const qint64 ownHari = saveAccount(own, {}, {}).id;
+    openYearAndLogIn(closing);
+    AccountRecord hari = own;
+    hari.opBal = Amount();
+    const qint64 lateHari = saveAccount(hari, {}, {}).id;
+    caseWithKeys(2, lateHari, "Hari Prasad", 2, QDate(2025, 4, 25));
+    saveGroup({"FIELD STAFF", false, "Sundry Debtors", false});
+    AccountRecord kamala = hari;
+    kamala.name = "Kamala Devi";
+    kamala.groupName = "FIELD STAFF";
+    const qint64 lateKamala = saveAccount(kamala, {}, {}).id;
+    caseWithKeys(3, lateKamala, "Kamala Devi", 2, QDate(2025, 4, 25));
+
+    openYearAndLogIn(next);
+    setClockToday(QDate(2025, 4, 20));
+    const QString said = updateAndSave();
+    EXPECT_FALSE(said.contains("deleted in this year")) << said.toStdString();
+    EXPECT_TRUE(said.contains("Accounts of the previous year made after the year change whose group this year does not "
+                              "have are not brought, nor their openings and open items: Kamala Devi (group FIELD STAFF)."))
+        << said.toStdString();
+    EXPECT_TRUE(said.contains("Accounts of the previous year made after the year change whose name an account of this "
+                              "year bears are not brought, nor their openings and open items (this year's account of that "
+                              "name is left as it is): Hari Prasad."))
+        << said.toStdString();
+    EXPECT_EQ(scalar(companyConnection(), "SELECT AccountName || ' ' || DC || printf('%.2f', OpBal) FROM Account WHERE "
+                                          "AccountID = ?",
+                     {ownHari})
+                  .toString(),
+              "Hari Prasad D400.00");
+    EXPECT_EQ(scalar(companyConnection(), "SELECT COUNT(*) FROM Ref WHERE AccountID IN (?, ?, ?)",
+                     {ownHari, lateHari, lateKamala})
+                  .toInt(),
+              0);
 }
 
 // A carried item's key freed by one update (its item settled in the closed year) is never given to

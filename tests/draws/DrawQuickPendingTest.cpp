@@ -3,6 +3,7 @@
 #include "draws/DrawBooks.h"
 #include "draws/DrawReceipt.h"
 #include "entries/QuickWindowTestUtil.h"
+#include "platform/Clock.h"
 
 #include <gtest/gtest.h>
 
@@ -140,6 +141,58 @@ TEST_F(DrawQuickPendingTest, ANumberPaidAheadTakesNoShareOfAQuickReceipt) {
         EXPECT_EQ(quickSetOffs(), QStringList{"101/1:600.00"});
     }
     EXPECT_EQ(count("SELECT COUNT(*) FROM Voucher WHERE TransactionType = 'Quick Receipt'"), 3);
+}
+
+// The items carried into a new year all stand under VoucherID 0: a receipt without a case number
+// still pays them case by case in the order the cases were made, then by instalment, as in the
+// closed year, never by instalment number across cases nor by due date. Ravi's case 1 (12 x 1,000,
+// #1 to #3 received), his newer case 2 (3 x 1,000) and the draw due of 01-03-2025 posted after
+// both: 2,000 pays case 1's #4 and #5. In the year after, the cases of both earlier years keep
+// that order, the second year's own case 3 after them whatever its voucher key there.
+TEST_F(DrawQuickPendingTest, CarriedItemsArePaidCaseByCaseAfterTheYearChange) {
+    const qint64 first = loanCase("1", qwRavi, QVector<double>(12, 1000));
+    for (int n = 1; n <= 3; ++n)
+        insertRow(QString::fromUtf8(CompanyDb), "Ref",
+                  {{"RefID", value("SELECT RefID FROM Ref WHERE VoucherID = ? AND RefNo = ?", {first, n})}, {"RefNo", n},
+                   {"VoucherID", 900 + n}, {"Method", "Adjustment"}, {"RefAmount", 1000}, {"DC", "C"},
+                   {"AccountID", qwRavi}, {"TransactionType", "Quick Receipt"}, {"EntryDate", "2024-06-01"}});
+    loanCase("2", qwRavi, {1000, 1000, 1000});
+    membership(qwRavi, 4, 200);
+    postDrawMonth(DrawMonthPost{1, QDate(2025, 3, 1), {}});
+    changeYearAndLogIn(QDate(2025, 4, 1), QDate(2026, 3, 31));
+    setClockToday(QDate(2025, 4, 20));
+
+    const auto listFor = [this](const QString& amount) {
+        open("Quick Receipt");
+        type(win->txtAccountName, "Ravi Kumar");
+        press(win->txtAccountName, Qt::Key_Return);
+        enter(win->txtAmount, amount);
+        EXPECT_TRUE(win->fraRef->isVisible());
+        return QStringList{cells(win->LvRefRows, frmQuickPayment::RefColEmi).join(' '),
+                           cells(win->LvRefRows, frmQuickPayment::RefColAdj).join(' ')};
+    };
+    EXPECT_EQ(listFor("2000"), (QStringList{"4 5 6 7 8 9 10 11 12 1 2 3 4/1",
+                                            "1000.00 1000.00 0.00 0.00 0.00 0.00 0.00 0.00 0.00 0.00 0.00 0.00 0.00"}));
+    msg->clear();
+    win->cmdContinue->click();
+    EXPECT_TRUE(msg->records().empty()) << msg->lastText().toStdString();
+    win->cmdSave->click();
+    ASSERT_EQ(msg->lastText(), "Quick Receipt Saved Sucessfully");
+    QStringList paid;
+    for (const QVariantMap& r : rows(QString::fromUtf8(CompanyDb),
+                                     "SELECT i.OT1, i.RefNo, a.RefAmount FROM Ref a JOIN Ref i ON i.RefID = a.RefID AND "
+                                     "i.Method = 'New Ref' WHERE a.Method = 'Adjustment' AND a.TransactionType = 'Quick "
+                                     "Receipt' AND a.VoucherID <> 0 AND i.VoucherID = 0 ORDER BY a.rowid"))
+        paid << QString("case %1 #%2 %3").arg(r["OT1"].toString(), r["RefNo"].toString(), format00(r["RefAmount"].toDouble()));
+    EXPECT_EQ(paid, (QStringList{"case 1 #4 1000.00", "case 1 #5 1000.00"}));
+    delete win.data();
+
+    // The second year's own case, then the year after.
+    loanCase("3", qwRavi, {1000});
+    changeYearAndLogIn(QDate(2026, 4, 1), QDate(2027, 3, 31));
+    setClockToday(QDate(2026, 4, 20));
+    EXPECT_EQ(listFor("1200"), (QStringList{"6 7 8 9 10 11 12 1 2 3 4/1 1",
+                                            "1000.00 200.00 0.00 0.00 0.00 0.00 0.00 0.00 0.00 0.00 0.00 0.00"}));
 }
 
 }  // namespace

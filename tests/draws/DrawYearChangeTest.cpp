@@ -42,6 +42,24 @@ protected:
         QTest::keyClick(w, Qt::Key_Return);
         QApplication::processEvents();
     }
+    // The account's one draw line changed in the account window by edit, then saved there.
+    void saveInAccountWindow(qint64 account, const std::function<void(frmAccounts&)>& edit) {
+        frmAccounts w;
+        w.show();
+        w.fillStored(*storedAccountById(account), QString());
+        ASSERT_EQ(w.lv1Rows->rowCount(), 1);
+        edit(w);
+        msg->clear();
+        w.cmdAdd->click();
+        ASSERT_EQ(msg->lastText(), "Account has been Updated.") << msg->texts().join("\n").toStdString();
+    }
+    // The line taken off the account's list with Delete.
+    static void takeOffDrawLine(frmAccounts& w) {
+        w.lv1->setCurrentIndex(w.lv1->model()->index(0, 0));
+        w.lv1->setFocus();
+        QTest::keyClick(w.lv1, Qt::Key_Delete);
+        ASSERT_EQ(w.lv1Rows->rowCount(), 0);
+    }
 };
 
 TEST_F(DrawYearChangeTest, MonthsAndWinnersGoOnFromTheEarlierYears) {
@@ -247,27 +265,12 @@ TEST_F(DrawYearChangeTest, ANumberChangedAndALineTakenOffInTheClosedYearComeInPl
     const QString first = login().CompanyFolder;
     const QString second = changeYearAndLogIn(QDate(2025, 4, 1), QDate(2026, 3, 31));
     openYearAndLogIn(first);
-    const auto saveInAccountWindow = [this](qint64 account, const std::function<void(frmAccounts&)>& edit) {
-        frmAccounts w;
-        w.show();
-        w.fillStored(*storedAccountById(account), QString());
-        ASSERT_EQ(w.lv1Rows->rowCount(), 1);
-        edit(w);
-        msg->clear();
-        w.cmdAdd->click();
-        ASSERT_EQ(msg->lastText(), "Account has been Updated.") << msg->texts().join("\n").toStdString();
-    };
     saveInAccountWindow(kDrRavi, [](frmAccounts& w) {
         w.lv1DoubleClick(0);
         w.txtDrawNo1->setText("6");
         w.GetAddItems();
     });
-    saveInAccountWindow(kDrSita, [](frmAccounts& w) {
-        w.lv1->setCurrentIndex(w.lv1->model()->index(0, 0));
-        w.lv1->setFocus();
-        QTest::keyClick(w.lv1, Qt::Key_Delete);
-        ASSERT_EQ(w.lv1Rows->rowCount(), 0);
-    });
+    saveInAccountWindow(kDrSita, takeOffDrawLine);
 
     openYearAndLogIn(second);
     const QString said = updateAndSave(*msg);
@@ -325,6 +328,37 @@ TEST_F(DrawYearChangeTest, AMembershipChangedInBothYearsKeepsThisYearsChange) {
     EXPECT_TRUE(said.contains("Draw memberships that this year and the previous year have both changed keep this year's "
                               "change:"))
         << said.toStdString();
+}
+
+// A membership closed at the change and opened again here stays open when the closed year later
+// deletes its own: this year's change of its status stays, and the update names it. One the closed
+// year deletes that this year left alone is closed here.
+TEST_F(DrawYearChangeTest, AMembershipOpenedAgainHereStaysOpenWhenTheClosedYearDeletesIt) {
+    const qint64 ravi = addMembership(kDrRavi, 5, 1000, "Close");
+    const qint64 sita = addMembership(kDrSita, 7, 500);
+    const QString first = login().CompanyFolder;
+    const QString second = changeYearAndLogIn(QDate(2025, 4, 1), QDate(2026, 3, 31));
+    saveInAccountWindow(kDrRavi, [](frmAccounts& w) {
+        w.lv1DoubleClick(0);
+        w.cboStatus1->setCurrentText("Active");
+        w.GetAddItems();
+    });
+    openYearAndLogIn(first);
+    saveInAccountWindow(kDrRavi, takeOffDrawLine);
+    saveInAccountWindow(kDrSita, takeOffDrawLine);
+
+    openYearAndLogIn(second);
+    for (int run = 0; run < 2; ++run) {
+        const QString said = updateAndSave(*msg);
+        if (run == 0) {
+            EXPECT_TRUE(said.contains("Draw memberships that this year and the previous year have both changed keep this "
+                                      "year's change: Draw No. 5 of Ravi Kumar: status Active here (the previous year has "
+                                      "deleted it)."))
+                << said.toStdString();
+        }
+        EXPECT_EQ(scalar(db(), "SELECT SubType FROM Ref1 WHERE RefID = ?", {ravi}).toString(), "Active");
+        EXPECT_EQ(scalar(db(), "SELECT SubType FROM Ref1 WHERE RefID = ?", {sita}).toString(), "Close");
+    }
 }
 
 // The winner entries of the years before are listed under the name this year gives the winner: a
