@@ -75,6 +75,7 @@ std::optional<RightsArea> viewRowOfWindow(const QString& windowName) {
         {"frmFixedPlan", RightsArea::CaseEntry},
         {"frmUsers", RightsArea::User},
         {"frmBankEntry", RightsArea::Bank},
+        {"frmBankReconciliation", RightsArea::Bank},
         {"frmDrawReceipt", RightsArea::Receipt},
         {"frmLoanReceipt", RightsArea::Receipt},
         {"frmLoanEntry", RightsArea::Payment},
@@ -83,6 +84,7 @@ std::optional<RightsArea> viewRowOfWindow(const QString& windowName) {
         {"frmAutoExpVoucher", RightsArea::Journal},
         {"frmAccounts", RightsArea::Accounts},
         {"frmAddressBook", RightsArea::Accounts},
+        {"frmOpeningBalances", RightsArea::Accounts},
     };
     for (const auto& w : windows)
         if (windowName == QLatin1String(w.window))
@@ -90,9 +92,33 @@ std::optional<RightsArea> viewRowOfWindow(const QString& windowName) {
     return std::nullopt;
 }
 
+std::optional<WindowMenuBox> windowMenuBox(const QString& windowName) {
+    static const struct {
+        const char* window;
+        MenuBox box;
+        const char* tool;
+    } windows[] = {
+        {"frmOptions", MenuBox::Utilities, "Options"},
+        {"frmAdditional", MenuBox::Utilities, "Additional Fields"},
+        {"frmVoucherNumbering", MenuBox::Utilities, "Voucher Numbering"},
+        {"frmDesign", MenuBox::Utilities, "Report Builder Tool"},
+        {"frmResetFinancialYear", MenuBox::Utilities, "Reset Financial Year"},
+        {"frmTraceAmountInLedger", MenuBox::Reports, "Trace Amount in Ledger"},
+    };
+    for (const auto& w : windows)
+        if (windowName == QLatin1String(w.window))
+            return WindowMenuBox{w.box, QString::fromUtf8(w.tool)};
+    return std::nullopt;
+}
+
 bool requireWindowView(const QString& windowName) {
-    const std::optional<RightsArea> row = viewRowOfWindow(windowName);
-    return !row || requireRight(*row, Right::View);
+    if (const std::optional<RightsArea> row = viewRowOfWindow(windowName); row && !requireRight(*row, Right::View))
+        return false;
+    const std::optional<WindowMenuBox> box = windowMenuBox(windowName);
+    if (!box || canUseMenuBox(box->box))
+        return true;
+    Msg::exclamation(noMenuBoxRightText(box->box, box->tool));
+    return false;
 }
 
 UserRights::UserRights() {
@@ -154,24 +180,41 @@ bool requireKindRight(const QString& transactionType, Right right) {
     return false;
 }
 
-QString noUtilitiesRightText(const QString& tool) {
-    return QStringLiteral("You do not have the right to use the Utilities: %1 is refused. Ask the administrator.")
-        .arg(tool);
+QString noMenuBoxRightText(MenuBox box, const QString& tool) {
+    return QStringLiteral("You do not have the right to use the %1: %2 is refused. Ask the administrator.")
+        .arg(box == MenuBox::Utilities ? QStringLiteral("Utilities") : QStringLiteral("Reports"), tool);
 }
 
-bool canUseUtilities() {
+QString noUtilitiesRightText(const QString& tool) { return noMenuBoxRightText(MenuBox::Utilities, tool); }
+
+bool canUseMenuBox(MenuBox box) {
     if (login().isSuperUser())
         return true;
     if (!Db::isOpen(QString::fromUtf8(CompanyDb)))
         return true;
-    // As the menu reads it: a row with View1 "N" hides the Utilities; no row leaves them.
-    const QVariantMap row =
-        firstRow(CompanyDb,
-                 QStringLiteral("SELECT View1 FROM UserProfile WHERE Entry = 'Utilities Menu' AND "
-                                "upper(Position1) = upper(?) ORDER BY rowid"),
-                 {login().CurrentUserPosition});
-    return row.isEmpty() || row.value(QStringLiteral("View1")).toString() != QLatin1String("N");
+    // The rows the login applies to the box's menu, in its order: the last one stored decides, as
+    // it decides whether the menu shows; a box without a stored row leaves the menu and the right.
+    const QStringList entries = box == MenuBox::Utilities
+                                    ? QStringList{QStringLiteral("Utilities Menu")}
+                                    : QStringList{QStringLiteral("Display Menu"), QStringLiteral("Reports Menu")};
+    bool allowed = true;
+    for (const QString& entry : entries)
+        if (const std::optional<bool> shown = storedMenuRow(entry, login().CurrentUserPosition))
+            allowed = *shown;
+    return allowed;
 }
+
+std::optional<bool> storedMenuRow(const QString& entry, const QString& position) {
+    const QVariantMap row = firstRow(
+        CompanyDb,
+        QStringLiteral("SELECT View1 FROM UserProfile WHERE Entry = ? AND upper(Position1) = upper(?) ORDER BY rowid"),
+        {entry, position});
+    if (row.isEmpty())
+        return std::nullopt;
+    return row.value(QStringLiteral("View1")).toString() != QLatin1String("N");
+}
+
+bool canUseUtilities() { return canUseMenuBox(MenuBox::Utilities); }
 
 bool requireUtilities(const QString& tool) {
     if (canUseUtilities())

@@ -32,10 +32,24 @@
 // The windows each row's View governs (viewRowOfWindow): Loan Master the loan type and plan
 // masters, Case Entry the case, old case and fixed plan windows and the two case books they are
 // entered from (the Entries menu's New Case and Old Case), User the users window, Bank the
-// bank entry, Receipts the draw receipt and the loan receipt, Payments the loan entry and the
-// winner entry, Journal / Contra the draw posting and the expense series, Accounts Master the
-// account master and the address book. frmPayment and frmQuickPayment hold several kinds: their
-// openers ask View of the kind they open or the voucher they reopen (requireKindRight).
+// bank entry and the bank reconciliation, Receipts the draw receipt and the loan receipt, Payments
+// the loan entry and the winner entry, Journal / Contra the draw posting and the expense series,
+// Accounts Master the account master, the address book and the opening balance editor.
+// frmPayment and frmQuickPayment hold several kinds: their openers ask View of the kind they open
+// or the voucher they reopen (requireKindRight).
+//
+// The windows beside the entries take the row of what they change: the reconciliation's clearing
+// date is a change to the bank's line, so it asks Modify of Bank Entry (its print Print of Bank
+// Entry); the opening balance editor's Save and its update from the previous year write accounts'
+// openings and ask Modify of Accounts Master; the address book's imports ask Add of Accounts
+// Master for each account they make and Modify for each they change, before writing anything.
+//
+// Two boxes of "Activate these menus" govern windows as well as menus (windowMenuBox): the
+// Utilities box ("Utilities Menu") the Utilities windows that write company-wide settings
+// (Options, Additional Fields, Voucher Numbering, Report Builder Tool, Reset Financial Year), and
+// the Reports box ("Reports Menu", after "Display Menu", as the login reads them for the Display
+// menu) the trace of an amount, which reads every account's lines as the books do. Without the box
+// such a window does not open by any road, whatever its menu shows.
 //
 // Reading the stored values (Entry and the values compared ignoring letter case, as the columns
 // are): "Y" allows, any other stored value refuses; an empty column (one the editor does not
@@ -96,8 +110,29 @@ QString noKindRightText(const QString& transactionType, Right right);
 // The row whose View governs opening the window of that name (its objectName); nullopt for a
 // window no row governs.
 std::optional<RightsArea> viewRowOfWindow(const QString& windowName);
-// True when the user may open the window of that name (View of its row, or no row governs it);
-// when refused, shows noRightText(row, View) once and returns false.
+
+// The menu boxes of the rights editor that govern windows.
+enum class MenuBox { Utilities, Reports };
+struct WindowMenuBox {
+    MenuBox box;
+    QString tool;  // the window as its menu item names it: "Options", "Trace Amount in Ledger", ...
+};
+// The menu box governing the window of that name; nullopt for a window no box governs.
+std::optional<WindowMenuBox> windowMenuBox(const QString& windowName);
+// The user's right of a menu box, as the login reads its rows: the super user and a position
+// without the box's rows are allowed; otherwise the last of its rows in the login's order that is
+// stored decides, View1 "N" refusing. Read from the open company each time it is asked.
+bool canUseMenuBox(MenuBox box);
+// The first stored row of a menu entry ("Utilities Menu", "Reports Menu", ...) of a position in
+// the open company: whether its View1 shows the menu (any value but "N"); nullopt when none is
+// stored. Throws DbError.
+std::optional<bool> storedMenuRow(const QString& entry, const QString& position);
+// "You do not have the right to use the Utilities: Options is refused. Ask the administrator."
+QString noMenuBoxRightText(MenuBox box, const QString& tool);
+
+// True when the user may open the window of that name: View of its row and the right of its menu
+// box (a window neither governs is always allowed); when refused, shows the one refusal naming the
+// right (noRightText(row, View) or noMenuBoxRightText) and returns false.
 bool requireWindowView(const QString& windowName);
 
 // The logged-in user's right (login().Rights).
@@ -110,9 +145,9 @@ bool canKind(const QString& transactionType, Right right);
 // canKind(); when refused, shows the one refusal and returns false.
 bool requireKindRight(const QString& transactionType, Right right);
 
-// The right to the Utilities tools (the repair tools, the restore of a backup), as the menu
-// reads it: the position's "Utilities Menu" row with View1 "N" refuses, the super user and a
-// position without that row are allowed. Read from the open company each time it is asked.
+// The right to the Utilities tools (the repair tools, the restore of a backup, the Utilities
+// windows that write company-wide settings): canUseMenuBox(MenuBox::Utilities), the rights
+// editor's Utilities box (its "Utilities Menu" row).
 bool canUseUtilities();
 // canUseUtilities(); when refused, shows noUtilitiesRightText(tool) and returns false.
 bool requireUtilities(const QString& tool);

@@ -2,6 +2,7 @@
 
 #include "app/AccountFollow.h"
 #include "app/Helpers.h"
+#include "app/Rights.h"
 #include "app/TypedDate.h"
 #include "app/WindowHost.h"
 #include "app/WindowKeys.h"
@@ -266,6 +267,9 @@ QString frmBankReconciliation::storeClearDate(int row, const QDate& date) {
     const QDate loaded = GridRows->cellDate(row, BrcClearDt);
     if (loaded == date)
         return QString();
+    // A clearing date is a change to the bank's line, whatever voucher holds it.
+    if (!can(RightsArea::Bank, Right::Modify))
+        return noRightText(RightsArea::Bank, Right::Modify);
     try {
         // A line carried from the closing year is cleared in this year's own file; a line of this
         // year's own by itself, whatever the other lines of its voucher hold.
@@ -298,6 +302,8 @@ void frmBankReconciliation::TotSum() {
 }
 
 void frmBankReconciliation::cmdPrint_Click() {
+    if (!requireRight(RightsArea::Bank, Right::Print))
+        return;
     runShowingErrors([this] {
         GridRows->fetchAll();
         // The bank and the period listed, under the bank's name as it is now.

@@ -5,6 +5,8 @@
 // A clearing date typed into the list is stored on its own line (each bank line of a voucher keeps
 // its own); the lines the closing year left waiting are listed first and cleared in this year's own
 // file (bank/BankReco.h). The window follows account saves: a bank renamed shows its new name.
+// It is the Bank Entry row's: its View opens the window, a clearing date needs its Modify (the
+// date is a change to the bank's line, whatever voucher holds it) and the print its Print.
 #include "bank/BankReco.h"
 #include "app/TypedListModel.h"
 
@@ -32,7 +34,8 @@ public:
     // The six boxes from the statement's sums.
     void TotSum();
     // Stores a clearing date typed into a row (an invalid date clears it) and updates the list and
-    // the statement; gives the refusal to show, or an empty text.
+    // the statement; gives the refusal to show (a user without Modify of Bank Entry is refused
+    // every change), or an empty text.
     QString storeClearDate(int row, const QDate& date);
     // The bank box: the accounts of the bank group by name, the first chosen.
     void LoadCashBankAccount();

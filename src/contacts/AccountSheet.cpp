@@ -1,6 +1,7 @@
 #include "contacts/AccountSheet.h"
 
 #include "app/DataEvents.h"
+#include "app/Rights.h"
 #include "masters/AccountService.h"
 #include "masters/Balances.h"
 #include "masters/Groups.h"
@@ -252,6 +253,49 @@ QVector<QVariantMap> byName(const QSqlDatabase& db, const QString& table, const 
                 {name});
 }
 
+// The rows of data an import of accounts takes, top to bottom: those below the header, at most
+// maxRecords of them (0: all).
+QVector<int> takenSheetRows(const XlsxSheet& sheet, int maxRecords) {
+    QVector<int> taken;
+    for (const int r : sheet.dataRows()) {
+        if (r < 2)
+            continue;
+        if (maxRecords > 0 && taken.size() >= maxRecords)
+            break;
+        taken << r;
+    }
+    return taken;
+}
+
+// The refusal of a row the user's rights do not cover: an account the row makes needs Add of
+// Accounts Master, one it overwrites Modify.
+[[noreturn]] void refuseSheetRow(int row, const QString& account, Right right) {
+    const QString what = right == Right::Add ? QStringLiteral("the account \"%1\" would be made.")
+                                             : QStringLiteral("the account \"%1\" would be overwritten.");
+    throw SheetRowError(row, what.arg(account) + QLatin1Char(' ') + noRightText(RightsArea::Accounts, right));
+}
+
+// Refuses the whole sheet before anything is written or asked when one of its rows makes an
+// account without the right to Add accounts, or overwrites one without the right to Modify them,
+// as the rows are read by importAccountSheet.
+void refuseSheetBeyondRights(const QSqlDatabase& db, const XlsxSheet& sheet, const QVector<int>& taken,
+                             bool overwrite) {
+    const bool add = can(RightsArea::Accounts, Right::Add);
+    const bool modify = can(RightsArea::Accounts, Right::Modify);
+    if (add && (modify || !overwrite))
+        return;
+    for (const int r : taken) {
+        const QString name = sheet.cell(r, 1).toText().trimmed();
+        if (name.isEmpty())
+            continue;
+        const qsizetype existing = byName(db, QStringLiteral("Account"), QStringLiteral("AccountName"), name).size();
+        if (existing == 0 && !add)
+            refuseSheetRow(r, name, Right::Add);
+        if (existing == 1 && overwrite && !modify)
+            refuseSheetRow(r, name, Right::Modify);
+    }
+}
+
 }  // namespace
 
 int accountSheetRecords(const XlsxSheet& sheet) {
@@ -265,17 +309,13 @@ AccountImportResult importAccountSheet(const XlsxSheet& sheet, int maxRecords, b
     AccountImportResult result;
     QVector<qint64> written;
     Transaction t(db);
+    const QVector<int> taken = takenSheetRows(sheet, maxRecords);
+    refuseSheetBeyondRights(db, sheet, taken, overwrite);
     // The new accounts take their keys in one step, as a run from one above every key given
     // before (issueKey's rule), and the mark is raised once to the last of them: nothing else
     // writes an account inside this transaction.
     qint64 sheetKey = 0;
-    int taken = 0;
-    for (const int r : sheet.dataRows()) {
-        if (r < 2)
-            continue;
-        if (maxRecords > 0 && taken >= maxRecords)
-            break;
-        ++taken;
+    for (const int r : taken) {
         auto cell = [&](int c) -> const XlsxCell& { return sheet.cell(r, c); };
         auto at = [&](int c) { return SheetCellAt{sheet, r, c}; };
         const QString name = cell(1).toText().trimmed();
@@ -404,6 +444,11 @@ RefImportResult importOpeningRefSheet(const XlsxSheet& sheet) {
         }
         if (accounts.size() > 1)
             throw SheetRowError(r, QStringLiteral("the name \"%1\" matches more than one account.").arg(name));
+        // A bill moves its account's opening: the first row that names an account, before any
+        // write, needs the right to Modify accounts.
+        if (!can(RightsArea::Accounts, Right::Modify))
+            throw SheetRowError(r, QStringLiteral("the opening of the account \"%1\" would change. %2")
+                                       .arg(name.trimmed(), noRightText(RightsArea::Accounts, Right::Modify)));
         const QVariantMap& a = accounts.first();
         const Amount bill = asSheetAmount(at(7), QStringLiteral("amount"));
         // The bill's side reads as the account sheet's side letters do, and is kept as "D" or "C".

@@ -69,7 +69,11 @@ using NewGroupQuestion = std::function<std::optional<QString>(int row, const QSt
 // "Cr", "Cr.", "Credit" or an empty cell as credit, letter case ignored; DC is stored as "D" or
 // "C". A row without a name and a name already in the books (letter case ignored) are listed in
 // skipped with the reason; with overwrite an existing account takes the row's details instead.
-// Throws SheetRowError for a row whose value its column cannot take (nothing written), DbError.
+// The rows are first set against the user's rights: a row that makes an account needs Add of
+// Accounts Master, one that overwrites an account Modify; the first row beyond them refuses the
+// sheet before anything is written or asked.
+// Throws SheetRowError for a row whose value its column cannot take or that the user's rights do
+// not cover (nothing written), DbError.
 AccountImportResult importAccountSheet(const XlsxSheet& sheet, int maxRecords, bool overwrite,
                                        const NewGroupQuestion& askNewGroup = {});
 // The rows below the header that hold data, as the import counts them.
@@ -83,7 +87,8 @@ struct RefImportResult {
 // Imports the opening bill-by-bill references: from row 1 down to the first row whose column 1 is
 // empty, one reference a row for the account that column 1 names (rows naming none are passed
 // over), each moving the account's signed opening balance by its amount; one transaction. A
-// balance that would come beyond the amount bound refuses the whole sheet.
+// balance that would come beyond the amount bound refuses the whole sheet, and so does a row naming
+// an account without the right to Modify accounts (before anything is written).
 // Throws SheetRowError (nothing written) or DbError.
 RefImportResult importOpeningRefSheet(const XlsxSheet& sheet);
 

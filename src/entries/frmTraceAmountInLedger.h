@@ -1,7 +1,8 @@
 #pragma once
 // The amount trace "TRACE LEDGER": every ledger line whose amount lies between two typed amounts,
 // with its date, kind, account and narration under Debit or Credit, and the two totals. It only
-// reads the books.
+// reads the books, every account's as the day book does, and opens only with the right to the
+// reports (the rights editor's Reports box, app/Rights.h).
 #include <QWidget>
 
 class QLabel;

@@ -2,6 +2,7 @@
 
 #include "app/Helpers.h"
 #include "app/LoginState.h"
+#include "app/Rights.h"
 #include "app/WindowKeys.h"
 #include "masters/CarryForward.h"
 #include "masters/Groups.h"
@@ -281,6 +282,9 @@ void frmOpeningBalances::onCellChanged(int row, int column) {
 }
 
 void frmOpeningBalances::cmdSave_Click() {
+    // The openings are the accounts' own: a user who may only read them writes none.
+    if (!requireRight(RightsArea::Accounts, Right::Modify))
+        return;
     QVector<OpeningSaveRow> rows;
     rows.reserve(Grid->rowCount());
     for (int r = 0; r < Grid->rowCount(); ++r)
@@ -305,6 +309,9 @@ void frmOpeningBalances::cmdSave_Click() {
 }
 
 void frmOpeningBalances::lblAutoUpdate_Click() {
+    // The update exists to be saved: refused before its question to a user who may not save it.
+    if (!requireRight(RightsArea::Accounts, Right::Modify))
+        return;
     const QString question =
         QStringList{QStringLiteral("Are you sure to pick Opening Balances from last year's Closing"),
                     QStringLiteral("Balances"),

@@ -1,7 +1,8 @@
 #pragma once
 // The opening-balance editor: every account's opening balance in one grid, narrowed by three
 // prefix filters, with debit and credit totals, saved back to Account in one go; it can fill its
-// grid from the previous year's closing balances.
+// grid from the previous year's closing balances. It is the Accounts Master row's: its View opens
+// the window, and Save and the update from the previous year need its Modify.
 #include <QWidget>
 
 #include <memory>

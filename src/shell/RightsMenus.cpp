@@ -1,5 +1,6 @@
 #include "shell/RightsMenus.h"
 
+#include "app/Rights.h"
 #include "platform/Db.h"
 #include "shell/UsersService.h"
 
@@ -37,15 +38,11 @@ QVector<MenuRight> UserMenuRights(const QString& position) {
         return out;
     for (const EntryTargets& t : targets()) {
         const QString entry = QString::fromUtf8(t.entry);
-        QVariantMap row = firstRow(CompanyDb,
-                                   QStringLiteral("SELECT View1 FROM UserProfile WHERE Entry = ? AND upper(Position1) = upper(?) "
-                                                  "ORDER BY rowid"),
-                                   {entry, position});
-        if (row.isEmpty())
+        const std::optional<bool> visible = storedMenuRow(entry, position);
+        if (!visible)
             continue;
-        const bool visible = row.value(QStringLiteral("View1")).toString() != QLatin1String("N");
         for (const QString& name : t.names)
-            out.push_back({entry, name, visible});
+            out.push_back({entry, name, *visible});
     }
     return out;
 }

@@ -5,13 +5,16 @@
 // menu as it is; the position "SUPER USER" has every right and is never restricted):
 //   "Display Menu"      -> the Display menu      (mnuDisplay)
 //   "Master Menu"       -> the Masters menu      (mnuAdministration)
-//   "Utilities Menu"    -> the Utilities menu    (mnuUtilities) and the repair tools (mnuremive)
-// and the rows the rights editor writes with its "Activate these menus" boxes:
+//   "Utilities Menu"    -> the Utilities menu    (mnuUtilities) and the repair tools (mnuremive);
+//                          the rights editor's Utilities box writes it
+// and the other rows the rights editor writes with its "Activate these menus" boxes:
 //   "Masters Menu"      -> the Masters menu      (mnuAdministration)
 //   "Entries Menu"      -> the Entries menu      (mnuTransaction)
 //   "Reports Menu"      -> the Display menu      (mnuDisplay)
 //   "Financial Reports" -> the trial balance and final-account items (mnuTrail, mnuFinal_0..2)
-// Rows are applied in this order, so a later row decides where two reach the same menu.
+// Rows are applied in this order, so a later row decides where two reach the same menu. The
+// Utilities and Reports boxes govern some windows on every road as well (windowMenuBox in
+// app/Rights.h), read in the same order.
 #include <QString>
 #include <QVector>
 

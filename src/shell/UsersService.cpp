@@ -79,14 +79,15 @@ void checkDelete(qint64 userId) {
 }  // namespace
 
 const QStringList& RightsEntries() {
-    // The eight entry rows, the four menu rows, then "Accounts" (app/Rights.h names the nine).
+    // The eight entry rows, the four menu rows, "Accounts" (app/Rights.h names the nine), then the
+    // Utilities box's row, which the login reads as it stands.
     static const QStringList entries = [] {
         QStringList e;
         for (const RightsAreaDef& d : RightsAreas())
             if (d.row != RightsArea::Accounts)
                 e << QString::fromUtf8(d.entry);
         e << QStringLiteral("Masters Menu") << QStringLiteral("Entries Menu") << QStringLiteral("Reports Menu")
-          << QStringLiteral("Financial Reports") << rightsEntry(RightsArea::Accounts);
+          << QStringLiteral("Financial Reports") << rightsEntry(RightsArea::Accounts) << QStringLiteral("Utilities Menu");
         return e;
     }();
     return entries;

@@ -161,6 +161,8 @@ frmPosition::frmPosition(QWidget* parent) : QWidget(parent) {
     menus->addWidget(makeBox(chkReportsMenu, QStringLiteral("chkReportsMenu"), QStringLiteral("Reports Menu"), fraRights));
     menus->addWidget(
         makeBox(chkFinancialReports, QStringLiteral("chkFinancialReports"), QStringLiteral("Financial Reports"), fraRights));
+    menus->addWidget(
+        makeBox(chkUtilitiesMenu, QStringLiteral("chkUtilitiesMenu"), QStringLiteral("Utilities Menu"), fraRights));
     menus->addStretch();
     cmdDelete = new QPushButton(QStringLiteral("De&lete"), fraRights);
     cmdDelete->setObjectName(QStringLiteral("cmdDelete"));
@@ -227,6 +229,7 @@ QVector<frmPosition::RightsBoxes> frmPosition::rightsRows() const {
         {QStringLiteral("Financial Reports"), {nullptr, nullptr, nullptr, chkFinancialReports, nullptr}},
         {rightsEntry(RightsArea::Accounts),
          {chkAccountsAdd, chkAccountsModify, chkAccountsDelete, chkAccountsView, nullptr}},
+        {QStringLiteral("Utilities Menu"), {nullptr, nullptr, nullptr, chkUtilitiesMenu, nullptr}},
     };
 }
 
@@ -313,6 +316,9 @@ void frmPosition::lv1_DblClick(int row) {
         fraPositionInformation->setEnabled(true);
         fraRights->setEnabled(true);
         const QVector<RightsBoxes> boxes = rightsRows();
+        // A user saved before the Utilities box was offered has no row of it and keeps the
+        // Utilities: the box shows so, and a save leaves them to him unless it is cleared.
+        chkUtilitiesMenu->setChecked(true);
         for (const RightsRow& r : stored) {
             for (const RightsBoxes& b : boxes) {
                 if (b.entry != r.Entry)

@@ -59,6 +59,9 @@ public:
               *chkAccountsView = nullptr;
     QCheckBox *chkMasterMenu = nullptr, *chkEntriesMenu = nullptr, *chkReportsMenu = nullptr,
               *chkFinancialReports = nullptr;
+    // The Utilities menu and the Utilities windows that write company-wide settings ("Utilities
+    // Menu"); ticked when a user stored without that row is loaded, as he holds that right.
+    QCheckBox* chkUtilitiesMenu = nullptr;
     QPushButton* cmdDelete = nullptr;
 
     QFrame* fraHidden = nullptr;

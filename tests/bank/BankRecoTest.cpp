@@ -1,5 +1,6 @@
 // The bank reconciliation: the bank's lines of a period with their cheques and clearing dates, the
 // statement totals, clearing dates typed into the list and the print.
+#include "app/Rights.h"
 #include "app/TypedDate.h"
 #include "app/WindowHost.h"
 #include "bank/BankEntry.h"
@@ -331,6 +332,40 @@ TEST_F(BankRecoTest, WindowListsTakesTypedClearingDatesAndPrints) {
     EXPECT_EQ(w->GridRows->cellText(1, BrcClearDt), "05-05-2024");
     EXPECT_EQ(w->txtX3->text(), "0.00");
     EXPECT_TRUE(msg.records().empty());
+}
+
+// The reconciliation is the Bank Entry row's: without its View the window does not open; with View
+// alone the lines are listed, every clearing date typed is refused naming Modify and nothing is
+// stored, and the print is refused naming Print. With Modify the date is stored.
+TEST_F(BankRecoTest, TheReconciliationAsksTheRightsOfBankEntry) {
+    at("Cheque Issued", 2000, QDate(2024, 5, 3), "654321");
+    const auto cleared = [this] { return scalar(db(), "SELECT COUNT(*) FROM Ledger WHERE OD2 IS NOT NULL").toInt(); };
+    ASSERT_EQ(cleared(), 0);
+    LoginWithOnly({}, {});
+    EXPECT_EQ(ShowBankReconciliation(), nullptr);
+    EXPECT_EQ(msg->texts(), QStringList{noRightText(RightsArea::Bank, Right::View)});
+
+    LoginWithOnly({{RightsArea::Bank, Right::View}}, {});
+    msg->clear();
+    QPointer<frmBankReconciliation> w = ShowBankReconciliation();
+    ASSERT_TRUE(showActive(w));
+    listYear(w);
+    ASSERT_EQ(w->GridRows->rowCount(), 1);
+    typeRecoClearDate(w, 0, "05-05-2024");
+    EXPECT_EQ(msg->texts(), QStringList{noRightText(RightsArea::Bank, Right::Modify)});
+    EXPECT_EQ(w->GridRows->cellText(0, BrcClearDt), "");
+    EXPECT_EQ(w->txtX3->text(), "2000.00");
+    EXPECT_EQ(cleared(), 0);
+    msg->clear();
+    w->cmdPrint_Click();
+    EXPECT_EQ(msg->texts(), QStringList{noRightText(RightsArea::Bank, Right::Print)});
+    EXPECT_TRUE(ReadPrintingRows().isEmpty());
+
+    LoginWithOnly({{RightsArea::Bank, Right::View}, {RightsArea::Bank, Right::Modify}}, {});
+    msg->clear();
+    typeRecoClearDate(w, 0, "06-05-2024");
+    EXPECT_TRUE(msg->records().empty()) << msg->texts().join("|").toStdString();
+    EXPECT_EQ(scalar(db(), "SELECT COUNT(*) FROM Ledger WHERE OD2 = '2024-05-06'").toInt(), 1);
 }
 
 // The statement is as on the period's last day: a cheque the bank cleared after it still waits

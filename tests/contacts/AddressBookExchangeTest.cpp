@@ -1,7 +1,9 @@
 // The address book's export and import frames used as the user uses them.
 #include "app/Helpers.h"
+#include "app/Rights.h"
 #include "contacts/AccountSheet.h"
 #include "contacts/AddressBookTestUtil.h"
+#include "platform/Xlsx.h"
 #include "platform/XlsxReader.h"
 
 #include <QLineEdit>
@@ -167,6 +169,85 @@ TEST_F(AddressBookExchangeTest, ReferenceImportNeedsACountAndReportsIt) {
     click("cmdImportData");
     EXPECT_TRUE(msg->lastText().contains("none.xlsx")) << msg->lastText().toStdString();
     EXPECT_EQ(scalar(db(), "SELECT COUNT(*) FROM Ref").toInt(), 0);
+}
+
+// The address book opens to read for a clerk of Accounts Master View alone: no sheet makes or
+// changes an account for him. Each import asks Add for an account it makes and Modify for one it
+// changes, before writing or asking anything, and a sheet refused writes nothing. With Add alone
+// the new accounts come in and an overwrite is still refused.
+TEST_F(AddressBookExchangeTest, ImportsAskAddForWhatTheyMakeAndModifyForWhatTheyChange) {
+    // A sheet of Asha at 25.00 Dr, and the new Ravi and Sunil.
+    const qint64 asha = add("Asha", {{"OpBal", 25}, {"DC", "D"}, {"OpBal1", 25}});
+    add("Ravi");
+    add("Sunil");
+    const QString accounts = dir.filePath("accounts.xlsx");
+    exportAccountSheet(accounts, std::nullopt, SheetBalance::Opening);
+    exec(db(), "DELETE FROM Account WHERE AccountID <> ?", {asha});
+    exec(db(), "UPDATE Account SET OpBal = 10, OpBal1 = 10 WHERE AccountID = ?", {asha});
+    // A bill of 40.00 Dr for Asha.
+    const QString bills = dir.filePath("bills.xlsx");
+    XlsxWriter writer(bills);
+    writer.addSheet();
+    int c = 0;  // the writer counts from 0: this is row 1
+    for (const char* text : {"Asha", "Sale", "New Ref", "B-1", "", "", "40", "D"})
+        writer.writeText(0, c++, QString::fromUtf8(text));
+    writer.close();
+    const auto stored = [this] {
+        return QStringList{scalar(db(), "SELECT group_concat(AccountName, ',') FROM Account").toString(),
+                           scalar(db(), "SELECT OpBal1 FROM Account WHERE AccountName = 'Asha'").toString(),
+                           scalar(db(), "SELECT COUNT(*) FROM Ref").toString()};
+    };
+    const QStringList before = stored();
+    ASSERT_EQ(before, (QStringList{"Asha", "10", "0"}));
+
+    struct Run {
+        const char* what;
+        bool overwrite, billByBill;
+        QString refusal;
+    };
+    const QString nothing = QStringLiteral("\nNothing was imported.");
+    const Run runs[] = {
+        {"new accounts", false, false,
+         "Row 3 of the sheet: the account \"Ravi\" would be made. " + noRightText(RightsArea::Accounts, Right::Add) +
+             nothing},
+        {"overwrite", true, false,
+         "Row 2 of the sheet: the account \"Asha\" would be overwritten. " +
+             noRightText(RightsArea::Accounts, Right::Modify) + nothing},
+        {"bill by bill", false, true,
+         "Row 1 of the sheet: the opening of the account \"Asha\" would change. " +
+             noRightText(RightsArea::Accounts, Right::Modify) + nothing},
+    };
+    LoginWithOnly({{RightsArea::Accounts, Right::View}}, {"Masters Menu"});
+    open();
+    click("cmdImport");
+    for (const Run& run : runs) {
+        SCOPED_TRACE(run.what);
+        child<QLineEdit>("txtPath")->setText(run.billByBill ? bills : accounts);
+        child<QLineEdit>("txtNoofRecords")->setText("3");
+        child<QRadioButton>(run.overwrite ? "optOverwrite" : "optNew")->setChecked(true);
+        child<QRadioButton>(run.billByBill ? "OptBillByBill" : "OptOnlyAccount")->setChecked(true);
+        msg->clear();
+        click("cmdImportData");
+        EXPECT_EQ(msg->texts(), QStringList{run.refusal});
+        EXPECT_EQ(stored(), before);
+    }
+
+    // Add without Modify: the new accounts come in, Asha is listed as in the books; her overwrite
+    // is still refused, and Ravi and Sunil are not touched by it.
+    LoginWithOnly({{RightsArea::Accounts, Right::View}, {RightsArea::Accounts, Right::Add}}, {"Masters Menu"});
+    child<QLineEdit>("txtPath")->setText(accounts);
+    child<QRadioButton>("OptOnlyAccount")->setChecked(true);
+    child<QRadioButton>("optNew")->setChecked(true);
+    msg->clear();
+    click("cmdImportData");
+    EXPECT_TRUE(msg->lastText().startsWith("2 records sucessfully fetched")) << msg->lastText().toStdString();
+    EXPECT_EQ(stored(), (QStringList{"Asha,Ravi,Sunil", "10", "0"}));
+    click("cmdImport");
+    child<QRadioButton>("optOverwrite")->setChecked(true);
+    msg->clear();
+    click("cmdImportData");
+    EXPECT_EQ(msg->texts(), QStringList{runs[1].refusal});
+    EXPECT_EQ(stored(), (QStringList{"Asha,Ravi,Sunil", "10", "0"}));
 }
 
 }  // namespace

@@ -352,7 +352,8 @@ TEST_F(MaintenanceWindowsTest, VoucherDeleteGoesThroughTheWriterAndAsksBeforeOrp
 TEST_F(MaintenanceWindowsTest, RepairToolsAndRestoreNeedTheUtilitiesRight) {
     exec(db(), "INSERT INTO Voucher (VoucherID, TransactionType, EntryDate) VALUES (17, 'Journal', '2024-05-01 10:00:00')");
     LoginWithout({});
-    exec(db(), "INSERT INTO UserProfile (Position1, Entry, View1) VALUES (?, 'Utilities Menu', 'N')",
+    // The clerk's Utilities box cleared, as the rights editor stores it.
+    exec(db(), "UPDATE UserProfile SET View1 = 'N' WHERE Entry = 'Utilities Menu' AND Position1 = ?",
          {QString::fromUtf8(kClerk)});
     auto* w = open<frmRemoveNull>("frmRemoveNull");
     for (QPushButton* b : {w->Command2, w->Command27, w->Command25, w->Command23, w->Command1, w->cmdRef, w->cmdEntryUpdate}) {

@@ -1,3 +1,4 @@
+#include "app/Rights.h"
 #include "app/WindowHost.h"
 #include "masters/OpeningBalances.h"
 #include "masters/frmOpeningBalances.h"
@@ -448,4 +449,32 @@ TEST_F(OpeningBalanceTest, MastersMenuItemOpensTheEditor) {
     EXPECT_EQ(w->windowTitle(), "OPENING BALANCE EDITOR");
     w->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// A clerk of Accounts Master View alone opens the editor to read: Save and the update from the
+// previous year are refused naming the right (the update before its question) and no opening
+// changes. Without View no opening is shown: the menu item opens nothing.
+TEST_F(OpeningBalanceTest, AClerkOfViewAloneChangesNoOpening) {
+    addAccount(1, "Anil", 16, "Sundry Debtors", Opening{5000.0, "D", 5000.0});
+    WireMenus();
+    LoginWithOnly({{RightsArea::Accounts, Right::View}}, {"Masters Menu"});
+    ASSERT_TRUE(MDIForm1::runOpener("mnuOpeningBalances"));
+    QPointer<frmOpeningBalances> w = openWindow<frmOpeningBalances>("frmOpeningBalances");
+    ASSERT_TRUE(w);
+    EXPECT_TRUE(msg->records().empty());
+    w->Grid->item(0, frmOpeningBalances::ColDr)->setText("9999");
+    QTest::mouseClick(w->cmdSave, Qt::LeftButton);
+    EXPECT_EQ(msg->texts(), QStringList{noRightText(RightsArea::Accounts, Right::Modify)});
+    msg->clear();
+    w->lblAutoUpdate_Click();
+    EXPECT_EQ(msg->texts(), QStringList{noRightText(RightsArea::Accounts, Right::Modify)});
+    EXPECT_DOUBLE_EQ(account(1)["OpBal1"].toDouble(), 5000.0);
+    w->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    LoginWithOnly({}, {"Masters Menu"});
+    msg->clear();
+    MDIForm1::runOpener("mnuOpeningBalances");
+    EXPECT_EQ(msg->texts(), QStringList{noRightText(RightsArea::Accounts, Right::View)});
+    EXPECT_EQ(openWindow<frmOpeningBalances>("frmOpeningBalances"), nullptr);
 }

@@ -28,8 +28,8 @@ protected:
         CompanyTest::TearDown();
     }
 
-    // Saves a user through the rights editor with the four "Activate these menus" boxes as given.
-    void saveUser(const QString& name, bool masters, bool entries, bool reports, bool financial) {
+    // Saves a user through the rights editor with the five "Activate these menus" boxes as given.
+    void saveUser(const QString& name, bool masters, bool entries, bool reports, bool financial, bool utilities) {
         frmPosition w;
         QTest::keyClicks(w.txtUserName, name);
         QTest::keyClicks(w.txtPassword, "pw");
@@ -37,6 +37,7 @@ protected:
         w.chkEntriesMenu->setChecked(entries);
         w.chkReportsMenu->setChecked(reports);
         w.chkFinancialReports->setChecked(financial);
+        w.chkUtilitiesMenu->setChecked(utilities);
         QTest::mouseClick(w.cmdSave, Qt::LeftButton);
         ASSERT_EQ(msg->lastText(), "New User has been Added");
     }
@@ -54,19 +55,26 @@ protected:
 };
 
 TEST_F(RightsMenusTest, EditorRowsMapOntoTheMenus) {
-    saveUser("Ravi", false, true, false, false);
+    saveUser("Ravi", false, true, false, false, false);
     QStringList hidden, shownNames;
     for (const MenuRight& r : UserMenuRights("RAVI"))
         (r.visible ? shownNames : hidden) << r.name;
-    EXPECT_EQ(hidden, (QStringList{"mnuAdministration", "mnuDisplay", "mnuTrail", "mnuFinal_0", "mnuFinal_1", "mnuFinal_2"}));
+    EXPECT_EQ(hidden, (QStringList{"mnuUtilities", "mnuremive", "mnuAdministration", "mnuDisplay", "mnuTrail",
+                                   "mnuFinal_0", "mnuFinal_1", "mnuFinal_2"}));
     EXPECT_EQ(shownNames, QStringList{"mnuTransaction"});
+    saveUser("Sunil", false, false, false, false, true);
+    shownNames.clear();
+    for (const MenuRight& r : UserMenuRights("SUNIL"))
+        if (r.visible)
+            shownNames << r.name;
+    EXPECT_EQ(shownNames, (QStringList{"mnuUtilities", "mnuremive"}));
     EXPECT_TRUE(UserMenuRights("SUPER USER").isEmpty());
     EXPECT_TRUE(UserMenuRights("%").isEmpty());  // exact names only
 }
 
 TEST_F(RightsMenusTest, RightsHideMenusAtLoginAndTheNextUserGetsThemBack) {
-    saveUser("Ravi", false, true, false, true);
-    saveUser("Sunil", true, true, true, false);
+    saveUser("Ravi", false, true, false, true, false);
+    saveUser("Sunil", true, true, true, false, true);
     main = std::make_unique<MDIForm1>();
 
     struct Step {
@@ -74,10 +82,10 @@ TEST_F(RightsMenusTest, RightsHideMenusAtLoginAndTheNextUserGetsThemBack) {
         bool masters, entries, display, utilities, trial, balanceSheet;
     };
     const Step steps[] = {
-        {"Ravi", false, true, false, true, true, true},
+        {"Ravi", false, true, false, false, true, true},
         {"ADMIN", true, true, true, true, true, true},  // SUPER USER: every right
         {"Sunil", true, true, true, true, false, false},
-        {"Ravi", false, true, false, true, true, true},
+        {"Ravi", false, true, false, false, true, true},
     };
     for (const Step& s : steps) {
         const QString user = QString::fromUtf8(s.user);

@@ -63,7 +63,7 @@ protected:
     }
 };
 
-TEST_F(UsersPositionTest, NewUserGetsNextKeyAndThirteenRightsRowsInOrder) {
+TEST_F(UsersPositionTest, NewUserGetsNextKeyAndFourteenRightsRowsInOrder) {
     struct Case {
         bool emptyTable;
         qint64 expectedId;
@@ -98,16 +98,16 @@ TEST_F(UsersPositionTest, NewUserGetsNextKeyAndThirteenRightsRowsInOrder) {
         EXPECT_TRUE(user.value("Password1").isNull());
 
         const QVector<QVariantMap> rights = profile(c.expectedId);
-        ASSERT_EQ(rights.size(), 13);
-        const QStringList order = {"LoanMaster", "CaseEntry",    "User",         "Receipt",           "Payment",
-                                   "Journal",    "Bank",         "Gen",          "Masters Menu",      "Entries Menu",
-                                   "Reports Menu", "Financial Reports", "Accounts"};
-        for (int i = 0; i < 13; ++i) {
+        ASSERT_EQ(rights.size(), 14);
+        const QStringList order = {"LoanMaster",   "CaseEntry",         "User",     "Receipt",       "Payment",
+                                   "Journal",      "Bank",              "Gen",      "Masters Menu",  "Entries Menu",
+                                   "Reports Menu", "Financial Reports", "Accounts", "Utilities Menu"};
+        for (int i = 0; i < 14; ++i) {
             const QVariantMap& r = rights[i];
             EXPECT_EQ(r.value("Entry").toString(), order[i]);
             EXPECT_EQ(r.value("PositionID").toLongLong(), c.expectedId);
             EXPECT_EQ(r.value("Position1").toString(), "Ravi");
-            const bool menuRow = i >= 8 && i <= 11;
+            const bool menuRow = (i >= 8 && i <= 11) || i == 13;
             for (const char* col : {"Add1", "Modify1", "Delete1", "Print1"}) {
                 const bool written = !menuRow && !(i == 12 && QString::fromUtf8(col) == "Print1");
                 EXPECT_EQ(r.value(col).isNull(), !written) << order[i].toStdString() << " " << col;
@@ -121,7 +121,28 @@ TEST_F(UsersPositionTest, NewUserGetsNextKeyAndThirteenRightsRowsInOrder) {
         EXPECT_EQ(rights[8].value("View1").toString(), "N");
         EXPECT_EQ(rights[9].value("View1").toString(), "Y");
         EXPECT_EQ(rights[12].value("View1").toString(), "Y");
+        EXPECT_EQ(rights[13].value("View1").toString(), "N");  // the Utilities box left unticked
     }
+}
+
+// The Utilities box loads as its row was saved. A user stored without that row (saved before the
+// box was offered) holds the Utilities: the box shows it ticked, and his update keeps them.
+TEST_F(UsersPositionTest, TheUtilitiesBoxLoadsAsStoredAndTickedWithoutItsRow) {
+    saveNew("Ravi", "a", {"chkUtilitiesMenu"});
+    saveNew("Sunil", "b");
+    const qint64 older = saveNew("Mohan", "c");
+    exec(db(), "DELETE FROM UserProfile WHERE PositionID = ? AND Entry = 'Utilities Menu'", {older});
+    frmPosition w;
+    const std::pair<const char*, bool> loads[] = {{"Ravi", true}, {"Sunil", false}, {"Mohan", true}, {"Sunil", false}};
+    for (const auto& [name, ticked] : loads) {
+        load(w, QString::fromUtf8(name));
+        EXPECT_EQ(w.chkUtilitiesMenu->isChecked(), ticked) << name;
+    }
+    load(w, "Mohan");
+    click(w, "cmdSave");
+    EXPECT_EQ(scalar(db(), "SELECT View1 FROM UserProfile WHERE PositionID = ? AND Entry = 'Utilities Menu'", {older})
+                  .toString(),
+              "Y");
 }
 
 TEST_F(UsersPositionTest, EmptyNameOrPasswordOrOverlongPasswordIsRefusedAndNothingWritten) {
@@ -246,7 +267,7 @@ TEST_F(UsersPositionTest, UpdateReplacesRightsRowsOfTheUserEvenAfterRename) {
     EXPECT_EQ(user.value("UserName").toString(), "Ravi Kumar");
     EXPECT_EQ(user.value("UserPosition").toString(), "Ravi Kumar");
     const QVector<QVariantMap> rights = profile(id);
-    ASSERT_EQ(rights.size(), 13);
+    ASSERT_EQ(rights.size(), 14);
     for (const QVariantMap& r : rights)
         EXPECT_EQ(r.value("Position1").toString(), "Ravi Kumar");
     EXPECT_EQ(rights[0].value("Add1").toString(), "N");
@@ -332,7 +353,7 @@ TEST_F(UsersPositionTest, DeleteRemovesTheUserAndHisRightsOnly) {
     EXPECT_FALSE(w2.cmdDelete->isEnabled());
     EXPECT_EQ(scalar(db(), "SELECT COUNT(*) FROM Users WHERE UserID = ?", {id}).toInt(), 0);
     EXPECT_EQ(scalar(db(), "SELECT COUNT(*) FROM UserProfile WHERE PositionID = ?", {id}).toInt(), 0);
-    EXPECT_EQ(scalar(db(), "SELECT COUNT(*) FROM UserProfile WHERE PositionID = ?", {keep}).toInt(), 13);
+    EXPECT_EQ(scalar(db(), "SELECT COUNT(*) FROM UserProfile WHERE PositionID = ?", {keep}).toInt(), 14);
     EXPECT_EQ(scalar(db(), "SELECT COUNT(*) FROM Position1").toInt(), positions);
     EXPECT_EQ(w2.lv1Rows->rowCount(), 2);  // ADMIN and Sunil
 }
@@ -374,7 +395,7 @@ TEST_F(UsersPositionTest, UpdateAndDeleteActOnTheUserLoadedNotOnTheHiddenBoxText
     EXPECT_EQ(msg->lastText(), "User Delete");
     EXPECT_EQ(scalar(db(), "SELECT COUNT(*) FROM Users WHERE UserID = ?", {ravi}).toInt(), 0);
     EXPECT_EQ(scalar(db(), "SELECT COUNT(*) FROM Users WHERE UserID = ?", {sunil}).toInt(), 1);
-    EXPECT_EQ(profile(sunil).size(), 13);
+    EXPECT_EQ(profile(sunil).size(), 14);
 }
 
 TEST_F(UsersPositionTest, ListButtonAndEscToggleTheList) {

@@ -52,8 +52,9 @@ protected:
     }
     // A clerk of his own position with the Entries and Reports menus, and of the nine rows only the
     // rights given ("Receipt" Add and View, say), logged in in place of the administrator.
-    void loginClerk(const QVector<std::pair<RightsArea, Right>>& granted) {
-        LoginWithOnly(granted, {"Entries Menu", "Reports Menu"});
+    void loginClerk(const QVector<std::pair<RightsArea, Right>>& granted,
+                    const QStringList& menus = {"Entries Menu", "Reports Menu"}) {
+        LoginWithOnly(granted, menus);
         w->LoggedIn();
         ASSERT_TRUE(showActive(w.get()));
         msg->clear();
@@ -224,6 +225,91 @@ TEST_F(ViewRightsTest, WithViewAloneTheWindowOpensToRead) {
     voucher->cmdSave->click();
     EXPECT_EQ(msg->texts(), QStringList{noRightText(RightsArea::Journal, Right::Modify)});
     EXPECT_EQ(scalar(db(), "SELECT COUNT(*) FROM Ledger").toLongLong(), lines);
+}
+
+// A clerk of receipts only, without the Utilities box: the Utilities menu is hidden, its items are
+// off (and so their keys) and Alt+U opens nothing; what each item runs, by whatever road, refuses
+// him naming the Utilities, and the year's dates stay. The administrator, and a clerk given the
+// box, open them.
+TEST_F(ViewRightsTest, WithoutTheUtilitiesBoxNoRoadOpensItsWindows) {
+    const std::pair<const char*, const char*> tools[] = {
+        {"mnuResetFinancialYear", "Reset Financial Year"}, {"mnuVoucherNumbering", "Voucher Numbering"},
+        {"mnuOptions", "Options"},                         {"mnuAdditionalFields", "Additional Fields"},
+        {"mnuReportBuilderTool", "Report Builder Tool"},
+    };
+    const QString windows[] = {"frmResetFinancialYear", "frmVoucherNumbering", "frmOptions", "frmAdditional",
+                               "frmDesign"};
+    const QVariantMap year = firstRow(db(), "SELECT StartDate, EndDate FROM FinancialYear");
+    // The administrator's Alt+U opens the menu.
+    ASSERT_TRUE(showActive(w.get()));
+    key(Qt::Key_U, Qt::AltModifier);
+    QWidget* popup = QApplication::activePopupWidget();
+    EXPECT_EQ(popup, w->mnuUtilities);
+    if (popup)
+        popup->close();
+
+    loginClerk({{RightsArea::Receipt, Right::Add}, {RightsArea::Receipt, Right::View}}, {"Entries Menu"});
+    EXPECT_FALSE(w->mnuUtilities->menuAction()->isVisible());
+    key(Qt::Key_U, Qt::AltModifier);
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+    for (int i = 0; i < int(std::size(tools)); ++i) {
+        const auto& [item, tool] = tools[i];
+        SCOPED_TRACE(item);
+        EXPECT_FALSE(w->item(QString::fromUtf8(item))->isEnabled());
+        msg->clear();
+        EXPECT_TRUE(MDIForm1::runOpener(QString::fromUtf8(item)));
+        EXPECT_EQ(msg->texts(), QStringList{noMenuBoxRightText(MenuBox::Utilities, QString::fromUtf8(tool))});
+        EXPECT_FALSE(windowNames().contains(windows[i])) << windowNames().join(", ").toStdString();
+        closeAll();
+    }
+    EXPECT_EQ(firstRow(db(), "SELECT StartDate, EndDate FROM FinancialYear"), year);
+
+    loginClerk({{RightsArea::Receipt, Right::Add}, {RightsArea::Receipt, Right::View}},
+               {"Entries Menu", "Utilities Menu"});
+    EXPECT_TRUE(w->mnuUtilities->menuAction()->isVisible());
+    for (int i = 0; i < int(std::size(tools)); ++i) {
+        SCOPED_TRACE(tools[i].first);
+        menu(tools[i].first);
+        EXPECT_TRUE(windowNames().contains(windows[i])) << windowNames().join(", ").toStdString();
+        EXPECT_TRUE(msg->texts().isEmpty()) << msg->texts().join("|").toStdString();
+        closeAll();
+    }
+}
+
+// The reconciliation asks the View of Bank Entry, the opening balance editor that of Accounts
+// Master, and the trace of an amount (every account's lines, as the books show them) the Reports
+// box: a clerk with the Masters and Utilities menus but none of those meets the refusal naming the
+// right at each item; given them, each opens.
+TEST_F(ViewRightsTest, TheReconciliationTheOpeningEditorAndTheTraceAskTheirRights) {
+    struct Road {
+        const char* item;
+        const char* window;
+        QString refusal;
+    };
+    const Road roads[] = {
+        {"mnuBankReconciliation", "frmBankReconciliation", noRightText(RightsArea::Bank, Right::View)},
+        {"mnuOpeningBalances", "frmOpeningBalances", noRightText(RightsArea::Accounts, Right::View)},
+        {"mnuTraceAmountInLedger", "frmTraceAmountInLedger",
+         noMenuBoxRightText(MenuBox::Reports, QStringLiteral("Trace Amount in Ledger"))},
+    };
+    loginClerk({{RightsArea::Receipt, Right::View}}, {"Entries Menu", "Masters Menu", "Utilities Menu"});
+    for (const Road& road : roads) {
+        SCOPED_TRACE(road.item);
+        msg->clear();
+        menu(road.item);
+        EXPECT_EQ(msg->texts(), QStringList{road.refusal});
+        EXPECT_FALSE(windowNames().contains(QString::fromUtf8(road.window))) << windowNames().join(", ").toStdString();
+        closeAll();
+    }
+    loginClerk({{RightsArea::Bank, Right::View}, {RightsArea::Accounts, Right::View}},
+               {"Masters Menu", "Utilities Menu", "Reports Menu"});
+    for (const Road& road : roads) {
+        SCOPED_TRACE(road.item);
+        menu(road.item);
+        EXPECT_TRUE(windowNames().contains(QString::fromUtf8(road.window))) << windowNames().join(", ").toStdString();
+        EXPECT_TRUE(msg->texts().isEmpty()) << msg->texts().join("|").toStdString();
+        closeAll();
+    }
 }
 
 }  // namespace

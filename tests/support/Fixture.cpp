@@ -109,7 +109,11 @@ void loginClerk(const std::function<bool(const QString& entry, Right right)>& ti
             *columns[c] = ticked(entry, Right(c)) ? QStringLiteral("Y") : QStringLiteral("N");
         rows << r;
     }
-    users::SaveProfile(0, QString::fromUtf8(kClerk), QStringLiteral("clerk1"), rows);
+    // A clerk saved before in the test is saved again under his key with the rights now given.
+    const qint64 stored =
+        scalar(companyDb(), QStringLiteral("SELECT UserID FROM Users WHERE UserName = ?"), {QString::fromUtf8(kClerk)})
+            .toLongLong();
+    users::SaveProfile(stored, QString::fromUtf8(kClerk), QStringLiteral("clerk1"), rows);
     ASSERT_TRUE(Login(QString::fromUtf8(kClerk), QStringLiteral("clerk1")));
 }
 

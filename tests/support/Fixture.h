@@ -57,12 +57,13 @@ QDate testToday();
 QString sourcePath(const QString& relative);
 
 // Saves the user kClerk (his own position) through the rights editor's store with every right of
-// the nine rows and the four menus ticked but the ones given, and logs him in in place of ADMIN.
+// the nine rows and the five menu boxes ticked but the ones given, and logs him in in place of
+// ADMIN. A clerk saved before in the test takes the rights now given.
 inline constexpr const char* kClerk = "CLERK";
 void LoginWithout(std::initializer_list<std::pair<RightsArea, Right>> refused);
 void LoginWithout(const QVector<std::pair<RightsArea, Right>>& refused);
-// The same with no right of the nine rows ticked but the ones given, and of the four menus only
-// those named ("Entries Menu", ...).
+// The same with no right of the nine rows ticked but the ones given, and of the five menu boxes
+// only those named ("Entries Menu", "Utilities Menu", ...).
 void LoginWithOnly(const QVector<std::pair<RightsArea, Right>>& granted, const QStringList& menus);
 
 // The open company's year change into the year from start to end, then the new year opened and
