@@ -956,25 +956,19 @@ TEST_F(ClearedEntryTest, OnlyAChangeOfWhatTheBankClearedAsks) {
         const char* cleared;  // the line's clearing date after the save
     };
     const auto none = [](ClearedLineChange&) {};
+    const auto mendNumber = [](frmBankEntry* w) { w->txtChequeNo->setEditText("456798"); };
+    const auto numberMended = [](ClearedLineChange& c) {
+        c.now.cheque = "456798";
+        c.otherCheque = true;
+    };
     const Case cases[] = {
         {"remarks mended", [](frmBankEntry* w) { w->cboShortNarration->setEditText("Rent, \"June\""); }, Nothing, none,
          MsgResult::Yes, "2024-06-21"},
         {"another party", [this](frmBankEntry* w) { choose(w->cboAccountName, "Mehta's Traders"); }, Nothing, none,
          MsgResult::Yes, "2024-06-21"},
-        {"cheque number mended, the clerk says it is the one cleared",
-         [](frmBankEntry* w) { w->txtChequeNo->setEditText("456798"); }, Changed,
-         [](ClearedLineChange& c) {
-             c.now.cheque = "456798";
-             c.otherCheque = true;
-         },
-         MsgResult::Yes, "2024-06-21"},
-        {"cheque number mended, answered by the default",
-         [](frmBankEntry* w) { w->txtChequeNo->setEditText("456798"); }, Changed,
-         [](ClearedLineChange& c) {
-             c.now.cheque = "456798";
-             c.otherCheque = true;
-         },
-         MsgResult::No, "none"},
+        {"cheque number mended, the clerk says it is the one cleared", mendNumber, Changed, numberMended, MsgResult::Yes,
+         "2024-06-21"},
+        {"cheque number mended, answered by the default", mendNumber, Changed, numberMended, MsgResult::No, "none"},
         {"a day earlier", [](frmBankEntry* w) { w->dtpDate->setDate(QDate(2024, 6, 9)); }, Nothing, none, MsgResult::Yes,
          "2024-06-21"},
         {"dated on the clearing day", [](frmBankEntry* w) { w->dtpDate->setDate(QDate(2024, 6, 21)); }, Nothing, none,
