@@ -2112,8 +2112,10 @@ CREATE TABLE IF NOT EXISTS "CarriedLoan" ("PartyID" INTEGER PRIMARY KEY, "Rate" 
 -- voucher there and its place among that voucher's lines of the bank (OriginStart, VoucherID,
 -- AccountID, OriginPlace: a voucher keeps its key for good, where a line's row changes when the
 -- voucher is saved again); OriginLine is the row it had then. A line keeps its LineID for as long
--- as it is carried, and a LineID is never given twice.
-CREATE TABLE IF NOT EXISTS "CarriedBankLine" ("LineID" INTEGER PRIMARY KEY, "AccountID" INTEGER, "VoucherID" INTEGER, "EntryDate" TEXT, "TranType" TEXT, "Party" TEXT, "ChequeNo" TEXT, "ChequeDate" TEXT, "Remarks" TEXT, "Amount" REAL, "DC" TEXT, "OD2" TEXT, "OriginStart" TEXT, "OriginLine" INTEGER, "OriginPlace" INTEGER, "CarriedOD2" TEXT);
+-- as it is carried, and a LineID is never given twice. Remarks is the narration the books show, and
+-- LongNarration its voucher's long narration, which Remarks holds joined after the line's own
+-- narration: the cheque a line names is read apart from it (none: carried before it was kept).
+CREATE TABLE IF NOT EXISTS "CarriedBankLine" ("LineID" INTEGER PRIMARY KEY, "AccountID" INTEGER, "VoucherID" INTEGER, "EntryDate" TEXT, "TranType" TEXT, "Party" TEXT, "ChequeNo" TEXT, "ChequeDate" TEXT, "Remarks" TEXT, "Amount" REAL, "DC" TEXT, "OD2" TEXT, "OriginStart" TEXT, "OriginLine" INTEGER, "OriginPlace" INTEGER, "CarriedOD2" TEXT, "LongNarration" TEXT);
 -- The reconciliation reads one bank's carried lines in date order.
 CREATE INDEX IF NOT EXISTS ixCarriedBankLine ON "CarriedBankLine"("AccountID","EntryDate","LineID");
 -- The draw months posted and the winner entries of the earlier years, oldest year first (RowNo

@@ -61,14 +61,6 @@ QStringList paymentNarrations(const QString& kind) {
     return out;
 }
 
-QString lineNarrationOf(const QString& stored, const QString& longNarration) {
-    if (longNarration.isEmpty() || !stored.endsWith(longNarration))
-        return stored;
-    const QString own = stored.left(stored.size() - longNarration.size());
-    const QLatin1String separator(kLineNarrationSeparator);
-    return own.endsWith(separator) ? own.chopped(separator.size()) : own;
-}
-
 StoredVoucher readStoredVoucher(qint64 voucherId) {
     QSqlDatabase db = companyDb();
     const std::optional<StoredVoucherHead> head = voucherHeadByKey(voucherId);

@@ -38,11 +38,6 @@ std::optional<NamedAccount> accountByName(const QString& name);
 // the order they were entered.
 QStringList paymentNarrations(const QString& kind);
 
-// The line's own narration in a stored ShortNarration, which ends with the voucher's long
-// narration (joinedLineNarration): the long narration is taken off the end when the text ends
-// with it, and the separator before it (a line stored by an older version has none).
-QString lineNarrationOf(const QString& stored, const QString& longNarration);
-
 // A stored voucher of the journal kinds as the window shows it again.
 struct StoredVoucherLine {
     qint64 accountId = 0;

@@ -45,13 +45,12 @@ QString VoucherPosting::setOffsText() {
 
 namespace {
 // A bank line as a clearing question names it: "HDFC Bank, cheque 200003, 3000.00 withdrawn"; a
-// line without a cheque number by its narration: "HDFC Bank, "Chq 200003", 3000.00 withdrawn".
+// line without a cheque number by its own narration: "HDFC Bank, "Chq 200003", 3000.00 withdrawn".
 QString vpLineText(const ClearedLine& l) {
     QString out = l.bank;
-    if (!l.cheque.trimmed().isEmpty())
-        out += QStringLiteral(", cheque ") + l.cheque.trimmed();
-    else if (!l.remarks.trimmed().isEmpty())
-        out += QStringLiteral(", \"") + l.remarks.trimmed() + QLatin1Char('"');
+    const QString cheque = LineCheque{l.cheque.trimmed(), l.remarks.trimmed()}.named();
+    if (!cheque.isEmpty())
+        out += QStringLiteral(", ") + cheque;
     return out + QStringLiteral(", ") + l.amount.format00() +
            (l.withdrawal ? QStringLiteral(" withdrawn") : QStringLiteral(" deposited"));
 }
@@ -62,6 +61,12 @@ QString vpClearedText(const ClearedLineChange& c) {
 }  // namespace
 
 QString VoucherPosting::clearingChangedText(const ClearedLineChange& c) {
+    if (c.otherCheque)
+        return vpClearedText(c) +
+               QStringLiteral("\r\rThat is another cheque than the one the bank cleared. Keep the clearing date %1 on "
+                              "it only if the bank cleared this one.\rNo: it waits for clearance. The other lines of "
+                              "the entry keep their own dates.")
+                   .arg(formatDate(c.cleared));
     return vpClearedText(c) + QStringLiteral("\r\rKeep the clearing date %1 on this line?\rNo: this line waits for "
                                              "clearance again. The other lines of the entry keep their own dates.")
                                   .arg(formatDate(c.cleared));
@@ -90,7 +95,7 @@ namespace {
 thread_local QHash<QString, bool>* vpGivenAnswers = nullptr;
 
 QString vpChangeKey(const ClearedLineChange& c) {
-    QStringList key{QString::number(c.voucherId), isoDate(c.cleared), isoDate(c.newDate)};
+    QStringList key{QString::number(c.voucherId), isoDate(c.cleared), isoDate(c.newDate), QString::number(c.otherCheque)};
     for (const ClearedLine& l : {c.was, c.now})
         key << l.bank << l.cheque << l.remarks << QString::number(l.withdrawal) << QString::number(l.amount.paise());
     return key.join(QChar(0x1f));
@@ -120,7 +125,9 @@ void VoucherPosting::ClearingAnswers::ask(const QVector<ClearedLineChange>& chan
                 throw PostingRefused(clearingNotSavedText());
             m_given.insert(key, true);
         } else {
-            const MsgResult keep = Msg::box(clearingChangedText(c), MsgButtons::YesNo, MsgIcon::Question, clearingTitle());
+            const MsgResult keep =
+                Msg::box(clearingChangedText(c), c.otherCheque ? MsgButtons::YesNoDefaultNo : MsgButtons::YesNo,
+                         MsgIcon::Question, clearingTitle());
             m_given.insert(key, keep == MsgResult::Yes);
         }
     }
@@ -231,23 +238,24 @@ void VoucherPosting::checkSetOffsKept(qint64 voucherId, const QSet<qint64>& dues
 
 namespace {
 // A bank line of a replace, stored or as the save writes it: its bank, whether it credits the
-// bank (a withdrawal; any other side is a deposit), its amount in paise, its cheque number and
-// narration, its date, and (stored) its clearing date as stored; at: its place among the save's
+// bank (a withdrawal; any other side is a deposit), its amount in paise, the cheque it names
+// (LineCheque), its date, and (stored) its clearing date as stored; at: its place among the save's
 // lines.
 struct VpBankLine {
     qint64 bank = 0;
     QString bankName;
     bool withdrawal = false;
     qint64 paise = 0;
-    QString cheque, narration;
+    LineCheque cheque;
     QDate date;
     QVariant cleared;
     int at = -1;
+    bool isCleared() const { return dateFromIso(cleared).isValid(); }
 };
 
-// Pairs each stored line not paired yet with the first line of the save not paired yet that is the
-// same by key, the stored lines in their order and the save's in theirs. pair[i]: the save's line
-// of stored line i, -1 for none.
+// Pairs each stored line not paired yet (of those wanted) with the first line of the save not
+// paired yet that is the same by key, the stored lines in their order and the save's in theirs.
+// pair[i]: the save's line of stored line i, -1 for none.
 void vpPairBy(const QVector<VpBankLine>& stored, const QVector<VpBankLine>& saved, QVector<int>& pair,
               QVector<bool>& taken, const std::function<QString(const VpBankLine&)>& key,
               const std::function<bool(const VpBankLine&)>& wanted = {}) {
@@ -278,18 +286,21 @@ QVector<QVariant> VoucherPosting::clearingKept(qint64 voucherId, const PostingRo
         const QString banks = groupsBelowSql({AccountGroup::BankAccounts}, params);
         QSqlQuery q = exec(db,
                            QStringLiteral("SELECT L.AccountID, L.AccountName, L.DC, L.Amount, COALESCE(NULLIF(L.OT1, ''), "
-                                          "V.ChequeNo), L.OM6, L.EntryDate, L.OD2 FROM Ledger L LEFT JOIN Voucher V ON "
-                                          "V.VoucherID = L.VoucherID WHERE L.VoucherID = ? AND L.AccountID IN (SELECT "
-                                          "AccountID FROM Account WHERE AccountsGroupID IN (%1)) ORDER BY L.rowid")
+                                          "V.ChequeNo), L.OM6, L.EntryDate, L.OD2, V.LongNarration FROM Ledger L LEFT JOIN "
+                                          "Voucher V ON V.VoucherID = L.VoucherID WHERE L.VoucherID = ? AND L.AccountID IN "
+                                          "(SELECT AccountID FROM Account WHERE AccountsGroupID IN (%1)) ORDER BY L.rowid")
                                .arg(banks),
                            params);
         while (q.next())
-            stored << VpBankLine{q.value(0).toLongLong(), q.value(1).toString(),
-                                 q.value(2).toString() == QLatin1String("C"), Amount::fromStored(q.value(3)).paise(),
-                                 q.value(4).toString(), q.value(5).toString(), dateFromIso(q.value(6)), q.value(7)};
+            stored << VpBankLine{q.value(0).toLongLong(),
+                                 q.value(1).toString(),
+                                 q.value(2).toString() == QLatin1String("C"),
+                                 Amount::fromStored(q.value(3)).paise(),
+                                 lineChequeOf(q.value(4).toString(), q.value(5).toString(), q.value(8).toString()),
+                                 dateFromIso(q.value(6)),
+                                 q.value(7)};
     }
-    if (std::none_of(stored.cbegin(), stored.cend(),
-                     [](const VpBankLine& l) { return dateFromIso(l.cleared).isValid(); }))
+    if (std::none_of(stored.cbegin(), stored.cend(), [](const VpBankLine& l) { return l.isCleared(); }))
         return out;
 
     // The lines of the save that are banks.
@@ -309,6 +320,7 @@ QVector<QVariant> VoucherPosting::clearingKept(qint64 voucherId, const PostingRo
         while (q.next())
             bankAccounts.insert(q.value(0).toLongLong());
     }
+    const QString longNarration = rows.head.longNarration.value_or(QString());
     QVector<VpBankLine> saved;
     for (int i = 0; i < rows.lines.size(); ++i) {
         const VoucherLine& l = rows.lines.at(i);
@@ -317,35 +329,50 @@ QVector<QVariant> VoucherPosting::clearingKept(qint64 voucherId, const PostingRo
                                 l.accountName,
                                 !l.debit,
                                 l.amount.paise(),
-                                l.chequeNo.value_or(rows.head.chequeNo.value_or(QString())),
-                                l.narration.value_or(QString()),
+                                lineChequeOf(l.chequeNo.value_or(rows.head.chequeNo.value_or(QString())),
+                                             l.narration.value_or(QString()), longNarration),
                                 l.lineDate.value_or(rows.head.entryDate),
                                 QVariant(),
                                 i};
     }
 
     // Each stored line goes to the line of the save that is the same cheque: its bank, side and
-    // amount, the cheque number and narration telling apart lines alike in those.
+    // cheque, then its amount; the cleared lines first. Unchanged: the same in all of that.
     QVector<int> pair(stored.size(), -1);
     QVector<bool> taken(saved.size(), false);
+    const auto cleared = [](const VpBankLine& l) { return l.isCleared(); };
     const auto bankSide = [](const VpBankLine& l) {
         return QString::number(l.bank) + QChar(0x1f) + QString::number(l.withdrawal);
     };
-    const auto what = [&](const VpBankLine& l) { return bankSide(l) + QChar(0x1f) + QString::number(l.paise); };
-    const auto cheque = [&](const VpBankLine& l) { return what(l) + QChar(0x1f) + l.cheque; };
-    vpPairBy(stored, saved, pair, taken, [&](const VpBankLine& l) { return cheque(l) + QChar(0x1f) + l.narration; });
-    vpPairBy(stored, saved, pair, taken, cheque);
-    vpPairBy(stored, saved, pair, taken, what);
+    const auto cheque = [&](const VpBankLine& l) { return bankSide(l) + QChar(0x1f) + l.cheque.key(); };
+    const auto whole = [&](const VpBankLine& l) { return cheque(l) + QChar(0x1f) + QString::number(l.paise); };
+    vpPairBy(stored, saved, pair, taken, whole, cleared);
+    vpPairBy(stored, saved, pair, taken, whole);
     QVector<bool> same(stored.size(), false);
     for (int i = 0; i < stored.size(); ++i)
         same[i] = pair.at(i) >= 0;
-    // A cleared line the save changed goes to a line of the save left over: of its bank and side
-    // (its amount changed), of its bank (its side), of its side (its bank), any.
-    const auto cleared = [](const VpBankLine& l) { return dateFromIso(l.cleared).isValid(); };
+    // The same cheque of another amount.
+    vpPairBy(stored, saved, pair, taken, cheque, cleared);
+    vpPairBy(stored, saved, pair, taken, cheque);
+    // Of its bank, side and amount in its place (lines whose cheques tell nothing, by their order):
+    // a line that names no cheque, or whose cheque the save no longer names, is the same line;
+    // one that names another cheque is another.
+    const auto another = [](const VpBankLine& s, const VpBankLine& n) {
+        return s.bank != n.bank || (!s.cheque.key().isEmpty() && !n.cheque.key().isEmpty() && s.cheque.key() != n.cheque.key());
+    };
+    const QVector<int> before = pair;
+    vpPairBy(stored, saved, pair, taken, [&](const VpBankLine& l) { return bankSide(l) + QChar(0x1f) + QString::number(l.paise); });
+    for (int i = 0; i < stored.size(); ++i)
+        if (before.at(i) < 0 && pair.at(i) >= 0)
+            same[i] = !another(stored.at(i), saved.at(pair.at(i)));
+    // A cleared line left over: the same cheque on the other side; the same cheque number in
+    // another bank; another cheque of its bank and side. Never another bank's other cheque.
+    vpPairBy(stored, saved, pair, taken, [](const VpBankLine& l) { return QString::number(l.bank) + QChar(0x1f) + l.cheque.key(); },
+             cleared);
+    vpPairBy(stored, saved, pair, taken,
+             [](const VpBankLine& l) { return QString::number(l.withdrawal) + QChar(0x1f) + l.cheque.key(); },
+             [](const VpBankLine& l) { return l.isCleared() && !l.cheque.key().isEmpty(); });
     vpPairBy(stored, saved, pair, taken, bankSide, cleared);
-    vpPairBy(stored, saved, pair, taken, [](const VpBankLine& l) { return QString::number(l.bank); }, cleared);
-    vpPairBy(stored, saved, pair, taken, [](const VpBankLine& l) { return QString::number(l.withdrawal); }, cleared);
-    vpPairBy(stored, saved, pair, taken, [](const VpBankLine&) { return QString(); }, cleared);
 
     QVector<ClearedLineChange> unanswered;
     for (int i = 0; i < stored.size(); ++i) {
@@ -360,9 +387,9 @@ QVector<QVariant> VoucherPosting::clearingKept(qint64 voucherId, const PostingRo
             continue;
         }
         const auto named = [](const VpBankLine& l) {
-            return ClearedLine{l.bankName, l.cheque, l.narration, l.withdrawal, Amount::fromPaise(l.paise)};
+            return ClearedLine{l.bankName, l.cheque.number, l.cheque.own, l.withdrawal, Amount::fromPaise(l.paise)};
         };
-        const ClearedLineChange c{voucherId, named(s), named(n), on, n.date, datedLater};
+        const ClearedLineChange c{voucherId, named(s), named(n), on, n.date, datedLater, another(s, n)};
         bool keep = false;
         switch (rows.clearingChange) {
         case ClearingChange::Keep:

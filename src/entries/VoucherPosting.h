@@ -36,7 +36,8 @@ enum class ClearingChange {
 };
 
 // A bank line as a clearing question names it: its bank, cheque number (the line's own, else its
-// voucher's; empty: none), narration (which names a line without a cheque number), side and amount.
+// voucher's; empty: none), its own narration read apart from the voucher's long narration (which
+// names a line without a cheque number: "Chq 2"; LineCheque), side and amount.
 struct ClearedLine {
     QString bank, cheque, remarks;
     bool withdrawal = false;
@@ -46,12 +47,15 @@ struct ClearedLine {
 
 // A bank line the bank has cleared that a replace changes: the line as stored (was, cleared on
 // cleared) and as the save writes it (now, dated newDate). A date kept can not be before the line's
-// own date: a line now dated after its clearing (datedLater) keeps none.
+// own date: a line now dated after its clearing (datedLater) keeps none. otherCheque: the line of
+// the save is another cheque (another bank's, or one that names another cheque, LineCheque::key):
+// the date stays on it only when the user says so, No is the default.
 struct ClearedLineChange {
     qint64 voucherId = 0;
     ClearedLine was, now;
     QDate cleared, newDate;
     bool datedLater = false;
+    bool otherCheque = false;
 };
 
 // A replace whose clearing question is to be asked while a caller's transaction is open: it is
@@ -161,16 +165,20 @@ public:
     // A replace keeps the clearing date the bank reconciliation gave each of the voucher's bank
     // lines (the lines of the accounts of Bank Accounts or of a group below it, as the
     // reconciliation lists them), each on its own line: a stored line goes to the line of the save
-    // that is the same cheque by what it is (its bank, side and amount; its cheque number and
-    // narration telling apart lines alike in those), never by its place. Whatever else the save
-    // changes (remarks, party, cheque number, the order of its lines) a line keeps its date without
-    // a word, unless it is now dated after it. A cleared line that the save changes (its amount,
-    // side or bank: it goes to the line of the save left over of the same bank and side, else of the
-    // same bank, else of the same side, else any) changes what the bank cleared: rows.clearingChange
-    // decides, and Ask asks the user for that line alone (clearingChangedText, Yes keeps the date).
-    // A line now dated after its clearing keeps no date (clearingDatedLaterText asks whether to save
-    // so). The questions are asked with no transaction open (answeringClearing). A cleared line the
-    // save removes takes its date along.
+    // that is the same cheque by what it is, its bank, side and cheque (LineCheque::key: its cheque
+    // number, else its own narration read apart from the long narration, also as an older version
+    // stored it), then its amount; never by its place, which tells apart only lines alike in all of
+    // that. Cleared lines are paired first. Whatever else the save changes (the long narration,
+    // party, the order of its lines; a cheque text taken away) a line keeps its date without a
+    // word, unless it is now dated after it. A cleared line whose cheque the save changes changes what the bank cleared:
+    // rows.clearingChange decides, and Ask asks the user for that line alone, naming it as cleared
+    // and as saved (clearingChangedText, Yes keeps the date). So asked are: the same cheque of
+    // another amount, or of the other side; and, with No the default, another cheque in its place
+    // (left over of the same bank, side and amount, else of the same bank and side), or the same
+    // cheque number moved to another bank. A date never goes to another bank's line of another
+    // cheque. A line now dated after its clearing keeps no date (clearingDatedLaterText asks whether
+    // to save so). The questions are asked with no transaction open (answeringClearing). A cleared
+    // line the save removes takes its date along.
     static qint64 post(const PostingRows& rows);
 
     // Deletes the loaded voucher's Ledger rows and its Voucher row, and with refs

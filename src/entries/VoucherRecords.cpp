@@ -41,6 +41,48 @@ QString joinedLineNarration(const QString& own, const QString& longNarration) {
     return own + QLatin1String(kLineNarrationSeparator) + longNarration;
 }
 
+QString lineNarrationOf(const QString& stored, const QString& longNarration) {
+    if (longNarration.isEmpty() || !stored.endsWith(longNarration))
+        return stored;
+    const QString own = stored.left(stored.size() - longNarration.size());
+    const QLatin1String separator(kLineNarrationSeparator);
+    return own.endsWith(separator) ? own.chopped(separator.size()) : own;
+}
+
+namespace {
+// A text without the blanks and separators at its ends.
+QString vrTrimmedSeparators(const QString& text) {
+    const auto separator = [](QChar c) { return c.isSpace() || c == QLatin1Char(',') || c == QLatin1Char(';') || c == QLatin1Char(':'); };
+    qsizetype from = 0, to = text.size();
+    while (from < to && separator(text.at(from)))
+        ++from;
+    while (to > from && separator(text.at(to - 1)))
+        --to;
+    return text.mid(from, to - from);
+}
+}  // namespace
+
+LineCheque lineChequeOf(const QString& chequeNo, const QString& storedNarration, const QString& longNarration) {
+    LineCheque out;
+    out.number = chequeNo.trimmed();
+    QString own = lineNarrationOf(storedNarration, longNarration);
+    if (!longNarration.isEmpty() && !storedNarration.endsWith(longNarration)) {
+        const qsizetype at = storedNarration.lastIndexOf(longNarration);
+        if (at >= 0)
+            own = storedNarration.left(at) + storedNarration.mid(at + longNarration.size());
+    }
+    out.own = vrTrimmedSeparators(own);
+    return out;
+}
+
+QString LineCheque::key() const { return (number.isEmpty() ? own : number).simplified().toCaseFolded(); }
+
+QString LineCheque::named() const {
+    if (!number.isEmpty())
+        return QStringLiteral("cheque ") + number;
+    return own.isEmpty() ? QString() : QLatin1Char('"') + own + QLatin1Char('"');
+}
+
 std::optional<StoredVoucherHead> voucherHeadByKey(qint64 voucherId) {
     QSqlQuery q = exec(companyDb(),
                        QStringLiteral("SELECT VoucherID, TransactionType, SubType, VchNo, EntryDate, LongNarration, "

@@ -217,4 +217,30 @@ inline constexpr const char* kLineNarrationSeparator = ", ";
 // ("Rent;") a blank. Either alone when the other is empty.
 QString joinedLineNarration(const QString& own, const QString& longNarration);
 
+// The line's own narration in a stored ShortNarration, which ends with the voucher's long
+// narration (joinedLineNarration): the long narration is taken off the end when the text ends
+// with it, and the separator before it (a line stored by an older version has none).
+QString lineNarrationOf(const QString& stored, const QString& longNarration);
+
+// The cheque a bank line names, read out of the line as stored: a save tells its voucher's bank
+// lines apart by it, and the year's update the lines it carries. A voucher of the voucher window
+// has no cheque box: its cheques differ only by the "Chq N" typed in each line's narration, which
+// the books store joined with the voucher's long narration ("Chq 2, Loan paid"; an older version
+// ran the two together, "Chq 2Loan paid").
+struct LineCheque {
+    QString number;  // the cheque number the line (else its voucher) carries, trimmed; empty: none
+    // The line's own narration, read apart from the voucher's long narration (lineNarrationOf; a
+    // kind that writes the long narration within the text, a case number after it, has it taken
+    // out there), without the blanks and separators at its ends: "Chq 2".
+    QString own;
+    // What the line is known by: its cheque number when it has one, else its own narration, blanks
+    // run together and letter case ignored. Two lines of one bank and side are one cheque when
+    // these are the same; empty for a line that names none, like any other such line.
+    QString key() const;
+    // As a message names it: "cheque 100203", or its own narration in quotes ("Chq 2"); empty
+    // when it names none.
+    QString named() const;
+};
+LineCheque lineChequeOf(const QString& chequeNo, const QString& storedNarration, const QString& longNarration);
+
 }  // namespace hv

@@ -161,8 +161,9 @@ const LyCarriedRows kLyCarriedOut[] = {
     {"CarriedLoan", "1", {}, {}},
     // A bank line's own key, the clearing date it was carried with (a later year carries the date
     // it holds, OD2) and the row it had in its year, which a save of its voucher there changes
-    // (a later year finds it by what it is and its place among the voucher's lines).
-    {"CarriedBankLine", "1", {}, {"LineID", "CarriedOD2", "OriginLine"}},
+    // (a later year finds it by what it is and its place among the voucher's lines); and its
+    // voucher's long narration, which only reads its cheque out of its Remarks.
+    {"CarriedBankLine", "1", {}, {"LineID", "CarriedOD2", "OriginLine", "LongNarration"}},
     {"CarriedDrawMonth", "1", {}, {}},
     {"CarriedWinner", "1", {}, {"AccountName"}},
     {"CarriedCase", "1", {}, {"CaseRow", "PartyName"}},

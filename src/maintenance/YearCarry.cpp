@@ -7,6 +7,7 @@
 #include "app/LoginState.h"
 #include "data/AccountGroups.h"
 #include "entries/CaseByNumber.h"
+#include "entries/VoucherRecords.h"
 #include "loans/CarriedLoans.h"
 #include "masters/CarryForward.h"
 #include "masters/GroupTree.h"
@@ -40,14 +41,15 @@ namespace {
 const QString kYcAheadFrom = QStringLiteral("closing");
 
 // A carried bank line's columns as the carry writes them: what it is and where it came from
-// (kYcBankLineWhat, its row and place there at kYcLineOrigin and kYcLinePlace), and last the
-// clearing date it is carried with, twice (OD2, which a date given here replaces, and
-// CarriedOD2, which keeps it as carried: kYcLineCleared and kYcLineCarriedCleared in a row).
+// (kYcBankLineWhat, its row and place there at kYcLineOrigin and kYcLinePlace), its voucher's long
+// narration (which its Remarks holds joined after the line's own), and last the clearing date it
+// is carried with, twice (OD2, which a date given here replaces, and CarriedOD2, which keeps it as
+// carried: kYcLineCleared and kYcLineCarriedCleared in a row).
 const QString kYcBankLineWhat = QStringLiteral(
     "AccountID, VoucherID, EntryDate, TranType, Party, ChequeNo, ChequeDate, Remarks, Amount, DC, OriginStart, OriginLine, "
     "OriginPlace");
-const QString kYcBankLineColumns = kYcBankLineWhat + QStringLiteral(", OD2, CarriedOD2");
-constexpr int kYcLineOrigin = 11, kYcLinePlace = 12, kYcLineCleared = 13, kYcLineCarriedCleared = 14;
+const QString kYcBankLineColumns = kYcBankLineWhat + QStringLiteral(", LongNarration, OD2, CarriedOD2");
+constexpr int kYcLineOrigin = 11, kYcLinePlace = 12, kYcLineCleared = 14, kYcLineCarriedCleared = 15;
 
 // A year's own bank lines still waiting at its end, each bank's in list order (date, then line),
 // bank after bank: the lines of its banks (accounts of Bank Accounts or of a group below it at any
@@ -61,7 +63,8 @@ constexpr int kYcLineOrigin = 11, kYcLinePlace = 12, kYcLineCleared = 13, kYcLin
 // counted after them (ycPlaceOwnLines). Bank after bank, as the account index holds the lines, and
 // only the lines of one bank and day are sorted. The cheque columns come from the few vouchers that
 // hold one, read once, and the cleared lines (and an older program's cleared vouchers) from their
-// own index: no row is looked up line by line. Its values are appended to params.
+// own index: no row is looked up line by line but its voucher's long narration, by its key. Its
+// values are appended to params.
 QString ycOwnBankLinesSql(const QString& schema, const QDate& start, const QDate& end, qint64 bound, QVariantList& params) {
     const QString s = ident(schema);
     params << isoDate(end) << isoDate(end) << isoDate(start);
@@ -73,8 +76,9 @@ QString ycOwnBankLinesSql(const QString& schema, const QDate& start, const QDate
                           "Late AS MATERIALIZED (SELECT rowid AS line, OD2 FROM %1.Ledger WHERE OD2 IS NOT NULL AND OD2 > ?), "
                           "Dated AS MATERIALIZED (SELECT VoucherID, OD2 FROM %1.Voucher WHERE OD2 IS NOT NULL) "
                           "SELECT L.AccountID, L.VoucherID, L.EntryDate, L.TranType, L.OT5, C.ChequeNo, C.ChequeDate, "
-                          "L.OM6, L.Amount, L.DC, ?, L.rowid, 0, COALESCE(T.OD2, K.OD2), COALESCE(T.OD2, K.OD2) FROM "
-                          "%1.Ledger L LEFT JOIN Cheque C ON C.VoucherID = L.VoucherID LEFT JOIN Late T ON T.line = "
+                          "L.OM6, L.Amount, L.DC, ?, L.rowid, 0, N.LongNarration, COALESCE(T.OD2, K.OD2), "
+                          "COALESCE(T.OD2, K.OD2) FROM %1.Ledger L LEFT JOIN Cheque C ON C.VoucherID = L.VoucherID "
+                          "LEFT JOIN %1.Voucher N ON N.VoucherID = L.VoucherID LEFT JOIN Late T ON T.line = "
                           "L.rowid LEFT JOIN Dated K ON K.VoucherID = L.VoucherID WHERE L.AccountID IN "
                           "(SELECT AccountID FROM %1.Account WHERE AccountsGroupID IN (%2)) AND L.rowid NOT IN "
                           "(SELECT line FROM Done) AND (T.line IS NOT NULL OR K.OD2 IS NULL OR K.OD2 > ?) AND "
@@ -204,11 +208,13 @@ bool ycWaitsAtEnd(const QVariant& cleared, const QString& isoEnd) {
 
 // The lines a year holds as carried into it that still wait at its end (no clearing date, or one
 // after the end), bank after bank, each in list order (its CarriedBankLine index), carried with
-// the clearing date they hold there. Its parameters: the year's end, the highest account carried.
-QString ycStoredBankLinesSql(const QString& schema) {
-    return QStringLiteral("SELECT %1, OD2, OD2 FROM %2.CarriedBankLine WHERE (OD2 IS NULL OR OD2 > ?) AND AccountID <= ? "
+// the clearing date they hold there (a file made before the long narration was carried gives none
+// for it). Its parameters: the year's end, the highest account carried.
+QString ycStoredBankLinesSql(const QSqlDatabase& db, const QString& schema) {
+    const bool narrated = columnIn(db, schema, QStringLiteral("CarriedBankLine"), QStringLiteral("LongNarration"));
+    return QStringLiteral("SELECT %1, %2, OD2, OD2 FROM %3.CarriedBankLine WHERE (OD2 IS NULL OR OD2 > ?) AND AccountID <= ? "
                           "ORDER BY AccountID, EntryDate, LineID")
-        .arg(kYcBankLineWhat, ident(schema));
+        .arg(kYcBankLineWhat, narrated ? QStringLiteral("LongNarration") : QStringLiteral("NULL"), ident(schema));
 }
 const QString kYcDrawMonthColumns = QStringLiteral("YearText, VoucherID, EntryDate, VchNo");
 QString ycOwnDrawMonthsSql(const QString& schema) {
@@ -319,7 +325,7 @@ YcRows ycCarriedOut(const QSqlDatabase& db, int depth) {
         // A carry that could not read an earlier year gives what it holds, and says so.
         out.missing = carryMissingFolder(db);
         out.complete = out.missing.isEmpty();
-        out.bankLines = ycRead(db, ycStoredBankLinesSql(QStringLiteral("main")), {isoDate(end), kYcNoBound});
+        out.bankLines = ycRead(db, ycStoredBankLinesSql(db, QStringLiteral("main")), {isoDate(end), kYcNoBound});
         out.drawMonths = ycRead(db, QStringLiteral("SELECT %1 FROM CarriedDrawMonth ORDER BY RowNo").arg(kYcDrawMonthColumns), {});
         out.winners = ycRead(db, ycStoredWinnersSql(db, QStringLiteral("main")), {});
     } else {
@@ -383,7 +389,7 @@ void ycAppendBankLines(const QSqlDatabase& db, const QString& into, const QStrin
                        const QDate& fromEnd, bool stored, const QVector<QVariantList>& legacy, qint64 bound) {
     const QString insert = QStringLiteral("INSERT INTO %1.CarriedBankLine (%2) ").arg(ident(into), kYcBankLineColumns);
     if (stored)
-        exec(db, insert + ycStoredBankLinesSql(from), {isoDate(fromEnd), bound});
+        exec(db, insert + ycStoredBankLinesSql(db, from), {isoDate(fromEnd), bound});
     else
         ycInsertRows(db, QStringLiteral("CarriedBankLine"), kYcBankLineColumns, legacy, 0, bound, into);
     ycInsertOwnBankLines(db, into, from, fromStart, fromEnd, bound);
@@ -465,14 +471,20 @@ YearCarryAhead readYearCarryAhead(const QSqlDatabase& from, const QString& fromF
 namespace {
 
 // A carried bank line as the carry names it: its key here, what it is (the bank, side, amount,
-// cheque number and date, and party of its voucher's line in the year it came from), its place
-// among that voucher's lines of the bank, its row there, its clearing date here and the one it was
-// carried with.
+// cheque number and date, the cheque it names, and party of its voucher's line in the year it came
+// from), its place among that voucher's lines of the bank, its row there, its clearing date here
+// and the one it was carried with.
 struct YcLine {
     qint64 lineId = 0;
     QString voucher;  // the year's first day, voucher, bank and side: the line it is, whatever was put right
-    QString cheque;   // that, the paise, cheque number and date
+    QString cheque;   // that, the paise, cheque number and date, and the cheque it names
     QString party;
+    // The cheque it names (LineCheque), read apart from its voucher's long narration; a line
+    // carried before the long narration was carried (longNarration null) has it read with the one
+    // its voucher's lines come with now (ycNameCheques).
+    LineCheque named;
+    QString remarks;
+    QVariant longNarration;
     QVariant place;  // null for a line carried by an older version (named by its row then)
     qint64 line = 0;
     QVariant cleared, carriedCleared;
@@ -489,7 +501,18 @@ struct YcLine {
 
 const QString kYcLineWhatColumns = QStringLiteral(
     "LineID, OriginStart, VoucherID, AccountID, DC, Amount, ChequeNo, ChequeDate, Party, OriginPlace, OriginLine, OD2, "
-    "CarriedOD2, EntryDate");
+    "CarriedOD2, EntryDate, Remarks, LongNarration");
+
+// Gives each line the cheque it names, and the key that tells it (cheque) what it is.
+void ycNameCheques(QVector<YcLine>& lines, const QHash<QString, QString>& narrations = {}) {
+    for (YcLine& l : lines) {
+        const QString longNarration =
+            l.longNarration.isNull() ? narrations.value(l.voucher.section(QChar(0x1f), 0, 1)) : l.longNarration.toString();
+        l.named = lineChequeOf(l.chequeNo, l.remarks, longNarration);
+        l.cheque = QStringList{l.voucher, QString::number(l.amount.paise()), l.chequeNo, l.chequeDate, l.named.key()}.join(
+            QChar(0x1f));
+    }
+}
 
 QVector<YcLine> ycLines(const QSqlDatabase& db) {
     QVector<YcLine> out;
@@ -506,24 +529,26 @@ QVector<YcLine> ycLines(const QSqlDatabase& db) {
                                 l.withdrawal ? QStringLiteral("C") : QStringLiteral("D")}
                         .join(QChar(0x1f));
         l.chequeDate = r.value(7).toString();
-        l.cheque = QStringList{l.voucher, QString::number(l.amount.paise()), l.chequeNo, l.chequeDate}.join(QChar(0x1f));
         l.party = r.value(8).toString();
         l.place = r.value(9);
         l.line = r.integer(10);
         l.cleared = r.value(11);
         l.carriedCleared = r.value(12);
         l.entryDate = r.value(13).toString();
+        l.remarks = r.value(14).toString();
+        l.longNarration = r.value(15);
         out.push_back(l);
     }
     return out;
 }
 
 // A carried line as the update's message names it: "State Bank, cheque 111 of 18-03-2025, 3000.00
-// withdrawn, dated 20-03-2025".
+// withdrawn, dated 20-03-2025"; a line without a cheque number by its own narration: "State Bank,
+// "Chq 100507", 3000.00 withdrawn, dated 28-03-2025".
 QString ycLineText(const QSqlDatabase& db, const YcLine& l) {
     QString out = scalar(db, QStringLiteral("SELECT AccountName FROM main.Account WHERE AccountID = ?"), {l.bank}).toString();
-    if (!l.chequeNo.trimmed().isEmpty())
-        out += QStringLiteral(", cheque ") + l.chequeNo.trimmed();
+    if (const QString cheque = l.named.named(); !cheque.isEmpty())
+        out += QStringLiteral(", ") + cheque;
     if (!l.chequeDate.trimmed().isEmpty()) {
         const QDate on = dateFromIso(l.chequeDate);
         out += QStringLiteral(" of ") + (on.isValid() ? formatDate(on) : l.chequeDate.trimmed());
@@ -553,22 +578,27 @@ bool ycPlacedBefore(const YcLine& a, const YcLine& b) {
 // (none: it waits). A line is
 // found again by what it is (ycLines), never by its place alone: a voucher of the year it came
 // from saved again with its bank lines in another order, or one of them removed, leaves each
-// cheque its own key and date. Its party tells lines apart first; a line whose party alone
+// cheque its own key and date. What it is includes the cheque it names (LineCheque: its cheque
+// number, else the "Chq N" of its own narration read apart from the long narration, which the
+// year it came from may have changed), so that twin cheques of one voucher, bank and amount are
+// told apart by their cheques. Its party tells lines apart first; a line whose party alone
 // changed (a journal names the account of another line, which a line removed or an account
 // renamed changes) is found without it after. Its place tells apart only lines alike in all of
 // that, taken in the order they were placed, a line of an older version going first to the line
 // of its own row. A cheque put right there is still the same cheque, its line of the same voucher,
-// bank and side: one whose number or date changed is found by its amount too, one whose amount
-// changed only where it is the one line of that voucher, bank and side left on both sides. A line
-// no longer carried takes its key and date along. The keys given are marked, so that a key freed
-// here is not given again. Returns the lines naming each cheque put right there that keeps a date
-// given here, and each date given here that went with its line.
-QStringList ycKeepLineKeys(const QSqlDatabase& db, const QVector<YcLine>& kept) {
+// bank and side: one whose amount or cheque date changed is found by the cheque it names, one
+// whose number (or own narration) changed by its amount, once every line naming the same cheque
+// has found its own; one whose amount changed too only where it is the one line of that voucher,
+// bank and side left on both sides. A line no longer carried takes its key and date along. The
+// keys given are marked, so that a key freed here is not given again. Returns the lines naming
+// each cheque put right there that keeps a date given here, and each date given here that went
+// with its line.
+QStringList ycKeepLineKeys(const QSqlDatabase& db, const QVector<YcLine>& keptBefore) {
     const QString mark = QString::fromUtf8(kCarriedLineMark);
     qint64 next = issuedKeyMark(db, mark);
-    for (const YcLine& k : kept)
+    for (const YcLine& k : keptBefore)
         next = std::max(next, k.lineId);
-    if (kept.isEmpty()) {
+    if (keptBefore.isEmpty()) {
         // Nothing carried before: the lines keep the order they were written in, above every key
         // given before (none in a new year).
         if (next > 0) {
@@ -578,7 +608,15 @@ QStringList ycKeepLineKeys(const QSqlDatabase& db, const QVector<YcLine>& kept) 
         markIssuedKey(db, mark, scalar(db, QStringLiteral("SELECT IFNULL(MAX(LineID), 0) FROM main.CarriedBankLine")).toLongLong());
         return {};
     }
-    const QVector<YcLine> written = ycLines(db);
+    QVector<YcLine> written = ycLines(db);
+    // A line carried before the long narration was carried reads its cheque with the one its
+    // voucher's lines come with now.
+    QHash<QString, QString> narrations;
+    for (const YcLine& w : std::as_const(written))
+        narrations.insert(w.voucher.section(QChar(0x1f), 0, 1), w.longNarration.toString());
+    ycNameCheques(written);
+    QVector<YcLine> kept = keptBefore;
+    ycNameCheques(kept, narrations);
     const auto placed = [](const QVector<YcLine>& lines) {
         QVector<int> order(lines.size());
         for (int i = 0; i < lines.size(); ++i)
@@ -593,14 +631,15 @@ QStringList ycKeepLineKeys(const QSqlDatabase& db, const QVector<YcLine>& kept) 
         match[w] = k;
         taken[k] = true;
     };
-    const auto pass = [&](const std::function<QString(const YcLine&)>& what) {
+    const auto pass = [&](const std::function<QString(const YcLine&)>& what,
+                          const std::function<bool(const YcLine&)>& wanted = {}) {
         QHash<QString, QVector<int>> keptByWhat;  // in the order they were placed
         for (int k : keptOrder)
-            if (!taken.at(k))
+            if (!taken.at(k) && (!wanted || wanted(kept.at(k))))
                 keptByWhat[what(kept.at(k))] << k;
         // A line of an older version goes to the line of its own row first, then in order.
         for (int w : writtenOrder) {
-            if (match.at(w) >= 0)
+            if (match.at(w) >= 0 || (wanted && !wanted(written.at(w))))
                 continue;
             for (int k : keptByWhat.value(what(written.at(w))))
                 if (!taken.at(k) && kept.at(k).place.isNull() && kept.at(k).line == written.at(w).line) {
@@ -609,7 +648,7 @@ QStringList ycKeepLineKeys(const QSqlDatabase& db, const QVector<YcLine>& kept) 
                 }
         }
         for (int w : writtenOrder) {
-            if (match.at(w) >= 0)
+            if (match.at(w) >= 0 || (wanted && !wanted(written.at(w))))
                 continue;
             for (int k : keptByWhat.value(what(written.at(w))))
                 if (!taken.at(k)) {
@@ -623,6 +662,8 @@ QStringList ycKeepLineKeys(const QSqlDatabase& db, const QVector<YcLine>& kept) 
     QVector<bool> putRight(written.size(), false);  // matched as the same cheque put right there
     for (int w = 0; w < written.size(); ++w)
         putRight[w] = match.at(w) < 0;
+    pass([](const YcLine& l) { return l.voucher + QChar(0x1f) + l.named.key(); },
+         [](const YcLine& l) { return !l.named.key().isEmpty(); });
     pass([](const YcLine& l) { return l.voucher + QChar(0x1f) + QString::number(l.amount.paise()); });
     {
         // The amount put right: the one line of its voucher, bank and side left on either side.

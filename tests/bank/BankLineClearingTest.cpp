@@ -22,6 +22,8 @@
 #include <QTreeView>
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include <sqlite3.h>
 
 using namespace hv;
@@ -52,18 +54,21 @@ protected:
         const char* narration;
     };
     // A voucher of the kind typed into the voucher window on a date and saved; its key.
-    qint64 voucher(const QString& kind, const QDate& date, const QVector<Typed>& lines) {
+    qint64 voucher(const QString& kind, const QDate& date, const QVector<Typed>& lines, const QString& longNarration = {}) {
         frmPayment* w = ShowPaymentWindow(kind);
         w->dtpDate->setDate(date);
         for (const Typed& l : lines)
             typeVoucherLine(w, l.dc, l.account, l.amount, l.narration);
+        w->txtLongNarration->setText(longNarration);
         msg->clear();
         w->cmdSave_Click();
         EXPECT_EQ(msg->lastText(), kind + " Entry Saved");
         return w->txtVoucherID->text().toLongLong();
     }
-    // The voucher reopened in its window, its lines taken out and typed again as given, saved.
-    void typeAgain(const QString& kind, qint64 id, const QVector<Typed>& lines) {
+    // The voucher reopened in its window, its lines taken out and typed again as given, saved
+    // (with the long narration given, else the one it had).
+    void typeAgain(const QString& kind, qint64 id, const QVector<Typed>& lines,
+                   const std::optional<QString>& longNarration = std::nullopt) {
         frmPayment* w = ShowPaymentWindow(kind);
         ASSERT_TRUE(w->loadVoucher(id));
         while (w->Lvw1Rows->rowCount() > 0) {
@@ -72,7 +77,28 @@ protected:
         }
         for (const Typed& l : lines)
             typeVoucherLine(w, l.dc, l.account, l.amount, l.narration);
+        if (longNarration)
+            w->txtLongNarration->setText(*longNarration);
         w->cmdSave_Click();
+    }
+    // The voucher's lines of a bank as the last version stored them: each line's own narration
+    // and the long narration run together ("Chq 2Loan paid").
+    void storedByTheLastVersion(qint64 id) {
+        const QString joined = scalar(db(), "SELECT LongNarration FROM Voucher WHERE VoucherID = ?", {id}).toString();
+        exec(db(), "UPDATE Ledger SET ShortNarration = replace(ShortNarration, ?, ?), OM6 = replace(OM6, ?, ?) WHERE VoucherID = ?",
+             {", " + joined, joined, ", " + joined, joined, id});
+    }
+    // The cheques of a voucher's lines of a bank, by the "Chq N" they start with, each with its
+    // clearing date as stored: "Chq 1 none; Chq 2 2024-11-18".
+    QString chequeDates(qint64 id, qint64 bank) {
+        QStringList out;
+        for (const QVariantMap& r :
+             rows(db(),
+                  "SELECT CASE WHEN instr(OM6, ',') > 0 THEN substr(OM6, 1, instr(OM6, ',') - 1) ELSE OM6 END AS cheque, "
+                  "IFNULL(OD2, 'none') AS cleared FROM Ledger WHERE VoucherID = ? AND AccountID = ? ORDER BY cheque",
+                  {id, bank}))
+            out << r.value("cheque").toString() + " " + r.value("cleared").toString();
+        return out.join("; ");
     }
 
     // The reconciliation window listing a bank for a period.
@@ -107,6 +133,15 @@ protected:
         const int r = rowOf(w, id);
         ASSERT_GE(r, 0);
         typeRecoClearDate(w, r, date);
+    }
+    // A date typed on the voucher's row whose remarks start with the cheque given.
+    static void typeOnCheque(frmBankReconciliation* w, qint64 id, const QString& cheque, const char* date) {
+        for (int r = 0; r < w->GridRows->rowCount(); ++r)
+            if (w->GridRows->cellInteger(r, BrcId) == id && w->GridRows->cellText(r, BrcRemarks).startsWith(cheque)) {
+                typeRecoClearDate(w, r, date);
+                return;
+            }
+        ADD_FAILURE() << "no row of " << cheque.toStdString();
     }
 
     // November 2024 of a clerk: 20,000 paid into State Bank (cleared 02-11) and 10,000 into HDFC
@@ -349,6 +384,157 @@ TEST_F(BankLineClearingTest, ATransferTypedAgainInTheOtherOrderKeepsEachBanksDat
                   kBkState);
         EXPECT_EQ(clearedOn(id, kBkState), isoDate(c.state));
         EXPECT_EQ(clearedOn(id, kBkHdfc), isoDate(c.hdfc));
+    }
+}
+
+// A loan of 3,000 paid to Ravi Kumar on 15-11 by three HDFC Bank cheques of 1,000, "Chq 1" to
+// "Chq 3" typed in the lines' narrations (the voucher window has no cheque box), the long narration
+// "Loan paid"; 10,000 paid into HDFC Bank on 05-11 and cleared on 06-11. The bank pays Chq 2 on
+// 18-11 and Chq 3 on 19-11. The payment reopened and its lines typed again, the long narration
+// mended or not, also when the last version stored it (its line narrations run into the long
+// narration): each date stays on its own cheque and nothing is asked. By hand, Chq 1 replaced by
+// cash: books 10,000 - 2,000 = 8,000, nothing waits, bank 8,000; the lines only in another order:
+// books 7,000, Chq 1's 1,000 waits, bank 8,000.
+TEST_F(BankLineClearingTest, EachChequeOfOneBankAndAmountKeepsItsOwnDateOverARetyping) {
+    struct Case {
+        const char* name;
+        bool lastVersion;
+        QVector<Typed> lines;
+        std::optional<QString> longNarration;
+        const char* dates;
+        QStringList statement;
+    };
+    const Typed chq1{"C", "HDFC Bank", "1000", "Chq 1"}, chq2{"C", "HDFC Bank", "1000", "Chq 2"},
+        chq3{"C", "HDFC Bank", "1000", "Chq 3"}, ravi{"D", "Ravi Kumar", "3000", ""}, cash{"C", "Cash", "1000", ""};
+    const QStringList replaced{"10000.00", "2000.00", "8000.00", "0.00", "0.00", "8000.00"};
+    const QStringList reordered{"10000.00", "3000.00", "7000.00", "0.00", "1000.00", "8000.00"};
+    const Case cases[] = {
+        {"Chq 1 replaced by cash, the long narration mended", false, {ravi, chq2, chq3, cash},
+         QString("Loan paid, Chq 1 by cash"), "Chq 2 2024-11-18; Chq 3 2024-11-19", replaced},
+        {"typed again with Chq 2 first, the long narration mended", false, {ravi, chq2, chq1, chq3},
+         QString("Loan repaid"), "Chq 1 none; Chq 2 2024-11-18; Chq 3 2024-11-19", reordered},
+        {"stored by the last version, typed again with Chq 2 first", true, {ravi, chq2, chq1, chq3}, std::nullopt,
+         "Chq 1 none; Chq 2 2024-11-18; Chq 3 2024-11-19", reordered},
+        {"stored by the last version, Chq 1 replaced by cash", true, {ravi, chq2, chq3, cash}, std::nullopt,
+         "Chq 2 2024-11-18; Chq 3 2024-11-19", replaced},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        closeOpenWindows();
+        exec(db(), "DELETE FROM Ledger");
+        exec(db(), "DELETE FROM Voucher");
+        clearBankLines(bankEntry("Deposit Cash Into Bank", 10000, QDate(2024, 11, 5), kBkHdfc), QDate(2024, 11, 6));
+        const qint64 loan = voucher("Payment", QDate(2024, 11, 15), {ravi, chq1, chq2, chq3}, "Loan paid");
+        if (c.lastVersion)
+            storedByTheLastVersion(loan);
+        QPointer<frmBankReconciliation> w = reco();
+        list(w, "HDFC Bank", QDate(2024, 11, 1), QDate(2024, 11, 30));
+        typeOnCheque(w, loan, "Chq 2", "18-11-2024");
+        typeOnCheque(w, loan, "Chq 3", "19-11-2024");
+        ASSERT_EQ(chequeDates(loan, kBkHdfc), c.lastVersion ? "Chq 1Loan paid none; Chq 2Loan paid 2024-11-18; Chq "
+                                                              "3Loan paid 2024-11-19"
+                                                            : "Chq 1 none; Chq 2 2024-11-18; Chq 3 2024-11-19");
+        msg->clear();
+        typeAgain("Payment", loan, c.lines, c.longNarration);
+        EXPECT_EQ(msg->texts(), QStringList{"Payment Entry Saved"});
+        EXPECT_EQ(chequeDates(loan, kBkHdfc), c.dates);
+        list(w, "HDFC Bank", QDate(2024, 11, 1), QDate(2024, 11, 30));
+        EXPECT_EQ(statement(w), c.statement);
+    }
+}
+
+// Chq 1 and Chq 2 of 1,000 paid from HDFC Bank to Ravi Kumar on 15-11, Chq 2 paid by the bank on
+// 18-11; the clerk puts Chq 1 right to 1,200 and mends the long narration, the lines typed in the
+// same or the other order. Chq 1 was never cleared: nothing is asked and Chq 2 keeps its date. By
+// hand: books 10,000 - 2,200 = 7,800, Chq 1's 1,200 waits, bank 9,000.
+TEST_F(BankLineClearingTest, AnUnclearedChequePutRightAsksNothingAndItsTwinKeepsItsDate) {
+    const Typed chq1{"C", "HDFC Bank", "1000", "Chq 1"}, chq2{"C", "HDFC Bank", "1000", "Chq 2"},
+        chq1Right{"C", "HDFC Bank", "1200", "Chq 1"}, ravi{"D", "Ravi Kumar", "2200", ""};
+    const QVector<QVector<Typed>> retyped{{ravi, chq1Right, chq2}, {ravi, chq2, chq1Right}};
+    for (const QVector<Typed>& lines : retyped) {
+        SCOPED_TRACE(lines.at(1).narration);
+        closeOpenWindows();
+        exec(db(), "DELETE FROM Ledger");
+        exec(db(), "DELETE FROM Voucher");
+        clearBankLines(bankEntry("Deposit Cash Into Bank", 10000, QDate(2024, 11, 5), kBkHdfc), QDate(2024, 11, 6));
+        const qint64 loan =
+            voucher("Payment", QDate(2024, 11, 15), {{"D", "Ravi Kumar", "2000", ""}, chq1, chq2}, "Loan paid");
+        QPointer<frmBankReconciliation> w = reco();
+        list(w, "HDFC Bank", QDate(2024, 11, 1), QDate(2024, 11, 30));
+        typeOnCheque(w, loan, "Chq 2", "18-11-2024");
+        msg->clear();
+        typeAgain("Payment", loan, lines, QString("Loan paid, Chq 1 put right"));
+        EXPECT_EQ(msg->texts(), QStringList{"Payment Entry Saved"});
+        EXPECT_EQ(chequeDates(loan, kBkHdfc), "Chq 1 none; Chq 2 2024-11-18");
+        list(w, "HDFC Bank", QDate(2024, 11, 1), QDate(2024, 11, 30));
+        EXPECT_EQ(statement(w), (QStringList{"10000.00", "2200.00", "7800.00", "0.00", "1200.00", "9000.00"}));
+    }
+}
+
+// March 2025: 20,000 paid into State Bank on 01-03 (cleared 02-03); on 06-03 the office rent of
+// 10,000 paid to Mehta's Traders by State Bank cheques 100503 and 100504 of 5,000, 100504 paid by
+// the bank on 11-03. The payment reopened with the long narration changed: 100503 cancelled and the
+// rent made 5,000, or 100503 put right to 6,000 and the rent made 11,000. Nothing is asked, 100504
+// keeps 11-03. By hand: 1,000 + 20,000 - 5,000 = 16,000, nothing waits, bank 16,000; or 1,000 +
+// 20,000 - 11,000 = 10,000, 100503's 6,000 waits, bank 16,000.
+TEST_F(BankLineClearingTest, AWaitingTwinCancelledOrMendedLeavesTheClearedChequeItsDate) {
+    struct Case {
+        const char* name;
+        QVector<Typed> lines;
+        const char* dates;
+        QStringList statement;
+    };
+    const Typed c503{"C", "State Bank", "5000", "Chq 100503"}, c504{"C", "State Bank", "5000", "Chq 100504"};
+    const Case cases[] = {
+        {"100503 cancelled", {{"D", "Mehta's Traders", "5000", "Rent"}, c504}, "Chq 100504 2025-03-11",
+         {"20000.00", "5000.00", "16000.00", "0.00", "0.00", "16000.00"}},
+        {"100503 put right to 6,000",
+         {{"D", "Mehta's Traders", "11000", "Rent"}, {"C", "State Bank", "6000", "Chq 100503"}, c504},
+         "Chq 100503 none; Chq 100504 2025-03-11", {"20000.00", "11000.00", "10000.00", "0.00", "6000.00", "16000.00"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        closeOpenWindows();
+        exec(db(), "DELETE FROM Ledger");
+        exec(db(), "DELETE FROM Voucher");
+        clearBankLines(bankEntry("Deposit Cash Into Bank", 20000, QDate(2025, 3, 1)), QDate(2025, 3, 2));
+        const qint64 rent = voucher("Payment", QDate(2025, 3, 6),
+                                    {{"D", "Mehta's Traders", "10000", "Rent"}, c503, c504}, "Office rent for March");
+        QPointer<frmBankReconciliation> w = reco();
+        list(w, "State Bank", QDate(2025, 3, 1), QDate(2025, 3, 31));
+        typeOnCheque(w, rent, "Chq 100504", "11-03-2025");
+        msg->clear();
+        typeAgain("Payment", rent, c.lines, QString("Office rent, March 2025"));
+        EXPECT_EQ(msg->texts(), QStringList{"Payment Entry Saved"});
+        EXPECT_EQ(chequeDates(rent, kBkState), c.dates);
+        list(w, "State Bank", QDate(2025, 3, 1), QDate(2025, 3, 31));
+        EXPECT_EQ(statement(w), c.statement);
+    }
+}
+
+// A payment of 5,000 to Ravi Kumar on 15-11: 2,000 by State Bank "Chq 100203" and 3,000 by HDFC
+// Bank "Chq 200003", HDFC Bank's paid by the bank on 21-11. Reopened and paid all by State Bank
+// (its cheque put right to 5,000, or another cheque written for it), the HDFC Bank line taken out:
+// its date goes with it, nothing is asked, and State Bank's cheque waits. By hand, State Bank: books
+// 1,000 - 5,000 = -4,000, 5,000 waits, bank 1,000.
+TEST_F(BankLineClearingTest, AClearedLineTakenOutTakesItsDateAndIsNeverOfferedToAnotherBank) {
+    for (const char* stateCheque : {"Chq 100203", "Chq 100210"}) {
+        SCOPED_TRACE(stateCheque);
+        closeOpenWindows();
+        exec(db(), "DELETE FROM Ledger");
+        exec(db(), "DELETE FROM Voucher");
+        payment = voucher("Payment", QDate(2024, 11, 15),
+                          {{"D", "Ravi Kumar", "5000", "Rent"}, {"C", "State Bank", "2000", "Chq 100203"},
+                           {"C", "HDFC Bank", "3000", "Chq 200003"}});
+        clearBankLines(payment, QDate(2024, 11, 21), {}, kBkHdfc);
+        msg->clear();
+        typeAgain("Payment", payment, {{"D", "Ravi Kumar", "5000", "Rent"}, {"C", "State Bank", "5000", stateCheque}});
+        EXPECT_EQ(msg->texts(), QStringList{"Payment Entry Saved"});
+        EXPECT_EQ(clearedOn(payment, kBkState), "none");
+        EXPECT_EQ(clearedOn(payment, kBkHdfc), "no line");
+        QPointer<frmBankReconciliation> w = reco();
+        list(w, "State Bank", QDate(2024, 11, 1), QDate(2024, 11, 30));
+        EXPECT_EQ(statement(w), (QStringList{"0.00", "5000.00", "-4000.00", "0.00", "5000.00", "1000.00"}));
     }
 }
 

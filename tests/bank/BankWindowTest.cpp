@@ -844,8 +844,8 @@ TEST_F(BankWindowTest, TheDispatcherReopensEveryBankKindHere) {
 }
 
 // A bank entry the bank has cleared, reopened and saved again: what the bank cleared unchanged,
-// the clearing date stays without a word; a change of its amount, bank, side or a date after the
-// clearing is told, and the user keeps the date or lets it go.
+// the clearing date stays without a word; a change of its amount, bank, side, cheque number or a
+// date after the clearing is told, and the user keeps the date or lets it go.
 class ClearedEntryTest : public BankWindowTest {
 protected:
     // Cheque Issued of 2,000, no. 456789, from State Bank to Ravi Kumar on 10-06-2024, cleared by
@@ -867,7 +867,7 @@ protected:
     }
     // The cheque as cleared, and as a save changes it.
     static ClearedLineChange changed(qint64 id, const std::function<void(ClearedLineChange&)>& change) {
-        const ClearedLine cheque{"State Bank", "456789", "Chq No. 456789,Rent", true, Amount::fromStored(2000)};
+        const ClearedLine cheque{"State Bank", "456789", "Chq No. 456789", true, Amount::fromStored(2000)};
         ClearedLineChange c{id, cheque, cheque, QDate(2024, 6, 21), QDate(2024, 6, 10)};
         change(c);
         return c;
@@ -942,8 +942,9 @@ TEST_F(ClearedEntryTest, ARemarkMendedKeepsTheClearingAndAnAmountChangedAsks) {
 
 // Each change from a fresh cleared cheque: the date stays without a word while what the bank cleared
 // is the same; otherwise the question names the line as cleared and as saved, and its answer
-// decides. A cheque now dated after its clearing can not keep the date: the question says so, Yes
-// saves it waiting again and No saves nothing.
+// decides: another cheque in its place (its number mended, or the same number in another bank)
+// keeps the date only on a Yes, No being the default. A cheque now dated after its clearing can not
+// keep the date: the question says so, Yes saves it waiting again and No saves nothing.
 TEST_F(ClearedEntryTest, OnlyAChangeOfWhatTheBankClearedAsks) {
     enum Asks { Nothing, Changed, DatedLater };
     struct Case {
@@ -955,13 +956,19 @@ TEST_F(ClearedEntryTest, OnlyAChangeOfWhatTheBankClearedAsks) {
         const char* cleared;  // the line's clearing date after the save
     };
     const auto none = [](ClearedLineChange&) {};
+    const auto mendNumber = [](frmBankEntry* w) { w->txtChequeNo->setEditText("456798"); };
+    const auto numberMended = [](ClearedLineChange& c) {
+        c.now.cheque = "456798";
+        c.otherCheque = true;
+    };
     const Case cases[] = {
         {"remarks mended", [](frmBankEntry* w) { w->cboShortNarration->setEditText("Rent, \"June\""); }, Nothing, none,
          MsgResult::Yes, "2024-06-21"},
         {"another party", [this](frmBankEntry* w) { choose(w->cboAccountName, "Mehta's Traders"); }, Nothing, none,
          MsgResult::Yes, "2024-06-21"},
-        {"cheque number mended", [](frmBankEntry* w) { w->txtChequeNo->setEditText("456798"); }, Nothing, none,
-         MsgResult::Yes, "2024-06-21"},
+        {"cheque number mended, the clerk says it is the one cleared", mendNumber, Changed, numberMended, MsgResult::Yes,
+         "2024-06-21"},
+        {"cheque number mended, answered by the default", mendNumber, Changed, numberMended, MsgResult::No, "none"},
         {"a day earlier", [](frmBankEntry* w) { w->dtpDate->setDate(QDate(2024, 6, 9)); }, Nothing, none, MsgResult::Yes,
          "2024-06-21"},
         {"dated on the clearing day", [](frmBankEntry* w) { w->dtpDate->setDate(QDate(2024, 6, 21)); }, Nothing, none,
@@ -971,7 +978,11 @@ TEST_F(ClearedEntryTest, OnlyAChangeOfWhatTheBankClearedAsks) {
         {"amount changed, date dropped", [](frmBankEntry* w) { w->txtAmount->setText("2500"); }, Changed,
          [](ClearedLineChange& c) { c.now.amount = Amount::fromStored(2500); }, MsgResult::No, "none"},
         {"another bank", [this](frmBankEntry* w) { choose(w->cboAccountName1, "HDFC Bank"); }, Changed,
-         [](ClearedLineChange& c) { c.now.bank = "HDFC Bank"; }, MsgResult::No, "none"},
+         [](ClearedLineChange& c) {
+             c.now.bank = "HDFC Bank";
+             c.otherCheque = true;
+         },
+         MsgResult::No, "none"},
         {"the other side", [this](frmBankEntry* w) { choose(w->cboEntryType, "Cheque / Draft / RTGS Received"); },
          Changed, [](ClearedLineChange& c) { c.now.withdrawal = false; }, MsgResult::Yes, "2024-06-21"},
         {"dated after the clearing, saved waiting", [](frmBankEntry* w) { w->dtpDate->setDate(QDate(2024, 6, 25)); },
@@ -1018,7 +1029,8 @@ TEST_F(ClearedEntryTest, OnlyAChangeOfWhatTheBankClearedAsks) {
             told << VoucherPosting::clearingNotSavedText();
         EXPECT_EQ(msg->texts(), told);
         if (c.asks != Nothing) {
-            EXPECT_EQ(msg->records()[0].buttons, c.asks == DatedLater ? MsgButtons::YesNoDefaultNo : MsgButtons::YesNo);
+            EXPECT_EQ(msg->records()[0].buttons,
+                      c.asks == DatedLater || line.otherCheque ? MsgButtons::YesNoDefaultNo : MsgButtons::YesNo);
         }
         EXPECT_EQ(clearedOn(id), c.cleared);
         EXPECT_EQ(count("Voucher"), 1);

@@ -11,6 +11,8 @@
 #include "app/TypedDate.h"
 #include "bank/BankReco.h"
 #include "bank/frmBankEntry.h"
+#include "bank/frmBankReconciliation.h"
+#include "entries/frmPayment.h"
 #include "entries/VoucherPosting.h"
 #include "maintenance/YearCarry.h"
 #include "maintenance/YearChange.h"
@@ -18,11 +20,13 @@
 #include "support/Clearing.h"
 #include "support/PreviousYearUpdate.h"
 #include "support/ScriptedMsg.h"
+#include "support/VoucherTyping.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 #include <gtest/gtest.h>
 
 using namespace hv;
@@ -633,6 +637,115 @@ TEST_F(CarriedLineKeyTest, AChequePutRightThereKeepsTheDateGivenHereAndIsNamed) 
     EXPECT_EQ(waiting(kBkHdfc, QDate(2025, 4, 1)), "0.00/0.00");
     EXPECT_EQ(bankRecoSums(kBkState, QDate(2025, 4, 1), QDate(2025, 4, 30)).bank().format00(), "38500.00");
     EXPECT_EQ(bankRecoSums(kBkHdfc, QDate(2025, 4, 1), QDate(2025, 4, 30)).bank().format00(), "7500.00");
+}
+
+// March 2025 of a clerk: 30,000 paid into State Bank on 01-03 (cleared 02-03); on 28-03 three
+// payments to Ravi Kumar by twin State Bank cheques, the cheque typed in each line's narration:
+// "Chq 100506" and "Chq 100507" of 3,000, "Chq 100421" and "Chq 100422" of 5,000, "Chq 100611" and
+// "Chq 100612" of 2,000, all waiting at the year's end. In April the bank pays 100507, 100422 and
+// 100612 on 05-04, typed on their carried rows. The closed year then deletes 100506's line, puts
+// 100421 right to 100431 (its line typed again after its twin's) and deletes 100612's line, each
+// payment with its long narration mended. After the update every date stays on the cheque the bank
+// paid, 100612's date goes with it and the message names it by its cheque. By hand, State Bank in
+// April: books 1,000 + 30,000 - 3,000 - 10,000 - 2,000 = 16,000; 100431's 5,000 and 100611's 2,000
+// wait; bank 23,000.
+TEST_F(CarriedLineKeyTest, TwinChequesOfAPaymentKeepTheirOwnDatesOverTheUpdate) {
+    struct Typed {
+        const char* dc;
+        const char* account;
+        const char* amount;
+        const char* narration;
+    };
+    // A payment of 28-03-2025 typed into the voucher window (or reopened, its lines typed again)
+    // and saved; its key.
+    const auto pay = [this](const QVector<Typed>& lines, const QString& longNarration, qint64 replacing = 0) {
+        frmPayment* w = ShowPaymentWindow("Payment");
+        if (replacing) {
+            EXPECT_TRUE(w->loadVoucher(replacing));
+            while (w->Lvw1Rows->rowCount() > 0) {
+                w->Lvw1->setCurrentIndex(w->Lvw1Rows->index(0, 2));
+                QTest::keyClick(w->Lvw1, Qt::Key_Delete);
+            }
+        }
+        w->dtpDate->setDate(QDate(2025, 3, 28));
+        for (const Typed& l : lines)
+            typeVoucherLine(w, l.dc, l.account, l.amount, l.narration);
+        w->txtLongNarration->setText(longNarration);
+        msg->clear();
+        w->cmdSave_Click();
+        EXPECT_EQ(msg->lastText(), "Payment Entry Saved");
+        const qint64 id = w->txtVoucherID->text().toLongLong();
+        w->close();
+        QApplication::processEvents();
+        return replacing ? replacing : id;
+    };
+    BankEntryInput paidIn = entry("Deposit Cash Into Bank", 30000);
+    paidIn.entryDate = QDate(2025, 3, 1);
+    clearBankLines(BankPosting::save(paidIn), QDate(2025, 3, 2));
+    const Typed c506{"C", "State Bank", "3000", "Chq 100506"}, c507{"C", "State Bank", "3000", "Chq 100507"},
+        c421{"C", "State Bank", "5000", "Chq 100421"}, c422{"C", "State Bank", "5000", "Chq 100422"},
+        c431{"C", "State Bank", "5000", "Chq 100431"}, c611{"C", "State Bank", "2000", "Chq 100611"},
+        c612{"C", "State Bank", "2000", "Chq 100612"};
+    const qint64 a = pay({{"D", "Ravi Kumar", "6000", ""}, c506, c507}, "Loan paid");
+    const qint64 b = pay({{"D", "Ravi Kumar", "10000", ""}, c421, c422}, "Loan paid");
+    const qint64 c = pay({{"D", "Ravi Kumar", "4000", ""}, c611, c612}, "Loan paid");
+    closing = login().CompanyFolder;
+    next = changeYearAndLogIn(QDate(2025, 4, 1), QDate(2026, 3, 31));
+
+    // The bank's April, typed on the carried rows of the cheques it paid.
+    QPointer<frmBankReconciliation> w = ShowBankReconciliation();
+    ASSERT_TRUE(showActive(w));
+    const auto listApril = [&w] {
+        w->cboAccountName->setCurrentIndex(w->cboAccountName->findText("State Bank"));
+        w->dtpFromDate->setDate(QDate(2025, 4, 1));
+        w->dtpToDate->setDate(QDate(2025, 4, 30));
+        w->cmdOK_Click();
+        w->GridRows->fetchAll();
+    };
+    listApril();
+    for (const char* paid : {"Chq 100507", "Chq 100422", "Chq 100612"}) {
+        int row = -1;
+        for (int r = 0; r < w->GridRows->rowCount(); ++r)
+            if (isCarriedBankRecoRow(w->GridRows->row(r)) && w->GridRows->cellText(r, BrcRemarks).startsWith(paid))
+                row = r;
+        ASSERT_GE(row, 0) << paid;
+        typeRecoClearDate(w, row, "05-04-2025");
+    }
+    const auto carriedCheques = [this] {
+        QStringList out;
+        for (const QVariantMap& r : rows(db(), "SELECT substr(Remarks, 1, 10) AS cheque, IFNULL(OD2, '-') AS OD2 FROM "
+                                               "CarriedBankLine WHERE Remarks LIKE 'Chq %' ORDER BY Remarks"))
+            out << r.value("cheque").toString() + " " + r.value("OD2").toString();
+        return out;
+    };
+    ASSERT_EQ(carriedCheques(), (QStringList{"Chq 100421 -", "Chq 100422 2025-04-05", "Chq 100506 -",
+                                             "Chq 100507 2025-04-05", "Chq 100611 -", "Chq 100612 2025-04-05"}));
+    w->close();
+    QApplication::processEvents();
+
+    openYearAndLogIn(closing);
+    pay({{"D", "Ravi Kumar", "3000", ""}, c507}, "Loan paid in part", a);
+    pay({{"D", "Ravi Kumar", "10000", ""}, c422, c431}, "Loan paid, 100421 put right", b);
+    pay({{"D", "Ravi Kumar", "2000", ""}, c611}, "Loan paid in part", c);
+    openYearAndLogIn(next);
+    const QString told = updateAndSave(*msg);
+    EXPECT_EQ(carriedCheques(),
+              (QStringList{"Chq 100422 2025-04-05", "Chq 100431 -", "Chq 100507 2025-04-05", "Chq 100611 -"}));
+    // Only the date that went with its cheque is told of, by that cheque.
+    EXPECT_EQ(told.count("cleared here on"), 1) << told.toStdString();
+    EXPECT_TRUE(told.contains("State Bank, \"Chq 100612\", 2000.00 withdrawn, dated 28-03-2025, cleared here on "
+                              "05-04-2025, is no longer carried"))
+        << told.toStdString();
+    EXPECT_FALSE(told.contains("put right in the previous year")) << told.toStdString();
+    const BankRecoTotals april = bankRecoSums(kBkState, QDate(2025, 4, 1), QDate(2025, 4, 30));
+    EXPECT_EQ(april.waitingIssued.format00(), "7000.00");
+    EXPECT_EQ(april.bank().format00(), "23000.00");
+    w = ShowBankReconciliation();
+    ASSERT_TRUE(showActive(w));
+    listApril();
+    EXPECT_EQ(w->txtX1->text(), "16000.00");
+    EXPECT_EQ(w->txtX3->text(), "7000.00");
+    EXPECT_EQ(w->txtX4->text(), "23000.00");
 }
 
 }  // namespace

@@ -1034,6 +1034,35 @@ TEST(PaymentLineNarration, LongNarrationIsTakenOffTheEnd) {
         EXPECT_EQ(lineNarrationOf(c.stored, c.longNarration), QString(c.line)) << c.stored;
 }
 
+// The cheque a bank line names, read out of the line as stored: the "Chq N" of its own narration
+// apart from the long narration however it was joined, or the cheque number it carries.
+TEST(BankLineCheque, IsReadApartFromTheLongNarration) {
+    struct Case {
+        const char* chequeNo;
+        const char* stored;
+        const char* longNarration;
+        const char* own;
+        const char* key;
+    };
+    const Case cases[] = {
+        {"", "Chq 2, Loan paid", "Loan paid", "Chq 2", "chq 2"},
+        {"", "Chq 2Loan paid", "Loan paid", "Chq 2", "chq 2"},  // as the last version stored it
+        {"", "Chq 2; Loan paid", "Loan paid", "Chq 2", "chq 2"},
+        {"", "CHQ  2", "", "CHQ  2", "chq 2"},
+        {"", "Loan paid", "Loan paid", "", ""},
+        {"", "Loan paid; Case No :K7", "Loan paid", "Case No :K7", "case no :k7"},  // the long narration within
+        {" 456789 ", "Chq No. 456789,Rent", "Rent", "Chq No. 456789", "456789"},
+    };
+    for (const Case& c : cases) {
+        const LineCheque l = lineChequeOf(c.chequeNo, c.stored, c.longNarration);
+        EXPECT_EQ(l.own, QString(c.own)) << c.stored;
+        EXPECT_EQ(l.key(), QString(c.key)) << c.stored;
+    }
+    EXPECT_EQ(lineChequeOf("", "Chq 2, Loan paid", "Loan paid").named(), "\"Chq 2\"");
+    EXPECT_EQ(lineChequeOf("456789", "Chq No. 456789,Rent", "Rent").named(), "cheque 456789");
+    EXPECT_EQ(lineChequeOf("", "Loan paid", "Loan paid").named(), "");
+}
+
 // A voucher that cannot be loaded leaves the window empty with Save disabled until a new
 // voucher is started.
 TEST_F(PaymentWindowTest, FailedLoadLeavesTheWindowEmptyWithSaveDisabled) {
