@@ -192,29 +192,24 @@ QStringList bringLateAccounts(const QSqlDatabase& db, const QString& fromSchema,
 
 void markKeysByName(const QSqlDatabase& db) { exec(db, QStringLiteral("UPDATE main.YearCarry SET KeysByName = 1")); }
 
-namespace {
-
-// The keys as a JSON list, for json_each.
-QString yakKeyList(const QSet<qint64>& keys) {
+QString accountKeyList(const QSet<qint64>& keys) {
     QStringList out;
     for (const qint64 k : keys)
         out << QString::number(k);
     return QLatin1Char('[') + out.join(QLatin1Char(',')) + QLatin1Char(']');
 }
 
-}  // namespace
-
 void nameCarriedWinners(const QSqlDatabase& db, qint64 bound, const QSet<qint64>& apart) {
     exec(db, QStringLiteral("UPDATE main.CarriedWinner SET AccountName = a.AccountName FROM main.Account a WHERE a.AccountID = "
                             "CarriedWinner.AccountID AND CarriedWinner.AccountID <= ? AND CarriedWinner.AccountID NOT IN "
                             "(SELECT value FROM json_each(?)) AND CarriedWinner.AccountName IS NOT a.AccountName COLLATE BINARY"),
-         {bound, yakKeyList(apart)});
+         {bound, accountKeyList(apart)});
 }
 
 void dropCarriedOfApart(const QSqlDatabase& db, const QSet<qint64>& apart) {
     if (apart.isEmpty())
         return;
-    const QString list = yakKeyList(apart);
+    const QString list = accountKeyList(apart);
     exec(db, QStringLiteral("DELETE FROM main.CarriedLoan WHERE PartyID IN (SELECT value FROM json_each(?))"), {list});
     exec(db, QStringLiteral("DELETE FROM main.CarriedBankLine WHERE AccountID IN (SELECT value FROM json_each(?))"), {list});
 }

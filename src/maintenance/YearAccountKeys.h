@@ -75,6 +75,9 @@ QStringList bringLateAccounts(const QSqlDatabase& db, const QString& fromSchema,
 // change: its bound then holds a key as one account only where the names agree. Throws DbError.
 void markKeysByName(const QSqlDatabase& db);
 
+// The keys as a JSON list, for json_each(?) in a statement: "[12,40]".
+QString accountKeyList(const QSet<qint64>& keys);
+
 // Takes out of the carried tables (running loans, bank lines waiting) what was written for the
 // accounts held apart. Throws DbError.
 void dropCarriedOfApart(const QSqlDatabase& db, const QSet<qint64>& apart);

@@ -1288,24 +1288,18 @@ int recarryOpenItems(const QSqlDatabase& db, qint64 bound, QStringList* notes, c
     // An account made in the closing year after the change, or gone from this year, has no
     // partner here; one deleted here is named. One the update could not bring was never here: the
     // update names it, with why, where it is not brought.
-    const auto keyList = [](const QSet<qint64>& keys) {
-        QStringList out;
-        for (const qint64 k : keys)
-            out << QString::number(k);
-        return QLatin1Char('[') + out.join(QLatin1Char(',')) + QLatin1Char(']');
-    };
     QStringList deleted;
     {
         SqlRows r(db, QStringLiteral("SELECT DISTINCT AccountName FROM main.Ref WHERE rowid > ? AND VoucherID = 0 AND "
                                      "AccountID <= ? AND AccountID NOT IN (SELECT AccountID FROM main.Account) AND "
                                      "AccountID NOT IN (SELECT value FROM json_each(?)) ORDER BY AccountName"),
-                  {lastRow, bound, keyList(notBrought)});
+                  {lastRow, bound, accountKeyList(notBrought)});
         while (r.next())
             deleted << r.text(0);
     }
     exec(db, QStringLiteral("DELETE FROM main.Ref WHERE rowid > ? AND VoucherID = 0 AND (AccountID > ? OR AccountID NOT IN "
                             "(SELECT AccountID FROM main.Account) OR AccountID IN (SELECT value FROM json_each(?)))"),
-         {lastRow, bound, keyList(apart)});
+         {lastRow, bound, accountKeyList(apart)});
     // A carried row names its account as this year does: a rename in either year since the change
     // leaves the closing year's copies of the name and groups behind.
     exec(db, QStringLiteral("UPDATE main.Ref SET (AccountName, AccountsGroupID, AccountsGroupName, UnderGroupID, "
