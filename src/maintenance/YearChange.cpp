@@ -9,7 +9,6 @@
 #include "maintenance/YearCarry.h"
 #include "maintenance/YearMemberships.h"
 #include "masters/CarryForward.h"
-#include "masters/PreviousYearFile.h"
 #include "platform/Db.h"
 #include "platform/Format.h"
 #include "platform/SqlRows.h"
