@@ -512,6 +512,36 @@ TEST_F(BankLineClearingTest, AWaitingTwinCancelledOrMendedLeavesTheClearedCheque
     }
 }
 
+// Ravi Kumar paid 2,000 on 15-11 by two State Bank lines of 1,000 that name no cheque (no text, or
+// plain words); the bank pays the second on 18-11. The payment reopened and made 1,000 by one such
+// line: the line left is the one the bank paid, so it keeps 18-11 and nothing is asked. By hand:
+// books 1,000 - 1,000 = 0, nothing waits, bank 0.
+TEST_F(BankLineClearingTest, OfLinesNamingNoChequeTheClearedOneIsKeptFirst) {
+    for (const char* narration : {"", "Part payment"}) {
+        SCOPED_TRACE(narration);
+        closeOpenWindows();
+        exec(db(), "DELETE FROM Ledger");
+        exec(db(), "DELETE FROM Voucher");
+        const Typed line{"C", "State Bank", "1000", narration};
+        payment = voucher("Payment", QDate(2024, 11, 15), {{"D", "Ravi Kumar", "2000", ""}, line, line});
+        QPointer<frmBankReconciliation> w = reco();
+        list(w, "State Bank", QDate(2024, 11, 1), QDate(2024, 11, 30));
+        int second = -1;
+        for (int r = 0, seen = 0; r < w->GridRows->rowCount() && second < 0; ++r)
+            if (w->GridRows->cellInteger(r, BrcId) == payment && ++seen == 2)
+                second = r;
+        ASSERT_GE(second, 0);
+        typeRecoClearDate(w, second, "18-11-2024");
+        ASSERT_EQ(clearedOn(payment, kBkState), "none 2024-11-18");
+        msg->clear();
+        typeAgain("Payment", payment, {{"D", "Ravi Kumar", "1000", ""}, line});
+        EXPECT_EQ(msg->texts(), QStringList{"Payment Entry Saved"});
+        EXPECT_EQ(clearedOn(payment, kBkState), "2024-11-18");
+        list(w, "State Bank", QDate(2024, 11, 1), QDate(2024, 11, 30));
+        EXPECT_EQ(statement(w), (QStringList{"0.00", "1000.00", "0.00", "0.00", "0.00", "0.00"}));
+    }
+}
+
 // A payment of 5,000 to Ravi Kumar on 15-11: 2,000 by State Bank "Chq 100203" and 3,000 by HDFC
 // Bank "Chq 200003", HDFC Bank's paid by the bank on 21-11. Reopened and paid all by State Bank
 // (its cheque put right to 5,000, or another cheque written for it), the HDFC Bank line taken out:

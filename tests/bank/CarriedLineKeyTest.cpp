@@ -136,6 +136,82 @@ protected:
         return t.waitingDeposit.format00() + "/" + t.waitingIssued.format00();
     }
 
+    struct Typed {
+        const char* dc;
+        const char* account;
+        const char* amount;
+        const char* narration;
+    };
+    // A payment of 28-03-2025 typed into the voucher window (or reopened, its lines typed again)
+    // and saved; its key.
+    qint64 pay(const QVector<Typed>& lines, const QString& longNarration, qint64 replacing = 0) {
+        frmPayment* w = ShowPaymentWindow("Payment");
+        if (replacing) {
+            EXPECT_TRUE(w->loadVoucher(replacing));
+            while (w->Lvw1Rows->rowCount() > 0) {
+                w->Lvw1->setCurrentIndex(w->Lvw1Rows->index(0, 2));
+                QTest::keyClick(w->Lvw1, Qt::Key_Delete);
+            }
+        }
+        w->dtpDate->setDate(QDate(2025, 3, 28));
+        for (const Typed& l : lines)
+            typeVoucherLine(w, l.dc, l.account, l.amount, l.narration);
+        w->txtLongNarration->setText(longNarration);
+        msg->clear();
+        w->cmdSave_Click();
+        EXPECT_EQ(msg->lastText(), "Payment Entry Saved");
+        const qint64 id = w->txtVoucherID->text().toLongLong();
+        w->close();
+        QApplication::processEvents();
+        return replacing ? replacing : id;
+    }
+
+    // A payment to Ravi Kumar on 28-03-2025 by twin State Bank cheques of 3,000, "Chq 100506" and
+    // "Chq 100507" typed in its lines' narrations ("Loan paid" the long narration), both waiting at
+    // the year's end; in the new year the bank pays 100507 on 05-04, typed on its carried row.
+    // lastVersion: the year carried as the last version carried it, without the long narration.
+    qint64 twinsCarried(bool lastVersion) {
+        const qint64 id = pay({{"D", "Ravi Kumar", "6000", ""}, twin506, twin507}, "Loan paid");
+        closing = login().CompanyFolder;
+        next = changeYearAndLogIn(QDate(2025, 4, 1), QDate(2026, 3, 31));
+        if (lastVersion)
+            exec(db(), "UPDATE CarriedBankLine SET LongNarration = NULL");
+        QPointer<frmBankReconciliation> w = aprilOfStateBank();
+        int row = -1;
+        for (int r = 0; r < w->GridRows->rowCount(); ++r)
+            if (isCarriedBankRecoRow(w->GridRows->row(r)) && w->GridRows->cellText(r, BrcRemarks).startsWith("Chq 100507"))
+                row = r;
+        EXPECT_GE(row, 0);
+        if (row >= 0)
+            typeRecoClearDate(w, row, "05-04-2025");
+        w->close();
+        QApplication::processEvents();
+        return id;
+    }
+    // The reconciliation listing State Bank for April 2025.
+    frmBankReconciliation* aprilOfStateBank() {
+        frmBankReconciliation* w = ShowBankReconciliation();
+        EXPECT_TRUE(showActive(w));
+        w->cboAccountName->setCurrentIndex(w->cboAccountName->findText("State Bank"));
+        w->dtpFromDate->setDate(QDate(2025, 4, 1));
+        w->dtpToDate->setDate(QDate(2025, 4, 30));
+        w->cmdOK_Click();
+        w->GridRows->fetchAll();
+        return w;
+    }
+    // The twins' carried lines: "cheque key date", by cheque.
+    QStringList twins() {
+        QStringList out;
+        for (const QVariantMap& r : rows(db(), "SELECT substr(Remarks, 1, 10) AS cheque, LineID, IFNULL(OD2, '-') AS OD2 "
+                                               "FROM CarriedBankLine WHERE Remarks LIKE 'Chq 1005%' ORDER BY Remarks"))
+            out << QStringLiteral("%1 %2 %3")
+                       .arg(r.value("cheque").toString())
+                       .arg(r.value("LineID").toLongLong())
+                       .arg(r.value("OD2").toString());
+        return out;
+    }
+    const Typed twin506{"C", "State Bank", "3000", "Chq 100506"}, twin507{"C", "State Bank", "3000", "Chq 100507"};
+
     qint64 first = 0, line111 = 0;
     QString closing, next;
 };
@@ -650,35 +726,6 @@ TEST_F(CarriedLineKeyTest, AChequePutRightThereKeepsTheDateGivenHereAndIsNamed) 
 // April: books 1,000 + 30,000 - 3,000 - 10,000 - 2,000 = 16,000; 100431's 5,000 and 100611's 2,000
 // wait; bank 23,000.
 TEST_F(CarriedLineKeyTest, TwinChequesOfAPaymentKeepTheirOwnDatesOverTheUpdate) {
-    struct Typed {
-        const char* dc;
-        const char* account;
-        const char* amount;
-        const char* narration;
-    };
-    // A payment of 28-03-2025 typed into the voucher window (or reopened, its lines typed again)
-    // and saved; its key.
-    const auto pay = [this](const QVector<Typed>& lines, const QString& longNarration, qint64 replacing = 0) {
-        frmPayment* w = ShowPaymentWindow("Payment");
-        if (replacing) {
-            EXPECT_TRUE(w->loadVoucher(replacing));
-            while (w->Lvw1Rows->rowCount() > 0) {
-                w->Lvw1->setCurrentIndex(w->Lvw1Rows->index(0, 2));
-                QTest::keyClick(w->Lvw1, Qt::Key_Delete);
-            }
-        }
-        w->dtpDate->setDate(QDate(2025, 3, 28));
-        for (const Typed& l : lines)
-            typeVoucherLine(w, l.dc, l.account, l.amount, l.narration);
-        w->txtLongNarration->setText(longNarration);
-        msg->clear();
-        w->cmdSave_Click();
-        EXPECT_EQ(msg->lastText(), "Payment Entry Saved");
-        const qint64 id = w->txtVoucherID->text().toLongLong();
-        w->close();
-        QApplication::processEvents();
-        return replacing ? replacing : id;
-    };
     BankEntryInput paidIn = entry("Deposit Cash Into Bank", 30000);
     paidIn.entryDate = QDate(2025, 3, 1);
     clearBankLines(BankPosting::save(paidIn), QDate(2025, 3, 2));
@@ -746,6 +793,49 @@ TEST_F(CarriedLineKeyTest, TwinChequesOfAPaymentKeepTheirOwnDatesOverTheUpdate) 
     EXPECT_EQ(w->txtX1->text(), "16000.00");
     EXPECT_EQ(w->txtX3->text(), "7000.00");
     EXPECT_EQ(w->txtX4->text(), "23000.00");
+}
+
+// The twins carried and 100507 cleared here; the closed year then puts both amounts right, 100506
+// to 3,100 and 100507 to 3,200. Each is still its cheque: 100507 keeps its key and 05-04, and the
+// update names it as put right; 100506 keeps its key and waits. By hand, State Bank in April: books
+// 1,000 - 6,300 = -5,300; 100506's 3,100 waits; bank -2,200.
+TEST_F(CarriedLineKeyTest, TwinChequesBothPutRightThereEachKeepTheirKeyAndDate) {
+    const qint64 payment = twinsCarried(false);
+    const QStringList before = twins();
+    ASSERT_EQ(before.size(), 2);
+    ASSERT_TRUE(before.at(1).endsWith(" 2025-04-05")) << before.join("; ").toStdString();
+    openYearAndLogIn(closing);
+    pay({{"D", "Ravi Kumar", "6300", ""}, {"C", "State Bank", "3100", "Chq 100506"}, {"C", "State Bank", "3200", "Chq 100507"}},
+        "Loan paid", payment);
+    openYearAndLogIn(next);
+    const QString told = updateAndSave(*msg);
+    EXPECT_EQ(twins(), before);
+    EXPECT_EQ(told.count("was put right in the previous year"), 1) << told.toStdString();
+    EXPECT_FALSE(told.contains("is no longer carried")) << told.toStdString();
+    QPointer<frmBankReconciliation> w = aprilOfStateBank();
+    EXPECT_EQ((QStringList{w->txtX1->text(), w->txtX3->text(), w->txtX4->text()}),
+              (QStringList{"-5300.00", "3100.00", "-2200.00"}));
+}
+
+// A year the last version carried, its carried lines without their voucher's long narration: the
+// closed year saves the twins' payment again with their lines in the other order, the long narration
+// unchanged. Each cheque keeps its key and date, and the update names neither. By hand, State Bank
+// in April: books 1,000 - 6,000 = -5,000; 100506's 3,000 waits; bank -2,000.
+TEST_F(CarriedLineKeyTest, TwinsOfAYearTheLastVersionCarriedKeepTheirKeysInTheOtherOrder) {
+    const qint64 payment = twinsCarried(true);
+    const QStringList before = twins();
+    ASSERT_EQ(before.size(), 2);
+    ASSERT_TRUE(before.at(1).endsWith(" 2025-04-05")) << before.join("; ").toStdString();
+    openYearAndLogIn(closing);
+    pay({{"D", "Ravi Kumar", "6000", ""}, twin507, twin506}, "Loan paid", payment);
+    openYearAndLogIn(next);
+    ASSERT_EQ(scalar(db(), "SELECT COUNT(*) FROM CarriedBankLine WHERE LongNarration IS NOT NULL").toInt(), 0);
+    const QString told = updateAndSave(*msg);
+    EXPECT_EQ(twins(), before);
+    EXPECT_FALSE(told.contains("10050")) << told.toStdString();
+    QPointer<frmBankReconciliation> w = aprilOfStateBank();
+    EXPECT_EQ((QStringList{w->txtX1->text(), w->txtX3->text(), w->txtX4->text()}),
+              (QStringList{"-5000.00", "3000.00", "-2000.00"}));
 }
 
 }  // namespace

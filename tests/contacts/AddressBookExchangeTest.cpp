@@ -37,7 +37,33 @@ protected:
         EXPECT_NE(w, nullptr) << name;
         return w;
     }
+    // Asha alone in the books at 10.00 Dr; the account sheet of Asha at 25.00 Dr and the new Ravi and
+    // Sunil, and the bill sheet of a bill of 40.00 Dr for Asha.
+    void twoSheets() {
+        const qint64 asha = add("Asha", {{"OpBal", 25}, {"DC", "D"}, {"OpBal1", 25}});
+        add("Ravi");
+        add("Sunil");
+        accounts = dir.filePath("accounts.xlsx");
+        exportAccountSheet(accounts, std::nullopt, SheetBalance::Opening);
+        exec(db(), "DELETE FROM Account WHERE AccountID <> ?", {asha});
+        exec(db(), "UPDATE Account SET OpBal = 10, OpBal1 = 10 WHERE AccountID = ?", {asha});
+        bills = dir.filePath("bills.xlsx");
+        XlsxWriter writer(bills);
+        writer.addSheet();
+        int c = 0;  // the writer counts from 0: this is row 1
+        for (const char* text : {"Asha", "Sale", "New Ref", "B-1", "", "", "40", "D"})
+            writer.writeText(0, c++, QString::fromUtf8(text));
+        writer.close();
+    }
+    // The accounts' names, Asha's signed opening and the count of references.
+    QStringList stored() {
+        return QStringList{scalar(db(), "SELECT group_concat(AccountName, ',') FROM Account").toString(),
+                           scalar(db(), "SELECT OpBal1 FROM Account WHERE AccountName = 'Asha'").toString(),
+                           scalar(db(), "SELECT COUNT(*) FROM Ref").toString()};
+    }
+
     QTemporaryDir dir;
+    QString accounts, bills;
 };
 
 TEST_F(AddressBookExchangeTest, ExportOfTickedRowsFollowsTheListOrder) {
@@ -176,27 +202,7 @@ TEST_F(AddressBookExchangeTest, ReferenceImportNeedsACountAndReportsIt) {
 // changes, before writing or asking anything, and a sheet refused writes nothing. With Add alone
 // the new accounts come in and an overwrite is still refused.
 TEST_F(AddressBookExchangeTest, ImportsAskAddForWhatTheyMakeAndModifyForWhatTheyChange) {
-    // A sheet of Asha at 25.00 Dr, and the new Ravi and Sunil.
-    const qint64 asha = add("Asha", {{"OpBal", 25}, {"DC", "D"}, {"OpBal1", 25}});
-    add("Ravi");
-    add("Sunil");
-    const QString accounts = dir.filePath("accounts.xlsx");
-    exportAccountSheet(accounts, std::nullopt, SheetBalance::Opening);
-    exec(db(), "DELETE FROM Account WHERE AccountID <> ?", {asha});
-    exec(db(), "UPDATE Account SET OpBal = 10, OpBal1 = 10 WHERE AccountID = ?", {asha});
-    // A bill of 40.00 Dr for Asha.
-    const QString bills = dir.filePath("bills.xlsx");
-    XlsxWriter writer(bills);
-    writer.addSheet();
-    int c = 0;  // the writer counts from 0: this is row 1
-    for (const char* text : {"Asha", "Sale", "New Ref", "B-1", "", "", "40", "D"})
-        writer.writeText(0, c++, QString::fromUtf8(text));
-    writer.close();
-    const auto stored = [this] {
-        return QStringList{scalar(db(), "SELECT group_concat(AccountName, ',') FROM Account").toString(),
-                           scalar(db(), "SELECT OpBal1 FROM Account WHERE AccountName = 'Asha'").toString(),
-                           scalar(db(), "SELECT COUNT(*) FROM Ref").toString()};
-    };
+    twoSheets();
     const QStringList before = stored();
     ASSERT_EQ(before, (QStringList{"Asha", "10", "0"}));
 
@@ -248,6 +254,54 @@ TEST_F(AddressBookExchangeTest, ImportsAskAddForWhatTheyMakeAndModifyForWhatThey
     click("cmdImportData");
     EXPECT_EQ(msg->texts(), QStringList{runs[1].refusal});
     EXPECT_EQ(stored(), (QStringList{"Asha,Ravi,Sunil", "10", "0"}));
+}
+
+// A right granted without its neighbour opens nothing the neighbour guards: a clerk with View and
+// Modify of Accounts Master but no Add is refused the account sheet that would make Ravi and Sunil,
+// the books unchanged, while the bill sheet moves Asha's opening by her bill (10 + 40 = 50.00 Dr); a
+// clerk with View and Add but no Modify is refused the bill sheet.
+TEST_F(AddressBookExchangeTest, EachImportAsksItsOwnRightNotTheOneBesideIt) {
+    twoSheets();
+    const QStringList before = stored();
+    ASSERT_EQ(before, (QStringList{"Asha", "10", "0"}));
+    const QString nothing = QStringLiteral("\nNothing was imported.");
+    struct Run {
+        const char* what;
+        Right granted;  // besides View
+        bool billByBill;
+        QString refusal;  // empty: imported
+        QStringList after;
+    };
+    const Run runs[] = {
+        {"Modify without Add, new accounts", Right::Modify, false,
+         "Row 3 of the sheet: the account \"Ravi\" would be made. " + noRightText(RightsArea::Accounts, Right::Add) +
+             nothing,
+         before},
+        {"Add without Modify, bill by bill", Right::Add, true,
+         "Row 1 of the sheet: the opening of the account \"Asha\" would change. " +
+             noRightText(RightsArea::Accounts, Right::Modify) + nothing,
+         before},
+        {"Modify without Add, bill by bill", Right::Modify, true, "", {"Asha", "50", "1"}},
+    };
+    open();
+    click("cmdImport");
+    for (const Run& run : runs) {
+        SCOPED_TRACE(run.what);
+        LoginWithOnly({{RightsArea::Accounts, Right::View}, {RightsArea::Accounts, run.granted}}, {"Masters Menu"});
+        child<QLineEdit>("txtPath")->setText(run.billByBill ? bills : accounts);
+        child<QLineEdit>("txtNoofRecords")->setText("3");
+        child<QRadioButton>("optNew")->setChecked(true);
+        child<QRadioButton>(run.billByBill ? "OptBillByBill" : "OptOnlyAccount")->setChecked(true);
+        msg->clear();
+        click("cmdImportData");
+        if (run.refusal.isEmpty())
+            EXPECT_TRUE(msg->lastText().endsWith("records sucessfully fetched")) << msg->texts().join("|").toStdString();
+        else
+            EXPECT_EQ(msg->texts(), QStringList{run.refusal});
+        EXPECT_EQ(stored(), run.after);
+    }
+    EXPECT_EQ(scalar(db(), "SELECT DC || ' ' || printf('%.2f', OpBal) FROM Account WHERE AccountName = 'Asha'").toString(),
+              "D 50.00");
 }
 
 }  // namespace

@@ -202,6 +202,39 @@ INSTANTIATE_TEST_SUITE_P(
                       [] { saveGroup({"FIELD AGENTS", false, "Sundry Debtors", false}); }, "FIELD STAFF", nullptr}),
     [](const ::testing::TestParamInfo<LateGroupCase>& i) { return "Case" + std::to_string(i.index); });
 
+// The company's own group LOCAL SUPPLIERS, copied by the year change and renamed LOCAL VENDORS here,
+// is still one group at the second update: the first brings nothing; the closed year then makes
+// Meena Traders in it, 750.00 Cr; the second update brings her into LOCAL VENDORS, no group made.
+TEST_F(ClosedYearChangesTest, ASecondUpdateStillFindsAGroupRenamedHereByItsKey) {
+    const QString first = login().CompanyFolder;
+    const QString second = nextYear();
+    saveGroup({"LOCAL VENDORS", false, "Sundry Creditors", false}, 301);
+    const int groupsHere = scalar(db(), "SELECT COUNT(*) FROM AccountsGroup").toInt();
+    const QString firstSaid = updateAndSave(*msg);
+    EXPECT_FALSE(firstSaid.contains("are brought into this year")) << firstSaid.toStdString();
+
+    openYearAndLogIn(first);
+    AccountRecord r;
+    r.name = "Meena Traders";
+    r.groupName = "LOCAL SUPPLIERS";
+    r.debit = false;
+    r.opBal = Amount::fromPaise(75000);
+    const qint64 meena = saveAccount(r, {}, {}).id;
+
+    openYearAndLogIn(second);
+    const QString said = updateAndSave(*msg);
+    EXPECT_TRUE(said.contains("are brought into this year with their openings and open items: Meena Traders (LOCAL "
+                              "VENDORS)."))
+        << said.toStdString();
+    EXPECT_EQ(scalar(db(), "SELECT COUNT(*) FROM AccountsGroup").toInt(), groupsHere);
+    EXPECT_EQ(scalar(db(), "SELECT CAST(AccountsGroupID AS INTEGER) || ' ' || AccountsGroupName FROM Account WHERE "
+                           "AccountID = ?",
+                     {meena})
+                  .toString(),
+              "301 LOCAL VENDORS");
+    EXPECT_EQ(opening(meena), "C 750.00");
+}
+
 // A party the closed year makes after the change, brought by an update and deleted here since,
 // stays deleted over the updates after it, however the closed year goes on with it.
 TEST_F(ClosedYearChangesTest, ALatePartyDeletedHereStaysDeleted) {

@@ -336,6 +336,32 @@ TEST_F(GroupTest, WindowDeleteMessages) {
     EXPECT_GE(rowOf(w.L1, "Used Group"), 0);
 }
 
+// A group key a delete freed is never given again, also one of a group an earlier version made
+// before keys were marked: its group 100 deleted in the window, the next two groups saved there
+// take 101 and 102.
+TEST_F(GroupTest, AKeyFreedByADeleteIsNeverGivenAgain) {
+    exec(CompanyDb, "DELETE FROM KeyMark WHERE Name = 'AccountsGroup'");
+    insertRow(CompanyDb, "AccountsGroup",
+              {{"AccountsGroupID", 100}, {"AccountsGroupName", "Old Branch"}, {"PrimaryGroup", "N"},
+               {"UnderGroupID", 16}, {"UnderGroup", "Sundry Debtors"}, {"DC", "D"}, {"Tag", "Y"}, {"OT1", "Detailed"}});
+    frmAccountsGroup w;
+    w.loadRow(rowOf(w.L1, "Old Branch"));
+    w.cmdDelete->click();  // Yes
+    ASSERT_EQ(msg->lastText(), "Group Deleted");
+    ASSERT_TRUE(group(100).isEmpty());
+    for (const char* name : {"New Branch", "Second Branch"}) {
+        w.cmdAdd->click();
+        w.txtAccountsGroupName->setText(name);
+        w.cboUnderGroup->setCurrentText("Sundry Debtors");
+        w.cmdAdd->click();
+        EXPECT_EQ(msg->lastText(), "New AccountsGroup has been Added");
+    }
+    EXPECT_EQ(scalar(CompanyDb, "SELECT group_concat(CAST(AccountsGroupID AS INTEGER) || ' ' || AccountsGroupName, ', ') "
+                                "FROM (SELECT * FROM AccountsGroup WHERE AccountsGroupID >= 100 ORDER BY AccountsGroupID)")
+                  .toString(),
+              "101 New Branch, 102 Second Branch");
+}
+
 TEST_F(GroupTest, DeleteActsOnlyOnTheGroupOnScreen) {
     const qint64 one = saveGroup({"Spare One", false, "Sundry Debtors", false});
     const qint64 two = saveGroup({"Spare Two", false, "Sundry Debtors", false});

@@ -312,5 +312,35 @@ TEST_F(ViewRightsTest, TheReconciliationTheOpeningEditorAndTheTraceAskTheirRight
     }
 }
 
+// A position holding the older "Display Menu" row beside the Reports box's "Reports Menu", in each
+// of the four pairs of N and Y: the row applied last, the Reports box, decides whether the Display
+// menu shows, and the trace of an amount opens exactly when it shows.
+TEST_F(ViewRightsTest, OfTheDisplayAndReportsRowsTheLastDecidesTheMenuAndTheTrace) {
+    for (const char* display : {"N", "Y"})
+        for (const bool reports : {false, true}) {
+            SCOPED_TRACE(std::string("Display Menu ") + display + ", Reports Menu " + (reports ? "Y" : "N"));
+            LoginWithOnly({{RightsArea::Receipt, Right::View}},
+                          reports ? QStringList{"Utilities Menu", "Reports Menu"} : QStringList{"Utilities Menu"});
+            const QString position = login().CurrentUserPosition;
+            exec(db(), "DELETE FROM UserProfile WHERE Entry = 'Display Menu' AND upper(Position1) = upper(?)", {position});
+            exec(db(),
+                 "INSERT INTO UserProfile (PositionID, Position1, Entry, Add1, Modify1, Delete1, View1, Print1) SELECT "
+                 "PositionID, Position1, 'Display Menu', ?, ?, ?, ?, ? FROM UserProfile WHERE upper(Position1) = "
+                 "upper(?) LIMIT 1",
+                 {display, display, display, display, display, position});
+            w->LoggedIn();
+            ASSERT_TRUE(showActive(w.get()));
+            const bool shown = w->item("mnuDisplay")->isVisible();
+            EXPECT_EQ(shown, reports);
+            msg->clear();
+            menu("mnuTraceAmountInLedger");
+            EXPECT_EQ(windowNames().contains("frmTraceAmountInLedger"), shown) << windowNames().join(", ").toStdString();
+            EXPECT_EQ(msg->texts(), shown ? QStringList{}
+                                          : QStringList{noMenuBoxRightText(MenuBox::Reports,
+                                                                           QStringLiteral("Trace Amount in Ledger"))});
+            closeAll();
+        }
+}
+
 }  // namespace
 }  // namespace hv::test
