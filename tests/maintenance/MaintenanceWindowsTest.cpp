@@ -35,6 +35,7 @@
 #include <QMap>
 #include <QLineEdit>
 #include <QProgressBar>
+#include <QRegularExpression>
 #include <QPushButton>
 #include <QTreeView>
 #include <QSignalSpy>
@@ -431,8 +432,8 @@ TEST_F(MaintenanceWindowsTest, ClosingBackupsOfOneDayNeverReplaceOneAnother) {
         ASSERT_EQ(msg->texts(), QStringList{"Backup Saved Sucessfully. . ."});
     }
     const QString autoDir = Home::path("AutoBKP"), copies = Home::path("Backup");
-    const QStringList both{"Sai__Om__100__Finance_Pune_17_02_2025_0145.zip",
-                           "Sai__Om__100__Finance_Pune_17_02_2025_1405.zip"};
+    const QString books = QString("Sai__Om__100__Finance_Pune_Data_%1").arg(companyId);
+    const QStringList both{books + "_17_02_2025_0145.zip", books + "_17_02_2025_1405.zip"};
     EXPECT_EQ(QDir(autoDir).entryList(QDir::Files, QDir::Name), both);
     EXPECT_EQ(QDir(copies).entryList(QDir::Files, QDir::Name), both);
 
@@ -466,6 +467,87 @@ TEST_F(MaintenanceWindowsTest, ClosingBackupsOfOneDayNeverReplaceOneAnother) {
     EXPECT_NE(bytes(copy), before);
     EXPECT_EQ(QDir(copies).entryList(QDir::Files, QDir::Name), both);
     setClockTime(QTime());
+}
+
+// Three sets of books of one name closed and backed up in one minute: two companies "Test Finance"
+// (Pune, Nashik) and the next year of the first. Each backup keeps its own archive, named after
+// its books' folder, without a question; each archive, restored into the folder its name names,
+// brings back that folder's own books.
+TEST_F(MaintenanceWindowsTest, ClosingBackupsOfBooksOfOneNameInOneMinuteKeepEachOther) {
+    setClockToday(QDate(2026, 12, 16));
+    setClockTime(QTime(15, 30));
+    const QString autoDir = Home::path("AutoBKP"), copies = Home::path("Backup");
+    const auto closingBackup = [&](const QString& books) {
+        SCOPED_TRACE(books.toStdString());
+        // Account 900 names the books (a next year has it from its previous year).
+        exec(db(), "UPDATE Account SET AccountName = ? WHERE AccountID = 900", {books});
+        if (scalar(db(), "SELECT count(*) FROM Account WHERE AccountID = 900").toInt() == 0)
+            exec(db(), "INSERT INTO Account (AccountID, AccountName, AccountsGroupID) VALUES (900, ?, 16)", {books});
+        msg->clear();
+        auto* w = open<frmAutoBackup>("frmAutoBackup");
+        QTest::mouseClick(w->cmdBackup, Qt::LeftButton);
+        EXPECT_EQ(msg->texts(), QStringList{"Backup Saved Sucessfully. . ."});
+        w->close();
+    };
+    QMap<QString, QString> booksOf;  // folder: the books backed up there
+    const QString pune = login().CompanyFolder;
+    booksOf.insert(pune, "Pune 2024");
+    closingBackup("Pune 2024");
+
+    LeaveLoggedInCompany();
+    ReleaseCurrentCompany();
+    CompanyDetails other = sampleCompany();
+    other.city = "Nashik";
+    CreateCompany(other, QString::fromUtf8(kUser), QString::fromUtf8(kPassword));
+    ASSERT_TRUE(Login(QString::fromUtf8(kUser), QString::fromUtf8(kPassword)));
+    booksOf.insert(login().CompanyFolder, "Nashik 2024");
+    closingBackup("Nashik 2024");
+
+    openYearAndLogIn(pune);
+    const QString puneNext = changeYearAndLogIn(QDate(2025, 4, 1), QDate(2026, 3, 31));
+    booksOf.insert(puneNext, "Pune 2025");
+    closingBackup("Pune 2025");
+    LeaveLoggedInCompany();
+    ReleaseCurrentCompany();
+
+    QStringList names;
+    for (const QString& folder : booksOf.keys())
+        names << "Test_Finance_" + QFileInfo(folder).fileName().replace(' ', '_') + "_16_12_2026_1530.zip";
+    names.sort();
+    EXPECT_EQ(QDir(autoDir).entryList(QDir::Files, QDir::Name), names);
+    EXPECT_EQ(QDir(copies).entryList(QDir::Files, QDir::Name), names);
+
+    // Work done after the backups, then each archive restored into the folder its name names.
+    const auto booksIn = [](const QString& folder) {
+        QString out;
+        {
+            QSqlDatabase d = Db::open("ClosingBackupBooks", folder + "/Brevant12.db", true);
+            out = scalar(d, "SELECT group_concat(AccountName, '/') FROM (SELECT AccountName FROM Account "
+                            "WHERE AccountID IN (900, 950) ORDER BY AccountID)")
+                      .toString();
+        }
+        Db::close("ClosingBackupBooks");
+        return out;
+    };
+    for (const QString& folder : booksOf.keys()) {
+        QSqlDatabase d = Db::open("ClosingBackupLater", folder + "/Brevant12.db");
+        exec(d, "INSERT INTO Account (AccountID, AccountName, AccountsGroupID) VALUES (950, 'After Backup', 16)");
+        d = QSqlDatabase();
+        Db::close("ClosingBackupLater");
+    }
+    const QRegularExpression folderPart("^Test_Finance_Data_(\\d+)_16_12_2026_1530\\.zip$");
+    for (const QString& name : names) {
+        SCOPED_TRACE(name.toStdString());
+        const QRegularExpressionMatch m = folderPart.match(name);
+        ASSERT_TRUE(m.hasMatch());
+        const QString folder = dataPath() + "/Data " + m.captured(1);
+        ASSERT_TRUE(booksOf.contains(folder));
+        EXPECT_EQ(booksIn(folder), booksOf.value(folder) + "/After Backup");
+        RestoreBackupArchive(copies + "/" + name, folder);
+        EXPECT_EQ(booksIn(folder), booksOf.value(folder));
+    }
+    setClockTime(QTime());
+    setClockToday(testToday());
 }
 
 TEST_F(MaintenanceWindowsTest, CloseSendsTheOwnerSummaryAndEscDoesNot) {
