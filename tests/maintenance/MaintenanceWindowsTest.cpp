@@ -785,3 +785,84 @@ TEST_F(MaintenanceWindowsTest, ManualBackupsOfTwoCompaniesOnOneDayKeepEachOther)
 }
 
 }  // namespace
+
+namespace {
+
+// A company "Test Finance" (Nashik) backed up by hand and then deleted: the next year of the other
+// "Test Finance" (Pune), and a company made after it, take numbers and folders no company had, so
+// their backups by hand that day take names of their own and the deleted company's file, perhaps
+// the last copy of its books, is neither asked about nor replaced.
+TEST_F(MaintenanceWindowsTest, ADeletedCompanysNumberIsNotGivenToTheNextYearNorToANewCompany) {
+    setClockToday(QDate(2025, 2, 12));
+    const QString shared = home->path() + "/Shared";
+    ASSERT_TRUE(QDir().mkpath(shared));
+    const QString pune = login().CompanyFolder;
+    const auto backUpByHand = [&] {
+        msg->clear();
+        auto* w = open<frmBackup>("frmBackup");
+        w->setCurrentFolder(shared);
+        QTest::mouseClick(w->Command1, Qt::LeftButton);
+        const QString file = shared + "/" + w->Text1->text() + ".bkp";
+        EXPECT_EQ(msg->texts(), QStringList{manualBackupSavedText(file)});
+        w->close();
+        return file;
+    };
+    const auto cityIn = [](const QString& file) {
+        QString out;
+        {
+            QSqlDatabase copy = Db::open("DeletedIdCity", file, true);
+            out = scalar(copy, "SELECT city FROM Company").toString() + " " +
+                  scalar(copy, "SELECT StartDate FROM FinancialYear").toString();
+        }
+        Db::close("DeletedIdCity");
+        return out;
+    };
+
+    LeaveLoggedInCompany();
+    ReleaseCurrentCompany();
+    CompanyDetails nashik = sampleCompany();
+    nashik.city = "Nashik";
+    const int deletedId = CreateCompany(nashik, QString::fromUtf8(kUser), QString::fromUtf8(kPassword));
+    ASSERT_TRUE(Login(QString::fromUtf8(kUser), QString::fromUtf8(kPassword)));
+    const QString deletedFolder = login().CompanyFolder;
+    const QString deletedFile = backUpByHand();
+    EXPECT_EQ(QFileInfo(deletedFile).fileName(), QString("Test_Finance_Data_%1_12_02_2025.bkp").arg(deletedId));
+    LeaveLoggedInCompany();
+    ReleaseCurrentCompany();
+    msg->clear();
+    msg->answer(MsgResult::Yes);
+    ASSERT_TRUE(AskAndDeleteCompany("Test Finance", deletedFolder, QString::fromUtf8(kUser), QString::fromUtf8(kPassword)));
+    ASSERT_FALSE(QFileInfo::exists(deletedFolder));
+
+    // The next year of Pune, through its window: a number above the deleted one.
+    openYearAndLogIn(pune);
+    ShowChangeFinancialYear("Test Finance", pune);
+    auto* change = openWindow<frmChangeFinancialYear>("frmChangeFinancialYear");
+    ASSERT_NE(change, nullptr);
+    EXPECT_EQ(change->txtCompanyID->text(), QString::number(deletedId + 1));
+    msg->clear();
+    ASSERT_TRUE(change->cmdCreateCompany_Click());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    const QString nextYear = dataPath() + QString("/Data %1").arg(deletedId + 1);
+    EXPECT_TRUE(QFileInfo::exists(nextYear + "/Brevant12.db"));
+    EXPECT_FALSE(QFileInfo::exists(deletedFolder));
+    openYearAndLogIn(nextYear);
+    const QString nextYearFile = backUpByHand();
+
+    // A new "Test Finance" made after it: the number after the year's.
+    LeaveLoggedInCompany();
+    ReleaseCurrentCompany();
+    CompanyDetails satara = sampleCompany();
+    satara.city = "Satara";
+    EXPECT_EQ(CreateCompany(satara, QString::fromUtf8(kUser), QString::fromUtf8(kPassword)), deletedId + 2);
+    ASSERT_TRUE(Login(QString::fromUtf8(kUser), QString::fromUtf8(kPassword)));
+    const QString sataraFile = backUpByHand();
+
+    EXPECT_EQ(QDir(shared).entryList(QDir::Files).size(), 3);
+    EXPECT_EQ(cityIn(deletedFile), "Nashik 2024-04-01");
+    EXPECT_EQ(cityIn(nextYearFile), "Pune 2025-04-01");
+    EXPECT_EQ(cityIn(sataraFile), "Satara 2024-04-01");
+    setClockToday(testToday());
+}
+
+}  // namespace
