@@ -387,6 +387,46 @@ QString dataPath() {
     return p;
 }
 
+namespace {
+// The folder of the id under dataPath.
+QString companyIdFolder(const QString& dataPath, qint64 id) {
+    return QDir::cleanPath(dataPath) + QStringLiteral("/Data ") + QString::number(id);
+}
+
+// The highest company id given so far: the mark, or where a home has none yet (made by an older
+// version) the highest "Data n" folder of dataPath; and at least the company list's highest id.
+qint64 highestCompanyIdGiven(const QString& dataPath) {
+    const QSqlDatabase list = Db::get(QString::fromUtf8(CompanyListDb));
+    qint64 highest = issuedKeyMark(list, QString::fromLatin1(kCompanyIdMark));
+    if (highest <= 0) {
+        const QStringList there = QDir(dataPath).entryList({QStringLiteral("Data *")},
+                                                           QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+        for (const QString& name : there) {
+            bool number = false;
+            const qint64 n = name.mid(5).toLongLong(&number);
+            if (number && n > highest && QStringLiteral("Data ") + QString::number(n) == name)
+                highest = n;
+        }
+    }
+    return std::max(highest, nextKey(list, QStringLiteral("Company"), QStringLiteral("CompanyID")) - 1);
+}
+}  // namespace
+
+int nextCompanyId(const QString& dataPath) {
+    qint64 id = highestCompanyIdGiven(dataPath) + 1;
+    while (QFileInfo::exists(companyIdFolder(dataPath, id)))
+        ++id;
+    return int(id);
+}
+
+int issueCompanyId(const QString& dataPath) {
+    Transaction tx(CompanyListDb);
+    const int id = nextCompanyId(dataPath);
+    markIssuedKey(Db::get(QString::fromUtf8(CompanyListDb)), QString::fromLatin1(kCompanyIdMark), id);
+    tx.commit();
+    return id;
+}
+
 int CreateCompany(const CompanyDetails& d, const QString& userName, const QString& password) {
     if (d.CompanyName.trimmed().isEmpty())
         throw std::runtime_error("The company name is empty");
@@ -405,9 +445,7 @@ int CreateCompany(const CompanyDetails& d, const QString& userName, const QStrin
         throw std::runtime_error("The financial year ends before it starts");
 
     const QString base = dataPath();
-    qint64 id = nextKey(Db::get(QString::fromUtf8(CompanyListDb)), QStringLiteral("Company"), QStringLiteral("CompanyID"));
-    while (QFileInfo::exists(base + QStringLiteral("/Data ") + QString::number(id)))
-        ++id;
+    const qint64 id = issueCompanyId(base);
     const QString folder = base + QStringLiteral("/Data ") + QString::number(id);
     if (!QDir().mkpath(folder))
         throw std::runtime_error("The company folder cannot be made");
@@ -835,6 +873,7 @@ void DeleteCompany(const QString& folder, const QString& userName, const QString
     }
     // The list rows of the folder, found while it is in place (after a move, by its name).
     const QVector<qint64> ids = listIdsOf(dir);
+    const qint64 folderId = companyIdOf(dir);  // the folder is "Data " + this id
     // The folder is first moved aside, so that a failure on the company list can put it back.
     QString aside = dir + QStringLiteral(".deleting-%1").arg(QCoreApplication::applicationPid());
     if (QFileInfo::exists(aside) && !QDir(aside).removeRecursively())
@@ -844,6 +883,11 @@ void DeleteCompany(const QString& folder, const QString& userName, const QString
     try {
         if (Db::isOpen(QString::fromUtf8(CompanyListDb))) {
             Transaction tx(CompanyListDb);
+            // The ids freed, and the folder's, stay given: no later company or year takes them,
+            // nor so the folder's name and the names of its backups.
+            const QSqlDatabase list = Db::get(QString::fromUtf8(CompanyListDb));
+            markIssuedKey(list, QString::fromLatin1(kCompanyIdMark), highestCompanyIdGiven(dataPath()));
+            markIssuedKey(list, QString::fromLatin1(kCompanyIdMark), folderId);
             for (qint64 id : ids)
                 exec(CompanyListDb, QStringLiteral("DELETE FROM Company WHERE CompanyID=?"), {id});
             tx.commit();

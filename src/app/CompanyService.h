@@ -56,7 +56,19 @@ struct CompanyDetails {
     QDate StartDate, EndDate;  // the financial year
 };
 
-// Creates a company: folder "Data " + id under the data path, the company database from the
+// A company's id, and so its folder "Data " + id, is never given twice, also after its company is
+// deleted: the company list keeps the highest id ever given under the KeyMark name kCompanyIdMark
+// (the delete raises it to the ids it frees). A home without the mark takes the highest of the
+// list's ids and of the "Data n" folders of the data path as given.
+inline constexpr const char* kCompanyIdMark = "Company.CompanyID";
+// The id the next company or year made in dataPath takes: above the mark and every id of the
+// company list, its folder dataPath/"Data " + id not there. Writes nothing.
+int nextCompanyId(const QString& dataPath);
+// nextCompanyId(dataPath) given for good: the mark is raised to it in a transaction of its own, so
+// that the id is not given again even if what it was given for is not made.
+int issueCompanyId(const QString& dataPath);
+
+// Creates a company: folder "Data " + issueCompanyId under the data path, the company database from the
 // template, the company-list row, the company's own Company and FinancialYear rows and the first
 // user (UserID 2, "SUPER USER"). Everything or nothing. Returns the new CompanyID and leaves
 // the company open (not logged in). Throws DbError (or std::runtime_error) on failure.

@@ -2496,6 +2496,12 @@ CREATE TABLE IF NOT EXISTS "Design" (
   "OM9" TEXT COLLATE NOCASE,
   "OM10" TEXT COLLATE NOCASE
 );
+-- The highest company id ever given (Name "Company.CompanyID"): a company's id, and so its folder
+-- "Data " + id, is never given again after the company is deleted.
+CREATE TABLE IF NOT EXISTS "KeyMark" (
+  "Name" TEXT PRIMARY KEY,
+  "LastKey" INTEGER NOT NULL
+);
 )SQL";
 
 const char* const kPackageSql = R"SQL(

@@ -263,19 +263,33 @@ QString backupNamePart(const QString& name) {
 }
 }  // namespace
 
-QString closingBackupName(const QString& companyName, const QDateTime& when) {
-    return backupNamePart(companyName) + QLatin1Char('_') + when.toString(QStringLiteral("dd_MM_yyyy_HHmm"));
+namespace {
+// The part of a backup's name that tells whose books it holds: the company's name and the name of
+// its own folder ("Data 3"), each as backupNamePart writes it, joined by "_"; a part that is empty
+// is left out.
+QString backupBooksName(const QString& companyName, const QString& companyFolder) {
+    QStringList parts;
+    for (const QString& p : {companyName.trimmed(), QFileInfo(QDir::cleanPath(companyFolder)).fileName()})
+        if (!p.isEmpty())
+            parts << backupNamePart(p);
+    return parts.join(QLatin1Char('_'));
+}
+
+// The books' part and the time's, joined by "_" (the time alone for no books).
+QString backupNameAt(const QString& companyName, const QString& companyFolder, const QString& time) {
+    const QString books = backupBooksName(companyName, companyFolder);
+    return books.isEmpty() ? time : books + QLatin1Char('_') + time;
+}
+}  // namespace
+
+QString closingBackupName(const QString& companyName, const QString& companyFolder, const QDateTime& when) {
+    return backupNameAt(companyName, companyFolder, when.toString(QStringLiteral("dd_MM_yyyy_HHmm")));
 }
 
 QString backupFolder() { return QDir::cleanPath(Home::path(QStringLiteral("Backup"))); }
 
 QString manualBackupFileName(const QString& companyName, const QString& companyFolder, const QDate& day) {
-    QStringList parts;
-    for (const QString& p : {companyName.trimmed(), QFileInfo(QDir::cleanPath(companyFolder)).fileName()})
-        if (!p.isEmpty())
-            parts << backupNamePart(p);
-    parts << day.toString(QStringLiteral("dd_MM_yyyy"));
-    return parts.join(QLatin1Char('_')) + QStringLiteral(".bkp");
+    return backupNameAt(companyName, companyFolder, day.toString(QStringLiteral("dd_MM_yyyy"))) + QStringLiteral(".bkp");
 }
 
 bool mayReplaceBackups(const QStringList& files, const QString& heading) {

@@ -9,24 +9,26 @@
 
 namespace hv {
 
-// The closing backup's name: the company name with every character but letters and digits (a
-// blank, "/", a quote, "%", ...) made "_", at most kBackupNameCompanyLength of them, then "_" and
-// the day and time as "dd_MM_yyyy_HHmm", every part of two digits (of four for the year): no two
-// minutes give one name, and it is a name every file system takes ("A/B Traders" at 9:05 on 7
-// February 2025: "A_B_Traders_07_02_2025_0905").
-QString closingBackupName(const QString& companyName, const QDateTime& when);
+// The closing backup's name: the books' part of the manual backup's name (the company's name and
+// the name of its own folder, each with every character but letters and digits, a blank, "/", a
+// quote, "%", ..., made "_", at most kBackupNameCompanyLength of each, joined by "_"), then "_" and
+// the day and time as "dd_MM_yyyy_HHmm", every part of two digits (of four for the year): two
+// companies of one name, or two years of one company, have two folders and so never share a name,
+// nor do two minutes ("A/B Traders" of the folder "Data 3" at 9:05 on 7 February 2025:
+// "A_B_Traders_Data_3_07_02_2025_0905").
+QString closingBackupName(const QString& companyName, const QString& companyFolder, const QDateTime& when);
 inline constexpr int kBackupNameCompanyLength = 60;
 
 // The home's "Backup" folder (not made here): where both backups go unless the user chooses
 // another folder.
 QString backupFolder();
 
-// The manual backup's file name: the name of the company whose database it copies and the name of
-// that company's own folder, each as the closing backup writes a company's name, then the day the
-// window loaded as "dd_MM_yyyy", joined by "_", and ".bkp" ("Sai Finance" of the folder "Data 3"
-// on 5 March 2025: "Sai_Finance_Data_3_05_03_2025.bkp"). Each company, and each year of one
-// company, has a folder of its own, so two of them never share a name; the folder's part tells
-// where under the data path the backup is restored.
+// The manual backup's file name: the books' part as the closing backup's name holds it (the name
+// of the company whose database it copies and the name of that company's own folder), then the
+// day the window loaded as "dd_MM_yyyy", joined by "_", and ".bkp" ("Sai Finance" of the folder
+// "Data 3" on 5 March 2025: "Sai_Finance_Data_3_05_03_2025.bkp"). Each company, and each year of
+// one company, has a folder of its own, whose number is never given again, so two of them never
+// share a name; the folder's part tells where under the data path the backup is restored.
 QString manualBackupFileName(const QString& companyName, const QString& companyFolder, const QDate& day);
 // The manual backup's confirmation, naming the folder and the file it wrote:
 // "BackUp Saved Sucessfully. . ." and below it "Folder : <folder>" and "File : <name>".

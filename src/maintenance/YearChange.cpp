@@ -779,12 +779,7 @@ QString newYearDatesRefusal(const ClosingYear& closing, const QDate& start, cons
     return {};
 }
 
-int nextYearCompanyId(const QString& dataPath) {
-    qint64 id = nextKey(Db::get(QString::fromUtf8(CompanyListDb)), QStringLiteral("Company"), QStringLiteral("CompanyID"));
-    while (QFileInfo::exists(QDir::cleanPath(dataPath) + QStringLiteral("/Data ") + QString::number(id)))
-        ++id;
-    return int(id);
-}
+int nextYearCompanyId(const QString& dataPath) { return nextCompanyId(dataPath); }
 
 QVector<CompanyListEntry> nextYearsAmong(const QVector<CompanyListEntry>& scanned, const QString& closingFolder) {
     QVector<CompanyListEntry> out;
@@ -844,7 +839,7 @@ YearChangeResult ChangeFinancialYear(const YearChangeRequest& request, const Yea
     }
 
     YearChangeResult result;
-    result.companyId = nextYearCompanyId(data);
+    result.companyId = issueCompanyId(data);
     const QString name = QStringLiteral("Data ") + QString::number(result.companyId);
     result.folder = data + QLatin1Char('/') + name;
     if (!QDir(data).mkdir(name))

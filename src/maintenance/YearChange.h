@@ -69,8 +69,9 @@ QDate proposedNewYearDate(const QDate& closing);
 // the new year must end after it starts and start after the closing year ends.
 QString newYearDatesRefusal(const ClosingYear& closing, const QDate& start, const QDate& end);
 
-// The id of the new company: above the company list's largest CompanyID and above every
-// "Data n" folder of the data path (where the new folder is made).
+// The id the new year will take (nextCompanyId: never one given before, nor one whose "Data n"
+// folder is in the data path where the new folder is made); the change itself gives it for good
+// (issueCompanyId). Writes nothing.
 int nextYearCompanyId(const QString& dataPath);
 
 // The next years made already from the closing year in closingFolder: the companies listed under

@@ -30,8 +30,8 @@ namespace hv {
 namespace {
 QString autoBackupDefaultFolder() { return backupFolder() + QLatin1Char('/'); }
 
-// The name of a closing backup made now.
-QString autoBackupName() { return closingBackupName(login().CurrentCompanyName, clockNow()); }
+// The name of a closing backup of the open company made now.
+QString autoBackupName() { return closingBackupName(login().CurrentCompanyName, login().CompanyFolder, clockNow()); }
 }  // namespace
 
 frmAutoBackup::frmAutoBackup(QWidget* parent) : QWidget(parent) {

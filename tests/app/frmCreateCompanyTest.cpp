@@ -116,6 +116,47 @@ TEST_F(CreateCompanyTest, NewCompanyIsWrittenOpenedAndTheLoginFollows) {
     EXPECT_FALSE(openWindow<frmCreateCompany>("frmCreateCompany"));
 }
 
+// The number of a new company (and of its folder "Data n") is above the highest number ever given,
+// which a home of an older version, without the mark, takes from the list's numbers and the
+// "Data n" folders there; the folder of the number is not there. Finding it writes nothing.
+TEST_F(CreateCompanyTest, NewNumberIsAboveEveryNumberGivenAndItsFolderIsFree) {
+    struct Case {
+        const char* what;
+        qint64 mark;  // 0: none
+        QVector<int> listed;
+        QStringList folders;
+        int expect;
+    };
+    const Case cases[] = {
+        {"an empty home", 0, {}, {}, 1},
+        {"an older home: the list and its folders", 0, {1, 2}, {"Data 1", "Data 2"}, 3},
+        {"an older home: a folder above the list", 0, {1, 2}, {"Data 1", "Data 2", "Data 7"}, 8},
+        {"an older home: only folders named by a number count", 0, {4}, {"Data 05", "Data x", "Data 6 old", "Old 9"}, 5},
+        {"the mark above the list", 9, {2}, {"Data 2"}, 10},
+        {"the mark below the list", 3, {5}, {}, 6},
+        {"a folder of the next number is there", 9, {2}, {"Data 2", "Data 10", "Data 11", "Data 20"}, 12},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        exec(CompanyListDb, "DELETE FROM Company");
+        exec(CompanyListDb, "DELETE FROM KeyMark");
+        QDir(dataPath()).removeRecursively();
+        QDir().mkpath(dataPath());
+        if (c.mark > 0)
+            markIssuedKey(Db::get(CompanyListDb), kCompanyIdMark, c.mark);
+        for (int id : c.listed)
+            exec(CompanyListDb, "INSERT INTO Company (CompanyID, CompanyName, path) VALUES (?, 'Firm', ?)",
+                 {id, dataPath() + QString("/Data %1").arg(id)});
+        for (const QString& f : c.folders)
+            QDir(dataPath()).mkdir(f);
+        EXPECT_EQ(nextCompanyId(dataPath()), c.expect);
+        EXPECT_EQ(issuedKeyMark(Db::get(CompanyListDb), kCompanyIdMark), c.mark);
+        EXPECT_EQ(issueCompanyId(dataPath()), c.expect);
+        EXPECT_EQ(issuedKeyMark(Db::get(CompanyListDb), kCompanyIdMark), c.expect);
+        EXPECT_EQ(nextCompanyId(dataPath()), c.expect + 1);
+    }
+}
+
 TEST_F(CreateCompanyTest, BadInputGetsAMessageAndCreatesNothing) {
     struct Case {
         const char* name;

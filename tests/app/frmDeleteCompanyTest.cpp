@@ -4,6 +4,7 @@
 #include "app/TypedListModel.h"
 #include "app/WindowHost.h"
 #include "app/frmCompanyList.h"
+#include "app/frmCreateCompany.h"
 #include "app/frmDeleteCompany.h"
 #include "platform/Db.h"
 #include "platform/Home.h"
@@ -266,3 +267,49 @@ TEST_F(DeleteCompanyTest, FromCompanySelectionTheDeleteWindowAsksForASuperUser) 
     ASSERT_EQ(list->Lv1Rows->rowCount(), 1);
     EXPECT_EQ(CompanyListText(list->Lv1Rows, 0, frmCompanyList::ColName), "Alpha Finance");
 }
+
+namespace {
+
+// A company deleted through the delete window, and another made through the create window: the
+// new one takes a number, and so a folder, no company had before; also in a home of an older
+// version, which kept no mark of the numbers given (param true).
+class DeletedCompanyIdTest : public DeleteCompanyTest, public ::testing::WithParamInterface<bool> {};
+
+}  // namespace
+
+TEST_P(DeletedCompanyIdTest, ADeletedCompanysNumberAndFolderAreNotGivenAgain) {
+    if (GetParam())
+        exec(CompanyListDb, "DELETE FROM KeyMark");
+    ASSERT_EQ(idB, idA + 1);
+    // B, the company of the highest number, is deleted.
+    frmDeleteCompany* del = showWindow<frmDeleteCompany>("frmDeleteCompany");
+    select(del->Lv1, del->Lv1Rows, "Beta Traders");
+    typeInto(del->txtUserName, "ADMIN");
+    typeInto(del->txtPassword, "pw");
+    msg->answer(MsgResult::Yes);
+    ASSERT_TRUE(del->cmdDelete_Click());
+    ASSERT_FALSE(QFileInfo::exists(folderB));
+    del->close();
+
+    // Two companies made after it, the first of B's own name: each a number of its own.
+    for (const int expected : {idB + 1, idB + 2}) {
+        SCOPED_TRACE(expected);
+        msg->clear();
+        frmCreateCompany* w = showWindow<frmCreateCompany>("frmCreateCompany");
+        typeInto(w->txtCompanyName, "Beta Traders");
+        typeInto(w->txtUserName, "ADMIN");
+        typeInto(w->txtPassword, "pw");
+        typeInto(w->txtConfirmPassword, "pw");
+        w->cmdNew->click();
+        EXPECT_TRUE(msg->records().empty()) << msg->lastText().toStdString();
+        const QString folder = dataPath() + QString("/Data %1").arg(expected);
+        EXPECT_EQ(login().CompanyFolder, folder);
+        EXPECT_EQ(scalar(CompanyListDb, "SELECT CompanyID FROM Company WHERE path = ?", {folder}).toInt(), expected);
+        EXPECT_EQ(scalar(CompanyDb, "SELECT CompanyID FROM Company").toInt(), expected);
+        closeAllWindows();
+    }
+    EXPECT_FALSE(QFileInfo::exists(folderB));
+    EXPECT_EQ(listRows(idB), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(MarkedAndOlderHomes, DeletedCompanyIdTest, ::testing::Bool());

@@ -54,24 +54,37 @@ QByteArray backupZipOf(const char* name, const QByteArray& content, bool stateSi
 TEST(BackupNames, ClosingAndManualNames) {
     struct Case {
         const char* company;
+        const char* folder;
         QDateTime when;
         const char* expect;
     };
     const Case cases[] = {
-        {"A/B Traders", QDateTime(QDate(2025, 2, 7), QTime(9, 5)), "A_B_Traders_07_02_2025_0905"},
-        {"Sai Finance", QDateTime(QDate(2025, 2, 17), QTime(14, 30)), "Sai_Finance_17_02_2025_1430"},
+        {"A/B Traders", "/d/Data 3", QDateTime(QDate(2025, 2, 7), QTime(9, 5)), "A_B_Traders_Data_3_07_02_2025_0905"},
+        {"Sai Finance", "/d/Data 3", QDateTime(QDate(2025, 2, 17), QTime(14, 30)), "Sai_Finance_Data_3_17_02_2025_1430"},
+        // two companies of one name (or two years of one company) in one minute: their folders
+        // tell them apart
+        {"Sai Finance", "/d/Data 12/", QDateTime(QDate(2025, 2, 17), QTime(14, 30)), "Sai_Finance_Data_12_17_02_2025_1430"},
         // hours and minutes of two digits: 14:05 and 1:45 are two names
-        {"X", QDateTime(QDate(2025, 2, 1), QTime(14, 5)), "X_01_02_2025_1405"},
-        {"X", QDateTime(QDate(2025, 2, 1), QTime(1, 45)), "X_01_02_2025_0145"},
-        {"X", QDateTime(QDate(2025, 2, 1), QTime(0, 0)), "X_01_02_2025_0000"},
+        {"X", "/d/Data 1", QDateTime(QDate(2025, 2, 1), QTime(14, 5)), "X_Data_1_01_02_2025_1405"},
+        {"X", "/d/Data 1", QDateTime(QDate(2025, 2, 1), QTime(1, 45)), "X_Data_1_01_02_2025_0145"},
+        {"X", "/d/Data 1", QDateTime(QDate(2025, 2, 1), QTime(0, 0)), "X_Data_1_01_02_2025_0000"},
         // the same day of another month is another name
-        {"X", QDateTime(QDate(2025, 3, 1), QTime(0, 0)), "X_01_03_2025_0000"},
+        {"X", "/d/Data 1", QDateTime(QDate(2025, 3, 1), QTime(0, 0)), "X_Data_1_01_03_2025_0000"},
         // what a file system refuses or reads otherwise is "_"; letters of any script stay
-        {"Om \"Sai\" 50% <A:B>\\C*?|.", QDateTime(QDate(2025, 2, 1), QTime(9, 0)), "Om__Sai__50___A_B__C_____01_02_2025_0900"},
-        {"श्री गणेश", QDateTime(QDate(2025, 2, 1), QTime(9, 0)), "श्री_गणेश_01_02_2025_0900"},
+        {"Om \"Sai\" 50% <A:B>\\C*?|.", "/d/Data 2", QDateTime(QDate(2025, 2, 1), QTime(9, 0)),
+         "Om__Sai__50___A_B__C_____Data_2_01_02_2025_0900"},
+        {"श्री गणेश", "/d/Data 5", QDateTime(QDate(2025, 2, 1), QTime(9, 0)), "श्री_गणेश_Data_5_01_02_2025_0900"},
+        // a company without a name, and no company at all
+        {"  ", "/d/Data 6", QDateTime(QDate(2025, 2, 1), QTime(9, 0)), "Data_6_01_02_2025_0900"},
+        {"", "", QDateTime(QDate(2025, 2, 1), QTime(9, 0)), "01_02_2025_0900"},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(closingBackupName(c.company, c.when), QString::fromUtf8(c.expect));
+    for (const Case& c : cases) {
+        const QString company = QString::fromUtf8(c.company), folder = QString::fromUtf8(c.folder);
+        EXPECT_EQ(closingBackupName(company, folder, c.when), QString::fromUtf8(c.expect));
+        // The manual backup's name holds the same books' part, then the day alone.
+        EXPECT_EQ(manualBackupFileName(company, folder, c.when.date()),
+                  closingBackupName(company, folder, c.when).chopped(5) + ".bkp");
+    }
 }
 
 TEST(BackupNames, ManualNameHoldsTheCompanyAndItsFolder) {

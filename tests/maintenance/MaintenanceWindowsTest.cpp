@@ -35,6 +35,7 @@
 #include <QMap>
 #include <QLineEdit>
 #include <QProgressBar>
+#include <QRegularExpression>
 #include <QPushButton>
 #include <QTreeView>
 #include <QSignalSpy>
@@ -431,8 +432,8 @@ TEST_F(MaintenanceWindowsTest, ClosingBackupsOfOneDayNeverReplaceOneAnother) {
         ASSERT_EQ(msg->texts(), QStringList{"Backup Saved Sucessfully. . ."});
     }
     const QString autoDir = Home::path("AutoBKP"), copies = Home::path("Backup");
-    const QStringList both{"Sai__Om__100__Finance_Pune_17_02_2025_0145.zip",
-                           "Sai__Om__100__Finance_Pune_17_02_2025_1405.zip"};
+    const QString books = QString("Sai__Om__100__Finance_Pune_Data_%1").arg(companyId);
+    const QStringList both{books + "_17_02_2025_0145.zip", books + "_17_02_2025_1405.zip"};
     EXPECT_EQ(QDir(autoDir).entryList(QDir::Files, QDir::Name), both);
     EXPECT_EQ(QDir(copies).entryList(QDir::Files, QDir::Name), both);
 
@@ -466,6 +467,87 @@ TEST_F(MaintenanceWindowsTest, ClosingBackupsOfOneDayNeverReplaceOneAnother) {
     EXPECT_NE(bytes(copy), before);
     EXPECT_EQ(QDir(copies).entryList(QDir::Files, QDir::Name), both);
     setClockTime(QTime());
+}
+
+// Three sets of books of one name closed and backed up in one minute: two companies "Test Finance"
+// (Pune, Nashik) and the next year of the first. Each backup keeps its own archive, named after
+// its books' folder, without a question; each archive, restored into the folder its name names,
+// brings back that folder's own books.
+TEST_F(MaintenanceWindowsTest, ClosingBackupsOfBooksOfOneNameInOneMinuteKeepEachOther) {
+    setClockToday(QDate(2026, 12, 16));
+    setClockTime(QTime(15, 30));
+    const QString autoDir = Home::path("AutoBKP"), copies = Home::path("Backup");
+    const auto closingBackup = [&](const QString& books) {
+        SCOPED_TRACE(books.toStdString());
+        // Account 900 names the books (a next year has it from its previous year).
+        exec(db(), "UPDATE Account SET AccountName = ? WHERE AccountID = 900", {books});
+        if (scalar(db(), "SELECT count(*) FROM Account WHERE AccountID = 900").toInt() == 0)
+            exec(db(), "INSERT INTO Account (AccountID, AccountName, AccountsGroupID) VALUES (900, ?, 16)", {books});
+        msg->clear();
+        auto* w = open<frmAutoBackup>("frmAutoBackup");
+        QTest::mouseClick(w->cmdBackup, Qt::LeftButton);
+        EXPECT_EQ(msg->texts(), QStringList{"Backup Saved Sucessfully. . ."});
+        w->close();
+    };
+    QMap<QString, QString> booksOf;  // folder: the books backed up there
+    const QString pune = login().CompanyFolder;
+    booksOf.insert(pune, "Pune 2024");
+    closingBackup("Pune 2024");
+
+    LeaveLoggedInCompany();
+    ReleaseCurrentCompany();
+    CompanyDetails other = sampleCompany();
+    other.city = "Nashik";
+    CreateCompany(other, QString::fromUtf8(kUser), QString::fromUtf8(kPassword));
+    ASSERT_TRUE(Login(QString::fromUtf8(kUser), QString::fromUtf8(kPassword)));
+    booksOf.insert(login().CompanyFolder, "Nashik 2024");
+    closingBackup("Nashik 2024");
+
+    openYearAndLogIn(pune);
+    const QString puneNext = changeYearAndLogIn(QDate(2025, 4, 1), QDate(2026, 3, 31));
+    booksOf.insert(puneNext, "Pune 2025");
+    closingBackup("Pune 2025");
+    LeaveLoggedInCompany();
+    ReleaseCurrentCompany();
+
+    QStringList names;
+    for (const QString& folder : booksOf.keys())
+        names << "Test_Finance_" + QFileInfo(folder).fileName().replace(' ', '_') + "_16_12_2026_1530.zip";
+    names.sort();
+    EXPECT_EQ(QDir(autoDir).entryList(QDir::Files, QDir::Name), names);
+    EXPECT_EQ(QDir(copies).entryList(QDir::Files, QDir::Name), names);
+
+    // Work done after the backups, then each archive restored into the folder its name names.
+    const auto booksIn = [](const QString& folder) {
+        QString out;
+        {
+            QSqlDatabase d = Db::open("ClosingBackupBooks", folder + "/Brevant12.db", true);
+            out = scalar(d, "SELECT group_concat(AccountName, '/') FROM (SELECT AccountName FROM Account "
+                            "WHERE AccountID IN (900, 950) ORDER BY AccountID)")
+                      .toString();
+        }
+        Db::close("ClosingBackupBooks");
+        return out;
+    };
+    for (const QString& folder : booksOf.keys()) {
+        QSqlDatabase d = Db::open("ClosingBackupLater", folder + "/Brevant12.db");
+        exec(d, "INSERT INTO Account (AccountID, AccountName, AccountsGroupID) VALUES (950, 'After Backup', 16)");
+        d = QSqlDatabase();
+        Db::close("ClosingBackupLater");
+    }
+    const QRegularExpression folderPart("^Test_Finance_Data_(\\d+)_16_12_2026_1530\\.zip$");
+    for (const QString& name : names) {
+        SCOPED_TRACE(name.toStdString());
+        const QRegularExpressionMatch m = folderPart.match(name);
+        ASSERT_TRUE(m.hasMatch());
+        const QString folder = dataPath() + "/Data " + m.captured(1);
+        ASSERT_TRUE(booksOf.contains(folder));
+        EXPECT_EQ(booksIn(folder), booksOf.value(folder) + "/After Backup");
+        RestoreBackupArchive(copies + "/" + name, folder);
+        EXPECT_EQ(booksIn(folder), booksOf.value(folder));
+    }
+    setClockTime(QTime());
+    setClockToday(testToday());
 }
 
 TEST_F(MaintenanceWindowsTest, CloseSendsTheOwnerSummaryAndEscDoesNot) {
@@ -699,6 +781,87 @@ TEST_F(MaintenanceWindowsTest, ManualBackupsOfTwoCompaniesOnOneDayKeepEachOther)
         LeaveLoggedInCompany();
         ReleaseCurrentCompany();
     }
+    setClockToday(testToday());
+}
+
+}  // namespace
+
+namespace {
+
+// A company "Test Finance" (Nashik) backed up by hand and then deleted: the next year of the other
+// "Test Finance" (Pune), and a company made after it, take numbers and folders no company had, so
+// their backups by hand that day take names of their own and the deleted company's file, perhaps
+// the last copy of its books, is neither asked about nor replaced.
+TEST_F(MaintenanceWindowsTest, ADeletedCompanysNumberIsNotGivenToTheNextYearNorToANewCompany) {
+    setClockToday(QDate(2025, 2, 12));
+    const QString shared = home->path() + "/Shared";
+    ASSERT_TRUE(QDir().mkpath(shared));
+    const QString pune = login().CompanyFolder;
+    const auto backUpByHand = [&] {
+        msg->clear();
+        auto* w = open<frmBackup>("frmBackup");
+        w->setCurrentFolder(shared);
+        QTest::mouseClick(w->Command1, Qt::LeftButton);
+        const QString file = shared + "/" + w->Text1->text() + ".bkp";
+        EXPECT_EQ(msg->texts(), QStringList{manualBackupSavedText(file)});
+        w->close();
+        return file;
+    };
+    const auto cityIn = [](const QString& file) {
+        QString out;
+        {
+            QSqlDatabase copy = Db::open("DeletedIdCity", file, true);
+            out = scalar(copy, "SELECT city FROM Company").toString() + " " +
+                  scalar(copy, "SELECT StartDate FROM FinancialYear").toString();
+        }
+        Db::close("DeletedIdCity");
+        return out;
+    };
+
+    LeaveLoggedInCompany();
+    ReleaseCurrentCompany();
+    CompanyDetails nashik = sampleCompany();
+    nashik.city = "Nashik";
+    const int deletedId = CreateCompany(nashik, QString::fromUtf8(kUser), QString::fromUtf8(kPassword));
+    ASSERT_TRUE(Login(QString::fromUtf8(kUser), QString::fromUtf8(kPassword)));
+    const QString deletedFolder = login().CompanyFolder;
+    const QString deletedFile = backUpByHand();
+    EXPECT_EQ(QFileInfo(deletedFile).fileName(), QString("Test_Finance_Data_%1_12_02_2025.bkp").arg(deletedId));
+    LeaveLoggedInCompany();
+    ReleaseCurrentCompany();
+    msg->clear();
+    msg->answer(MsgResult::Yes);
+    ASSERT_TRUE(AskAndDeleteCompany("Test Finance", deletedFolder, QString::fromUtf8(kUser), QString::fromUtf8(kPassword)));
+    ASSERT_FALSE(QFileInfo::exists(deletedFolder));
+
+    // The next year of Pune, through its window: a number above the deleted one.
+    openYearAndLogIn(pune);
+    ShowChangeFinancialYear("Test Finance", pune);
+    auto* change = openWindow<frmChangeFinancialYear>("frmChangeFinancialYear");
+    ASSERT_NE(change, nullptr);
+    EXPECT_EQ(change->txtCompanyID->text(), QString::number(deletedId + 1));
+    msg->clear();
+    ASSERT_TRUE(change->cmdCreateCompany_Click());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    const QString nextYear = dataPath() + QString("/Data %1").arg(deletedId + 1);
+    EXPECT_TRUE(QFileInfo::exists(nextYear + "/Brevant12.db"));
+    EXPECT_FALSE(QFileInfo::exists(deletedFolder));
+    openYearAndLogIn(nextYear);
+    const QString nextYearFile = backUpByHand();
+
+    // A new "Test Finance" made after it: the number after the year's.
+    LeaveLoggedInCompany();
+    ReleaseCurrentCompany();
+    CompanyDetails satara = sampleCompany();
+    satara.city = "Satara";
+    EXPECT_EQ(CreateCompany(satara, QString::fromUtf8(kUser), QString::fromUtf8(kPassword)), deletedId + 2);
+    ASSERT_TRUE(Login(QString::fromUtf8(kUser), QString::fromUtf8(kPassword)));
+    const QString sataraFile = backUpByHand();
+
+    EXPECT_EQ(QDir(shared).entryList(QDir::Files).size(), 3);
+    EXPECT_EQ(cityIn(deletedFile), "Nashik 2024-04-01");
+    EXPECT_EQ(cityIn(nextYearFile), "Pune 2025-04-01");
+    EXPECT_EQ(cityIn(sataraFile), "Satara 2024-04-01");
     setClockToday(testToday());
 }
 

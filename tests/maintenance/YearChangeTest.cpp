@@ -697,6 +697,8 @@ TEST_F(YearChangeTest, KilledAtAnyStepTheNewYearIsWholeOrAbsentAfterTheNextStart
         for (const QString& d : QDir(dataPath()).entryList({"Data *"}, QDir::Dirs | QDir::NoDotAndDotDot))
             if (d != oldDir)
                 QDir(dataPath() + "/" + d).removeRecursively();
+        // The id the child's change takes (each point's is a new one: an id is never given twice).
+        const QString folder = dataPath() + "/Data " + QString::number(nextYearCompanyId(dataPath()));
 
         QProcess child;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -709,7 +711,6 @@ TEST_F(YearChangeTest, KilledAtAnyStepTheNewYearIsWholeOrAbsentAfterTheNextStart
         ASSERT_TRUE(child.waitForFinished(120000));
         ASSERT_EQ(child.exitCode(), 3) << "the child was not killed:\n" << child.readAll().toStdString();
         EXPECT_EQ(yearFileHash(oldFile), before);
-        const QString folder = dataPath() + "/Data " + QString::number(companyId + 1);
         // Before the next start: never a new year on the disk that the list does not hold.
         const int rows = scalar(CompanyListDb, "SELECT count(*) FROM Company").toInt();
         const bool placed = QFileInfo::exists(folder + "/Brevant12.db");
@@ -734,7 +735,9 @@ TEST_F(YearChangeTest, KilledAtAnyStepTheNewYearIsWholeOrAbsentAfterTheNextStart
     }
     // A change after a kill completes.
     exec(CompanyListDb, "DELETE FROM Company WHERE CompanyID <> ?", {companyId});
-    QDir(dataPath() + "/Data " + QString::number(companyId + 1)).removeRecursively();
+    for (const QString& d : QDir(dataPath()).entryList({"Data *"}, QDir::Dirs | QDir::NoDotAndDotDot))
+        if (d != oldDir)
+            QDir(dataPath() + "/" + d).removeRecursively();
     const YearChangeResult r = ChangeFinancialYear(request);
     EXPECT_EQ(ScanCompanies(dataPathText()).size(), 2);
     EXPECT_FALSE(QFileInfo::exists(r.folder + "/" + kYearBuildingFile));
