@@ -1018,7 +1018,7 @@ TEST_F(CarriedUpdateTest, RowsOfAnOlderVersionTakeTheirCasesPlacesAsTheCasesWere
                                                                           plainNumber(r.value("RefNo").toDouble());
             places << name + ":" + (r.value("CarriedOrder").isNull() ? "-" : plainNumber(r.value("CarriedOrder").toDouble()));
         }
-        EXPECT_EQ(places.join(' '), held.expected);
+        EXPECT_EQ(places.join(' '), QString::fromLatin1(held.expected));
     }
 }
 
