@@ -2,6 +2,7 @@
 #include "platform/Clock.h"
 
 #include "data/AccountGroups.h"
+#include "data/CarriedOrder.h"
 #include "data/SchemaSql.h"
 #include "platform/Amount.h"
 #include "platform/Db.h"
@@ -638,8 +639,15 @@ void UpdateDatabaseSchema(const QSqlDatabase& db, const ClearSecrets& secrets, c
         Transaction tx(db);
         const bool otherSchema = scalar(db, QStringLiteral("PRAGMA user_version")).toInt() != schemaStamp();
         const bool triggersPutBack = dropTriggersNotAsDeclared(db);
+        const bool carriedOrderAdded =
+            tableExists(db, QStringLiteral("Ref")) && !columnExists(db, QStringLiteral("Ref"), QStringLiteral("CarriedOrder"));
         applySchema(db, kCompanySql);
         runUpgradeSteps(db);
+        // The items an older version carried into the year hold no place among the year's items:
+        // each takes its case's, once, so that every pending list pays the cases in the order they
+        // were made (the file another schema brought up last, or one whose column was added now).
+        if (otherSchema || carriedOrderAdded)
+            fillOlderCarriedOrders(db);
         if (triggersPutBack) {
             // Lines may have been written while a trigger was missing, or counted by another
             // rounding: every kept table is counted again from the lines.

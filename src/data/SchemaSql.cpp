@@ -481,7 +481,9 @@ CREATE TRIGGER IF NOT EXISTS trLedgerPaiseUpdate AFTER UPDATE OF "AccountID","Am
 -- vouchers of the closing year as that year orders its items (its own carried ones first, in
 -- their CarriedOrder, then by VoucherID): every carried row shares VoucherID 0, and the pending
 -- lists order them by it, case by case as the closing year did, then by instalment. NULL on every
--- other row (and on a row an older version carried).
+-- other row. A row an older version carried holds none until the upkeep gives it its case's place
+-- among the year's carried items as they were made (data/CarriedOrder.h), once, at the first
+-- opening by this schema; a year change reading such a year works the places out the same way.
 CREATE TABLE IF NOT EXISTS "Ref" (
   "RefID" REAL,
   "RefNo" REAL,

@@ -2,6 +2,7 @@
 #include "maintenance/LaterYears.h"
 
 #include "app/CompanyService.h"
+#include "data/CarriedOrder.h"
 #include "data/Schema.h"
 #include "entries/QuickEntry.h"
 #include "maintenance/YearCarriedCases.h"
@@ -609,16 +610,39 @@ int yearCarryItems(const QSqlDatabase& db, const YearChangeObserver& o,
     // Each carried row's CarriedOrder: its item's place among the closing year's vouchers as that
     // year orders its items (what it carried in first, in their own order, then its vouchers by
     // key), so that every pending list of the new year orders the carried rows, which all share
-    // VoucherID 0, case by case as the closing year did. The closing year's carried rows are read
-    // through the voucher index, before the new year's indexes are dropped.
-    QString carriedOrder = QStringLiteral("IFNULL(r.VoucherID, 0)");
-    if (columnIn(db, QStringLiteral("old"), QStringLiteral("Ref"), QStringLiteral("CarriedOrder"))) {
-        const double highest =
-            scalar(db, QStringLiteral("SELECT IFNULL(MAX(CarriedOrder), 0) FROM old.Ref WHERE VoucherID = 0")).toDouble();
-        carriedOrder = QStringLiteral("CASE WHEN IFNULL(r.VoucherID, 0) = 0 THEN IFNULL(r.CarriedOrder, 0) ELSE %1 + "
-                                      "r.VoucherID END")
-                           .arg(QString::number(std::max(0.0, highest), 'f', 0));
+    // VoucherID 0, case by case as the closing year did. A row the closing year holds no place for
+    // (an older version carried it, or brought it in by its update) takes its case's place among
+    // that year's carried items as they were made (olderCarriedOrderSql), worked out once here
+    // into a table of the moment, after every place the year holds. The closing year's carried
+    // rows are read through the voucher index, before the new year's indexes are dropped.
+    const QString numbered = QStringLiteral("CASE WHEN typeof(r.CarriedOrder) IN ('integer', 'real') THEN r.CarriedOrder END");
+    const bool ordered = columnIn(db, QStringLiteral("old"), QStringLiteral("Ref"), QStringLiteral("CarriedOrder"));
+    double highest = 0;
+    bool placeless = !ordered;  // a carried row of the closing year holds no place
+    if (ordered) {
+        // One pass over the closing year's carried rows: the highest place, and whether any holds none.
+        SqlRows r(db, QStringLiteral("SELECT IFNULL(MAX(CASE WHEN typeof(CarriedOrder) IN ('integer', 'real') THEN "
+                                     "CarriedOrder END), 0), IFNULL(MAX(typeof(CarriedOrder) NOT IN ('integer', 'real') "
+                                     "AND IFNULL(OT2, '') <> 'Account' AND Method IN ('New Ref', 'Adjustment')), 0) "
+                                     "FROM old.Ref WHERE VoucherID = 0"));
+        if (r.next()) {
+            highest = r.real(0);
+            placeless = r.integer(1) != 0;
+        }
     }
+    exec(db, QStringLiteral("DROP TABLE IF EXISTS temp.hvOlderOrder"));
+    exec(db, QStringLiteral("CREATE TEMP TABLE hvOlderOrder (RefRow INTEGER PRIMARY KEY, CarriedOrder REAL)"));
+    if (const QString older = placeless ? olderCarriedOrderSql(db, QStringLiteral("old")) : QString(); !older.isEmpty())
+        exec(db, QStringLiteral("INSERT INTO temp.hvOlderOrder (RefRow, CarriedOrder) ") + older);
+    const QVariant olderHighest = scalar(db, QStringLiteral("SELECT MAX(CarriedOrder) FROM temp.hvOlderOrder"));
+    QString ofCarried = ordered ? QStringLiteral("IFNULL(") + numbered + QStringLiteral(", 0)") : QStringLiteral("0");
+    if (!olderHighest.isNull()) {
+        highest = std::max(highest, olderHighest.toDouble());
+        ofCarried = QStringLiteral("COALESCE((SELECT o.CarriedOrder FROM temp.hvOlderOrder o WHERE o.RefRow = r.rowid), ") +
+                  (ordered ? numbered : QStringLiteral("NULL")) + QStringLiteral(", 0)");
+    }
+    const QString carriedOrder = QStringLiteral("CASE WHEN IFNULL(r.VoucherID, 0) = 0 THEN %1 ELSE %2 + r.VoucherID END")
+                                     .arg(ofCarried, QString::number(std::max(0.0, highest), 'f', 0));
     const YearRefIndexes kept = yearDropRefIndexes(db);
     // Carried keys lie below every key stored and every carried key given before: a key once given
     // to a carried item never names another.
@@ -704,6 +728,7 @@ int yearCarryItems(const QSqlDatabase& db, const YearChangeObserver& o,
     insOpen.finish();
     insAhead.finish();
     exec(db, QStringLiteral("DROP TABLE temp.hvCarried"));
+    exec(db, QStringLiteral("DROP TABLE temp.hvOlderOrder"));
     std::vector<Placed>().swap(placed);
     std::vector<std::pair<qint64, qint64>>().swap(paidAhead);
     names = QList<QString>();

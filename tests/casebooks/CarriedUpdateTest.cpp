@@ -9,6 +9,7 @@
 #include "casebooks/DuesList.h"
 #include "cases/CaseLists.h"
 #include "entries/CaseByNumber.h"
+#include "entries/QuickEntry.h"
 #include "entries/frmQuickPayment.h"
 #include "maintenance/Backup.h"
 #include "masters/AccountService.h"
@@ -816,6 +817,209 @@ TEST_F(CarriedUpdateTest, TheClashNamedIgnoresLetterCaseAndACaseWithoutInstalmen
                                       .arg(QLatin1String(number))))
             << number << "\n"
             << said.toStdString();
+}
+
+// A second year as the last version left it: made by the year change from the first, its late case
+// brought by its update, and its carried rows holding no place among its items (no value, an empty
+// text, or no such column in its file). Case 12 of Ravi, made in the first year: four instalments
+// of 600 due monthly from 15-10-2024, 300 received on the first; case 15, made there after the
+// change: two of 1,000 from 10-04-2025; case 20, the second year's own: one of 1,000.
+struct OlderYear {
+    const char* name;
+    const char* asLeft;  // the statement that leaves the second year's carried rows so
+};
+void PrintTo(const OlderYear& y, std::ostream* os) { *os << y.name; }
+class OlderCarriedYearTest : public CarriedUpdateTest, public ::testing::WithParamInterface<OlderYear> {
+protected:
+    void olderSecondYear() {
+        QVector<QVariantMap> twelve;
+        for (int n = 1; n <= 4; ++n) {
+            QVariantMap r = instalment(1200 + n, n, 600, QDate(2024, 10, 15).addMonths(n - 1).toString(Qt::ISODate));
+            r.insert("AccountsGroupID", 99);
+            r.insert("UnderGroupID", 16);
+            twelve << r;
+        }
+        storeCase(12, {{"EntryDate", "2024-09-15"}, {"FinanceAmt", 2400.0}, {"InterestAmt", 0.0},
+                       {"NoOfInstallments", 4.0}, {"Surcharge", 10.0}},
+                  twelve);
+        paid(1201, 300, QDate(2024, 10, 15));
+        closing = login().CompanyFolder;
+        next = changeYearAndLogIn(QDate(2025, 4, 1), QDate(2026, 3, 31));
+        openYearAndLogIn(closing);
+        caseWithKeys(15, cwRavi, "Ravi Kumar", 2, QDate(2025, 4, 10));
+        openYearAndLogIn(next);
+        setClockToday(QDate(2025, 4, 20));
+        updateAndSave();
+        caseWithKeys(20, cwRavi, "Ravi Kumar", 1, QDate(2025, 6, 10));
+        exec(companyConnection(), QString::fromLatin1(GetParam().asLeft));
+    }
+    // Ravi's pending list as a receipt without a case number lists it: "case #instalment".
+    static QStringList pending() {
+        QStringList out;
+        for (const PendingRef& p : QuickEntry::LvLoadRef(cwRavi))
+            out << scalar(companyConnection(), "SELECT OT1 FROM Ref WHERE RefID = ? AND Method = 'New Ref'", {p.refId})
+                           .toString() +
+                       " #" + plainNumber(p.refNo.value_or(0));
+        return out;
+    }
+    // A quick receipt of 600 of Ravi without a case number, its pending list shown and accepted as
+    // proposed, then saved; returns its set-offs, "case #instalment amount".
+    QStringList receive600() {
+        if (!quick)
+            quick = ShowQuickEntry("Quick Receipt");
+        EXPECT_TRUE(showActive(quick));
+        quick->txtAccountName->setFocus();
+        QTest::keyClicks(quick->txtAccountName, "Ravi Kumar");
+        QTest::keyClick(quick->txtAccountName, Qt::Key_Return);
+        QApplication::processEvents();
+        quick->txtAmount->setFocus();
+        quick->txtAmount->selectAll();
+        QTest::keyClicks(quick->txtAmount, "600");
+        QTest::keyClick(quick->txtAmount, Qt::Key_Return);
+        QApplication::processEvents();
+        EXPECT_TRUE(quick->fraRef->isVisible());
+        msg->clear();
+        quick->cmdContinue->click();
+        EXPECT_TRUE(msg->records().empty()) << msg->lastText().toStdString();
+        quick->cmdSave->click();
+        QApplication::processEvents();
+        EXPECT_EQ(msg->lastText(), "Quick Receipt Saved Sucessfully");
+        QStringList out;
+        for (const QVariantMap& r : rows(companyConnection(),
+                                         "SELECT i.OT1, i.RefNo, a.RefAmount FROM Ref a JOIN Ref i ON i.RefID = a.RefID "
+                                         "AND i.Method = 'New Ref' WHERE a.Method = 'Adjustment' AND a.VoucherID = "
+                                         "(SELECT MAX(VoucherID) FROM Voucher WHERE TransactionType = 'Quick Receipt') "
+                                         "ORDER BY a.rowid"))
+            out << r.value("OT1").toString() + " #" + plainNumber(r.value("RefNo").toDouble()) + " " +
+                       format00(r.value("RefAmount").toDouble());
+        return out;
+    }
+};
+
+const QStringList kCaseByCase{"12 #1", "12 #2", "12 #3", "12 #4", "15 #1", "15 #2", "20 #1"};
+const QStringList kOldestFirst{"12 #1 300.00", "12 #2 300.00"};
+
+// The third year made from it pays the cases in the order they were made, the oldest overdue
+// instalment (case 12's of 15-10-2024) first, whatever the second year held of their places.
+TEST_P(OlderCarriedYearTest, TheThirdYearPaysTheOlderCaseFirst) {
+    olderSecondYear();
+    changeYearAndLogIn(QDate(2026, 4, 1), QDate(2027, 3, 31));
+    setClockToday(QDate(2026, 4, 20));
+    EXPECT_EQ(pending(), kCaseByCase);
+    EXPECT_EQ(receive600(), kOldestFirst);
+}
+
+// A third year made while the places were lost (all at nothing) takes them back from its update.
+TEST_P(OlderCarriedYearTest, TheThirdYearsUpdatePutsTheOrderRight) {
+    olderSecondYear();
+    changeYearAndLogIn(QDate(2026, 4, 1), QDate(2027, 3, 31));
+    setClockToday(QDate(2026, 4, 20));
+    exec(companyConnection(), "UPDATE Ref SET CarriedOrder = 0 WHERE VoucherID = 0");
+    ASSERT_NE(pending(), kCaseByCase);
+    updateAndSave();
+    EXPECT_EQ(pending(), kCaseByCase);
+    EXPECT_EQ(receive600(), kOldestFirst);
+}
+
+// Opened by this version, the second year gives its carried rows their cases' places once: its own
+// receipts pay case by case too, and a second opening changes nothing.
+TEST_P(OlderCarriedYearTest, OpeningTheSecondYearGivesItsCarriedRowsTheirPlaces) {
+    olderSecondYear();
+    // Brought up last by the last version's schema.
+    exec(companyConnection(), "PRAGMA user_version = 0");
+    openYearAndLogIn(closing);
+    openYearAndLogIn(next);
+    setClockToday(QDate(2025, 7, 20));
+    EXPECT_EQ(scalar(companyConnection(), "SELECT COUNT(*) FROM Ref WHERE VoucherID = 0 AND typeof(CarriedOrder) NOT IN "
+                                          "('integer', 'real')")
+                  .toInt(),
+              0);
+    EXPECT_EQ(pending(), kCaseByCase);
+    const QString places = scalar(companyConnection(), "SELECT group_concat(OT1 || ':' || CarriedOrder, ' ') FROM (SELECT "
+                                                       "OT1, CarriedOrder FROM Ref WHERE VoucherID = 0 ORDER BY rowid)")
+                               .toString();
+    openYearAndLogIn(closing);
+    openYearAndLogIn(next);
+    EXPECT_EQ(scalar(companyConnection(), "SELECT group_concat(OT1 || ':' || CarriedOrder, ' ') FROM (SELECT OT1, "
+                                          "CarriedOrder FROM Ref WHERE VoucherID = 0 ORDER BY rowid)")
+                  .toString(),
+              places);
+    EXPECT_EQ(receive600(), kOldestFirst);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    AsTheLastVersionLeftIt, OlderCarriedYearTest,
+    ::testing::Values(OlderYear{"NoPlace", "UPDATE Ref SET CarriedOrder = NULL WHERE VoucherID = 0"},
+                      OlderYear{"EmptyText", "UPDATE Ref SET CarriedOrder = '' WHERE VoucherID = 0"},
+                      OlderYear{"NoColumn", "ALTER TABLE Ref DROP COLUMN CarriedOrder"}),
+    [](const ::testing::TestParamInfo<OlderYear>& i) { return std::string(i.param.name); });
+
+// The places the rows an older version carried take, as the first opening by this version gives
+// them: a case's instalments share its place, the cases are ordered by the day and then the key of
+// their vouchers in the years they were made (case 7 of an earlier year before case 3, whose key
+// there is lower; case 4 before case 3 on the same day by its key), a case the year kept no voucher
+// row for by its own date (case 9), a draw due by its date; the year's own opening bill is left
+// alone. Where the year holds places already (a row carried by this version), the older rows come
+// after them.
+TEST_F(CarriedUpdateTest, RowsOfAnOlderVersionTakeTheirCasesPlacesAsTheCasesWereMade) {
+    struct Held {
+        const char* name;
+        QVariant place;  // of a row this version carried, none when absent
+        const char* expected;
+    };
+    for (const Held& held : {Held{"no place held", {}, "7#1:1 7#2:1 3#1:4 4#1:3 9#1:2 9#2:2 draw:5 bill:-"},
+                             Held{"a place held", 10, "7#1:11 7#2:11 3#1:14 4#1:13 9#1:12 9#2:12 draw:15 bill:- held:10"}}) {
+        SCOPED_TRACE(held.name);
+        exec(companyConnection(), "DELETE FROM Ref");
+        exec(companyConnection(), "DELETE FROM CarriedCase");
+        qint64 key = -1;
+        const auto row = [&](const QString& kind, const QVariant& caseNo, int no, const char* made, QVariantMap more = {}) {
+            more.insert("RefID", double(key--));
+            more.insert("RefNo", double(no));
+            more.insert("VoucherID", 0);
+            more.insert("TransactionType", kind);
+            more.insert("OT1", caseNo);
+            more.insert("AccountID", cwRavi);
+            more.insert("Method", "New Ref");
+            more.insert("RefAmount", 100);
+            more.insert("DC", "D");
+            more.insert("EntryDate", made);
+            insertRow(companyConnection(), "Ref", more);
+        };
+        const auto kept = [](const char* kind, const char* caseNo, qint64 voucher, const char* made) {
+            insertRow(companyConnection(), "CarriedCase",
+                      {{"TransactionType", kind}, {"PurchaseBillNo", caseNo}, {"PartyID", cwRavi}, {"PartyName", "Ravi Kumar"},
+                       {"EntryDate", made},
+                       {"Voucher", QStringLiteral("{\"EntryDate\":\"%1\",\"VoucherID\":%2}").arg(made).arg(voucher)}});
+        };
+        row("New Case", "7", 1, "2024-04-01");
+        row("New Case", "7", 2, "2024-04-01");
+        kept("New Case", "7", 90, "2023-06-01");
+        row("New Case", "3", 1, "2024-04-01");
+        kept("New Case", "3", 12, "2024-02-01");
+        row("Old Case", "4", 1, "2024-04-01");
+        kept("Old Case", "4", 11, "2024-02-01");
+        row("New Case", "9", 1, "2024-01-05");
+        row("New Case", "9", 2, "2024-01-05");
+        row("Journal", {}, 1, "2024-03-01", {{"DrawNo", 4}});
+        row("Account", {}, 1, "2023-01-01", {{"OT2", "Account"}});
+        if (held.place.isValid())
+            row("New Case", "2", 1, "2024-04-01", {{"CarriedOrder", held.place}});
+        exec(companyConnection(), "PRAGMA user_version = 0");
+        const QString year = login().CompanyFolder;
+        openYearAndLogIn(year);
+        QStringList places;
+        for (const QVariantMap& r : rows(companyConnection(), "SELECT TransactionType, OT1, RefNo, DrawNo, OT2, CarriedOrder "
+                                                              "FROM Ref ORDER BY rowid")) {
+            const QString name = r.value("OT2").toString() == "Account" ? "bill"
+                                 : !r.value("DrawNo").isNull()        ? "draw"
+                                 : r.value("OT1").toString() == "2"   ? "held"
+                                                                      : r.value("OT1").toString() + "#" +
+                                                                          plainNumber(r.value("RefNo").toDouble());
+            places << name + ":" + (r.value("CarriedOrder").isNull() ? "-" : plainNumber(r.value("CarriedOrder").toDouble()));
+        }
+        EXPECT_EQ(places.join(' '), QString::fromLatin1(held.expected));
+    }
 }
 
 }  // namespace
