@@ -54,7 +54,7 @@ protected:
         closing = login().CompanyFolder;
         next = changeYearAndLogIn(QDate(2025, 4, 1), QDate(2026, 3, 31));
         line111 = lineOf("111");
-        storeCarriedClearingDate(line111, QDate(), QDate(2025, 4, 5));
+        storeCarriedClearingDate(carriedRecoLineAt(line111), QDate(), QDate(2025, 4, 5));
     }
     qint64 lineOf(const char* chequeNo) {
         return scalar(db(), "SELECT LineID FROM CarriedBankLine WHERE ChequeNo = ?", {chequeNo}).toLongLong();
@@ -151,7 +151,7 @@ TEST_F(CarriedLineKeyTest, AChequeDeletedThereTakesItsClearingAlongAndAListReadB
     update();
     EXPECT_EQ(carried(), (QStringList{"222 7000.00 -"}));
     EXPECT_NE(lineOf("222"), line111);
-    EXPECT_THROW(storeCarriedClearingDate(line111, QDate(2025, 4, 5), QDate(2025, 4, 6)), PostingRefused);
+    EXPECT_THROW(storeCarriedClearingDate(carriedRecoLineAt(line111), QDate(2025, 4, 5), QDate(2025, 4, 6)), PostingRefused);
     EXPECT_EQ(carried(), (QStringList{"222 7000.00 -"}));
 }
 
@@ -192,6 +192,7 @@ TEST_F(CarriedLineKeyTest, ATwoLineVoucherSavedAgainInAnyOrderKeepsEachChequesKe
         Resave resave;
         bool clearA;  // the line of a is cleared here (an HDFC Bank voucher), else the line of b (State Bank)
         qint64 id = 0, keyA = 0, keyB = 0;
+        CarriedRecoLine lineA = {}, lineB = {};  // as a list read before the update loads them
         qint64 bank() const { return clearA ? kBkHdfc : kBkState; }
     };
     QVector<Voucher> vouchers;
@@ -209,7 +210,9 @@ TEST_F(CarriedLineKeyTest, ATwoLineVoucherSavedAgainInAnyOrderKeepsEachChequesKe
         v.keyB = lineOf(v.cheque, v.bank(), v.pair.b);
         ASSERT_NE(v.keyA, 0);
         ASSERT_NE(v.keyB, 0);
-        storeCarriedClearingDate(v.clearA ? v.keyA : v.keyB, QDate(), QDate::fromString(day, Qt::ISODate));
+        v.lineA = carriedRecoLineAt(v.keyA);
+        v.lineB = carriedRecoLineAt(v.keyB);
+        storeCarriedClearingDate(v.clearA ? v.lineA : v.lineB, QDate(), QDate::fromString(day, Qt::ISODate));
     }
     openYearAndLogIn(closing);
     for (const Voucher& v : vouchers) {
@@ -248,7 +251,7 @@ TEST_F(CarriedLineKeyTest, ATwoLineVoucherSavedAgainInAnyOrderKeepsEachChequesKe
     for (const Voucher& v : vouchers) {
         SCOPED_TRACE((v.cheque + ", " + resaveNames[v.resave]).toStdString());
         const bool aGone = v.resave == FirstRemoved, bGone = v.resave == SecondRemoved;
-        const qint64 typed = v.clearA ? v.keyB : v.keyA;
+        const CarriedRecoLine typed = v.clearA ? v.lineB : v.lineA;
         const bool gone = v.clearA ? bGone : aGone;
         if (gone) {
             EXPECT_THROW(storeCarriedClearingDate(typed, QDate(), QDate(2025, 4, 9)), PostingRefused);
@@ -280,9 +283,9 @@ TEST_F(CarriedLineKeyTest, AVoucherWaitingInTwoBanksKeepsEachBanksLine) {
                            carriedLinesOf("T3").join("; ")};
     };
     const QStringList before = lines();
-    storeCarriedClearingDate(lineOf("T1", kBkHdfc, 5000), QDate(), QDate(2025, 4, 6));
-    storeCarriedClearingDate(lineOf("T2", kBkHdfc, 1000), QDate(), QDate(2025, 4, 7));
-    storeCarriedClearingDate(lineOf("T3", kBkHdfc, 1000), QDate(), QDate(2025, 4, 8));
+    storeCarriedClearingDate(carriedRecoLineAt(lineOf("T1", kBkHdfc, 5000)), QDate(), QDate(2025, 4, 6));
+    storeCarriedClearingDate(carriedRecoLineAt(lineOf("T2", kBkHdfc, 1000)), QDate(), QDate(2025, 4, 7));
+    storeCarriedClearingDate(carriedRecoLineAt(lineOf("T3", kBkHdfc, 1000)), QDate(), QDate(2025, 4, 8));
     const QStringList cleared = lines();
     ASSERT_NE(cleared, before);
     openYearAndLogIn(closing);
@@ -338,7 +341,7 @@ TEST_F(CarriedLineKeyTest, AKeyOfALineNoLongerCarriedIsNotGivenToTheNextLine) {
     update();
     EXPECT_EQ(carried(), (QStringList{"222 7000.00 -"}));
     EXPECT_GT(lineOf("222"), line111);
-    EXPECT_THROW(storeCarriedClearingDate(line111, QDate(), QDate(2025, 4, 6)), PostingRefused);
+    EXPECT_THROW(storeCarriedClearingDate(carriedRecoLineAt(line111), QDate(), QDate(2025, 4, 6)), PostingRefused);
     EXPECT_EQ(carried(), (QStringList{"222 7000.00 -"}));
 }
 
@@ -435,7 +438,7 @@ TEST_F(CarriedLineKeyTest, AClearingDateAfterTheYearsEndGivenInTheClosedYearCome
     EXPECT_EQ(lineOf("222"), line222);
 
     // Given here, the date stays over one changed or taken away there.
-    storeCarriedClearingDate(line222, QDate(2025, 4, 8), QDate(2025, 4, 9));
+    storeCarriedClearingDate(carriedRecoLineAt(line222), QDate(2025, 4, 8), QDate(2025, 4, 9));
     clearThere(QDate(2025, 4, 10));
     EXPECT_EQ(told(), "Bank lines waiting for clearance: 0 brought or changed, 0 no longer carried.");
     EXPECT_EQ(carried(), (QStringList{"111 3000.00 2025-04-05", "222 2000.00 2025-04-09"}));
@@ -462,7 +465,7 @@ TEST_F(CarriedLineKeyTest, AClearingDateAfterTheYearsEndGivenInTheClosedYearCome
 TEST_F(CarriedLineKeyTest, AClosedYearsDateUnderOneGivenHereTellsTheLaterYearNothing) {
     const qint64 late = cheque(2000, QDate(2025, 3, 25), "222");
     twoYears();
-    storeCarriedClearingDate(lineOf("222"), QDate(), QDate(2025, 4, 7));
+    storeCarriedClearingDate(carriedRecoLineAt(lineOf("222")), QDate(), QDate(2025, 4, 7));
     const QString third = changeYearAndLogIn(QDate(2026, 4, 1), QDate(2027, 3, 31));
     openYearAndLogIn(closing);
     clearBankLines(late, QDate(2025, 4, 6));
@@ -484,7 +487,7 @@ TEST_F(CarriedLineKeyTest, AClearingDateGivenInAMiddleYearIsToldToTheYearAfter) 
     openYearAndLogIn(third);
     EXPECT_TRUE(msg->records().empty()) << msg->texts().join("\n").toStdString();
     openYearAndLogIn(second);
-    storeCarriedClearingDate(lineOf("111"), QDate(), QDate(2025, 4, 5));
+    storeCarriedClearingDate(carriedRecoLineAt(lineOf("111")), QDate(), QDate(2025, 4, 5));
     msg->clear();
     openYearAndLogIn(third);
     EXPECT_TRUE(msg->texts().join("\n").contains("was changed after its figures were carried into this year"))
@@ -578,7 +581,7 @@ TEST_F(CarriedLineKeyTest, AChequePutRightThereKeepsTheDateGivenHereAndIsNamed) 
     closing = login().CompanyFolder;
     next = changeYearAndLogIn(QDate(2025, 4, 1), QDate(2026, 3, 31));
     for (const QVariantMap& r : rows(db(), "SELECT LineID FROM CarriedBankLine"))
-        storeCarriedClearingDate(r.value("LineID").toLongLong(), QDate(), QDate(2025, 4, 5));
+        storeCarriedClearingDate(carriedRecoLineAt(r.value("LineID").toLongLong()), QDate(), QDate(2025, 4, 5));
     // The transfer's line of a bank (it carries no cheque number).
     const auto transferLine = [this](qint64 bank, double amount) {
         return scalar(db(), "SELECT LineID FROM CarriedBankLine WHERE IFNULL(ChequeNo, '') = '' AND AccountID = ? AND Amount = ?",
