@@ -844,6 +844,10 @@ TEST_F(BankRecoTest, ADateTypedOnAListReadBeforeAReSaveStaysOnItsOwnCheque) {
                           {payment, kBkHdfc, narration + "%"})
                 .toString();
         };
+        // Never on the other cheque.
+        if (*c.first) {
+            EXPECT_EQ(clearedOf(c.second), "none");
+        }
         if (c.refused) {
             EXPECT_EQ(msg->texts(), QStringList{clearDateChangedText()});
             EXPECT_EQ(scalar(db(), "SELECT COUNT(*) FROM Ledger WHERE VoucherID = ? AND OD2 IS NOT NULL", {payment}).toInt(), 0);
