@@ -136,6 +136,36 @@ protected:
         return t.waitingDeposit.format00() + "/" + t.waitingIssued.format00();
     }
 
+    struct Typed {
+        const char* dc;
+        const char* account;
+        const char* amount;
+        const char* narration;
+    };
+    // A payment of 28-03-2025 typed into the voucher window (or reopened, its lines typed again)
+    // and saved; its key.
+    qint64 payment(const QVector<Typed>& lines, const QString& longNarration, qint64 replacing = 0) {
+        frmPayment* w = ShowPaymentWindow("Payment");
+        if (replacing) {
+            EXPECT_TRUE(w->loadVoucher(replacing));
+            while (w->Lvw1Rows->rowCount() > 0) {
+                w->Lvw1->setCurrentIndex(w->Lvw1Rows->index(0, 2));
+                QTest::keyClick(w->Lvw1, Qt::Key_Delete);
+            }
+        }
+        w->dtpDate->setDate(QDate(2025, 3, 28));
+        for (const Typed& l : lines)
+            typeVoucherLine(w, l.dc, l.account, l.amount, l.narration);
+        w->txtLongNarration->setText(longNarration);
+        msg->clear();
+        w->cmdSave_Click();
+        EXPECT_EQ(msg->lastText(), "Payment Entry Saved");
+        const qint64 id = w->txtVoucherID->text().toLongLong();
+        w->close();
+        QApplication::processEvents();
+        return replacing ? replacing : id;
+    }
+
     qint64 first = 0, line111 = 0;
     QString closing, next;
 };
@@ -653,35 +683,6 @@ TEST_F(CarriedLineKeyTest, AChequePutRightThereKeepsTheDateGivenHereAndIsNamed) 
 // April: books 1,000 + 30,000 - 3,000 - 10,000 - 2,000 = 16,000; 100431's 5,000 and 100611's 2,000
 // wait; bank 23,000.
 TEST_F(CarriedLineKeyTest, TwinChequesOfAPaymentKeepTheirOwnDatesOverTheUpdate) {
-    struct Typed {
-        const char* dc;
-        const char* account;
-        const char* amount;
-        const char* narration;
-    };
-    // A payment of 28-03-2025 typed into the voucher window (or reopened, its lines typed again)
-    // and saved; its key.
-    const auto pay = [this](const QVector<Typed>& lines, const QString& longNarration, qint64 replacing = 0) {
-        frmPayment* w = ShowPaymentWindow("Payment");
-        if (replacing) {
-            EXPECT_TRUE(w->loadVoucher(replacing));
-            while (w->Lvw1Rows->rowCount() > 0) {
-                w->Lvw1->setCurrentIndex(w->Lvw1Rows->index(0, 2));
-                QTest::keyClick(w->Lvw1, Qt::Key_Delete);
-            }
-        }
-        w->dtpDate->setDate(QDate(2025, 3, 28));
-        for (const Typed& l : lines)
-            typeVoucherLine(w, l.dc, l.account, l.amount, l.narration);
-        w->txtLongNarration->setText(longNarration);
-        msg->clear();
-        w->cmdSave_Click();
-        EXPECT_EQ(msg->lastText(), "Payment Entry Saved");
-        const qint64 id = w->txtVoucherID->text().toLongLong();
-        w->close();
-        QApplication::processEvents();
-        return replacing ? replacing : id;
-    };
     BankEntryInput paidIn = entry("Deposit Cash Into Bank", 30000);
     paidIn.entryDate = QDate(2025, 3, 1);
     clearBankLines(BankPosting::save(paidIn), QDate(2025, 3, 2));
@@ -689,6 +690,9 @@ TEST_F(CarriedLineKeyTest, TwinChequesOfAPaymentKeepTheirOwnDatesOverTheUpdate) 
         c421{"C", "State Bank", "5000", "Chq 100421"}, c422{"C", "State Bank", "5000", "Chq 100422"},
         c431{"C", "State Bank", "5000", "Chq 100431"}, c611{"C", "State Bank", "2000", "Chq 100611"},
         c612{"C", "State Bank", "2000", "Chq 100612"};
+    const auto pay = [this](const QVector<Typed>& lines, const QString& longNarration, qint64 replacing = 0) {
+        return payment(lines, longNarration, replacing);
+    };
     const qint64 a = pay({{"D", "Ravi Kumar", "6000", ""}, c506, c507}, "Loan paid");
     const qint64 b = pay({{"D", "Ravi Kumar", "10000", ""}, c421, c422}, "Loan paid");
     const qint64 c = pay({{"D", "Ravi Kumar", "4000", ""}, c611, c612}, "Loan paid");
@@ -749,6 +753,79 @@ TEST_F(CarriedLineKeyTest, TwinChequesOfAPaymentKeepTheirOwnDatesOverTheUpdate) 
     EXPECT_EQ(w->txtX1->text(), "16000.00");
     EXPECT_EQ(w->txtX3->text(), "7000.00");
     EXPECT_EQ(w->txtX4->text(), "23000.00");
+}
+
+// March 2025: 10,000 paid into State Bank on 01-03 (cleared 02-03); on 28-03 a payment of 10,000
+// to Ravi Kumar by twin State Bank cheques "Chq 100421" and "Chq 100422" of 5,000, both waiting at
+// the year's end. The closed year then puts 100421 right to 100431, its line typed again after its
+// twin's, and the new year's April is listed before the update is run with the list open: the
+// update keeps 100421's key for 100431, a cheque put right. A date typed on the list's "Chq
+// 100421" row is refused as a changed entry and goes to no line, 100431 above all; the list is
+// read again and shows 100431 waiting; a date typed on 100422's row, unchanged, is stored on it.
+// By hand, State Bank in April: books 1,000 + 10,000 - 10,000 = 1,000; 100431's 5,000 waits; bank
+// 6,000.
+TEST_F(CarriedLineKeyTest, ACarriedRowReadBeforeTheUpdateTakesADateOnlyWhileItNamesItsCheque) {
+    BankEntryInput paidIn = entry("Deposit Cash Into Bank", 10000);
+    paidIn.entryDate = QDate(2025, 3, 1);
+    clearBankLines(BankPosting::save(paidIn), QDate(2025, 3, 2));
+    const Typed c421{"C", "State Bank", "5000", "Chq 100421"}, c422{"C", "State Bank", "5000", "Chq 100422"},
+        c431{"C", "State Bank", "5000", "Chq 100431"}, ravi{"D", "Ravi Kumar", "10000", ""};
+    const qint64 paid = payment({ravi, c421, c422}, "Loan paid");
+    closing = login().CompanyFolder;
+    next = changeYearAndLogIn(QDate(2025, 4, 1), QDate(2026, 3, 31));
+    const qint64 key421 = scalar(db(), "SELECT LineID FROM CarriedBankLine WHERE Remarks LIKE 'Chq 100421%'").toLongLong();
+    ASSERT_NE(key421, 0);
+    openYearAndLogIn(closing);
+    payment({ravi, c422, c431}, "Loan paid, 100421 put right", paid);
+    openYearAndLogIn(next);
+
+    QPointer<frmBankReconciliation> w = ShowBankReconciliation();
+    ASSERT_TRUE(showActive(w));
+    w->cboAccountName->setCurrentIndex(w->cboAccountName->findText("State Bank"));
+    w->dtpFromDate->setDate(QDate(2025, 4, 1));
+    w->dtpToDate->setDate(QDate(2025, 4, 30));
+    w->cmdOK_Click();
+    const auto carriedRow = [&w](const char* cheque) {
+        w->GridRows->fetchAll();
+        for (int r = 0; r < w->GridRows->rowCount(); ++r)
+            if (isCarriedBankRecoRow(w->GridRows->row(r)) && w->GridRows->cellText(r, BrcRemarks).startsWith(cheque))
+                return r;
+        return -1;
+    };
+    const int row421 = carriedRow("Chq 100421");
+    ASSERT_GE(row421, 0);
+    const CarriedRecoLine listed421 = carriedRecoLineOf(w->GridRows->row(row421), kBkState);
+    ASSERT_EQ(listed421.lineId, key421);
+
+    updateAndSave(*msg);
+    ASSERT_TRUE(scalar(db(), "SELECT Remarks FROM CarriedBankLine WHERE LineID = ?", {key421}).toString().startsWith("Chq 100431"));
+    const auto dated = [this] {
+        return scalar(db(), "SELECT group_concat(substr(Remarks, 1, 10) || ' ' || OD2, '; ') FROM CarriedBankLine WHERE "
+                            "OD2 IS NOT NULL")
+            .toString();
+    };
+    // The store by itself: the line under the key is no longer the cheque listed.
+    EXPECT_THROW(storeCarriedClearingDate(listed421, {}, QDate(2025, 4, 5)), PostingRefused);
+    EXPECT_EQ(dated(), "");
+
+    // Through the window: told, nothing stored, the list read again.
+    msg->clear();
+    typeRecoClearDate(w, row421, "05-04-2025");
+    EXPECT_EQ(msg->texts(), QStringList{clearDateChangedText()});
+    EXPECT_EQ(dated(), "");
+    EXPECT_EQ(carriedRow("Chq 100421"), -1);
+    const int row431 = carriedRow("Chq 100431");
+    ASSERT_GE(row431, 0);
+    EXPECT_EQ(w->GridRows->cellText(row431, BrcClearDt), "");
+    // No row names the cheque listed: the cell is on none.
+    EXPECT_FALSE(w->Grid->currentIndex().isValid());
+    msg->clear();
+    typeRecoClearDate(w, carriedRow("Chq 100422"), "05-04-2025");
+    EXPECT_TRUE(msg->texts().isEmpty()) << msg->texts().join('|').toStdString();
+    EXPECT_EQ(dated(), "Chq 100422 2025-04-05");
+    EXPECT_EQ(w->txtX1->text(), "1000.00");
+    EXPECT_EQ(w->txtX3->text(), "5000.00");
+    EXPECT_EQ(w->txtX4->text(), "6000.00");
 }
 
 }  // namespace
