@@ -330,16 +330,14 @@ int brcPartOf(const TypedRow& r) {
 
 int frmBankReconciliation::rowShowing(const TypedRow& was) {
     const int part = brcPartOf(was);
-    const QDate date = std::get_if<QDate>(&was.cells[BrcDate]) ? std::get<QDate>(was.cells[BrcDate]) : QDate();
-    const auto same = [&](const TypedRow& r, bool amountToo) {
-        if (brcPartOf(r) != part || r.cells.value(BrcId) != was.cells.value(BrcId) ||
-            r.roles.value(kBankRecoChequeRole) != was.roles.value(kBankRecoChequeRole))
-            return false;
-        return !amountToo || (r.cells.value(BrcDeposit) == was.cells.value(BrcDeposit) &&
-                              r.cells.value(BrcWithdrawal) == was.cells.value(BrcWithdrawal));
+    const QDate* date = std::get_if<QDate>(&was.cells[BrcDate]);
+    const auto same = [&](const TypedRow& r) {
+        return brcPartOf(r) == part && r.cells.value(BrcId) == was.cells.value(BrcId) &&
+               r.roles.value(kBankRecoChequeRole) == was.roles.value(kBankRecoChequeRole) &&
+               r.cells.value(BrcDeposit) == was.cells.value(BrcDeposit) &&
+               r.cells.value(BrcWithdrawal) == was.cells.value(BrcWithdrawal);
     };
     // Each part is in date order: the rows are read on only until the line's date is passed.
-    int found = -1;
     try {
         for (int r = 0;; ++r) {
             if (r >= GridRows->rowCount()) {
@@ -352,17 +350,15 @@ int frmBankReconciliation::rowShowing(const TypedRow& was) {
             const TypedRow& row = GridRows->row(r);
             const int rowPart = brcPartOf(row);
             const QDate* rowDate = std::get_if<QDate>(&row.cells[BrcDate]);
-            if (rowPart > part || (rowPart == part && rowDate && date.isValid() && *rowDate > date))
+            if (rowPart > part || (rowPart == part && rowDate && date && *rowDate > *date))
                 break;
-            if (same(row, true))
+            if (same(row))
                 return r;
-            if (found < 0 && same(row, false))
-                found = r;
         }
     } catch (const std::exception& e) {
         showHandlerError(e);
     }
-    return found;
+    return -1;
 }
 
 void frmBankReconciliation::TotSum() {

@@ -75,8 +75,8 @@ private:
     // After a line's change was told: the list read again, the row showing that line current.
     void readAgainAfterChange();
     // The row of the list read again that shows the line a row of the list before showed (the same
-    // part, voucher or carried key and cheque; the same amount first), reading on as far as its
-    // date; -1 when none.
+    // part, voucher or carried key, cheque, side and amount), reading on as far as its date; -1
+    // when none.
     int rowShowing(const TypedRow& was);
 
     PeriodListFrame* m_frame = nullptr;
