@@ -4,6 +4,7 @@
 #include "app/TypedDate.h"
 #include "data/AccountGroups.h"
 #include "entries/VoucherPosting.h"
+#include "entries/VoucherRecords.h"
 #include "masters/AccountStore.h"
 #include "masters/PreviousYearFile.h"
 #include "platform/Db.h"
@@ -46,11 +47,14 @@ QVector<BankRecoBank> bankRecoBanks() {
 
 namespace {
 // The bank's own lines as the list shows them: the cheque columns from the line's voucher, the
-// clearing date the line's own, the line's row last. Each part of the list (brcOwnWhere) reads the
-// account's index (AccountID, EntryDate) in date order; the voucher by its key.
+// clearing date the line's own, the line's row, then what tells the cheque it names (its cheque
+// number, the line's own else its voucher's, and the voucher's long narration). Each part of the
+// list (brcOwnWhere) reads the account's index (AccountID, EntryDate) in date order; the voucher by
+// its key.
 const char* const kBrcLineColumns =
     "SELECT L.VoucherID, L.EntryDate, L.TranType, L.OT5, V.ChequeNo, V.ChequeDate, L.OM6, L.Amount, L.DC, L.OD2, "
-    "L.rowid FROM Ledger L LEFT JOIN Voucher V ON V.VoucherID = L.VoucherID WHERE L.AccountID = ? ";
+    "L.rowid, COALESCE(NULLIF(L.OT1, ''), V.ChequeNo), V.LongNarration FROM Ledger L LEFT JOIN Voucher V ON "
+    "V.VoucherID = L.VoucherID WHERE L.AccountID = ? ";
 
 // The two parts of the own lines: those dated before the period that the bank had not cleared
 // before its first day, and the period's own. Parameters: from (and from again), to.
@@ -78,8 +82,8 @@ struct BrcKey {
     qint64 line = std::numeric_limits<qint64>::min();
 };
 
-// The rows of a query of the list's columns; an own line (part given) carries its row, and one of
-// the part before the period says so.
+// The rows of a query of the list's columns; every row carries the cheque its line names, an own
+// line (part given) its row, and one of the part before the period says so.
 QVector<TypedRow> brcRead(QSqlQuery& q, BrcKey* last, std::optional<BrcPart> part) {
     QVector<TypedRow> out;
     while (q.next()) {
@@ -97,6 +101,8 @@ QVector<TypedRow> brcRead(QSqlQuery& q, BrcKey* last, std::optional<BrcPart> par
                    credit ? TypedCell() : TypedCell(amount),
                    credit ? TypedCell(amount) : TypedCell(),
                    cleared.isValid() ? TypedCell(cleared) : TypedCell()};
+        r.roles.insert(kBankRecoChequeRole,
+                       bankRecoChequeOf(q.value(11).toString(), q.value(6).toString(), q.value(12).toString()));
         if (part) {
             r.roles.insert(kBankRecoLineRole, q.value(10).toLongLong());
             if (*part == BrcPart::Before)
@@ -118,7 +124,8 @@ QVector<TypedRow> brcRead(QSqlQuery& q, BrcKey* last, std::optional<BrcPart> par
 // CarriedBankLine (AccountID, EntryDate, LineID) index.
 const char* const kBrcCarriedWhere = "FROM CarriedBankLine WHERE AccountID = ? AND (OD2 IS NULL OR OD2 >= ?)";
 const char* const kBrcCarriedColumns =
-    "SELECT LineID, EntryDate, TranType, Party, ChequeNo, ChequeDate, Remarks, Amount, DC, OD2, LineID ";
+    "SELECT LineID, EntryDate, TranType, Party, ChequeNo, ChequeDate, Remarks, Amount, DC, OD2, LineID, ChequeNo, "
+    "LongNarration ";
 
 // One part of the list read a page at a time, each page after the date and line of the last one
 // read: the index gives the lines from that date on and each page sorts only the dates it reaches,
@@ -234,6 +241,10 @@ BrcCarriedSums brcCarriedSums(qint64 bankId, const QDate& from, const QDate& to)
 }  // namespace
 
 bool isCarriedBankRecoRow(const TypedRow& row) { return row.roles.value(kBankRecoCarriedRole).toBool(); }
+
+QString bankRecoChequeOf(const QString& chequeNo, const QString& narration, const QString& longNarration) {
+    return lineChequeOf(chequeNo, narration, longNarration).key();
+}
 
 QVector<TypedRow> carriedBankRecoRows(qint64 bankId, const QDate& from) {
     QSqlQuery q = exec(companyDb(),
@@ -385,8 +396,38 @@ BankRecoLine bankRecoLineOf(const TypedRow& row, qint64 bankId) {
         l.entryDate = *d;
     l.withdrawal = std::holds_alternative<Amount>(row.cells.value(BrcWithdrawal));
     l.amount = brcAmountOf(row, l.withdrawal ? BrcWithdrawal : BrcDeposit);
+    l.cheque = row.roles.value(kBankRecoChequeRole).toString();
     return l;
 }
+
+namespace {
+// A bank line as it stands now, read as the list reads it, and its clearing date.
+struct BrcLineNow {
+    BankRecoLine line;
+    QDate cleared;
+};
+BrcLineNow brcLineNow(const QSqlDatabase& db, qint64 row) {
+    BrcLineNow out;
+    QSqlQuery q = exec(db,
+                       QStringLiteral("SELECT L.VoucherID, L.AccountID, L.EntryDate, L.DC, L.Amount, L.OD2, "
+                                      "COALESCE(NULLIF(L.OT1, ''), V.ChequeNo), L.OM6, V.LongNarration FROM Ledger L "
+                                      "LEFT JOIN Voucher V ON V.VoucherID = L.VoucherID WHERE L.rowid = ?"),
+                       {row});
+    if (!q.next())
+        return out;
+    out.line.row = row;
+    out.line.voucherId = q.value(0).toLongLong();
+    out.line.bankId = q.value(1).toLongLong();
+    out.line.entryDate = dateFromIso(q.value(2));
+    out.line.withdrawal = q.value(3).toString() == QLatin1String("C");
+    out.line.amount = Amount::fromStored(q.value(4));
+    out.line.cheque = bankRecoChequeOf(q.value(6).toString(), q.value(7).toString(), q.value(8).toString());
+    out.cleared = dateFromIso(q.value(5));
+    return out;
+}
+}  // namespace
+
+BankRecoLine bankRecoLineAt(qint64 row) { return brcLineNow(companyDb(), row).line; }
 
 void storeClearingDate(const BankRecoLine& line, const QDate& loadedCleared, const QDate& cleared) {
     if (cleared.isValid() && line.entryDate.isValid() && cleared < line.entryDate)
@@ -394,15 +435,10 @@ void storeClearingDate(const BankRecoLine& line, const QDate& loadedCleared, con
     QSqlDatabase db = companyDb();
     Transaction tx(db);
     // The line must still be the one the list loaded, with the clearing date it loaded: a voucher
-    // saved again since writes its lines anew, and a row may now hold another of its lines.
-    const QVariantMap l = firstRow(
-        db, QStringLiteral("SELECT VoucherID, AccountID, EntryDate, DC, Amount, OD2 FROM Ledger WHERE rowid = ?"), {line.row});
-    if (l.isEmpty() || l.value(QStringLiteral("VoucherID")).toLongLong() != line.voucherId ||
-        l.value(QStringLiteral("AccountID")).toLongLong() != line.bankId ||
-        dateFromIso(l.value(QStringLiteral("EntryDate"))) != line.entryDate ||
-        (l.value(QStringLiteral("DC")).toString() == QLatin1String("C")) != line.withdrawal ||
-        Amount::fromStored(l.value(QStringLiteral("Amount"))) != line.amount ||
-        dateFromIso(l.value(QStringLiteral("OD2"))) != loadedCleared)
+    // saved again since writes its lines anew, and a row may now hold another of its lines, also a
+    // twin cheque of the same bank, side and amount (so the cheque it names counts too).
+    const BrcLineNow now = brcLineNow(db, line.row);
+    if (now.line.row == 0 || now.line != line || now.cleared != loadedCleared)
         throw PostingRefused(clearDateChangedText());
     exec(db, QStringLiteral("UPDATE Ledger SET OD2 = ? WHERE rowid = ?"),
          {cleared.isValid() ? QVariant(isoDate(cleared)) : QVariant(), line.row});
@@ -416,7 +452,48 @@ QString clearDateOutsideYearText(const QDate& cleared, const QDate& start, const
            QStringLiteral(": a cheque carried from the last year is cleared with a date of this financial year.");
 }
 
-void storeCarriedClearingDate(qint64 lineId, const QDate& loadedCleared, const QDate& cleared) {
+CarriedRecoLine carriedRecoLineOf(const TypedRow& row, qint64 bankId) {
+    CarriedRecoLine l;
+    l.bankId = bankId;
+    const TypedCell key = row.cells.value(BrcId), date = row.cells.value(BrcDate);
+    if (const qint64* k = std::get_if<qint64>(&key))
+        l.lineId = *k;
+    if (const QDate* d = std::get_if<QDate>(&date))
+        l.entryDate = *d;
+    l.withdrawal = std::holds_alternative<Amount>(row.cells.value(BrcWithdrawal));
+    l.amount = brcAmountOf(row, l.withdrawal ? BrcWithdrawal : BrcDeposit);
+    l.cheque = row.roles.value(kBankRecoChequeRole).toString();
+    return l;
+}
+
+namespace {
+// A carried line as it stands now, read as the list reads it, and its clearing date.
+struct BrcCarriedNow {
+    CarriedRecoLine line;
+    QDate cleared;
+};
+BrcCarriedNow brcCarriedNow(const QSqlDatabase& db, qint64 lineId) {
+    BrcCarriedNow out;
+    QSqlQuery q = exec(db,
+                       QStringLiteral("SELECT AccountID, EntryDate, DC, Amount, OD2, ChequeNo, Remarks, LongNarration "
+                                      "FROM CarriedBankLine WHERE LineID = ?"),
+                       {lineId});
+    if (!q.next())
+        return out;
+    out.line.lineId = lineId;
+    out.line.bankId = q.value(0).toLongLong();
+    out.line.entryDate = dateFromIso(q.value(1));
+    out.line.withdrawal = q.value(2).toString() == QLatin1String("C");
+    out.line.amount = Amount::fromStored(q.value(3));
+    out.line.cheque = bankRecoChequeOf(q.value(5).toString(), q.value(6).toString(), q.value(7).toString());
+    out.cleared = dateFromIso(q.value(4));
+    return out;
+}
+}  // namespace
+
+CarriedRecoLine carriedRecoLineAt(qint64 lineId) { return brcCarriedNow(companyDb(), lineId).line; }
+
+void storeCarriedClearingDate(const CarriedRecoLine& line, const QDate& loadedCleared, const QDate& cleared) {
     QSqlDatabase db = companyDb();
     if (cleared.isValid()) {
         const auto [start, end] = financialYearOf(db);
@@ -424,12 +501,14 @@ void storeCarriedClearingDate(qint64 lineId, const QDate& loadedCleared, const Q
             throw PostingRefused(clearDateOutsideYearText(cleared, start, end));
     }
     Transaction tx(db);
-    // The line must still be carried, with the clearing date the list loaded.
-    const QVariantMap here = firstRow(db, QStringLiteral("SELECT OD2 FROM CarriedBankLine WHERE LineID = ?"), {lineId});
-    if (here.isEmpty() || dateFromIso(here.value(QStringLiteral("OD2"))) != loadedCleared)
+    // The line must still be carried, the one the list loaded (the year's update keeps a line's key
+    // for a cheque put right in the closing year, so the cheque it names counts too), with the
+    // clearing date the list loaded.
+    const BrcCarriedNow now = brcCarriedNow(db, line.lineId);
+    if (now.line.lineId == 0 || now.line != line || now.cleared != loadedCleared)
         throw PostingRefused(clearDateChangedText());
     exec(db, QStringLiteral("UPDATE CarriedBankLine SET OD2 = ? WHERE LineID = ?"),
-         {cleared.isValid() ? QVariant(isoDate(cleared)) : QVariant(), lineId});
+         {cleared.isValid() ? QVariant(isoDate(cleared)) : QVariant(), line.lineId});
     DataEvents::clearingChangedAfterCommit(db);
     tx.commit();
 }

@@ -53,7 +53,13 @@ QVector<TypedRow> carriedBankRecoRows(qint64 bankId, const QDate& from);
 inline constexpr int kBankRecoCarriedRole = Qt::UserRole + 17;
 inline constexpr int kBankRecoLineRole = Qt::UserRole + 18;
 inline constexpr int kBankRecoBeforeRole = Qt::UserRole + 19;
+// Every row, own or carried: the cheque its line named when the list read it (bankRecoChequeOf).
+inline constexpr int kBankRecoChequeRole = Qt::UserRole + 20;
 bool isCarriedBankRecoRow(const TypedRow& row);
+// The cheque a bank line names as the reconciliation tells its lines apart: lineChequeOf's key of
+// its cheque number (the line's own, else its voucher's), its narration and its voucher's long
+// narration; empty for a line that names none.
+QString bankRecoChequeOf(const QString& chequeNo, const QString& narration, const QString& longNarration);
 
 // The statement under the list: as on the period's last day, whatever its first.
 struct BankRecoTotals {
@@ -96,26 +102,51 @@ struct BankRecoLine {
     QDate entryDate;
     bool withdrawal = false;
     Amount amount;
+    QString cheque;  // bankRecoChequeOf: the cheque it named
+    bool operator==(const BankRecoLine&) const = default;
 };
 // The line of a listed own row of the bank.
 BankRecoLine bankRecoLineOf(const TypedRow& row, qint64 bankId);
+// The line in that Ledger row as it stands now, as a list read now would load it; row 0 when the
+// row is gone. Throws DbError.
+BankRecoLine bankRecoLineAt(qint64 row);
 // Stores the clearing date of one line (Ledger.OD2; an invalid date takes it away), in one
 // transaction; the other lines of its voucher keep theirs. Refuses (PostingRefused, nothing
 // written) a date before the line's entry date, and a line that is gone, is no longer what the list
-// loaded (its voucher, bank, date, side and amount) or whose clearing date is no longer the one the
-// list loaded (loadedCleared, invalid for none). Raises the clearing notice after the commit.
+// loaded (its voucher, bank, date, side, amount and cheque: a voucher saved again may give its row
+// to a twin cheque of the same amount) or whose clearing date is no longer the one the list loaded
+// (loadedCleared, invalid for none); those two with clearDateChangedText. Raises the clearing notice
+// after the commit.
 void storeClearingDate(const BankRecoLine& line, const QDate& loadedCleared, const QDate& cleared);
-// Stores the clearing date of a carried line (its CarriedBankLine.LineID) in this year's own file
-// (an invalid date takes it away), in one transaction; no earlier year's file is read or written.
-// Refuses (PostingRefused, nothing written) a date outside this financial year, and a line that is
-// no longer carried or whose clearing date is no longer the one the list loaded (loadedCleared,
-// invalid for none). Raises the clearing notice after the commit.
-void storeCarriedClearingDate(qint64 lineId, const QDate& loadedCleared, const QDate& cleared);
+
+// A carried line as the list loaded it: its key (CarriedBankLine.LineID) and what it was.
+struct CarriedRecoLine {
+    qint64 lineId = 0;
+    qint64 bankId = 0;
+    QDate entryDate;
+    bool withdrawal = false;
+    Amount amount;
+    QString cheque;  // bankRecoChequeOf: the cheque it named
+    bool operator==(const CarriedRecoLine&) const = default;
+};
+// The line of a listed carried row of the bank.
+CarriedRecoLine carriedRecoLineOf(const TypedRow& row, qint64 bankId);
+// The carried line under that key as it stands now; lineId 0 when none is. Throws DbError.
+CarriedRecoLine carriedRecoLineAt(qint64 lineId);
+// Stores the clearing date of a carried line in this year's own file (an invalid date takes it
+// away), in one transaction; no earlier year's file is read or written. Refuses (PostingRefused,
+// nothing written) a date outside this financial year, and a line that is no longer carried, is no
+// longer what the list loaded (its bank, date, side, amount and cheque: the year's update keeps a
+// key with a cheque put right there) or whose clearing date is no longer the one the list loaded
+// (loadedCleared, invalid for none); those three with clearDateChangedText. Raises the clearing
+// notice after the commit.
+void storeCarriedClearingDate(const CarriedRecoLine& line, const QDate& loadedCleared, const QDate& cleared);
 // The refusals of a clearing date: "Date not valid!!!" and the reason, with the date and the limit
 // it passes; a text that gives no date says only "Date not valid!!!" when it names no day in full
 // (dd-MM-yyyy), else that the cell takes a full date.
 QString clearDateOutsideYearText(const QDate& cleared, const QDate& start, const QDate& end);
 QString clearDateBeforeEntryText(const QDate& cleared, const QDate& entryDate);
+// The refusal of a line changed or gone since the list was loaded: the list is read again after it.
 QString clearDateChangedText();
 QString clearDateInvalidText(const QString& typed);
 

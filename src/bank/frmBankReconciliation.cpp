@@ -29,6 +29,7 @@
 #include <QVBoxLayout>
 
 #include <functional>
+#include <utility>
 
 namespace hv {
 
@@ -47,11 +48,15 @@ public:
     }
     // What a typed clearing date does: stores it and gives an empty text, or gives the refusal.
     std::function<QString(const QModelIndex&, const QDate&)> store;
+    // After a refusal has been told: true when the list was read again for it (its line changed
+    // since the list was loaded), so the cell is not opened again.
+    std::function<bool(const QString&)> told;
 
     // A typed date is stored at once. A text that gives no date, or a date refused, is told once:
     // the cell opens again with the text as typed so that it can be put right or emptied. Left as
     // it was, the same text is dropped the next time without a word and the cell keeps its date,
-    // so the user moves on.
+    // so the user moves on. A line changed since the list was loaded is told, and the list is read
+    // again instead.
     void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override {
         auto* line = qobject_cast<QLineEdit*>(editor);
         if (!line)
@@ -79,8 +84,10 @@ public:
         if (!view)
             return;
         // After the view has closed this editor.
-        QMetaObject::invokeMethod(view, [view, cell, typed, refusal] {
+        QMetaObject::invokeMethod(view, [view, cell, typed, refusal, told = told] {
             Msg::info(refusal);
+            if (told && told(refusal))
+                return;
             if (!cell.isValid())
                 return;
             view->setCurrentIndex(cell);
@@ -170,6 +177,12 @@ frmBankReconciliation::frmBankReconciliation(QWidget* parent) : QWidget(parent) 
     // Only the clearing date takes typing: clicking into the list or moving in it opens that cell.
     auto* clearDates = new BrcDateDelegate(Grid);
     clearDates->store = [this](const QModelIndex& cell, const QDate& date) { return storeClearDate(cell.row(), date); };
+    clearDates->told = [this](const QString& refusal) {
+        if (refusal != clearDateChangedText())
+            return false;
+        readAgainAfterChange();
+        return true;
+    };
     Grid->setItemDelegateForColumn(BrcClearDt, clearDates);
     Grid->setSelectionBehavior(QAbstractItemView::SelectItems);
     Grid->setEditTriggers(QAbstractItemView::CurrentChanged | QAbstractItemView::SelectedClicked |
@@ -274,10 +287,14 @@ QString frmBankReconciliation::storeClearDate(int row, const QDate& date) {
         // A line carried from the closing year is cleared in this year's own file; a line of this
         // year's own by itself, whatever the other lines of its voucher hold.
         if (isCarriedBankRecoRow(listed))
-            storeCarriedClearingDate(GridRows->cellInteger(row, BrcId), loaded, date);
+            storeCarriedClearingDate(carriedRecoLineOf(listed, m_bank), loaded, date);
         else
             storeClearingDate(bankRecoLineOf(listed, m_bank), loaded, date);
     } catch (const PostingRefused& e) {
+        // A line changed since the list was loaded: the list is read again once it is told, and
+        // the cell put on the row showing the same line, if any.
+        if (e.message() == clearDateChangedText())
+            m_changed = listed;
         return e.message();
     } catch (const std::exception& e) {
         return QString::fromUtf8(e.what());
@@ -289,6 +306,59 @@ QString frmBankReconciliation::storeClearDate(int row, const QDate& date) {
     runShowingErrors([this] { m_totals = bankRecoSums(m_bank, m_from, m_to); });
     TotSum();
     return QString();
+}
+
+void frmBankReconciliation::readAgainAfterChange() {
+    const std::optional<TypedRow> was = std::exchange(m_changed, std::nullopt);
+    if (m_bank == 0 || !readList(m_bank, m_from, m_to) || !was)
+        return;
+    if (const int row = rowShowing(*was); row >= 0) {
+        Grid->setFocus();
+        Grid->setCurrentIndex(GridRows->index(row, BrcClearDt));
+    }
+}
+
+namespace {
+// The part of the list a row is in, in the list's order: the carried lines, the own lines before
+// the period, the period's.
+int brcPartOf(const TypedRow& r) {
+    if (isCarriedBankRecoRow(r))
+        return 0;
+    return r.roles.value(kBankRecoBeforeRole).toBool() ? 1 : 2;
+}
+}  // namespace
+
+int frmBankReconciliation::rowShowing(const TypedRow& was) {
+    const int part = brcPartOf(was);
+    const QDate* date = std::get_if<QDate>(&was.cells[BrcDate]);
+    const auto same = [&](const TypedRow& r) {
+        return brcPartOf(r) == part && r.cells.value(BrcId) == was.cells.value(BrcId) &&
+               r.roles.value(kBankRecoChequeRole) == was.roles.value(kBankRecoChequeRole) &&
+               r.cells.value(BrcDeposit) == was.cells.value(BrcDeposit) &&
+               r.cells.value(BrcWithdrawal) == was.cells.value(BrcWithdrawal);
+    };
+    // Each part is in date order: the rows are read on only until the line's date is passed.
+    try {
+        for (int r = 0;; ++r) {
+            if (r >= GridRows->rowCount()) {
+                if (!GridRows->canFetchMore())
+                    break;
+                GridRows->fetchMore();
+                if (r >= GridRows->rowCount())
+                    break;
+            }
+            const TypedRow& row = GridRows->row(r);
+            const int rowPart = brcPartOf(row);
+            const QDate* rowDate = std::get_if<QDate>(&row.cells[BrcDate]);
+            if (rowPart > part || (rowPart == part && rowDate && date && *rowDate > *date))
+                break;
+            if (same(row))
+                return r;
+        }
+    } catch (const std::exception& e) {
+        showHandlerError(e);
+    }
+    return -1;
 }
 
 void frmBankReconciliation::TotSum() {

@@ -12,6 +12,8 @@
 
 #include <QWidget>
 
+#include <optional>
+
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -35,7 +37,10 @@ public:
     void TotSum();
     // Stores a clearing date typed into a row (an invalid date clears it) and updates the list and
     // the statement; gives the refusal to show (a user without Modify of Bank Entry is refused
-    // every change), or an empty text.
+    // every change), or an empty text. A line changed or gone since the list was loaded (another
+    // window saved its voucher again, or the year's update changed it) is refused with
+    // clearDateChangedText, and once that is told the list is read again, the row showing the same
+    // line (its voucher or carried key, cheque, side and amount) current, nothing stored.
     QString storeClearDate(int row, const QDate& date);
     // The bank box: the accounts of the bank group by name, the first chosen.
     void LoadCashBankAccount();
@@ -67,12 +72,20 @@ private:
     // Lists the bank's lines of the period and the statement; false, with the error shown and the
     // list as it was, when they cannot be read.
     bool readList(qint64 bank, const QDate& from, const QDate& to);
+    // After a line's change was told: the list read again, the row showing that line current.
+    void readAgainAfterChange();
+    // The row of the list read again that shows the line a row of the list before showed (the same
+    // part, voucher or carried key, cheque, side and amount), reading on as far as its date; -1
+    // when none.
+    int rowShowing(const TypedRow& was);
 
     PeriodListFrame* m_frame = nullptr;
     // The statement of the lines listed, and the bank and period they were listed for.
     BankRecoTotals m_totals;
     qint64 m_bank = 0;
     QDate m_from, m_to;
+    // The row of the line refused as changed, until the list is read again for it.
+    std::optional<TypedRow> m_changed;
 };
 
 // Opens the reconciliation (bringing an open one forward unchanged).

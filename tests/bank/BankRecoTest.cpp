@@ -9,12 +9,14 @@
 #include "bank/frmBankReconciliation.h"
 #include "masters/Balances.h"
 #include "entries/VoucherPosting.h"
+#include "entries/frmPayment.h"
 #include "reports/PrintingTable.h"
 #include "app/TypedListModel.h"
 #include "support/KeyPress.h"
 #include "support/Clearing.h"
 #include "support/ScriptedMsg.h"
 #include "support/PageCeiling.h"
+#include "support/VoucherTyping.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -723,4 +725,159 @@ TEST_F(BankRecoTest, DatesTypedAcrossOkLandOnTheirOwnLines) {
     EXPECT_EQ(warnings.heard(), QStringList());
     EXPECT_TRUE(msg.records().empty());
 }
+
+// The row of the list showing a voucher's line whose remarks are the text given; -1 when none.
+int recoRowOf(frmBankReconciliation* w, qint64 voucherId, const QString& remarks) {
+    w->GridRows->fetchAll();
+    for (int r = 0; r < w->GridRows->rowCount(); ++r)
+        if (w->GridRows->cellInteger(r, BrcId) == voucherId && w->GridRows->cellText(r, BrcRemarks) == remarks)
+            return r;
+    return -1;
+}
+
+// 10,000 paid into HDFC Bank on 05-11 (cleared 06-11); on 15-11 2,000 paid to Ravi Kumar by two
+// HDFC Bank cheques of 1,000, "Chq 100201" and "Chq 100202" typed in the lines' narrations. The
+// reconciliation lists November; meanwhile the payment is reopened in the voucher window and saved
+// again, so that its bank lines come back in another order. 18-11 typed on the list's "Chq 100201"
+// row never goes to 100202: a row that now holds the other cheque is refused with the changed-entry
+// text, nothing stored, and the list is read again with the cell on 100201's row, where the date
+// typed again is stored. Lines naming no cheque, and a re-save that leaves the lines where they
+// were, take the date at once as before. By hand: books 10,000 - 2,000 = 8,000, the other cheque's
+// 1,000 waits, bank 9,000.
+TEST_F(BankRecoTest, ADateTypedOnAListReadBeforeAReSaveStaysOnItsOwnCheque) {
+    struct Case {
+        const char* name;
+        const char* first;   // the narrations of the two bank lines
+        const char* second;
+        const char* mended;  // the first line taken back and put in again with this text: it goes last
+        bool swapped;        // else: the two lines typed again in the other order
+        bool refused;        // the first date typed is refused and the list read again
+    };
+    const Case cases[] = {
+        {"100201's text mended, it goes last", "Chq 100201", "Chq 100202", "Chq 100201 Rent", false, true},
+        {"the cheques typed again in the other order", "Chq 100201", "Chq 100202", nullptr, true, true},
+        {"saved again as it was", "Chq 100201", "Chq 100202", nullptr, false, false},
+        {"two lines naming no cheque, typed again in the other order", "", "", nullptr, true, false},
+    };
+    const auto settle = [] {
+        for (int i = 0; i < 3; ++i)
+            QApplication::processEvents();
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        closeOpenWindows();
+        exec(db(), "DELETE FROM Ledger");
+        exec(db(), "DELETE FROM Voucher");
+        BankEntryInput in = entry("Deposit Cash Into Bank", 10000);
+        in.entryDate = QDate(2024, 11, 5);
+        in.bank = AccountPick{kBkHdfc, "HDFC Bank"};
+        clearBankLines(BankPosting::save(in), QDate(2024, 11, 6));
+        frmPayment* p = ShowPaymentWindow("Payment");
+        ASSERT_TRUE(showActive(p));
+        p->dtpDate->setDate(QDate(2024, 11, 15));
+        typeVoucherLine(p, "D", "Ravi Kumar", "2000", "Rent");
+        typeVoucherLine(p, "C", "HDFC Bank", "1000", c.first);
+        typeVoucherLine(p, "C", "HDFC Bank", "1000", c.second);
+        msg->clear();
+        p->cmdSave_Click();
+        ASSERT_EQ(msg->texts(), QStringList{"Payment Entry Saved"});
+        const qint64 payment = p->txtVoucherID->text().toLongLong();
+        ASSERT_NE(payment, 0);
+        const QVector<BankRecoLine> lines = bankLinesOf(payment, kBkHdfc);
+        ASSERT_EQ(lines.size(), 2);
+
+        // The list of November, read before the re-save.
+        QPointer<frmBankReconciliation> w = ShowBankReconciliation();
+        ASSERT_TRUE(showActive(w));
+        w->cboAccountName->setCurrentIndex(w->cboAccountName->findText("HDFC Bank"));
+        w->dtpFromDate->setDate(QDate(2024, 11, 1));
+        w->dtpToDate->setDate(QDate(2024, 11, 30));
+        w->cmdOK_Click();
+        const int listed = recoRowOf(w, payment, c.first);
+        ASSERT_GE(listed, 0);
+        // The first line's row in Ledger, as the list loaded it.
+        ASSERT_EQ(w->GridRows->row(listed).roles.value(kBankRecoLineRole).toLongLong(), lines[0].row);
+
+        // Another window reopens the payment and saves it again.
+        p = ShowPaymentWindow("Payment");
+        ASSERT_TRUE(p->loadVoucher(payment));
+        ASSERT_EQ(p->Lvw1Rows->rowCount(), 3);
+        if (c.mended) {
+            // The clerk double-clicks the first cheque's line, mends its text and puts it in again.
+            p->Lvw1->scrollTo(p->Lvw1Rows->index(1, 2));
+            const QPoint at = p->Lvw1->visualRect(p->Lvw1Rows->index(1, 2)).center();
+            QTest::mouseClick(p->Lvw1->viewport(), Qt::LeftButton, {}, at);
+            QTest::mouseDClick(p->Lvw1->viewport(), Qt::LeftButton, {}, at);
+            settle();
+            ASSERT_EQ(p->cboShortNarration->currentText(), c.first);
+            p->cboShortNarration->setEditText(c.mended);
+            QTest::keyClick(p->cboShortNarration, Qt::Key_Return);
+            settle();
+            ASSERT_EQ(p->Lvw1Rows->cellText(2, 5), c.mended);
+        } else if (c.swapped) {
+            while (p->Lvw1Rows->rowCount() > 0) {
+                p->Lvw1->setCurrentIndex(p->Lvw1Rows->index(0, 2));
+                QTest::keyClick(p->Lvw1, Qt::Key_Delete);
+            }
+            typeVoucherLine(p, "D", "Ravi Kumar", "2000", "Rent");
+            typeVoucherLine(p, "C", "HDFC Bank", "1000", c.second);
+            typeVoucherLine(p, "C", "HDFC Bank", "1000", c.first);
+        }
+        msg->clear();
+        p->cmdSave_Click();
+        ASSERT_EQ(msg->texts(), QStringList{"Payment Entry Saved"});
+        const QString firstNow = c.mended ? c.mended : c.first;
+        // Which of the two the first line's row holds now.
+        const bool moved = c.mended || c.swapped;
+        const QString heldThere =
+            scalar(db(), "SELECT OM6 FROM Ledger WHERE rowid = ?", {lines[0].row}).toString();
+        if (moved && *c.first) {
+            ASSERT_TRUE(heldThere.startsWith(c.second)) << heldThere.toStdString();
+        }
+
+        // 18-11 typed on the row the list shows for the first cheque.
+        msg->clear();
+        typeRecoClearDate(w, listed, "18-11-2024");
+        settle();
+        const auto clearedOf = [&](const QString& narration) {
+            return scalar(db(), "SELECT IFNULL(OD2, 'none') FROM Ledger WHERE VoucherID = ? AND AccountID = ? AND OM6 LIKE ?",
+                          {payment, kBkHdfc, narration + "%"})
+                .toString();
+        };
+        // Never on the other cheque.
+        if (*c.first) {
+            EXPECT_EQ(clearedOf(c.second), "none");
+        }
+        if (c.refused) {
+            EXPECT_EQ(msg->texts(), QStringList{clearDateChangedText()});
+            EXPECT_EQ(scalar(db(), "SELECT COUNT(*) FROM Ledger WHERE VoucherID = ? AND OD2 IS NOT NULL", {payment}).toInt(), 0);
+            // The list read again, the cell on the first cheque's row as it stands now (when its
+            // text names the cheque as the list read it; else on none), never on the other's.
+            const int now = recoRowOf(w, payment, firstNow);
+            ASSERT_GE(now, 0);
+            if (!c.mended || w->Grid->currentIndex().isValid()) {
+                EXPECT_EQ(w->Grid->currentIndex(), w->GridRows->index(now, BrcClearDt));
+            }
+            EXPECT_EQ(w->GridRows->cellText(now, BrcClearDt), "");
+            msg->clear();
+            typeRecoClearDate(w, now, "18-11-2024");
+            settle();
+        }
+        EXPECT_TRUE(msg->texts().isEmpty()) << msg->texts().join('|').toStdString();
+        if (*c.first) {
+            EXPECT_EQ(clearedOf(c.first), "2024-11-18");
+            EXPECT_EQ(clearedOf(c.second), "none");
+        } else {
+            // Alike in all the list shows: the date goes to the row the list loaded.
+            EXPECT_EQ(clearedOn(payment, kBkHdfc), "2024-11-18 none");
+        }
+        const int shown = recoRowOf(w, payment, firstNow);
+        ASSERT_GE(shown, 0);
+        EXPECT_EQ(w->GridRows->cellText(shown, BrcClearDt), "18-11-2024");
+        EXPECT_EQ((QStringList{w->txtV1->text(), w->txtV2->text(), w->txtX1->text(), w->txtX2->text(), w->txtX3->text(),
+                               w->txtX4->text()}),
+                  (QStringList{"10000.00", "2000.00", "8000.00", "0.00", "1000.00", "9000.00"}));
+    }
+}
+
 }  // namespace

@@ -162,7 +162,7 @@ TEST_F(CarriedChequeTest, ACarriedClearingDateIsCheckedAndKeptInTheNewYear) {
             exec(db(), "DELETE FROM CarriedBankLine WHERE LineID = ?", {line});
         QString refusal;
         try {
-            storeCarriedClearingDate(line, c.loaded, c.cleared);
+            storeCarriedClearingDate(carriedRecoLineAt(line), c.loaded, c.cleared);
         } catch (const PostingRefused& e) {
             refusal = e.message();
         }
@@ -212,7 +212,7 @@ TEST_F(CarriedChequeTest, AChequeWaitsOverTwoYearChangesAndOutlivesTheEarlierFil
 TEST_F(CarriedChequeTest, ACarriedChequeClearedOnAPeriodsFirstDay) {
     twoYears();
     const qint64 line = scalar(db(), "SELECT LineID FROM CarriedBankLine WHERE VoucherID = ?", {cheque}).toLongLong();
-    storeCarriedClearingDate(line, {}, QDate(2025, 5, 1));
+    storeCarriedClearingDate(carriedRecoLineAt(line), {}, QDate(2025, 5, 1));
     const QVector<TypedRow> may = loadBankReconciliation(kBkState, QDate(2025, 5, 1), QDate(2025, 5, 31));
     ASSERT_EQ(may.size(), 1);
     EXPECT_TRUE(isCarriedBankRecoRow(may[0]));
@@ -230,7 +230,7 @@ TEST_F(CarriedChequeTest, ACarriedChequeClearedAfterThePeriodWaitsInItsStatement
     twoYears();
     at("Deposit Cash Into Bank", 1000, QDate(2025, 4, 10));
     const qint64 line = scalar(db(), "SELECT LineID FROM CarriedBankLine WHERE VoucherID = ?", {cheque}).toLongLong();
-    storeCarriedClearingDate(line, {}, QDate(2025, 5, 5));
+    storeCarriedClearingDate(carriedRecoLineAt(line), {}, QDate(2025, 5, 5));
     ScriptedMsg msg;
     QPointer<frmBankReconciliation> w = ShowBankReconciliation();
     ASSERT_TRUE(showActive(w));
@@ -488,7 +488,7 @@ TEST_P(CarriedClearingKept, TheChequesClearedHereStayClearedAndOnlyTheWaitingOne
         for (const TypedRow& r : loadBankReconciliation(kBkState, QDate(2025, 4, 1), QDate(2025, 4, 30))) {
             const QString no = formatCell(r.cells[BrcChqNo], CellKind::Text);
             if (isCarriedBankRecoRow(r) && clearedOn.contains(no))
-                storeCarriedClearingDate(std::get<qint64>(r.cells[BrcId]), {}, clearedOn.value(no));
+                storeCarriedClearingDate(carriedRecoLineOf(r, kBkState), {}, clearedOn.value(no));
         }
         ASSERT_EQ(carriedListed(), clearedHere);
     }
@@ -508,7 +508,7 @@ TEST_P(CarriedClearingKept, AChequeClearedThereAfterTheYearsEndKeepsThatDate) {
         exec(db(), "INSERT INTO CarriedClearing (VoucherID, OD2) VALUES (?, '2025-04-05')", {cheque});
         forgetCarry();
     } else {
-        storeCarriedClearingDate(scalar(db(), "SELECT LineID FROM CarriedBankLine WHERE VoucherID = ?", {cheque}).toLongLong(),
+        storeCarriedClearingDate(carriedRecoLineAt(scalar(db(), "SELECT LineID FROM CarriedBankLine WHERE VoucherID = ?", {cheque}).toLongLong()),
                                  {}, QDate(2025, 4, 5));
         ASSERT_EQ(carriedListed(), listed);
     }

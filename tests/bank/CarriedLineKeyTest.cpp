@@ -54,7 +54,7 @@ protected:
         closing = login().CompanyFolder;
         next = changeYearAndLogIn(QDate(2025, 4, 1), QDate(2026, 3, 31));
         line111 = lineOf("111");
-        storeCarriedClearingDate(line111, QDate(), QDate(2025, 4, 5));
+        storeCarriedClearingDate(carriedRecoLineAt(line111), QDate(), QDate(2025, 4, 5));
     }
     qint64 lineOf(const char* chequeNo) {
         return scalar(db(), "SELECT LineID FROM CarriedBankLine WHERE ChequeNo = ?", {chequeNo}).toLongLong();
@@ -227,7 +227,7 @@ TEST_F(CarriedLineKeyTest, AChequeDeletedThereTakesItsClearingAlongAndAListReadB
     update();
     EXPECT_EQ(carried(), (QStringList{"222 7000.00 -"}));
     EXPECT_NE(lineOf("222"), line111);
-    EXPECT_THROW(storeCarriedClearingDate(line111, QDate(2025, 4, 5), QDate(2025, 4, 6)), PostingRefused);
+    EXPECT_THROW(storeCarriedClearingDate(carriedRecoLineAt(line111), QDate(2025, 4, 5), QDate(2025, 4, 6)), PostingRefused);
     EXPECT_EQ(carried(), (QStringList{"222 7000.00 -"}));
 }
 
@@ -268,6 +268,7 @@ TEST_F(CarriedLineKeyTest, ATwoLineVoucherSavedAgainInAnyOrderKeepsEachChequesKe
         Resave resave;
         bool clearA;  // the line of a is cleared here (an HDFC Bank voucher), else the line of b (State Bank)
         qint64 id = 0, keyA = 0, keyB = 0;
+        CarriedRecoLine lineA = {}, lineB = {};  // as a list read before the update loads them
         qint64 bank() const { return clearA ? kBkHdfc : kBkState; }
     };
     QVector<Voucher> vouchers;
@@ -285,7 +286,9 @@ TEST_F(CarriedLineKeyTest, ATwoLineVoucherSavedAgainInAnyOrderKeepsEachChequesKe
         v.keyB = lineOf(v.cheque, v.bank(), v.pair.b);
         ASSERT_NE(v.keyA, 0);
         ASSERT_NE(v.keyB, 0);
-        storeCarriedClearingDate(v.clearA ? v.keyA : v.keyB, QDate(), QDate::fromString(day, Qt::ISODate));
+        v.lineA = carriedRecoLineAt(v.keyA);
+        v.lineB = carriedRecoLineAt(v.keyB);
+        storeCarriedClearingDate(v.clearA ? v.lineA : v.lineB, QDate(), QDate::fromString(day, Qt::ISODate));
     }
     openYearAndLogIn(closing);
     for (const Voucher& v : vouchers) {
@@ -324,7 +327,7 @@ TEST_F(CarriedLineKeyTest, ATwoLineVoucherSavedAgainInAnyOrderKeepsEachChequesKe
     for (const Voucher& v : vouchers) {
         SCOPED_TRACE((v.cheque + ", " + resaveNames[v.resave]).toStdString());
         const bool aGone = v.resave == FirstRemoved, bGone = v.resave == SecondRemoved;
-        const qint64 typed = v.clearA ? v.keyB : v.keyA;
+        const CarriedRecoLine typed = v.clearA ? v.lineB : v.lineA;
         const bool gone = v.clearA ? bGone : aGone;
         if (gone) {
             EXPECT_THROW(storeCarriedClearingDate(typed, QDate(), QDate(2025, 4, 9)), PostingRefused);
@@ -356,9 +359,9 @@ TEST_F(CarriedLineKeyTest, AVoucherWaitingInTwoBanksKeepsEachBanksLine) {
                            carriedLinesOf("T3").join("; ")};
     };
     const QStringList before = lines();
-    storeCarriedClearingDate(lineOf("T1", kBkHdfc, 5000), QDate(), QDate(2025, 4, 6));
-    storeCarriedClearingDate(lineOf("T2", kBkHdfc, 1000), QDate(), QDate(2025, 4, 7));
-    storeCarriedClearingDate(lineOf("T3", kBkHdfc, 1000), QDate(), QDate(2025, 4, 8));
+    storeCarriedClearingDate(carriedRecoLineAt(lineOf("T1", kBkHdfc, 5000)), QDate(), QDate(2025, 4, 6));
+    storeCarriedClearingDate(carriedRecoLineAt(lineOf("T2", kBkHdfc, 1000)), QDate(), QDate(2025, 4, 7));
+    storeCarriedClearingDate(carriedRecoLineAt(lineOf("T3", kBkHdfc, 1000)), QDate(), QDate(2025, 4, 8));
     const QStringList cleared = lines();
     ASSERT_NE(cleared, before);
     openYearAndLogIn(closing);
@@ -414,7 +417,7 @@ TEST_F(CarriedLineKeyTest, AKeyOfALineNoLongerCarriedIsNotGivenToTheNextLine) {
     update();
     EXPECT_EQ(carried(), (QStringList{"222 7000.00 -"}));
     EXPECT_GT(lineOf("222"), line111);
-    EXPECT_THROW(storeCarriedClearingDate(line111, QDate(), QDate(2025, 4, 6)), PostingRefused);
+    EXPECT_THROW(storeCarriedClearingDate(carriedRecoLineAt(line111), QDate(), QDate(2025, 4, 6)), PostingRefused);
     EXPECT_EQ(carried(), (QStringList{"222 7000.00 -"}));
 }
 
@@ -511,7 +514,7 @@ TEST_F(CarriedLineKeyTest, AClearingDateAfterTheYearsEndGivenInTheClosedYearCome
     EXPECT_EQ(lineOf("222"), line222);
 
     // Given here, the date stays over one changed or taken away there.
-    storeCarriedClearingDate(line222, QDate(2025, 4, 8), QDate(2025, 4, 9));
+    storeCarriedClearingDate(carriedRecoLineAt(line222), QDate(2025, 4, 8), QDate(2025, 4, 9));
     clearThere(QDate(2025, 4, 10));
     EXPECT_EQ(told(), "Bank lines waiting for clearance: 0 brought or changed, 0 no longer carried.");
     EXPECT_EQ(carried(), (QStringList{"111 3000.00 2025-04-05", "222 2000.00 2025-04-09"}));
@@ -538,7 +541,7 @@ TEST_F(CarriedLineKeyTest, AClearingDateAfterTheYearsEndGivenInTheClosedYearCome
 TEST_F(CarriedLineKeyTest, AClosedYearsDateUnderOneGivenHereTellsTheLaterYearNothing) {
     const qint64 late = cheque(2000, QDate(2025, 3, 25), "222");
     twoYears();
-    storeCarriedClearingDate(lineOf("222"), QDate(), QDate(2025, 4, 7));
+    storeCarriedClearingDate(carriedRecoLineAt(lineOf("222")), QDate(), QDate(2025, 4, 7));
     const QString third = changeYearAndLogIn(QDate(2026, 4, 1), QDate(2027, 3, 31));
     openYearAndLogIn(closing);
     clearBankLines(late, QDate(2025, 4, 6));
@@ -560,7 +563,7 @@ TEST_F(CarriedLineKeyTest, AClearingDateGivenInAMiddleYearIsToldToTheYearAfter) 
     openYearAndLogIn(third);
     EXPECT_TRUE(msg->records().empty()) << msg->texts().join("\n").toStdString();
     openYearAndLogIn(second);
-    storeCarriedClearingDate(lineOf("111"), QDate(), QDate(2025, 4, 5));
+    storeCarriedClearingDate(carriedRecoLineAt(lineOf("111")), QDate(), QDate(2025, 4, 5));
     msg->clear();
     openYearAndLogIn(third);
     EXPECT_TRUE(msg->texts().join("\n").contains("was changed after its figures were carried into this year"))
@@ -654,7 +657,7 @@ TEST_F(CarriedLineKeyTest, AChequePutRightThereKeepsTheDateGivenHereAndIsNamed) 
     closing = login().CompanyFolder;
     next = changeYearAndLogIn(QDate(2025, 4, 1), QDate(2026, 3, 31));
     for (const QVariantMap& r : rows(db(), "SELECT LineID FROM CarriedBankLine"))
-        storeCarriedClearingDate(r.value("LineID").toLongLong(), QDate(), QDate(2025, 4, 5));
+        storeCarriedClearingDate(carriedRecoLineAt(r.value("LineID").toLongLong()), QDate(), QDate(2025, 4, 5));
     // The transfer's line of a bank (it carries no cheque number).
     const auto transferLine = [this](qint64 bank, double amount) {
         return scalar(db(), "SELECT LineID FROM CarriedBankLine WHERE IFNULL(ChequeNo, '') = '' AND AccountID = ? AND Amount = ?",
@@ -836,6 +839,79 @@ TEST_F(CarriedLineKeyTest, TwinsOfAYearTheLastVersionCarriedKeepTheirKeysInTheOt
     QPointer<frmBankReconciliation> w = aprilOfStateBank();
     EXPECT_EQ((QStringList{w->txtX1->text(), w->txtX3->text(), w->txtX4->text()}),
               (QStringList{"-5000.00", "3000.00", "-2000.00"}));
+}
+
+// March 2025: 10,000 paid into State Bank on 01-03 (cleared 02-03); on 28-03 a payment of 10,000
+// to Ravi Kumar by twin State Bank cheques "Chq 100421" and "Chq 100422" of 5,000, both waiting at
+// the year's end. The closed year then puts 100421 right to 100431, its line typed again after its
+// twin's, and the new year's April is listed before the update is run with the list open: the
+// update keeps 100421's key for 100431, a cheque put right. A date typed on the list's "Chq
+// 100421" row is refused as a changed entry and goes to no line, 100431 above all; the list is
+// read again and shows 100431 waiting; a date typed on 100422's row, unchanged, is stored on it.
+// By hand, State Bank in April: books 1,000 + 10,000 - 10,000 = 1,000; 100431's 5,000 waits; bank
+// 6,000.
+TEST_F(CarriedLineKeyTest, ACarriedRowReadBeforeTheUpdateTakesADateOnlyWhileItNamesItsCheque) {
+    BankEntryInput paidIn = entry("Deposit Cash Into Bank", 10000);
+    paidIn.entryDate = QDate(2025, 3, 1);
+    clearBankLines(BankPosting::save(paidIn), QDate(2025, 3, 2));
+    const Typed c421{"C", "State Bank", "5000", "Chq 100421"}, c422{"C", "State Bank", "5000", "Chq 100422"},
+        c431{"C", "State Bank", "5000", "Chq 100431"}, ravi{"D", "Ravi Kumar", "10000", ""};
+    const qint64 paid = pay({ravi, c421, c422}, "Loan paid");
+    closing = login().CompanyFolder;
+    next = changeYearAndLogIn(QDate(2025, 4, 1), QDate(2026, 3, 31));
+    const qint64 key421 = scalar(db(), "SELECT LineID FROM CarriedBankLine WHERE Remarks LIKE 'Chq 100421%'").toLongLong();
+    ASSERT_NE(key421, 0);
+    openYearAndLogIn(closing);
+    pay({ravi, c422, c431}, "Loan paid, 100421 put right", paid);
+    openYearAndLogIn(next);
+
+    QPointer<frmBankReconciliation> w = ShowBankReconciliation();
+    ASSERT_TRUE(showActive(w));
+    w->cboAccountName->setCurrentIndex(w->cboAccountName->findText("State Bank"));
+    w->dtpFromDate->setDate(QDate(2025, 4, 1));
+    w->dtpToDate->setDate(QDate(2025, 4, 30));
+    w->cmdOK_Click();
+    const auto carriedRow = [&w](const char* cheque) {
+        w->GridRows->fetchAll();
+        for (int r = 0; r < w->GridRows->rowCount(); ++r)
+            if (isCarriedBankRecoRow(w->GridRows->row(r)) && w->GridRows->cellText(r, BrcRemarks).startsWith(cheque))
+                return r;
+        return -1;
+    };
+    const int row421 = carriedRow("Chq 100421");
+    ASSERT_GE(row421, 0);
+    const CarriedRecoLine listed421 = carriedRecoLineOf(w->GridRows->row(row421), kBkState);
+    ASSERT_EQ(listed421.lineId, key421);
+
+    updateAndSave(*msg);
+    ASSERT_TRUE(scalar(db(), "SELECT Remarks FROM CarriedBankLine WHERE LineID = ?", {key421}).toString().startsWith("Chq 100431"));
+    const auto dated = [this] {
+        return scalar(db(), "SELECT group_concat(substr(Remarks, 1, 10) || ' ' || OD2, '; ') FROM CarriedBankLine WHERE "
+                            "OD2 IS NOT NULL")
+            .toString();
+    };
+    // The store by itself: the line under the key is no longer the cheque listed.
+    EXPECT_THROW(storeCarriedClearingDate(listed421, {}, QDate(2025, 4, 5)), PostingRefused);
+    EXPECT_EQ(dated(), "");
+
+    // Through the window: told, nothing stored, the list read again.
+    msg->clear();
+    typeRecoClearDate(w, row421, "05-04-2025");
+    EXPECT_EQ(msg->texts(), QStringList{clearDateChangedText()});
+    EXPECT_EQ(dated(), "");
+    EXPECT_EQ(carriedRow("Chq 100421"), -1);
+    const int row431 = carriedRow("Chq 100431");
+    ASSERT_GE(row431, 0);
+    EXPECT_EQ(w->GridRows->cellText(row431, BrcClearDt), "");
+    // No row names the cheque listed: the cell is on none.
+    EXPECT_FALSE(w->Grid->currentIndex().isValid());
+    msg->clear();
+    typeRecoClearDate(w, carriedRow("Chq 100422"), "05-04-2025");
+    EXPECT_TRUE(msg->texts().isEmpty()) << msg->texts().join('|').toStdString();
+    EXPECT_EQ(dated(), "Chq 100422 2025-04-05");
+    EXPECT_EQ(w->txtX1->text(), "1000.00");
+    EXPECT_EQ(w->txtX3->text(), "5000.00");
+    EXPECT_EQ(w->txtX4->text(), "6000.00");
 }
 
 }  // namespace

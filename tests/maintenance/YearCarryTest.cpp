@@ -569,8 +569,8 @@ TEST_P(YearCarryBackTest, AnUpdateThatCannotReadAnEarlierYearKeepsWhatItCarriedF
         const QStringList folders = lenderYears(3);
         withoutCarriedTables(folders[1]);
         open(folders[2]);
-        storeCarriedClearingDate(
-            scalar(db(), "SELECT LineID FROM CarriedBankLine WHERE ChequeNo = '101'").toLongLong(), QDate(), QDate(2026, 4, 6));
+        storeCarriedClearingDate(carriedRecoLineAt(
+            scalar(db(), "SELECT LineID FROM CarriedBankLine WHERE ChequeNo = '101'").toLongLong()), QDate(), QDate(2026, 4, 6));
         const CarriedFigures before = figures();
         const QString held = cheque101();
         ASSERT_TRUE(held.endsWith(" 2026-04-06")) << held.toStdString();

@@ -16,25 +16,17 @@
 namespace hv::test {
 
 // The voucher's lines of a bank (an account of Bank Accounts or of a group below it), or of the one
-// bank given, as the reconciliation lists them.
+// bank given, as the reconciliation lists them now.
 inline QVector<BankRecoLine> bankLinesOf(qint64 voucherId, qint64 bankId = 0) {
     QVector<BankRecoLine> out;
     for (const QVariantMap& r :
          rows(companyDb(),
               "WITH RECURSIVE Banks(id) AS (VALUES (12) UNION SELECT g.AccountsGroupID FROM AccountsGroup g JOIN Banks b "
-              "ON g.UnderGroupID = b.id) SELECT L.rowid AS line, L.AccountID, L.EntryDate, L.DC, L.Amount FROM Ledger L "
+              "ON g.UnderGroupID = b.id) SELECT L.rowid AS line FROM Ledger L "
               "WHERE L.VoucherID = ? AND (? = 0 OR L.AccountID = ?) AND L.AccountID IN (SELECT AccountID FROM Account "
               "WHERE AccountsGroupID IN (SELECT id FROM Banks)) ORDER BY L.rowid",
-              {voucherId, bankId, bankId})) {
-        BankRecoLine l;
-        l.row = r.value("line").toLongLong();
-        l.bankId = r.value("AccountID").toLongLong();
-        l.voucherId = voucherId;
-        l.entryDate = dateFromIso(r.value("EntryDate"));
-        l.withdrawal = r.value("DC").toString() == "C";
-        l.amount = Amount::fromStored(r.value("Amount"));
-        out << l;
-    }
+              {voucherId, bankId, bankId}))
+        out << bankRecoLineAt(r.value("line").toLongLong());
     return out;
 }
 
