@@ -509,8 +509,7 @@ void ycNameCheques(QVector<YcLine>& lines, const QHash<QString, QString>& narrat
         const QString longNarration =
             l.longNarration.isNull() ? narrations.value(l.voucher.section(QChar(0x1f), 0, 1)) : l.longNarration.toString();
         l.named = lineChequeOf(l.chequeNo, l.remarks, longNarration);
-        l.cheque = QStringList{l.voucher, QString::number(l.amount.paise()), l.chequeNo, l.chequeDate, l.named.key()}.join(
-            QChar(0x1f));
+        l.cheque = QStringList{l.voucher, QString::number(l.amount.paise()), l.chequeDate, l.named.key}.join(QChar(0x1f));
     }
 }
 
@@ -662,8 +661,8 @@ QStringList ycKeepLineKeys(const QSqlDatabase& db, const QVector<YcLine>& keptBe
     QVector<bool> putRight(written.size(), false);  // matched as the same cheque put right there
     for (int w = 0; w < written.size(); ++w)
         putRight[w] = match.at(w) < 0;
-    pass([](const YcLine& l) { return l.voucher + QChar(0x1f) + l.named.key(); },
-         [](const YcLine& l) { return !l.named.key().isEmpty(); });
+    pass([](const YcLine& l) { return l.voucher + QChar(0x1f) + l.named.key; },
+         [](const YcLine& l) { return !l.named.key.isEmpty(); });
     pass([](const YcLine& l) { return l.voucher + QChar(0x1f) + QString::number(l.amount.paise()); });
     {
         // The amount put right: the one line of its voucher, bank and side left on either side.
