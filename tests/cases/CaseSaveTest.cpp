@@ -338,6 +338,7 @@ TEST_F(CaseSaveTest, PayoutLinesWithTheirNarrations) {
         double amount;
         QString narration;
         QVariant on5;
+        QVariant chequeNo = {};  // the bank payout's line carries the case's cheque number, no other
     };
     const QString named = "Case No. 17; Name : Ravi Kumar";
     struct Row {
@@ -355,7 +356,7 @@ TEST_F(CaseSaveTest, PayoutLinesWithTheirNarrations) {
              v.chequeDate = QDate(2024, 4, 5);
              v.bankRef = "R9";
          },
-         {{cwBank, 50000, "123456 ABC 05-Apr-24R9 Bill No. = 17 Value: 50000, Ravi Kumar", QVariant()}}},
+         {{cwBank, 50000, "123456 ABC 05-Apr-24R9 Bill No. = 17 Value: 50000, Ravi Kumar", QVariant(), "123456"}}},
         {"an eWallet without its reference",
          [](CaseValues& v) {
              v.finance = rupees(12500.5);
@@ -411,7 +412,10 @@ TEST_F(CaseSaveTest, PayoutLinesWithTheirNarrations) {
             } else {
                 EXPECT_TRUE(l.value("ON5").isNull());
             }
-            EXPECT_TRUE(l.value("OT1").isNull());
+            if (r.lines.at(i).chequeNo.isValid())
+                EXPECT_EQ(l.value("OT1").toString(), r.lines.at(i).chequeNo.toString());
+            else
+                EXPECT_TRUE(l.value("OT1").isNull());
             EXPECT_TRUE(l.value("UserID").isNull());
         }
         EXPECT_EQ(scalar(db(), "SELECT COUNT(*) FROM Ledger WHERE VoucherID = ? AND OM6 LIKE '%CARDREF%'", {id})
