@@ -53,7 +53,7 @@ namespace {
 // its key.
 const char* const kBrcLineColumns =
     "SELECT L.VoucherID, L.EntryDate, L.TranType, L.OT5, V.ChequeNo, V.ChequeDate, L.OM6, L.Amount, L.DC, L.OD2, "
-    "L.rowid, COALESCE(NULLIF(L.OT1, ''), V.ChequeNo), V.LongNarration FROM Ledger L LEFT JOIN Voucher V ON "
+    "L.rowid, L.OT1, V.LongNarration FROM Ledger L LEFT JOIN Voucher V ON "
     "V.VoucherID = L.VoucherID WHERE L.AccountID = ? ";
 
 // The two parts of the own lines: those dated before the period that the bank had not cleared
@@ -243,7 +243,7 @@ BrcCarriedSums brcCarriedSums(qint64 bankId, const QDate& from, const QDate& to)
 bool isCarriedBankRecoRow(const TypedRow& row) { return row.roles.value(kBankRecoCarriedRole).toBool(); }
 
 QString bankRecoChequeOf(const QString& chequeNo, const QString& narration, const QString& longNarration) {
-    return lineChequeOf(chequeNo, narration, longNarration).key();
+    return lineChequeOf(chequeNo, narration, longNarration).key;
 }
 
 QVector<TypedRow> carriedBankRecoRows(qint64 bankId, const QDate& from) {
@@ -410,7 +410,7 @@ BrcLineNow brcLineNow(const QSqlDatabase& db, qint64 row) {
     BrcLineNow out;
     QSqlQuery q = exec(db,
                        QStringLiteral("SELECT L.VoucherID, L.AccountID, L.EntryDate, L.DC, L.Amount, L.OD2, "
-                                      "COALESCE(NULLIF(L.OT1, ''), V.ChequeNo), L.OM6, V.LongNarration FROM Ledger L "
+                                      "L.OT1, L.OM6, V.LongNarration FROM Ledger L "
                                       "LEFT JOIN Voucher V ON V.VoucherID = L.VoucherID WHERE L.rowid = ?"),
                        {row});
     if (!q.next())

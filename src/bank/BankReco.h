@@ -56,9 +56,10 @@ inline constexpr int kBankRecoBeforeRole = Qt::UserRole + 19;
 // Every row, own or carried: the cheque its line named when the list read it (bankRecoChequeOf).
 inline constexpr int kBankRecoChequeRole = Qt::UserRole + 20;
 bool isCarriedBankRecoRow(const TypedRow& row);
-// The cheque a bank line names as the reconciliation tells its lines apart: lineChequeOf's key of
-// its cheque number (the line's own, else its voucher's), its narration and its voucher's long
-// narration; empty for a line that names none.
+// The cheque a bank line names as the reconciliation tells its lines apart, as a save of its voucher
+// does: lineChequeOf's key of its own cheque number (a voucher's head names no line's cheque; a
+// carried line's, the one it was carried with), its narration and its voucher's long narration;
+// empty for a line that names none.
 QString bankRecoChequeOf(const QString& chequeNo, const QString& narration, const QString& longNarration);
 
 // The statement under the list: as on the period's last day, whatever its first.

@@ -310,7 +310,10 @@ CaseSaved CaseSave::save(const CaseValues& v) {
     const QString billText =
         QStringLiteral(" Bill No. = ") + v.caseNo + QStringLiteral(" Value: ") + financeText + QStringLiteral(", ") +
         customer.name;
-    auto payout = [&](const CsAccount& a, Amount amount, const QString& narration, bool cash) {
+    // The cheque number of the case is the bank payout's own: a card, an eWallet or cash names no
+    // cheque, and their lines carry none.
+    auto payout = [&](const CsAccount& a, Amount amount, const QString& narration, bool cash,
+                      const QString& chequeNo = QString()) {
         if (amount.sign() <= 0)
             return;
         VoucherLine l = CaseVoucher::line(a, amount, false, narration, customer.name);
@@ -318,6 +321,8 @@ CaseSaved CaseSave::save(const CaseValues& v) {
         l.shortNarration = narration;
         if (cash)
             l.balanceMark = 0;
+        if (!chequeNo.trimmed().isEmpty())
+            l.chequeNo = chequeNo.trimmed();
         rows.lines.append(l);
     };
     payout(cashAccount.value_or(CsAccount{}), payouts.cash, nameNarration, true);
@@ -327,7 +332,7 @@ CaseSaved CaseSave::save(const CaseValues& v) {
     payout(payoutNames[3].account.value_or(CsAccount{}), payouts.cheque,
            v.chequeNo + QStringLiteral(" ") + v.bankName + QStringLiteral(" ") + formatDateShort(v.chequeDate) +
                v.bankRef + billText,
-           false);
+           false, v.chequeNo);
 
     // ---- an update keeps its schedule in step with its total and what receipts stand on ----
     if (v.update) {

@@ -66,7 +66,7 @@ QString QuickPosting::lineNarration(int line, bool payment, bool bankMode, const
         text = vchNo.isEmpty() ? narration : QStringLiteral("To Rect No. ") + vchNo + QStringLiteral(";") + narration;
     }
     if (!caseNo.isEmpty())
-        text += QStringLiteral("; Case No :") + caseNo;
+        text += QLatin1String(kLineCaseNumberMark) + caseNo;
     return text;
 }
 

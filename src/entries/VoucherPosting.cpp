@@ -48,7 +48,7 @@ namespace {
 // line without a cheque number by its own narration: "HDFC Bank, "Chq 200003", 3000.00 withdrawn".
 QString vpLineText(const ClearedLine& l) {
     QString out = l.bank;
-    const QString cheque = LineCheque{l.cheque.trimmed(), l.remarks.trimmed()}.named();
+    const QString cheque = lineChequeOf(l.cheque, l.remarks.trimmed(), QString()).named();
     if (!cheque.isEmpty())
         out += QStringLiteral(", ") + cheque;
     return out + QStringLiteral(", ") + l.amount.format00() +
@@ -285,9 +285,8 @@ QVector<QVariant> VoucherPosting::clearingKept(qint64 voucherId, const PostingRo
         QVariantList params{voucherId};
         const QString banks = groupsBelowSql({AccountGroup::BankAccounts}, params);
         QSqlQuery q = exec(db,
-                           QStringLiteral("SELECT L.AccountID, L.AccountName, L.DC, L.Amount, COALESCE(NULLIF(L.OT1, ''), "
-                                          "V.ChequeNo), L.OM6, L.EntryDate, L.OD2, V.LongNarration FROM Ledger L LEFT JOIN "
-                                          "Voucher V ON V.VoucherID = L.VoucherID WHERE L.VoucherID = ? AND L.AccountID IN "
+                           QStringLiteral("SELECT L.AccountID, L.AccountName, L.DC, L.Amount, L.OT1, L.OM6, L.EntryDate, "
+                                          "L.OD2, V.LongNarration FROM Ledger L LEFT JOIN Voucher V ON V.VoucherID = L.VoucherID WHERE L.VoucherID = ? AND L.AccountID IN "
                                           "(SELECT AccountID FROM Account WHERE AccountsGroupID IN (%1)) ORDER BY L.rowid")
                                .arg(banks),
                            params);
@@ -329,8 +328,7 @@ QVector<QVariant> VoucherPosting::clearingKept(qint64 voucherId, const PostingRo
                                 l.accountName,
                                 !l.debit,
                                 l.amount.paise(),
-                                lineChequeOf(l.chequeNo.value_or(rows.head.chequeNo.value_or(QString())),
-                                             l.narration.value_or(QString()), longNarration),
+                                lineChequeOf(l.chequeNo.value_or(QString()), l.narration.value_or(QString()), longNarration),
                                 l.lineDate.value_or(rows.head.entryDate),
                                 QVariant(),
                                 i};
@@ -344,7 +342,7 @@ QVector<QVariant> VoucherPosting::clearingKept(qint64 voucherId, const PostingRo
     const auto bankSide = [](const VpBankLine& l) {
         return QString::number(l.bank) + QChar(0x1f) + QString::number(l.withdrawal);
     };
-    const auto cheque = [&](const VpBankLine& l) { return bankSide(l) + QChar(0x1f) + l.cheque.key(); };
+    const auto cheque = [&](const VpBankLine& l) { return bankSide(l) + QChar(0x1f) + l.cheque.key; };
     const auto whole = [&](const VpBankLine& l) { return cheque(l) + QChar(0x1f) + QString::number(l.paise); };
     vpPairBy(stored, saved, pair, taken, whole, cleared);
     vpPairBy(stored, saved, pair, taken, whole);
@@ -358,7 +356,7 @@ QVector<QVariant> VoucherPosting::clearingKept(qint64 voucherId, const PostingRo
     // a line that names no cheque, or whose cheque the save no longer names, is the same line;
     // one that names another cheque is another.
     const auto another = [](const VpBankLine& s, const VpBankLine& n) {
-        return s.bank != n.bank || (!s.cheque.key().isEmpty() && !n.cheque.key().isEmpty() && s.cheque.key() != n.cheque.key());
+        return s.bank != n.bank || (!s.cheque.key.isEmpty() && !n.cheque.key.isEmpty() && s.cheque.key != n.cheque.key);
     };
     const QVector<int> before = pair;
     vpPairBy(stored, saved, pair, taken, [&](const VpBankLine& l) { return bankSide(l) + QChar(0x1f) + QString::number(l.paise); });
@@ -367,11 +365,11 @@ QVector<QVariant> VoucherPosting::clearingKept(qint64 voucherId, const PostingRo
             same[i] = !another(stored.at(i), saved.at(pair.at(i)));
     // A cleared line left over: the same cheque on the other side; the same cheque number in
     // another bank; another cheque of its bank and side. Never another bank's other cheque.
-    vpPairBy(stored, saved, pair, taken, [](const VpBankLine& l) { return QString::number(l.bank) + QChar(0x1f) + l.cheque.key(); },
+    vpPairBy(stored, saved, pair, taken, [](const VpBankLine& l) { return QString::number(l.bank) + QChar(0x1f) + l.cheque.key; },
              cleared);
     vpPairBy(stored, saved, pair, taken,
-             [](const VpBankLine& l) { return QString::number(l.withdrawal) + QChar(0x1f) + l.cheque.key(); },
-             [](const VpBankLine& l) { return l.isCleared() && !l.cheque.key().isEmpty(); });
+             [](const VpBankLine& l) { return QString::number(l.withdrawal) + QChar(0x1f) + l.cheque.key; },
+             [](const VpBankLine& l) { return l.isCleared() && !l.cheque.key.isEmpty(); });
     vpPairBy(stored, saved, pair, taken, bankSide, cleared);
 
     QVector<ClearedLineChange> unanswered;

@@ -35,9 +35,9 @@ enum class ClearingChange {
     Drop,  // the date goes: the line waits for clearance again
 };
 
-// A bank line as a clearing question names it: its bank, cheque number (the line's own, else its
-// voucher's; empty: none), its own narration read apart from the voucher's long narration (which
-// names a line without a cheque number: "Chq 2"; LineCheque), side and amount.
+// A bank line as a clearing question names it: its bank, the cheque number of its own cheque box
+// (empty: none), its own narration read apart from the voucher's long narration (which names a
+// line whose cheque number was typed there: "Chq 2"; LineCheque), side and amount.
 struct ClearedLine {
     QString bank, cheque, remarks;
     bool withdrawal = false;
@@ -48,7 +48,7 @@ struct ClearedLine {
 // A bank line the bank has cleared that a replace changes: the line as stored (was, cleared on
 // cleared) and as the save writes it (now, dated newDate). A date kept can not be before the line's
 // own date: a line now dated after its clearing (datedLater) keeps none. otherCheque: the line of
-// the save is another cheque (another bank's, or one that names another cheque, LineCheque::key):
+// the save is another cheque (another bank's, or one of another cheque number, LineCheque::key):
 // the date stays on it only when the user says so, No is the default.
 struct ClearedLineChange {
     qint64 voucherId = 0;
@@ -165,12 +165,14 @@ public:
     // A replace keeps the clearing date the bank reconciliation gave each of the voucher's bank
     // lines (the lines of the accounts of Bank Accounts or of a group below it, as the
     // reconciliation lists them), each on its own line: a stored line goes to the line of the save
-    // that is the same cheque by what it is, its bank, side and cheque (LineCheque::key: its cheque
-    // number, else its own narration read apart from the long narration, also as an older version
-    // stored it), then its amount; never by its place, which tells apart only lines alike in all of
-    // that. Cleared lines are paired first. Whatever else the save changes (the long narration,
-    // party, the order of its lines; a cheque text taken away) a line keeps its date without a
-    // word, unless it is now dated after it. A cleared line whose cheque the save changes changes what the bank cleared:
+    // that is the same cheque by what it is, its bank, side and cheque number (LineCheque::key: the
+    // number of its own cheque box, else one typed after a cheque word in its own narration or as
+    // the whole of it; a line without one, a card, a transfer, cash paid in, names none whatever its
+    // voucher's head holds), then its amount; lines that name no cheque by bank, side and amount,
+    // then by place, which otherwise tells apart only lines alike in all of that. Cleared lines are
+    // paired first. Whatever else the save changes (the long narration, party, the order of its
+    // lines, a word of a line's narration, a receipt or case number; a cheque number taken away) a
+    // line keeps its date without a word, unless it is now dated after it. A cleared line whose cheque the save changes changes what the bank cleared:
     // rows.clearingChange decides, and Ask asks the user for that line alone, naming it as cleared
     // and as saved (clearingChangedText, Yes keeps the date). So asked are: the same cheque of
     // another amount, or of the other side; and, with No the default, another cheque in its place

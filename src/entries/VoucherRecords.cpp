@@ -2,6 +2,7 @@
 
 #include "platform/Db.h"
 
+#include <QRegularExpression>
 #include <QSqlQuery>
 
 namespace hv {
@@ -62,25 +63,54 @@ QString vrTrimmedSeparators(const QString& text) {
 }
 }  // namespace
 
+QString chequeNumberKey(const QString& number) {
+    QString out;
+    out.reserve(number.size());
+    for (const QChar c : number)
+        if (!c.isSpace())
+            out += c;
+    qsizetype zeros = 0;
+    while (zeros + 1 < out.size() && out.at(zeros) == QLatin1Char('0'))
+        ++zeros;
+    return out.mid(zeros).toCaseFolded();
+}
+
+namespace {
+// The number typed after a cheque word in a line's own narration ("Chq 100503 rent", "Cheque No.
+// 000451", "Ch. #451"), else the number that is the whole of it ("100503"); empty for none.
+QString vrNarratedCheque(const QString& own) {
+    static const QRegularExpression afterWord(
+        QStringLiteral("(?<![\\p{L}\\p{N}])(?:cheque|chq|ch\\.)\\s*\\.?\\s*(?:no\\b\\s*\\.?|#)?\\s*[:#.\\-]?\\s*([0-9]+)"),
+        QRegularExpression::CaseInsensitiveOption | QRegularExpression::UseUnicodePropertiesOption);
+    static const QRegularExpression whole(QStringLiteral("^[0-9]+$"));
+    if (const QRegularExpressionMatch m = afterWord.match(own); m.hasMatch())
+        return m.captured(1);
+    return whole.match(own).hasMatch() ? own : QString();
+}
+}  // namespace
+
 LineCheque lineChequeOf(const QString& chequeNo, const QString& storedNarration, const QString& longNarration) {
     LineCheque out;
     out.number = chequeNo.trimmed();
-    QString own = lineNarrationOf(storedNarration, longNarration);
-    if (!longNarration.isEmpty() && !storedNarration.endsWith(longNarration)) {
-        const qsizetype at = storedNarration.lastIndexOf(longNarration);
+    // What the program added after the text for a case is none of the clerk's.
+    QString stored = storedNarration;
+    if (const qsizetype mark = stored.lastIndexOf(QLatin1String(kLineCaseNumberMark)); mark >= 0)
+        stored.truncate(mark);
+    QString own = lineNarrationOf(stored, longNarration);
+    if (!longNarration.isEmpty() && !stored.endsWith(longNarration)) {
+        const qsizetype at = stored.lastIndexOf(longNarration);
         if (at >= 0)
-            own = storedNarration.left(at) + storedNarration.mid(at + longNarration.size());
+            own = stored.left(at) + stored.mid(at + longNarration.size());
     }
     out.own = vrTrimmedSeparators(own);
+    out.key = chequeNumberKey(out.number.isEmpty() ? vrNarratedCheque(out.own) : out.number);
     return out;
 }
-
-QString LineCheque::key() const { return (number.isEmpty() ? own : number).simplified().toCaseFolded(); }
 
 QString LineCheque::named() const {
     if (!number.isEmpty())
         return QStringLiteral("cheque ") + number;
-    return own.isEmpty() ? QString() : QLatin1Char('"') + own + QLatin1Char('"');
+    return key.isEmpty() ? QString() : QLatin1Char('"') + own + QLatin1Char('"');
 }
 
 std::optional<StoredVoucherHead> voucherHeadByKey(qint64 voucherId) {

@@ -222,25 +222,36 @@ QString joinedLineNarration(const QString& own, const QString& longNarration);
 // with it, and the separator before it (a line stored by an older version has none).
 QString lineNarrationOf(const QString& stored, const QString& longNarration);
 
+// What the quick entries add at the end of a line's text for the case a receipt is set off
+// against ("; Case No :23"): the program's own words, never the clerk's.
+inline constexpr const char* kLineCaseNumberMark = "; Case No :";
+
 // The cheque a bank line names, read out of the line as stored: a save tells its voucher's bank
-// lines apart by it, and the year's update the lines it carries. A voucher of the voucher window
-// has no cheque box: its cheques differ only by the "Chq N" typed in each line's narration, which
-// the books store joined with the voucher's long narration ("Chq 2, Loan paid"; an older version
-// ran the two together, "Chq 2Loan paid").
+// lines apart by it, and the year's update the lines it carries. A line's cheque is a cheque
+// number: the one in its own cheque box; else a number the clerk typed after a cheque word ("Chq",
+// "Cheque", "Ch.", with or without "No." or "#") in the line's own narration, or typed as the
+// whole of it ("100503"). Nothing else names a cheque: words, receipt, case and bill numbers,
+// names and amounts, typed or written by the program, are not cheques. A line without a cheque
+// number of its own (a card, a transfer, cash paid in) names none, whatever its voucher's head
+// holds. A voucher of the voucher window has no cheque box: its cheques differ only by the "Chq
+// N" typed in each line's narration, which the books store joined with the voucher's long
+// narration ("Chq 2, Loan paid"; an older version ran the two together, "Chq 2Loan paid").
 struct LineCheque {
-    QString number;  // the cheque number the line (else its voucher) carries, trimmed; empty: none
-    // The line's own narration, read apart from the voucher's long narration (lineNarrationOf; a
-    // kind that writes the long narration within the text, a case number after it, has it taken
-    // out there), without the blanks and separators at its ends: "Chq 2".
+    QString number;  // the cheque number in the line's own cheque box, trimmed; empty: none
+    // The line's own narration, read apart from the voucher's long narration (lineNarrationOf; the
+    // case number the quick entries add after it, kLineCaseNumberMark, taken off first; a long
+    // narration within the text taken out there), without the blanks and separators at its ends.
     QString own;
-    // What the line is known by: its cheque number when it has one, else its own narration, blanks
-    // run together and letter case ignored. Two lines of one bank and side are one cheque when
-    // these are the same; empty for a line that names none, like any other such line.
-    QString key() const;
-    // As a message names it: "cheque 100203", or its own narration in quotes ("Chq 2"); empty
-    // when it names none.
+    // What the line is known by: its cheque number, without blanks, letter case or leading zeros
+    // ("000451" is "451"). Two lines of one bank and side are one cheque when these are the same;
+    // empty for a line that names none, like any other such line.
+    QString key;
+    // As a message names it: "cheque 100203" for the number of its cheque box, its own narration
+    // in quotes for a number typed there ("Chq 2"); empty when it names none.
     QString named() const;
 };
+// A cheque number as lines compare it: without blanks, letter case or leading zeros; empty for none.
+QString chequeNumberKey(const QString& number);
 LineCheque lineChequeOf(const QString& chequeNo, const QString& storedNarration, const QString& longNarration);
 
 }  // namespace hv

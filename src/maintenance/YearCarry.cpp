@@ -509,8 +509,7 @@ void ycNameCheques(QVector<YcLine>& lines, const QHash<QString, QString>& narrat
         const QString longNarration =
             l.longNarration.isNull() ? narrations.value(l.voucher.section(QChar(0x1f), 0, 1)) : l.longNarration.toString();
         l.named = lineChequeOf(l.chequeNo, l.remarks, longNarration);
-        l.cheque = QStringList{l.voucher, QString::number(l.amount.paise()), l.chequeNo, l.chequeDate, l.named.key()}.join(
-            QChar(0x1f));
+        l.cheque = QStringList{l.voucher, QString::number(l.amount.paise()), l.chequeDate, l.named.key}.join(QChar(0x1f));
     }
 }
 
@@ -578,16 +577,17 @@ bool ycPlacedBefore(const YcLine& a, const YcLine& b) {
 // (none: it waits). A line is
 // found again by what it is (ycLines), never by its place alone: a voucher of the year it came
 // from saved again with its bank lines in another order, or one of them removed, leaves each
-// cheque its own key and date. What it is includes the cheque it names (LineCheque: its cheque
-// number, else the "Chq N" of its own narration read apart from the long narration, which the
-// year it came from may have changed), so that twin cheques of one voucher, bank and amount are
-// told apart by their cheques. Its party tells lines apart first; a line whose party alone
+// cheque its own key and date. What it is includes the cheque number it names (LineCheque: its
+// cheque number, else one typed after a cheque word in its own narration or as the whole of it,
+// blanks, letter case and leading zeros aside; words, names and receipt numbers are none, so a word
+// mended there changes nothing, nor a long narration mended where the line was carried without it),
+// so that twin cheques of one voucher, bank and amount are told apart by their numbers. Its party tells lines apart first; a line whose party alone
 // changed (a journal names the account of another line, which a line removed or an account
 // renamed changes) is found without it after. Its place tells apart only lines alike in all of
 // that, taken in the order they were placed, a line of an older version going first to the line
 // of its own row. A cheque put right there is still the same cheque, its line of the same voucher,
 // bank and side: one whose amount or cheque date changed is found by the cheque it names, one
-// whose number (or own narration) changed by its amount, once every line naming the same cheque
+// whose number changed by its amount, once every line naming the same cheque
 // has found its own; one whose amount changed too only where it is the one line of that voucher,
 // bank and side left on both sides. A line no longer carried takes its key and date along. The
 // keys given are marked, so that a key freed here is not given again. Returns the lines naming
@@ -662,8 +662,8 @@ QStringList ycKeepLineKeys(const QSqlDatabase& db, const QVector<YcLine>& keptBe
     QVector<bool> putRight(written.size(), false);  // matched as the same cheque put right there
     for (int w = 0; w < written.size(); ++w)
         putRight[w] = match.at(w) < 0;
-    pass([](const YcLine& l) { return l.voucher + QChar(0x1f) + l.named.key(); },
-         [](const YcLine& l) { return !l.named.key().isEmpty(); });
+    pass([](const YcLine& l) { return l.voucher + QChar(0x1f) + l.named.key; },
+         [](const YcLine& l) { return !l.named.key.isEmpty(); });
     pass([](const YcLine& l) { return l.voucher + QChar(0x1f) + QString::number(l.amount.paise()); });
     {
         // The amount put right: the one line of its voucher, bank and side left on either side.

@@ -387,6 +387,71 @@ TEST_F(BankLineClearingTest, ATransferTypedAgainInTheOtherOrderKeepsEachBanksDat
     }
 }
 
+// A word mended in a cleared line's own narration is no other cheque: the contra's "Transfer" made
+// "Transfer to HDFC" on State Bank's line, a payment's "Chq 100503 rnet" made "Chq 100503 rent", and
+// twin cheques "Chq 1 rnet" and "Chq 2 rnet" both mended to "rent" and typed in the other order.
+// Nothing is asked and each date stays on its own line: Chq 1 keeps 21-11, Chq 2 still waits. Only
+// another number in its place ("Chq 100510 rent") is asked about, both named, No the default. By
+// hand, State Bank in November (1,000 at the start): 49,000 paid in less 4,000 (the transfer, or the
+// cheque): 46,000 in the books, nothing waiting, 46,000 at the bank; the twins: 9,000 paid in less
+// 2,000: 8,000 in the books, Chq 2's 1,000 waiting, 9,000 at the bank; another number, answered by
+// the default: its 4,000 waits, 50,000 at the bank.
+TEST_F(BankLineClearingTest, AWordMendedInALinesNarrationKeepsItsDateUnasked) {
+    struct Case {
+        const char* name;
+        const char* kind;
+        double paidIn;
+        QVector<Typed> lines, mended;
+        const char* dates;
+        QStringList statement;  // books, waiting deposits, waiting cheques, bank
+        bool asked = false;     // another number in its place: asked about, No the default
+    };
+    const Typed ravi{"D", "Ravi Kumar", "2000", ""};
+    const Case cases[] = {
+        {"the contra's Transfer mended", "Contra", 49000,
+         {{"D", "HDFC Bank", "4000", "Transfer"}, {"C", "State Bank", "4000", "Transfer"}},
+         {{"D", "HDFC Bank", "4000", "Transfer"}, {"C", "State Bank", "4000", "Transfer to HDFC"}},
+         "Transfer to HDFC 2024-11-21",
+         {"46000.00", "0.00", "0.00", "46000.00"}},
+        {"the payment's cheque text mended", "Payment", 49000,
+         {{"D", "Mehta's Traders", "4000", "Rent"}, {"C", "State Bank", "4000", "Chq 100503 rnet"}},
+         {{"D", "Mehta's Traders", "4000", "Rent"}, {"C", "State Bank", "4000", "Chq 100503 rent"}},
+         "Chq 100503 rent 2024-11-21", {"46000.00", "0.00", "0.00", "46000.00"}},
+        {"twins mended and typed in the other order", "Payment", 9000,
+         {ravi, {"C", "State Bank", "1000", "Chq 1 rnet"}, {"C", "State Bank", "1000", "Chq 2 rnet"}},
+         {ravi, {"C", "State Bank", "1000", "Chq 2 rent"}, {"C", "State Bank", "1000", "Chq 1 rent"}},
+         "Chq 1 rent 2024-11-21; Chq 2 rent none", {"8000.00", "0.00", "1000.00", "9000.00"}},
+        {"another number in its place", "Payment", 49000,
+         {{"D", "Mehta's Traders", "4000", "Rent"}, {"C", "State Bank", "4000", "Chq 100503 rnet"}},
+         {{"D", "Mehta's Traders", "4000", "Rent"}, {"C", "State Bank", "4000", "Chq 100510 rent"}},
+         "Chq 100510 rent none", {"46000.00", "0.00", "4000.00", "50000.00"}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        closeOpenWindows();
+        exec(db(), "DELETE FROM Ledger");
+        exec(db(), "DELETE FROM Voucher");
+        clearBankLines(bankEntry("Deposit Cash Into Bank", c.paidIn, QDate(2024, 11, 1)), QDate(2024, 11, 2));
+        const qint64 id = voucher(c.kind, QDate(2024, 11, 10), c.lines);
+        QPointer<frmBankReconciliation> w = reco();
+        list(w, "State Bank", QDate(2024, 11, 1), QDate(2024, 11, 30));
+        typeOnCheque(w, id, c.lines.at(1).narration, "21-11-2024");
+        msg->clear();
+        typeAgain(c.kind, id, c.mended);
+        if (c.asked) {
+            ASSERT_EQ(msg->records().size(), 2u) << msg->texts().join("\n").toStdString();
+            EXPECT_EQ(msg->records()[0].buttons, MsgButtons::YesNoDefaultNo);
+            for (const char* named : {"\"Chq 100503 rnet\"", "\"Chq 100510 rent\"", "another cheque"})
+                EXPECT_TRUE(msg->records()[0].text.contains(named)) << named;
+        } else {
+            EXPECT_EQ(msg->texts(), QStringList{QString(c.kind) + " Entry Saved"});
+        }
+        EXPECT_EQ(chequeDates(id, kBkState), c.dates);
+        list(w, "State Bank", QDate(2024, 11, 1), QDate(2024, 11, 30));
+        EXPECT_EQ(statement(w).mid(2), c.statement);
+    }
+}
+
 // A loan of 3,000 paid to Ravi Kumar on 15-11 by three HDFC Bank cheques of 1,000, "Chq 1" to
 // "Chq 3" typed in the lines' narrations (the voucher window has no cheque box), the long narration
 // "Loan paid"; 10,000 paid into HDFC Bank on 05-11 and cleared on 06-11. The bank pays Chq 2 on

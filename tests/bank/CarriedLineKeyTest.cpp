@@ -212,6 +212,36 @@ protected:
     }
     const Typed twin506{"C", "State Bank", "3000", "Chq 100506"}, twin507{"C", "State Bank", "3000", "Chq 100507"};
 
+    // The bank's April of State Bank in the reconciliation window, the date typed on the carried
+    // row of each cheque given (by the start of its remarks).
+    void clearCarriedInApril(const QStringList& paid, const char* date) {
+        QPointer<frmBankReconciliation> w = ShowBankReconciliation();
+        ASSERT_TRUE(showActive(w));
+        w->cboAccountName->setCurrentIndex(w->cboAccountName->findText("State Bank"));
+        w->dtpFromDate->setDate(QDate(2025, 4, 1));
+        w->dtpToDate->setDate(QDate(2025, 4, 30));
+        w->cmdOK_Click();
+        w->GridRows->fetchAll();
+        for (const QString& cheque : paid) {
+            int row = -1;
+            for (int r = 0; r < w->GridRows->rowCount(); ++r)
+                if (isCarriedBankRecoRow(w->GridRows->row(r)) && w->GridRows->cellText(r, BrcRemarks).startsWith(cheque))
+                    row = r;
+            ASSERT_GE(row, 0) << cheque.toStdString();
+            typeRecoClearDate(w, row, date);
+        }
+        w->close();
+        QApplication::processEvents();
+    }
+    // The carried lines naming a cheque in their remarks: "Chq 100506 -", by their remarks.
+    QStringList carriedCheques() {
+        QStringList out;
+        for (const QVariantMap& r : rows(db(), "SELECT substr(Remarks, 1, 10) AS cheque, IFNULL(OD2, '-') AS OD2 FROM "
+                                               "CarriedBankLine WHERE Remarks LIKE 'Chq %' ORDER BY Remarks"))
+            out << r.value("cheque").toString() + " " + r.value("OD2").toString();
+        return out;
+    }
+
     qint64 first = 0, line111 = 0;
     QString closing, next;
 };
@@ -761,13 +791,6 @@ TEST_F(CarriedLineKeyTest, TwinChequesOfAPaymentKeepTheirOwnDatesOverTheUpdate) 
         ASSERT_GE(row, 0) << paid;
         typeRecoClearDate(w, row, "05-04-2025");
     }
-    const auto carriedCheques = [this] {
-        QStringList out;
-        for (const QVariantMap& r : rows(db(), "SELECT substr(Remarks, 1, 10) AS cheque, IFNULL(OD2, '-') AS OD2 FROM "
-                                               "CarriedBankLine WHERE Remarks LIKE 'Chq %' ORDER BY Remarks"))
-            out << r.value("cheque").toString() + " " + r.value("OD2").toString();
-        return out;
-    };
     ASSERT_EQ(carriedCheques(), (QStringList{"Chq 100421 -", "Chq 100422 2025-04-05", "Chq 100506 -",
                                              "Chq 100507 2025-04-05", "Chq 100611 -", "Chq 100612 2025-04-05"}));
     w->close();
@@ -912,6 +935,66 @@ TEST_F(CarriedLineKeyTest, ACarriedRowReadBeforeTheUpdateTakesADateOnlyWhileItNa
     EXPECT_EQ(w->txtX1->text(), "1000.00");
     EXPECT_EQ(w->txtX3->text(), "5000.00");
     EXPECT_EQ(w->txtX4->text(), "6000.00");
+}
+
+// Twin State Bank cheques of 3,000 paid to Ravi Kumar on 28-03-2025, "Chq 100506 Sharma" and "Chq
+// 100507 Sharma" (the long narration "Loan paid"), waiting at the year's end; the bank pays 100507
+// on 05-04, typed on its carried row. The closed year then saves the payment again as given. After
+// the update each cheque keeps its own key and date and the message names none of them. By hand,
+// State Bank in April: 1,000 + 30,000 - 6,000 = 25,000 in the books, 100506's 3,000 waiting,
+// 28,000 at the bank. lastVersion: the year was carried by the last version, its carried lines
+// holding no long narration (their remarks ran the two together).
+class CarriedTwinsTest : public CarriedLineKeyTest {
+protected:
+    const Typed ravi{"D", "Ravi Kumar", "6000", ""};
+    const Typed c506{"C", "State Bank", "3000", "Chq 100506 Sharma"}, c507{"C", "State Bank", "3000", "Chq 100507 Sharma"};
+
+    void savedAgainThere(const QVector<Typed>& lines, const QString& longNarration, bool lastVersion) {
+        BankEntryInput paidIn = entry("Deposit Cash Into Bank", 30000);
+        paidIn.entryDate = QDate(2025, 3, 1);
+        clearBankLines(BankPosting::save(paidIn), QDate(2025, 3, 2));
+        const qint64 id = pay({ravi, c506, c507}, "Loan paid");
+        closing = login().CompanyFolder;
+        next = changeYearAndLogIn(QDate(2025, 4, 1), QDate(2026, 3, 31));
+        if (lastVersion)
+            exec(db(), "UPDATE CarriedBankLine SET LongNarration = NULL, Remarks = replace(Remarks, ', Loan paid', 'Loan paid')");
+        const auto keyOf = [this](const char* cheque) {
+            return scalar(db(), "SELECT LineID FROM CarriedBankLine WHERE Remarks LIKE ?", {QString(cheque) + "%"}).toLongLong();
+        };
+        const qint64 key506 = keyOf("Chq 100506"), key507 = keyOf("Chq 100507");
+        ASSERT_NE(key506, key507);
+        clearCarriedInApril({"Chq 100507"}, "05-04-2025");
+        ASSERT_EQ(carriedCheques(), (QStringList{"Chq 100506 -", "Chq 100507 2025-04-05"}));
+
+        openYearAndLogIn(closing);
+        pay(lines, longNarration, id);
+        openYearAndLogIn(next);
+        const QString told = updateAndSave(*msg);
+        EXPECT_EQ(carriedCheques(), (QStringList{"Chq 100506 -", "Chq 100507 2025-04-05"}));
+        EXPECT_EQ(keyOf("Chq 100506"), key506);
+        EXPECT_EQ(keyOf("Chq 100507"), key507);
+        EXPECT_FALSE(told.contains("put right in the previous year")) << told.toStdString();
+        EXPECT_FALSE(told.contains("cleared here on")) << told.toStdString();
+        const BankRecoTotals april = bankRecoSums(kBkState, QDate(2025, 4, 1), QDate(2025, 4, 30));
+        EXPECT_EQ(april.books().format00(), "25000.00");
+        EXPECT_EQ(april.waitingIssued.format00(), "3000.00");
+        EXPECT_EQ(april.bank().format00(), "28000.00");
+    }
+};
+
+// " Bros" added to both lines there.
+TEST_F(CarriedTwinsTest, AWordAddedToBothLinesThereLeavesEachChequeItsDate) {
+    savedAgainThere(
+        {ravi, {"C", "State Bank", "3000", "Chq 100506 Sharma Bros"}, {"C", "State Bank", "3000", "Chq 100507 Sharma Bros"}},
+        "Loan paid", false);
+}
+
+// The long narration mended there, the lines as they were or typed again in the other order.
+TEST_F(CarriedTwinsTest, AYearTheLastVersionCarriedKeepsEachChequesDateOverALongNarrationMended) {
+    savedAgainThere({ravi, c506, c507}, "Loan paid in full", true);
+}
+TEST_F(CarriedTwinsTest, AYearTheLastVersionCarriedKeepsEachChequesDateOverTheLinesReordered) {
+    savedAgainThere({ravi, c507, c506}, "Loan paid in full", true);
 }
 
 }  // namespace

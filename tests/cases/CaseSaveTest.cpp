@@ -2,6 +2,8 @@
 // the instalment and attachment rows, the payout lines, the one transaction, and the guarded
 // delete with its audit row.
 #include "cases/CaseSaveTestUtil.h"
+#include "entries/VoucherPosting.h"
+#include "support/Clearing.h"
 
 namespace hv::test {
 namespace {
@@ -336,6 +338,7 @@ TEST_F(CaseSaveTest, PayoutLinesWithTheirNarrations) {
         double amount;
         QString narration;
         QVariant on5;
+        QVariant chequeNo = {};  // the bank payout's line carries the case's cheque number, no other
     };
     const QString named = "Case No. 17; Name : Ravi Kumar";
     struct Row {
@@ -353,7 +356,7 @@ TEST_F(CaseSaveTest, PayoutLinesWithTheirNarrations) {
              v.chequeDate = QDate(2024, 4, 5);
              v.bankRef = "R9";
          },
-         {{cwBank, 50000, "123456 ABC 05-Apr-24R9 Bill No. = 17 Value: 50000, Ravi Kumar", QVariant()}}},
+         {{cwBank, 50000, "123456 ABC 05-Apr-24R9 Bill No. = 17 Value: 50000, Ravi Kumar", QVariant(), "123456"}}},
         {"an eWallet without its reference",
          [](CaseValues& v) {
              v.finance = rupees(12500.5);
@@ -409,7 +412,10 @@ TEST_F(CaseSaveTest, PayoutLinesWithTheirNarrations) {
             } else {
                 EXPECT_TRUE(l.value("ON5").isNull());
             }
-            EXPECT_TRUE(l.value("OT1").isNull());
+            if (r.lines.at(i).chequeNo.isValid())
+                EXPECT_EQ(l.value("OT1").toString(), r.lines.at(i).chequeNo.toString());
+            else
+                EXPECT_TRUE(l.value("OT1").isNull());
             EXPECT_TRUE(l.value("UserID").isNull());
         }
         EXPECT_EQ(scalar(db(), "SELECT COUNT(*) FROM Ledger WHERE VoucherID = ? AND OM6 LIKE '%CARDREF%'", {id})
@@ -755,6 +761,71 @@ TEST_F(CaseSaveTest, AFailingAuditRowTakesTheDeleteBack) {
     EXPECT_EQ(count("Voucher"), 1);
     EXPECT_EQ(count("Ref"), 12);
     EXPECT_GT(count("Ledger"), 0);
+}
+
+// ---- the bank's clearing over a save again ----
+
+// Case 23's payout line of State Bank of an amount, given the clearing date as the reconciliation
+// gives it.
+void csClearPayout(qint64 id, double amount, const QDate& on) {
+    for (const BankRecoLine& l : bankLinesOf(id, cwBank))
+        if (l.amount == rupees(amount))
+            storeClearingDate(l, QDate(), on);
+}
+
+// Case 23 paid out 10,000 in cash and 40,000 from State Bank by transfer or by card, the bank's
+// line cleared on 12-04-2024; Ravi Kumar renamed "Ravi Kumar Pune" and the case saved again as it
+// was: his name in the payout's text is no cheque, so nothing is asked and the date stays. By hand,
+// State Bank in April: nothing waits.
+TEST_F(CaseSaveTest, APayoutClearedKeepsItsDateOverTheCustomersRename) {
+    for (const bool card : {false, true}) {
+        SCOPED_TRACE(card ? "by card" : "by transfer");
+        exec(db(), "DELETE FROM Ledger");
+        exec(db(), "DELETE FROM Ref");
+        exec(db(), "DELETE FROM Voucher");
+        renameAccount(cwRavi, "Ravi Kumar");
+        CaseValues v = goodCase();
+        v.cash = rupees(10000);
+        (card ? v.card1 : v.cheque) = rupees(40000);
+        const CaseSaved saved = CaseSave::save(v);
+        csClearPayout(saved.voucherId, 40000, QDate(2024, 4, 12));
+        renameAccount(cwRavi, "Ravi Kumar Pune");
+        CaseValues again = reopened(v, saved);
+        again.customer = {0, "Ravi Kumar Pune"};
+        msg->clear();
+        VoucherPosting::answeringClearing([&again] { return CaseSave::save(again); });
+        EXPECT_EQ(msg->texts(), QStringList{});
+        EXPECT_EQ(clearedOn(saved.voucherId, cwBank), "2024-04-12");
+        EXPECT_EQ(bankRecoSums(cwBank, QDate(2024, 4, 1), QDate(2024, 4, 30)).waitingIssued.format00(), "0.00");
+    }
+}
+
+// Case 23 paid out 15,000 by card on State Bank (cleared 11-04-2024) and 35,000 by State Bank cheque
+// 123456, then saved again as 50,000 by cheque 123456 with no card: the card line named no cheque,
+// the case's cheque number is its cheque line's alone. The card's date goes with the card line,
+// nothing is asked, and the cheque, never presented, waits. By hand, State Bank in April: 50,000
+// waits.
+TEST_F(CaseSaveTest, ACardPayoutTakesNoChequeNumberOfTheCase) {
+    CaseValues v = goodCase();
+    v.cash = Amount();
+    v.card1 = rupees(15000);
+    v.cheque = rupees(35000);
+    v.chequeNo = "123456";
+    const CaseSaved saved = CaseSave::save(v);
+    EXPECT_EQ(rows(db(), "SELECT Amount, IFNULL(OT1, '-') AS OT1 FROM Ledger WHERE VoucherID = ? AND AccountID = ? "
+                         "ORDER BY Amount",
+                   {saved.voucherId, cwBank}),
+              (QVector<QVariantMap>{{{"Amount", 15000.0}, {"OT1", "-"}}, {{"Amount", 35000.0}, {"OT1", "123456"}}}));
+    csClearPayout(saved.voucherId, 15000, QDate(2024, 4, 11));
+    CaseValues again = reopened(v, saved);
+    again.card1 = Amount();
+    again.cheque = rupees(50000);
+    msg->clear();
+    VoucherPosting::answeringClearing([&again] { return CaseSave::save(again); });
+    EXPECT_EQ(msg->texts(), QStringList{});
+    EXPECT_EQ(clearedOn(saved.voucherId, cwBank), "none");
+    const BankRecoTotals april = bankRecoSums(cwBank, QDate(2024, 4, 1), QDate(2024, 4, 30));
+    EXPECT_EQ(april.waitingIssued.format00(), "50000.00");
 }
 
 }  // namespace

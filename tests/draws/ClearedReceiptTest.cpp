@@ -77,6 +77,33 @@ TEST_F(ClearedReceiptTest, RemarksMendedKeepTheClearingSilently) {
     EXPECT_EQ(june.waitingDeposit.format00(), "0.00");
 }
 
+// A receipt paid into State Bank by transfer (no cheque), its number put right from 7 to 8: "Rect
+// No. 7" is a receipt's number, no cheque, so nothing is asked and the date stays; June waits for
+// nothing.
+TEST_F(ClearedReceiptTest, AReceiptWithoutAChequeRenumberedKeepsItsDate) {
+    DrawReceiptInput in;
+    in.date = QDate(2024, 6, 5);
+    in.vchNoText = "7";
+    in.memberName = "Ravi Kumar";
+    in.cashName = "State Bank";
+    in.amount = Amount::fromStored(100);
+    in.remarks = "June";
+    in.shares = activeDrawsOf(kDrRavi);
+    spreadEqually(in.shares, in.amount);
+    in.spreadMemberId = kDrRavi;
+    in.spreadFor = in.amount;
+    const qint64 id = saveDrawReceipt(in);
+    clearBankLines(id, QDate(2024, 6, 8));
+    in.loaded = VoucherPosting::stampOf(id);
+    in.vchNoText = "8";
+    msg->clear();
+    VoucherPosting::answeringClearing([&in] { return saveDrawReceipt(in); });
+    EXPECT_EQ(msg->texts(), QStringList{});
+    EXPECT_EQ(scalar(db(), "SELECT VchNo FROM Voucher WHERE VoucherID = ?", {id}).toDouble(), 8.0);
+    EXPECT_EQ(clearedOn(id), "2024-06-08");
+    EXPECT_EQ(bankRecoSums(kDrBank, QDate(2024, 6, 1), QDate(2024, 6, 30)).waitingDeposit.format00(), "0.00");
+}
+
 TEST_F(ClearedReceiptTest, AnAmountChangedAsksAndEitherAnswerHolds) {
     for (const MsgResult answer : {MsgResult::Yes, MsgResult::No}) {
         SCOPED_TRACE(answer == MsgResult::Yes ? "kept" : "dropped");

@@ -1034,33 +1034,57 @@ TEST(PaymentLineNarration, LongNarrationIsTakenOffTheEnd) {
         EXPECT_EQ(lineNarrationOf(c.stored, c.longNarration), QString(c.line)) << c.stored;
 }
 
-// The cheque a bank line names, read out of the line as stored: the "Chq N" of its own narration
-// apart from the long narration however it was joined, or the cheque number it carries.
-TEST(BankLineCheque, IsReadApartFromTheLongNarration) {
+// The cheque a bank line names is a cheque number: the one of its own cheque box, else a number
+// typed after a cheque word in its own narration (read apart from the long narration however it
+// was joined), or typed as the whole of it; blanks, letter case and leading zeros aside. Words,
+// receipt, case and bill numbers, names and amounts name none, whoever wrote them.
+TEST(BankLineCheque, IsTheChequeNumberTheLineCarriesOrTheClerkTyped) {
     struct Case {
         const char* chequeNo;
         const char* stored;
         const char* longNarration;
-        const char* own;
-        const char* key;
+        const char* key;  // empty: names no cheque
     };
     const Case cases[] = {
-        {"", "Chq 2, Loan paid", "Loan paid", "Chq 2", "chq 2"},
-        {"", "Chq 2Loan paid", "Loan paid", "Chq 2", "chq 2"},  // as the last version stored it
-        {"", "Chq 2; Loan paid", "Loan paid", "Chq 2", "chq 2"},
-        {"", "CHQ  2", "", "CHQ  2", "chq 2"},
-        {"", "Loan paid", "Loan paid", "", ""},
-        {"", "Loan paid; Case No :K7", "Loan paid", "Case No :K7", "case no :k7"},  // the long narration within
-        {" 456789 ", "Chq No. 456789,Rent", "Rent", "Chq No. 456789", "456789"},
+        {"", "Chq 100503 rent", "", "100503"},
+        {"", "Chq 100503 rnet", "", "100503"},
+        {"", "CHQ  100503", "", "100503"},
+        {"", "Cheque No. 000451", "", "451"},
+        {"", "Ch. #451", "", "451"},
+        {"", "chq no:451, Sharma Bros", "", "451"},
+        {"", "100503", "", "100503"},
+        {"", " 00100503 ", "", "100503"},
+        {"", "Chq 2, Loan paid", "Loan paid", "2"},
+        {"", "Chq 2Loan paid", "Loan paid", "2"},  // as the last version stored it
+        {"", "Chq 2, Loan paid", "Loan repaid", "2"},  // its long narration mended since
+        {"", "Loan paid, Chq 9 by cash", "Loan paid, Chq 9 by cash", ""},  // the long narration's
+        {"", "Transfer", "", ""},
+        {"", "Transfer to HDFC", "", ""},
+        {"", "Rent", "Office rent for March", ""},
+        {"", "Rect No. 5;June", "June", ""},
+        {"", "To Rect No. 6;", "", ""},
+        {"", "; Case No :23", "", ""},
+        {"", "Transfer; Case No :23", "Transfer", ""},
+        {"", "23; Case No :23", "23", ""},  // a quick receipt narrated "23" against case 23
+        {"", "EMI for case 23; Case No :23", "EMI for case 23", ""},
+        {"", "EMI for case 23", "", ""},
+        {"", "Case No. 23; Name : Ravi Kumar", "", ""},
+        {"", " State Bank 12/04/24 Bill No. = 23 Value: 50000, Ravi Kumar", "", ""},
+        {"", "Paid 3000 to Sharma Bros", "", ""},
+        {"", "Cheque from Ravi Kumar", "", ""},
+        {"", "Chq Dt. 12-04-2024", "", ""},
+        {" 456789 ", "Chq No. 456789,Rent", "Rent", "456789"},
+        {"000451", "Transfer", "", "451"},
+        {"RTGS 1a", "", "", "rtgs1a"},
+        {"123456", "Chq 100503", "", "123456"},  // the box, never the narration
     };
-    for (const Case& c : cases) {
-        const LineCheque l = lineChequeOf(c.chequeNo, c.stored, c.longNarration);
-        EXPECT_EQ(l.own, QString(c.own)) << c.stored;
-        EXPECT_EQ(l.key(), QString(c.key)) << c.stored;
-    }
+    for (const Case& c : cases)
+        EXPECT_EQ(lineChequeOf(c.chequeNo, c.stored, c.longNarration).key, QString(c.key))
+            << c.chequeNo << " | " << c.stored << " | " << c.longNarration;
     EXPECT_EQ(lineChequeOf("", "Chq 2, Loan paid", "Loan paid").named(), "\"Chq 2\"");
     EXPECT_EQ(lineChequeOf("456789", "Chq No. 456789,Rent", "Rent").named(), "cheque 456789");
-    EXPECT_EQ(lineChequeOf("", "Loan paid", "Loan paid").named(), "");
+    EXPECT_EQ(lineChequeOf("", "Transfer to HDFC", "").named(), "");
+    EXPECT_EQ(lineChequeOf("", "23; Case No :23", "23").own, "");
 }
 
 // A voucher that cannot be loaded leaves the window empty with Save disabled until a new

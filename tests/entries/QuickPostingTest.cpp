@@ -3,6 +3,8 @@
 #include "entries/QuickPosting.h"
 #include "entries/VoucherPosting.h"
 #include "entries/QuickFixture.h"
+#include "support/Clearing.h"
+#include "support/ScriptedMsg.h"
 
 #include <gtest/gtest.h>
 #include <functional>
@@ -453,6 +455,55 @@ TEST_F(QuickPostingTest, TypedAmountsArePostedAsTheyRead) {
     EXPECT_EQ(head(id).value("BillSundryAmount").toDouble(), 1000.5);
     EXPECT_EQ(head(id).value("BasicAmount").toDouble(), 151000.5);
     EXPECT_EQ(amount1Sum(id), 0);
+}
+
+// A quick receipt of 1,000 from Ravi Kumar into State Bank by transfer against his case 23, cleared
+// on 12-04-2024, saved again moved to his case 24, or with its narration set to "23" or "EMI for
+// case 23": the case number and the narration are no cheque, so nothing is asked and the date
+// stays. By hand, State Bank in April: 1,000 in the books and at the bank, nothing waiting.
+TEST_F(QuickPostingTest, AClearedReceiptMovedToAnotherCaseOrNarratedAgainKeepsItsDate) {
+    struct Case {
+        const char* name;
+        bool otherCase;
+        const char* narration;
+    };
+    const Case cases[] = {
+        {"moved to case 24", true, ""},
+        {"narration 23", false, "23"},
+        {"narration EMI for case 23", false, "EMI for case 23"},
+    };
+    const qint64 case23 = writeCase("New Case", "23", kRavi, {1000, 1000});
+    const qint64 case24 = writeCase("New Case", "24", kRavi, {1500, 1500});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        exec(db(), "DELETE FROM Ledger");
+        exec(db(), "DELETE FROM Voucher WHERE TransactionType = 'Quick Receipt'");
+        exec(db(), "DELETE FROM Ref WHERE Method = 'Adjustment'");
+        QuickVoucher e = cashReceipt();
+        e.vchNo = "31";
+        e.paymentMode = AccountPick{kBankAc, "State Bank"};
+        e.penalty = Amount::fromStored(0);
+        e.caseNo = "23";
+        e.refs = spread(kRavi, 1000, case23);
+        const qint64 id = QuickPosting::GetSaveRecord(e).voucherId;
+        clearBankLines(id, QDate(2024, 4, 12));
+        e.voucherId = id;
+        e.loaded = VoucherPosting::stampOf(id);
+        e.narration = c.narration;
+        if (c.otherCase) {
+            e.caseNo = "24";
+            e.refs = spread(kRavi, 1000, case24, id);
+        } else {
+            e.refs = spread(kRavi, 1000, case23, id);
+        }
+        msg->clear();
+        VoucherPosting::answeringClearing([&e] { return QuickPosting::GetSaveRecord(e); });
+        EXPECT_EQ(msg->texts(), QStringList{});
+        EXPECT_EQ(clearedOn(id, kBankAc), "2024-04-12");
+        const BankRecoTotals april = bankRecoSums(kBankAc, QDate(2024, 4, 1), QDate(2024, 4, 30));
+        EXPECT_EQ(april.waitingDeposit.format00(), "0.00");
+        EXPECT_EQ(april.bank().format00(), "1000.00");
+    }
 }
 
 }  // namespace

@@ -5,6 +5,8 @@
 #include "app/LoginState.h"
 #include "masters/BalanceLabel.h"
 #include "platform/Format.h"
+#include "support/Clearing.h"
+#include "support/ScriptedMsg.h"
 
 #include <tuple>
 
@@ -181,6 +183,31 @@ TEST_F(LoanPostingTest, LoanReceiptRows) {
         EXPECT_EQ(row["ShortNarration"].toString(), "Rect No. 7;July");
         EXPECT_EQ(row["OT4"].toString(), "7");
     }
+}
+
+// Ravi Kumar's loan receipts into State Bank: no. 4 of 1,000 and no. 5 of 2,000 on 10-05-2024, both
+// cleared on 12-05; no. 5's number put right to 6. "Rect No. 5" is a receipt's number, no cheque:
+// nothing is asked and the date stays. By hand, State Bank in May: 3,000 in the books and at the
+// bank, nothing waiting.
+TEST_F(LoanPostingTest, AClearedReceiptRenumberedKeepsItsDate) {
+    const auto intoBank = [this](const char* number, double amount) {
+        LoanReceiptForm f = receiptForm(number, amount, false);
+        f.cash = AccountPick{kLoanBank, QString()};
+        return f;
+    };
+    clearBankLines(saveLoanReceipt(intoBank("4", 1000)), QDate(2024, 5, 12));
+    const qint64 id = saveLoanReceipt(intoBank("5", 2000));
+    clearBankLines(id, QDate(2024, 5, 12));
+    LoanReceiptForm f = intoBank("6", 2000);
+    f.loaded = loanVoucherByKey(id)->stamp;
+    msg->clear();
+    VoucherPosting::answeringClearing([&f] { return saveLoanReceipt(f); });
+    EXPECT_EQ(msg->texts(), QStringList{});
+    EXPECT_EQ(voucher(id)["VchNo"].toDouble(), 6);
+    EXPECT_EQ(clearedOn(id, kLoanBank), "2024-05-12");
+    const BankRecoTotals may = bankRecoSums(kLoanBank, QDate(2024, 5, 1), QDate(2024, 5, 31));
+    EXPECT_EQ(may.waitingDeposit.format00(), "0.00");
+    EXPECT_EQ(may.bank().format00(), "3000.00");
 }
 
 // Switching a reopened receipt from principal to interest moves all three rows.
