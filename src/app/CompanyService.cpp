@@ -544,13 +544,26 @@ void ReleaseCurrentCompany() {
     login().clear();
 }
 
-bool Login(const QString& userName, const QString& password) {
-    QVariantMap user = firstRow(CompanyDb, QStringLiteral("SELECT * FROM Users WHERE upper(UserName) = upper(?) ORDER BY UserID"),
+namespace {
+
+// The user a login by that name finds in the company file open on db: the first (by key) whose
+// name is the one typed, spaces around it and letter case aside, with the password given; an empty
+// map when there is none or the password is not his. The login and the company's deletion both
+// take the user so, and the deletion then judges him as the login does.
+QVariantMap loginUserOf(const QSqlDatabase& db, const QString& userName, const QString& password) {
+    QVariantMap user = firstRow(db, QStringLiteral("SELECT * FROM Users WHERE upper(UserName) = upper(?) ORDER BY UserID"),
                                 {userName.trimmed()});
-    bool ok = !user.isEmpty() &&
-              (VerifyPassword(password, user.value(QStringLiteral("Password")).toString()) ||
-               VerifyPassword(password, user.value(QStringLiteral("Password1")).toString()));
-    if (!ok) {
+    if (user.isEmpty() || (!VerifyPassword(password, user.value(QStringLiteral("Password")).toString()) &&
+                           !VerifyPassword(password, user.value(QStringLiteral("Password1")).toString())))
+        return {};
+    return user;
+}
+
+}  // namespace
+
+bool Login(const QString& userName, const QString& password) {
+    const QVariantMap user = loginUserOf(Db::get(QString::fromUtf8(CompanyDb)), userName, password);
+    if (user.isEmpty()) {
         Msg::box(QStringLiteral("Invalid Password"), MsgButtons::Ok, MsgIcon::Information, QStringLiteral("Login Info"));
         return false;
     }
@@ -832,31 +845,20 @@ QString superUserRefusal(const QString& folder, const QString& userName, const Q
         return QStringLiteral("Enter the name and password of a SUPER USER of this company.");
     const QString file = cleanFolder(folder) + QLatin1Char('/') + QString::fromUtf8(schema::CompanyFile);
     const QString conn = Db::uniqueName(QStringLiteral("SuperUserCheck"));
-    QVector<QVariantMap> users;
+    QVariantMap user;
     try {
-        QSqlDatabase db = Db::open(conn, file, true);
-        users = rows(db,
-                     QStringLiteral("SELECT UserPosition, Password, Password1 FROM Users "
-                                    "WHERE upper(trim(UserName)) = upper(?)"),
-                     {userName.trimmed()});
+        user = loginUserOf(Db::open(conn, file, true), userName, password);
     } catch (...) {
         Db::close(conn);
         throw;
     }
     Db::close(conn);
-    bool known = false;
-    for (const QVariantMap& u : users) {
-        if (!VerifyPassword(password, u.value(QStringLiteral("Password")).toString()) &&
-            !VerifyPassword(password, u.value(QStringLiteral("Password1")).toString()))
-            continue;
-        known = true;
-        if (u.value(QStringLiteral("UserPosition")).toString().trimmed().compare(QStringLiteral("SUPER USER"),
-                                                                                Qt::CaseInsensitive) == 0)
-            return QString();
-    }
-    if (!known)
+    if (user.isEmpty())
         return QStringLiteral("Invalid Password");
-    return QStringLiteral("Only a SUPER USER of this company may delete it.");
+    // Whom the login would hold to a clerk's rights deletes nothing.
+    if (!isSuperUserPosition(user.value(QStringLiteral("UserPosition")).toString()))
+        return QStringLiteral("Only a SUPER USER of this company may delete it.");
+    return QString();
 }
 
 void DeleteCompany(const QString& folder, const QString& userName, const QString& password) {

@@ -154,8 +154,10 @@ bool isCurrentCompanyFolder(const QString& folder);
 // holds nothing but the company's database (and SQLite's files beside it) may go; the company a
 // user is logged into is refused too.
 QString companyDeleteRefusal(const QString& folder);
-// Empty when userName and password are those of a SUPER USER of the company in folder; the
-// refusal otherwise ("Invalid Password" for an unknown name or a wrong password).
+// Empty when userName and password are those of a SUPER USER of the company in folder: the user
+// the login finds for them, whose position the login holds to be "SUPER USER" (isSuperUserPosition;
+// a user stored as "Super User" is refused); the refusal otherwise ("Invalid Password" for an
+// unknown name or a wrong password).
 QString superUserRefusal(const QString& folder, const QString& userName, const QString& password);
 // Removes the company-list row of the company in folder and the folder itself, given the name
 // and password of a SUPER USER of that company. Throws std::runtime_error (with the refusal text)

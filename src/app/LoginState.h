@@ -37,7 +37,7 @@ struct LoginState {
     qint64 CurrentUserID = 0;
     QString CurrentUserName;
     QString CurrentUserPosition;  // "SUPER USER" has every right
-    bool isSuperUser() const { return CurrentUserPosition == QLatin1String("SUPER USER"); }
+    bool isSuperUser() const { return isSuperUserPosition(CurrentUserPosition); }
     UserRights Rights;  // the position's rights over the entry and master windows (app/Rights.h)
 
     // SMS gateway parts (the options' smsGatewayBase, smsMobileKey, smsTextKey)

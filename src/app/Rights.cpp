@@ -121,6 +121,8 @@ bool requireWindowView(const QString& windowName) {
     return false;
 }
 
+bool isSuperUserPosition(const QString& position) { return position == QLatin1String("SUPER USER"); }
+
 UserRights::UserRights() {
     for (auto& row : m_allowed)
         row.fill(true);
@@ -128,7 +130,7 @@ UserRights::UserRights() {
 
 UserRights UserRights::read(const QString& position) {
     UserRights rights;
-    if (position == QLatin1String("SUPER USER"))
+    if (isSuperUserPosition(position))
         return rights;
     const QVector<QVariantMap> stored =
         rows(CompanyDb,

@@ -5,7 +5,7 @@
 // Modify1, Delete1, View1 and Print1. They are read once at login into LoginState::Rights. A
 // window asks requireRight() before it saves a new entry (Add), saves a reopened one (Modify),
 // deletes (Delete) or prints (Print); a refused right shows one message and the window does
-// nothing. The position "SUPER USER" has every right.
+// nothing. The position "SUPER USER" has every right (isSuperUserPosition judges it, for every road).
 //
 // Rows (RightsArea) and the windows they govern:
 //   LoanMaster "Loan Master"      the loan type master frmLoanMaster
@@ -20,7 +20,9 @@
 //   Bank       "Bank Entry"       the bank entry window frmBankEntry (the seven bank kinds)
 //   Gen        "Gen. Voucher"     the general voucher window (not built yet)
 //   Accounts   "Accounts Master"  the account master frmAccounts, also when F3 (new account) or
-//                                 F1 (change an account) of another window opens it
+//                                 F1 (change an account) of another window opens it; the group
+//                                 master frmAccountsGroup (from the menu or the account master's
+//                                 "+"/F3): Add a new group, Modify a change, Delete a deletion
 // A stored voucher is governed by the row of its kind (rightsAreaOfKind), whichever window acts
 // on it (entries/VoucherRights.h): "Draw Receipt" and "Loan Receipt" by Receipt, "Loan Entry" and
 // "Winner Entry" by Payment, "Plan" by Case Entry, the draw and expense postings by Journal. A
@@ -41,8 +43,10 @@
 // The windows beside the entries take the row of what they change: the reconciliation's clearing
 // date is a change to the bank's line, so it asks Modify of Bank Entry (its print Print of Bank
 // Entry); the opening balance editor's Save and its update from the previous year write accounts'
-// openings and ask Modify of Accounts Master; the address book's imports ask Add of Accounts
-// Master for each account they make and Modify for each they change, before writing anything.
+// openings and ask Modify of Accounts Master (the update brings in an account the previous year
+// made only with Add; without it leaves each out and names it); the address book's imports ask Add
+// of Accounts Master for each account (and group) they make and Modify for each they change,
+// before writing anything.
 //
 // Two boxes of "Activate these menus" govern windows as well as menus (windowMenuBox): the
 // Utilities box ("Utilities Menu") the Utilities windows that write company-wide settings
@@ -61,6 +65,12 @@
 #include <optional>
 
 namespace hv {
+
+// The one judgement of a super user, the login's, asked by every road that treats one apart (the
+// rights, the menus, the users windows and the last-super-user check, the company's deletion): the
+// stored position is "SUPER USER" exactly, letter case and spaces counting. Any other position,
+// "Super User" (a user saved under that name by the rights editor) among them, is a clerk's.
+bool isSuperUserPosition(const QString& position);
 
 // The nine rows of the rights editor, top to bottom.
 enum class RightsArea { LoanMaster, CaseEntry, User, Receipt, Payment, Journal, Bank, Gen, Accounts };

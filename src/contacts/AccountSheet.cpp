@@ -354,6 +354,11 @@ AccountImportResult importAccountSheet(const XlsxSheet& sheet, int maxRecords, b
             throw SheetRowError(r, QStringLiteral("the group name \"%1\" matches more than one group.").arg(groupName));
         qint64 gid = 0;
         if (groups.isEmpty()) {
+            // A new group is an Accounts Master record too: refused, before its question, to a user
+            // without the right to Add (the whole sheet with it, nothing written).
+            if (!can(RightsArea::Accounts, Right::Add))
+                throw SheetRowError(r, QStringLiteral("the group \"%1\" of the account \"%2\" would be made. %3")
+                                           .arg(groupName, name, noRightText(RightsArea::Accounts, Right::Add)));
             const std::optional<QString> under = askNewGroup ? askNewGroup(r, groupName) : std::nullopt;
             if (!under)
                 throw SheetRowError(r, QStringLiteral("the group \"%1\" of the account \"%2\" is not in the books.")

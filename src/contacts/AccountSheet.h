@@ -71,7 +71,8 @@ using NewGroupQuestion = std::function<std::optional<QString>(int row, const QSt
 // skipped with the reason; with overwrite an existing account takes the row's details instead.
 // The rows are first set against the user's rights: a row that makes an account needs Add of
 // Accounts Master, one that overwrites an account Modify; the first row beyond them refuses the
-// sheet before anything is written or asked.
+// sheet before anything is written or asked. A row naming a group to make needs Add as well,
+// refused before its question.
 // Throws SheetRowError for a row whose value its column cannot take or that the user's rights do
 // not cover (nothing written), DbError.
 AccountImportResult importAccountSheet(const XlsxSheet& sheet, int maxRecords, bool overwrite,

@@ -4,6 +4,7 @@
 #include "maintenance/YearChange.h"
 
 #include "app/CompanyService.h"
+#include "app/Rights.h"
 #include "cases/CaseLists.h"
 #include "data/Schema.h"
 #include "entries/VoucherPosting.h"
@@ -108,9 +109,22 @@ SharedAccounts sharedAccounts(const QSqlDatabase& db, const QString& fromSchema)
     return out;
 }
 
-QStringList bringLateAccounts(const QSqlDatabase& db, const QString& fromSchema, SharedAccounts& shared) {
+QStringList bringLateAccounts(const QSqlDatabase& db, const QString& fromSchema, SharedAccounts& shared, bool mayAdd) {
     if (shared.late.isEmpty())
         return {};
+    if (!mayAdd) {
+        // Bringing one in makes an account here: without the right to Add accounts none is
+        // brought, and the rest of the update goes on without them.
+        QStringList names;
+        for (const SharedAccounts::Late& l : std::as_const(shared.late)) {
+            names << l.name;
+            shared.notBrought.insert(l.id);
+        }
+        return {QStringLiteral("Accounts of the previous year made after the year change are not brought, nor their "
+                               "openings and open items, for bringing them makes accounts here: %1. %2 An update by a user "
+                               "who may Add accounts brings each with its opening and open items.")
+                    .arg(names.join(QStringLiteral(", ")), noRightText(RightsArea::Accounts, Right::Add))};
+    }
     const QString from = ident(fromSchema);
     // Every column both files hold, copied as it is there; the group, the opening and the kept
     // sums are this year's.

@@ -42,7 +42,8 @@ struct SharedAccounts {
         qint64 groupId = 0;  // its group's key there
     };
     QVector<Late> late;
-    // Of late, those bringLateAccounts could not bring (no group here, or the name taken here):
+    // Of late, those bringLateAccounts could not bring (no group here, the name taken here, or no
+    // right to Add accounts):
     // nothing of the previous year is carried to them, and the update names each with why.
     QSet<qint64> notBrought;
     // The accounts this year holds of the carry (up to the bound, or brought by an update) that the
@@ -67,9 +68,10 @@ SharedAccounts sharedAccounts(const QSqlDatabase& db, const QString& fromSchema)
 // the group of the same key where the two years hold that key as one group (a group of the
 // template, or one the year change copied: YearCarry.HighestGroupID), whatever either year has
 // called it since; failing that, the group of its group's name there. An account whose group this
-// year does not have, or whose name another account here bears, is not brought (shared.notBrought).
+// year does not have, or whose name another account here bears, is not brought (shared.notBrought);
+// nor is any of them when mayAdd is false (the user may not Add accounts).
 // Returns the lines of the update's message naming each, and why. Throws DbError.
-QStringList bringLateAccounts(const QSqlDatabase& db, const QString& fromSchema, SharedAccounts& shared);
+QStringList bringLateAccounts(const QSqlDatabase& db, const QString& fromSchema, SharedAccounts& shared, bool mayAdd);
 
 // Marks the record of the carry just written (YearCarry) as made from the two files, not by a year
 // change: its bound then holds a key as one account only where the names agree. Throws DbError.

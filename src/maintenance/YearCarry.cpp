@@ -5,6 +5,7 @@
 
 #include "app/CompanyService.h"
 #include "app/LoginState.h"
+#include "app/Rights.h"
 #include "data/AccountGroups.h"
 #include "entries/CaseByNumber.h"
 #include "entries/VoucherRecords.h"
@@ -1077,7 +1078,9 @@ YcRecarried ycRecarry(const QSqlDatabase& db, const QString& file, const QString
         before();
     const QVariant stampBefore = booksChangeStamp(db, QStringLiteral("main"));
     const QByteArray carriedBefore = carriedOutDigest(db);
-    const QStringList brought = bringLateAccounts(db, kYcAttached, shared);
+    // Bringing an account in makes one here: it asks the user's right to Add accounts, as every
+    // road that makes one (the update and its Save judge alike).
+    const QStringList brought = bringLateAccounts(db, kYcAttached, shared, can(RightsArea::Accounts, Right::Add));
     QStringList moved;
     const int items = recarryOpenItems(db, shared.upTo, &moved, shared.apart, shared.notBrought);
     const QStringList tables = {QStringLiteral("CarriedLoan"), QStringLiteral("CarriedBankLine"),

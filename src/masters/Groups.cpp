@@ -1,6 +1,7 @@
 #include "masters/Groups.h"
 
 #include "app/DataEvents.h"
+#include "app/Rights.h"
 #include "data/AccountGroups.h"
 #include "data/Schema.h"
 #include "masters/GroupTree.h"
@@ -165,7 +166,17 @@ GroupParent accountParentOf(const GroupRow& group) {
     return {group.underId, group.underGroup};
 }
 
+namespace {
+// A group is an Accounts Master record: a user without the right of the kind writes no group,
+// whichever window or import asks.
+void refuseGroupWithoutRight(Right right) {
+    if (!can(RightsArea::Accounts, right))
+        throw MasterRefusal(noRightText(RightsArea::Accounts, right));
+}
+}  // namespace
+
 qint64 saveGroup(const GroupEntry& entry, std::optional<qint64> updateId) {
+    refuseGroupWithoutRight(updateId ? Right::Modify : Right::Add);
     if (entry.name.isEmpty())
         throw MasterRefusal(QStringLiteral("Fill Up Group Name"));
     QSqlDatabase db = companyDb();
@@ -237,6 +248,7 @@ std::optional<MasterRefusal> groupDeleteRefusal(qint64 id) {
 }
 
 void deleteGroup(qint64 id) {
+    refuseGroupWithoutRight(Right::Delete);
     QSqlDatabase db = companyDb();
     Transaction tx(db);
     exec(db, QStringLiteral("DELETE FROM AccountsGroup WHERE AccountsGroupID = ?"), {id});

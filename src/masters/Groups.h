@@ -95,12 +95,15 @@ struct GroupEntry {
 // key freed by a delete never names another group) or replaces the group `*updateId` keeping
 // every column the entry does not carry (ON1 ...). An update then rewrites the parent columns of
 // the group's accounts. A parent that is the group itself or lies anywhere below it is refused.
+// The user needs the Accounts Master right of the kind (Add for a new group, Modify for a
+// change), else noRightText is thrown before anything is read or written.
 // One transaction; refusals throw MasterRefusal, database errors DbError.
 qint64 saveGroup(const GroupEntry& entry, std::optional<qint64> updateId = std::nullopt);
 
 // Why a group cannot be deleted, or nullopt when it can.
 std::optional<MasterRefusal> groupDeleteRefusal(qint64 id);
 // Deletes the group row (after groupDeleteRefusal gave nothing); its key is never given again.
+// Without the Accounts Master right to Delete throws MasterRefusal (noRightText), nothing deleted.
 void deleteGroup(qint64 id);
 
 }  // namespace hv

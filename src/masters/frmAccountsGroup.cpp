@@ -2,6 +2,7 @@
 #include "app/Captions.h"
 
 #include "app/Helpers.h"
+#include "app/Rights.h"
 #include "app/WindowHost.h"
 #include "app/WindowKeys.h"
 #include "masters/Groups.h"
@@ -244,11 +245,15 @@ void frmAccountsGroup::cmdAdd_Click() {
         txtAccountsGroupName->setFocus();
         return;
     }
+    const bool update = m_mode == GroupMode::Update;
+    // A group is an Accounts Master record, whichever road opened the window: a user who may only
+    // read the accounts makes, moves or renames none (what is typed stays on screen).
+    if (!requireRight(RightsArea::Accounts, update ? Right::Modify : Right::Add))
+        return;
     if (txtAccountsGroupName->text().isEmpty()) {
         Msg::info(QStringLiteral("Fill Up Group Name"));
         return;
     }
-    const bool update = m_mode == GroupMode::Update;
     GroupEntry entry;
     entry.name = txtAccountsGroupName->text();
     entry.primary = chkPrimaryGroup->isChecked();
@@ -313,6 +318,8 @@ void frmAccountsGroup::cmdDelete_Click() {
         return;
     }
     const qint64 id = m_loadedId;
+    if (!requireRight(RightsArea::Accounts, Right::Delete))
+        return;
     if (!recordentry())
         return;
     if (!Msg::yesNo(QStringLiteral("Are You Sure To Delete AccountGroup \"%1\"").arg(m_loadedName))) {

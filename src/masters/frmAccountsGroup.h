@@ -2,7 +2,8 @@
 // The window "ACCOUNT GROUP": the chart of account groups. Creates, changes and deletes groups;
 // a changed group rewrites the parent columns of its accounts. Opened from the Masters menu, or
 // from the account master with the context tag "ACCOUNT", which hands the saved group's name
-// back to the account master when this window closes.
+// back to the account master when this window closes. Saving asks the Accounts Master right of
+// the kind (Add for a new group, Modify for a change), deleting its Delete, by either road.
 #include <QString>
 #include <QWidget>
 #include <optional>

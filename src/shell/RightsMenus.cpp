@@ -34,7 +34,7 @@ const QVector<EntryTargets>& targets() {
 
 QVector<MenuRight> UserMenuRights(const QString& position) {
     QVector<MenuRight> out;
-    if (position == kSuperUser || !Db::isOpen(QString::fromUtf8(CompanyDb)))
+    if (isSuperUserPosition(position) || !Db::isOpen(QString::fromUtf8(CompanyDb)))
         return out;
     for (const EntryTargets& t : targets()) {
         const QString entry = QString::fromUtf8(t.entry);

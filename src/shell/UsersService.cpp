@@ -24,15 +24,16 @@ void refuseDuplicate(const QString& name, qint64 ownId) {
 }
 
 // Refuses a change that leaves the company without a SUPER USER: the stored user is one, his
-// new position is not, and no other user holds it.
+// new position is not, and no other user holds it. Each is judged as the login judges him
+// (isSuperUserPosition): a user stored as "Super User" is no SUPER USER that the company keeps.
 void refuseLastSuperUser(const StoredUser& stored, const QString& newPosition) {
-    if (!stored.exists || stored.UserPosition != kSuperUser || newPosition == kSuperUser)
+    if (!stored.exists || !isSuperUserPosition(stored.UserPosition) || isSuperUserPosition(newPosition))
         return;
-    qint64 others = scalar(companyDb(), QStringLiteral("SELECT COUNT(*) FROM Users WHERE UserPosition = ? AND UserID <> ?"),
-                           {kSuperUser, stored.UserID})
-                        .toLongLong();
-    if (others == 0)
-        throw UserRefused(kLastSuperUser);
+    for (const QVariantMap& other :
+         rows(companyDb(), QStringLiteral("SELECT UserPosition FROM Users WHERE UserID <> ?"), {stored.UserID}))
+        if (isSuperUserPosition(other.value(QStringLiteral("UserPosition")).toString()))
+            return;
+    throw UserRefused(kLastSuperUser);
 }
 
 // Writes the Users row of a save: inserted for a new key, else the edited columns updated (the

@@ -156,7 +156,7 @@ void frmUsers::LoadAllPosition() {
     try {
         // "SUPER USER" is offered to a SUPER USER only, whatever Position1 holds.
         for (const QString& p : users::Positions())
-            if (p != kSuperUser)
+            if (!isSuperUserPosition(p))
                 cboPosition->addItem(p);
     } catch (const std::exception& e) {
         Msg::error(e);

@@ -86,6 +86,24 @@ TEST_F(RightsTest, SuperUserHasEveryRightWhateverIsStored) {
 
 // What a stored column means: "Y" (in either letter case) allows, any other text refuses, an empty
 // column (one the editor does not write) allows.
+// One judgement of a super user for every road: the position exactly as the company's creation
+// writes it; a user the rights editor saved as "Super User" has only his own rows.
+TEST_F(RightsTest, OnlyThePositionSuperUserAsWrittenIsTheSuperUser) {
+    const struct {
+        const char* position;
+        bool super;
+    } cases[] = {{"SUPER USER", true},  {"Super User", false}, {"super user", false}, {" SUPER USER", false},
+                 {"SUPER USER ", false}, {"SUPERUSER", false},  {"", false}};
+    for (const auto& c : cases)
+        EXPECT_EQ(isSuperUserPosition(c.position), c.super) << c.position;
+
+    storeRow("Super User", rightsEntry(RightsArea::Accounts), {"N", "N", "N", "Y", "N"});
+    const UserRights rights = UserRights::read("Super User");
+    EXPECT_TRUE(rights.allows(RightsArea::Accounts, Right::View));
+    EXPECT_FALSE(rights.allows(RightsArea::Accounts, Right::Add));
+    EXPECT_FALSE(rights.allows(RightsArea::Accounts, Right::Delete));
+}
+
 TEST_F(RightsTest, StoredValuesOfAColumn) {
     struct Case {
         QVariant value;

@@ -1,6 +1,8 @@
 #include "AppTestUtil.h"
+#include "app/CompanyOpeners.h"
 #include "app/CompanyService.h"
 #include "app/LoginState.h"
+#include "app/Rights.h"
 #include "app/TypedListModel.h"
 #include "app/WindowHost.h"
 #include "app/frmCompanyList.h"
@@ -8,6 +10,7 @@
 #include "app/frmDeleteCompany.h"
 #include "platform/Db.h"
 #include "platform/Home.h"
+#include "shell/UsersService.h"
 #include "support/Fixture.h"
 
 #include <QDir>
@@ -131,6 +134,51 @@ TEST_F(DeleteCompanyTest, OnlyTheNameAndPasswordOfASuperUserOfThatCompanyDelete)
     // Name in other letters and a password typed in other letters are the same user.
     msg->clear();
     EXPECT_TRUE(AskAndDeleteCompany("Alpha Finance", folderA, "Admin", "PW"));
+    EXPECT_FALSE(QFileInfo::exists(folderA));
+    EXPECT_EQ(listRows(idA), 0);
+}
+
+// The rights editor makes each user his own position: a user saved there as "Super User" (in any
+// letter case) with Accounts Master View alone is a clerk to the login, and the deletion holds him
+// to the same: his name and password delete nothing. A real SUPER USER of A then deletes it.
+TEST_F(DeleteCompanyTest, AUserSavedUnderTheNameSuperUserIsAClerkAndDeletesNothing) {
+    QVector<RightsRow> viewAccounts;
+    for (const QString& entry : RightsEntries()) {
+        const QString view = entry == rightsEntry(RightsArea::Accounts) ? "Y" : "N";
+        viewAccounts << RightsRow{entry, "N", "N", "N", view, "N"};
+    }
+    qint64 id = 0;
+    for (const char* name : {"Super User", "super user"}) {
+        SCOPED_TRACE(name);
+        ReleaseCurrentCompany();
+        OpenCompany(folderA);
+        ASSERT_TRUE(Login("ADMIN", "pw"));
+        id = users::SaveProfile(id, name, "supw", viewAccounts);
+        ASSERT_TRUE(Login(name, "supw"));
+        EXPECT_FALSE(login().isSuperUser());
+        EXPECT_TRUE(can(RightsArea::Accounts, Right::View));
+        EXPECT_FALSE(can(RightsArea::Accounts, Right::Add));
+        LeaveLoggedInCompany();
+        ReleaseCurrentCompany();
+        OpenCompany(folderB);
+
+        frmDeleteCompany* w = showWindow<frmDeleteCompany>("frmDeleteCompany");
+        select(w->Lv1, w->Lv1Rows, "Alpha Finance");
+        typeInto(w->txtUserName, name);
+        typeInto(w->txtPassword, "supw");
+        msg->clear();
+        msg->answer(MsgResult::Yes);
+        EXPECT_FALSE(w->cmdDelete_Click());
+        EXPECT_EQ(msg->texts(), QStringList{"Only a SUPER USER of this company may delete it."});
+        EXPECT_EQ(listRows(idA), 1);
+        EXPECT_TRUE(QFileInfo::exists(folderA + "/Brevant12.db"));
+        EXPECT_THROW(DeleteCompany(folderA, name, "supw"), std::runtime_error);
+        EXPECT_TRUE(QFileInfo::exists(folderA + "/Brevant12.db"));
+        w->close();
+    }
+    // A's own SUPER USER deletes it.
+    msg->clear();
+    EXPECT_TRUE(AskAndDeleteCompany("Alpha Finance", folderA, "ADMIN", "pw"));
     EXPECT_FALSE(QFileInfo::exists(folderA));
     EXPECT_EQ(listRows(idA), 0);
 }

@@ -1,5 +1,6 @@
 // The account sheet checked against an independent reader and writer (python3-openpyxl): exports
 // read back, sheets written by openpyxl imported, and the export re-imported into an empty company.
+#include "app/Rights.h"
 #include "contacts/AccountSheet.h"
 #include "contacts/AddressBookTestUtil.h"
 #include "entries/VoucherPosting.h"
@@ -408,6 +409,33 @@ TEST_F(AccountSheetTest, AnUnknownGroupIsRefusedUnlessTheUserPicksItsParent) {
     EXPECT_EQ(bala.value("AccountsGroupID"), group.value("AccountsGroupID"));
     EXPECT_EQ(bala.value("UnderGroupID").toInt(), 6);
     EXPECT_EQ(bala.value("UnderGroupName").toString(), "Current Assets");
+}
+
+// A group the sheet names that the books lack is made as the group master makes one: a user who
+// may change accounts but not Add them makes none, refused before its question, nothing imported.
+TEST_F(AccountSheetTest, AGroupToMakeAsksTheRightToAddAccounts) {
+    add("Asha", {});
+    add("Bala", {});
+    QJsonArray rows{sheetRow({{1, "Account Name"}}), sheetRow({{1, "Asha"}, {2, "Sundry Debtors"}}),
+                    sheetRow({{1, "Bala"}, {2, "Staf Loans"}})};
+    openpyxlWrite(file("g.xlsx"), rows);
+    const XlsxSheet sheet = readFirstSheet(file("g.xlsx"));
+    const QString before = account("Bala").value("AccountsGroupName").toString();
+    LoginWithout({{RightsArea::Accounts, Right::Add}});
+    QStringList asked;
+    try {
+        importAccountSheet(sheet, 0, true, [&](int, const QString& group) {
+            asked << group;
+            return std::optional<QString>(QStringLiteral("Current Assets"));
+        });
+        ADD_FAILURE() << "imported";
+    } catch (const SheetRowError& e) {
+        EXPECT_EQ(e.message(), "Row 3 of the sheet: the group \"Staf Loans\" of the account \"Bala\" would be made. " +
+                                   noRightText(RightsArea::Accounts, Right::Add) + "\nNothing was imported.");
+    }
+    EXPECT_TRUE(asked.isEmpty());
+    EXPECT_EQ(scalar(db(), "SELECT COUNT(*) FROM AccountsGroup WHERE AccountsGroupName='Staf Loans'").toInt(), 0);
+    EXPECT_EQ(account("Bala").value("AccountsGroupName").toString(), before);
 }
 
 // Column 4 as people write it (the sheet's own header asks for "Dr."/"Cr."): every common

@@ -5,6 +5,7 @@
 #include "app/CompanyOpeners.h"
 #include "app/CompanyService.h"
 #include "app/LoginState.h"
+#include "app/Rights.h"
 #include "maintenance/Backup.h"
 #include "maintenance/YearChange.h"
 #include "masters/AccountService.h"
@@ -120,6 +121,38 @@ TEST_F(AccountKeysYearTest, AKeyIsOneAccountOnlyWhereBothStampsAgreeOrBothAreMis
             << said.toStdString();
         EXPECT_EQ(opening(late), "D 300.00");
     }
+}
+
+// Bringing a late account in makes an account here, which asks the right to Add accounts: a clerk
+// of every right but that one gets the rest of the update (Ravi's new opening) with the late party
+// left out and named, with why; nothing of it is made. The administrator's update brings it.
+TEST_F(AccountKeysYearTest, TheUpdateOfAClerkWithoutAddLeavesTheLatePartyOutAndNamesIt) {
+    const QString first = login().CompanyFolder;
+    const qint64 ravi = customer("Ravi Kumar", 400);
+    const QString second = changeYearAndLogIn(QDate(2025, 4, 1), QDate(2026, 3, 31));
+    openYearAndLogIn(first);
+    const qint64 late = customer("Late Party", 300);
+    exec(db(), "UPDATE Account SET OpBal = 450, OpBal1 = 450 WHERE AccountID = ?", {ravi});
+
+    openYearAndLogIn(second);
+    LoginWithout({{RightsArea::Accounts, Right::Add}});
+    const EditorUpdateTold told = updateInEditor(*msg);
+    EXPECT_TRUE(told.update.contains("Accounts of the previous year made after the year change are not brought, nor their "
+                                     "openings and open items, for bringing them makes accounts here: Late Party. You do "
+                                     "not have the right to Add in Accounts Master. Ask the administrator."))
+        << told.update.toStdString();
+    EXPECT_FALSE(told.update.contains("brought into this year")) << told.update.toStdString();
+    EXPECT_EQ(told.save, "Opening Balance Updated Sucessfully");
+    EXPECT_EQ(scalar(db(), "SELECT COUNT(*) FROM Account WHERE AccountID = ? OR AccountName = 'Late Party'", {late}).toInt(), 0);
+    EXPECT_EQ(scalar(db(), "SELECT COUNT(*) FROM CarriedAccount").toInt(), 0);
+    EXPECT_EQ(opening(ravi), "D 450.00");
+
+    ASSERT_TRUE(Login(kUser, kPassword));
+    const QString said = updateAndSave();
+    EXPECT_TRUE(said.contains("Accounts of the previous year made after the year change are brought into this year with "
+                              "their openings and open items: Late Party (Sundry Debtors)."))
+        << said.toStdString();
+    EXPECT_EQ(opening(late), "D 300.00");
 }
 
 class RestoredYearTest : public AccountKeysYearTest, public ::testing::WithParamInterface<bool> {

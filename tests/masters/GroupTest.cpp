@@ -1,4 +1,6 @@
 #include "AccountTestUtil.h"
+#include "app/CompanyService.h"
+#include "app/Rights.h"
 #include "app/WindowHost.h"
 #include "masters/Groups.h"
 #include "masters/frmAccounts.h"
@@ -526,6 +528,99 @@ TEST_F(GroupTest, HandsTheSavedGroupBackToTheAccountMaster) {
     groups->close();
     flushDeletes();
     EXPECT_EQ(accounts->cboAccountsGroupName->currentText(), "Sundry Creditors");
+}
+
+}  // namespace
+
+namespace {
+
+// A clerk with Accounts Master View alone and the Masters menu: the group window opens to read,
+// and every road of it that writes (a new group, a move, a delete) is refused with the one
+// message naming the right, nothing changed and what was typed left on screen.
+class GroupRightsTest : public GroupTest {
+protected:
+    void SetUp() override {
+        GroupTest::SetUp();
+        ravi = newAccount("Ravi Kumar");
+        spare = saveGroup({"Spare Group", false, "Sundry Debtors", false});
+        LoginWithOnly({{RightsArea::Accounts, Right::View}}, {"Masters Menu"});
+        before = groupTable();
+    }
+    static QString parentOf(const QString& group) {
+        return scalar(CompanyDb, "SELECT UnderGroup FROM AccountsGroup WHERE AccountsGroupName = ?", {group}).toString();
+    }
+    // CUSTOMERS moved under Indirect Expenses in the window; the messages it showed.
+    QStringList moveCustomers(frmAccountsGroup* w) {
+        w->loadRow(rowOf(w->L1, "CUSTOMERS"));
+        EXPECT_EQ(w->cmdAdd->text(), "&Update");
+        w->cboUnderGroup->setCurrentText("Indirect Expenses");
+        msg->clear();
+        w->cmdAdd->click();
+        return msg->texts();
+    }
+    qint64 ravi = 0, spare = 0;
+    QString before;
+};
+
+TEST_F(GroupRightsTest, AClerkWhoMayOnlyReadAccountsMovesAddsAndDeletesNoGroup) {
+    ASSERT_EQ(parentOf("CUSTOMERS"), "Sundry Debtors");
+    auto* w = showWindow<frmAccountsGroup>("frmAccountsGroup");  // the Masters menu's road
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(moveCustomers(w), QStringList{noRightText(RightsArea::Accounts, Right::Modify)});
+    EXPECT_EQ(parentOf("CUSTOMERS"), "Sundry Debtors");
+    EXPECT_EQ(w->cboUnderGroup->currentText(), "Indirect Expenses");  // left on screen
+    EXPECT_EQ(scalar(db(), "SELECT UnderGroupName FROM Account WHERE AccountID = ?", {ravi}).toString(), "Sundry Debtors");
+
+    msg->clear();
+    w->loadRow(rowOf(w->L1, "Spare Group"));
+    w->cmdDelete->click();
+    EXPECT_EQ(msg->texts(), QStringList{noRightText(RightsArea::Accounts, Right::Delete)});
+    EXPECT_FALSE(group(spare).isEmpty());
+
+    auto* fresh = new frmAccountsGroup;
+    fresh->setAttribute(Qt::WA_DeleteOnClose);
+    fresh->cmdAdd->click();
+    fresh->txtAccountsGroupName->setText("Clerk Group");
+    fresh->cboUnderGroup->setCurrentText("Sundry Debtors");
+    msg->clear();
+    fresh->cmdAdd->click();
+    EXPECT_EQ(msg->texts(), QStringList{noRightText(RightsArea::Accounts, Right::Add)});
+    EXPECT_EQ(fresh->txtAccountsGroupName->text(), "Clerk Group");
+    fresh->close();
+    EXPECT_EQ(groupTable(), before);
+
+    // The group master's own store refuses him as well, whatever window asks it.
+    EXPECT_THROW(saveGroup({"Clerk Group", false, "Sundry Debtors", false}), MasterRefusal);
+    EXPECT_THROW(saveGroup({"CUSTOMERS", false, "Indirect Expenses", false}, qint64(99)), MasterRefusal);
+    EXPECT_THROW(deleteGroup(spare), MasterRefusal);
+    EXPECT_EQ(groupTable(), before);
+}
+
+// The account master's "+" (and F3 on its group box) opens the same window for the same clerk:
+// the move is refused there too, and nothing is handed back to the account.
+TEST_F(GroupRightsTest, TheAccountWindowsRoadToTheGroupsIsRefusedAlike) {
+    auto* accounts = showWindow<frmAccounts>("frmAccounts");
+    ASSERT_NE(accounts, nullptr);
+    accounts->cmdEdit[0]->click();
+    QPointer<frmAccountsGroup> groups = openWindow<frmAccountsGroup>("frmAccountsGroup");
+    ASSERT_TRUE(groups);
+    EXPECT_EQ(groups->txtEntryFocus->text(), "ACCOUNT");
+    EXPECT_EQ(moveCustomers(groups), QStringList{noRightText(RightsArea::Accounts, Right::Modify)});
+    EXPECT_TRUE(groups->SavedGroupName.isEmpty());
+    groups->close();
+    flushDeletes();
+    EXPECT_EQ(parentOf("CUSTOMERS"), "Sundry Debtors");
+    EXPECT_EQ(groupTable(), before);
+}
+
+// The guard: the administrator moves the group, and Ravi's account follows it.
+TEST_F(GroupRightsTest, TheAdministratorMovesTheGroup) {
+    ASSERT_TRUE(Login(kUser, kPassword));
+    auto* w = showWindow<frmAccountsGroup>("frmAccountsGroup");
+    EXPECT_EQ(moveCustomers(w), QStringList{"AccountsGroup has been Updated"});
+    EXPECT_EQ(parentOf("CUSTOMERS"), "Indirect Expenses");
+    EXPECT_EQ(scalar(db(), "SELECT UnderGroupName FROM Account WHERE AccountID = ?", {ravi}).toString(),
+              "Indirect Expenses");
 }
 
 }  // namespace

@@ -324,6 +324,29 @@ TEST_F(UsersPositionTest, LastSuperUserCannotBeDemotedOrDeleted) {
     EXPECT_TRUE(Login("admin", "SECRET"));  // the password was kept
 }
 
+// A user saved here under the name "Super User" (his own position) is judged as the login judges
+// him: a clerk, whose menus his rows restrict, and no SUPER USER that the company keeps, so the last
+// real one can still be neither demoted nor deleted.
+TEST_F(UsersPositionTest, AUserNamedSuperUserIsNoSecondSuperUser) {
+    const qint64 id = saveNew("Super User", "supw");
+    ASSERT_GT(id, 0);
+    EXPECT_EQ(scalar(db(), "SELECT UserPosition FROM Users WHERE UserID = ?", {id}).toString(), "Super User");
+
+    frmPosition w;
+    load(w, "ADMIN");
+    msg->clear();
+    click(w, "cmdSave");
+    EXPECT_EQ(msg->texts(), QStringList{"This is the last SUPER USER of the company. The company must keep one SUPER USER."});
+    msg->clear();
+    click(w, "cmdDelete");  // answered Yes
+    EXPECT_EQ(msg->lastText(), "This is the last SUPER USER of the company. The company must keep one SUPER USER.");
+    EXPECT_EQ(scalar(db(), "SELECT UserPosition FROM Users WHERE UserID = 2").toString(), "SUPER USER");
+
+    ASSERT_TRUE(Login("super user", "supw"));
+    EXPECT_FALSE(login().isSuperUser());
+    EXPECT_FALSE(UserMenuRights(login().CurrentUserPosition).isEmpty());  // his unticked boxes hide menus
+}
+
 TEST_F(UsersPositionTest, DeleteRemovesTheUserAndHisRightsOnly) {
     const qint64 id = saveNew("Ravi", "a");
     const qint64 keep = saveNew("Sunil", "b");
