@@ -385,18 +385,35 @@ QString clearDateInvalidText(const QString& typed) {
            QStringLiteral("\" is no full date: type the clearing date as dd-MM-yyyy, with the year in four figures.");
 }
 
-BankRecoLine bankRecoLineOf(const TypedRow& row, qint64 bankId) {
-    BankRecoLine l;
-    l.row = row.roles.value(kBankRecoLineRole).toLongLong();
+namespace {
+// What a listed row showed of its line; the key in its first cell (a voucher's, or a carried line's).
+qint64 brcListedOf(const TypedRow& row, qint64 bankId, BankRecoListed& l) {
     l.bankId = bankId;
-    const TypedCell voucher = row.cells.value(BrcId), date = row.cells.value(BrcDate);
-    if (const qint64* v = std::get_if<qint64>(&voucher))
-        l.voucherId = *v;
+    const TypedCell key = row.cells.value(BrcId), date = row.cells.value(BrcDate);
     if (const QDate* d = std::get_if<QDate>(&date))
         l.entryDate = *d;
     l.withdrawal = std::holds_alternative<Amount>(row.cells.value(BrcWithdrawal));
     l.amount = brcAmountOf(row, l.withdrawal ? BrcWithdrawal : BrcDeposit);
     l.cheque = row.roles.value(kBankRecoChequeRole).toString();
+    const qint64* k = std::get_if<qint64>(&key);
+    return k ? *k : 0;
+}
+// What a line is now and its clearing date, from a query whose first columns are its bank, date,
+// side, amount, clearing date, cheque number, narration and long narration (own or carried).
+QDate brcListedNow(const QSqlQuery& q, BankRecoListed& l) {
+    l.bankId = q.value(0).toLongLong();
+    l.entryDate = dateFromIso(q.value(1));
+    l.withdrawal = q.value(2).toString() == QLatin1String("C");
+    l.amount = Amount::fromStored(q.value(3));
+    l.cheque = bankRecoChequeOf(q.value(5).toString(), q.value(6).toString(), q.value(7).toString());
+    return dateFromIso(q.value(4));
+}
+}  // namespace
+
+BankRecoLine bankRecoLineOf(const TypedRow& row, qint64 bankId) {
+    BankRecoLine l;
+    l.row = row.roles.value(kBankRecoLineRole).toLongLong();
+    l.voucherId = brcListedOf(row, bankId, l);
     return l;
 }
 
@@ -409,20 +426,15 @@ struct BrcLineNow {
 BrcLineNow brcLineNow(const QSqlDatabase& db, qint64 row) {
     BrcLineNow out;
     QSqlQuery q = exec(db,
-                       QStringLiteral("SELECT L.VoucherID, L.AccountID, L.EntryDate, L.DC, L.Amount, L.OD2, "
-                                      "L.OT1, L.OM6, V.LongNarration FROM Ledger L "
+                       QStringLiteral("SELECT L.AccountID, L.EntryDate, L.DC, L.Amount, L.OD2, L.OT1, L.OM6, "
+                                      "V.LongNarration, L.VoucherID FROM Ledger L "
                                       "LEFT JOIN Voucher V ON V.VoucherID = L.VoucherID WHERE L.rowid = ?"),
                        {row});
     if (!q.next())
         return out;
     out.line.row = row;
-    out.line.voucherId = q.value(0).toLongLong();
-    out.line.bankId = q.value(1).toLongLong();
-    out.line.entryDate = dateFromIso(q.value(2));
-    out.line.withdrawal = q.value(3).toString() == QLatin1String("C");
-    out.line.amount = Amount::fromStored(q.value(4));
-    out.line.cheque = bankRecoChequeOf(q.value(6).toString(), q.value(7).toString(), q.value(8).toString());
-    out.cleared = dateFromIso(q.value(5));
+    out.line.voucherId = q.value(8).toLongLong();
+    out.cleared = brcListedNow(q, out.line);
     return out;
 }
 }  // namespace
@@ -454,15 +466,7 @@ QString clearDateOutsideYearText(const QDate& cleared, const QDate& start, const
 
 CarriedRecoLine carriedRecoLineOf(const TypedRow& row, qint64 bankId) {
     CarriedRecoLine l;
-    l.bankId = bankId;
-    const TypedCell key = row.cells.value(BrcId), date = row.cells.value(BrcDate);
-    if (const qint64* k = std::get_if<qint64>(&key))
-        l.lineId = *k;
-    if (const QDate* d = std::get_if<QDate>(&date))
-        l.entryDate = *d;
-    l.withdrawal = std::holds_alternative<Amount>(row.cells.value(BrcWithdrawal));
-    l.amount = brcAmountOf(row, l.withdrawal ? BrcWithdrawal : BrcDeposit);
-    l.cheque = row.roles.value(kBankRecoChequeRole).toString();
+    l.lineId = brcListedOf(row, bankId, l);
     return l;
 }
 
@@ -481,12 +485,7 @@ BrcCarriedNow brcCarriedNow(const QSqlDatabase& db, qint64 lineId) {
     if (!q.next())
         return out;
     out.line.lineId = lineId;
-    out.line.bankId = q.value(0).toLongLong();
-    out.line.entryDate = dateFromIso(q.value(1));
-    out.line.withdrawal = q.value(2).toString() == QLatin1String("C");
-    out.line.amount = Amount::fromStored(q.value(3));
-    out.line.cheque = bankRecoChequeOf(q.value(5).toString(), q.value(6).toString(), q.value(7).toString());
-    out.cleared = dateFromIso(q.value(4));
+    out.cleared = brcListedNow(q, out.line);
     return out;
 }
 }  // namespace

@@ -95,15 +95,19 @@ BankRecoTotals bankRecoSums(qint64 bankId, const QDate& from, const QDate& to);
 std::unique_ptr<TypedRowSource> bankRecoSource(qint64 bankId, const QDate& from, const QDate& to,
                                                const BankRecoTotals* counted = nullptr);
 
-// A line of this year's own as the list loaded it: its row in Ledger and what it was.
-struct BankRecoLine {
-    qint64 row = 0;
+// What a listed bank line was, own or carried: a date is stored on it only while it still is.
+struct BankRecoListed {
     qint64 bankId = 0;
-    qint64 voucherId = 0;
     QDate entryDate;
     bool withdrawal = false;
     Amount amount;
     QString cheque;  // bankRecoChequeOf: the cheque it named
+    bool operator==(const BankRecoListed&) const = default;
+};
+// A line of this year's own as the list loaded it: its row in Ledger and what it was.
+struct BankRecoLine : BankRecoListed {
+    qint64 row = 0;
+    qint64 voucherId = 0;
     bool operator==(const BankRecoLine&) const = default;
 };
 // The line of a listed own row of the bank.
@@ -121,13 +125,8 @@ BankRecoLine bankRecoLineAt(qint64 row);
 void storeClearingDate(const BankRecoLine& line, const QDate& loadedCleared, const QDate& cleared);
 
 // A carried line as the list loaded it: its key (CarriedBankLine.LineID) and what it was.
-struct CarriedRecoLine {
+struct CarriedRecoLine : BankRecoListed {
     qint64 lineId = 0;
-    qint64 bankId = 0;
-    QDate entryDate;
-    bool withdrawal = false;
-    Amount amount;
-    QString cheque;  // bankRecoChequeOf: the cheque it named
     bool operator==(const CarriedRecoLine&) const = default;
 };
 // The line of a listed carried row of the bank.
