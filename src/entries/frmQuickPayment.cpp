@@ -681,9 +681,14 @@ void frmQuickPayment::setPartyId(qint64 accountId) {
 }
 
 void frmQuickPayment::setCaseVoucherId(qint64 voucherId, const QString& carriedCaseNo) {
+    const QString carried = voucherId == 0 ? carriedCaseNo : QString();
+    if (voucherId == m_caseVoucherId && carried == m_carriedCaseNo)
+        return;
     m_caseVoucherId = voucherId;
-    m_carriedCaseNo = voucherId == 0 ? carriedCaseNo : QString();
+    m_carriedCaseNo = carried;
     txtCaseVoucherID->setText(voucherId ? QString::number(voucherId) : QString());
+    // The list was read for the case limit it had.
+    dropPendingList();
 }
 
 void frmQuickPayment::setRefIndex(int index) {
@@ -858,9 +863,9 @@ void frmQuickPayment::GETCaseNoRecord() {
             txtCaseNo->setFocus();
             return;
         }
-        m_caseParty = c->partyName;
+        m_case = c;
         txtAccountName->setText(c->partyName);
-        setCaseVoucherId(c->voucherId, c->carriedCaseNo);
+        followCaseParty();  // the name may have stood already
         txtAccountName->setFocus();
     } catch (const std::exception& e) {
         Msg::error(e);
