@@ -156,8 +156,15 @@ bool frmQuickPayment::isCaseParty(qint64 accountId, const QString& name) const {
 }
 
 void frmQuickPayment::settleCaseParty(qint64 accountId, const QString& name) {
-    if (m_case && accountId != 0 && !isCaseParty(accountId, name))
+    if (!m_case || accountId == 0)
+        return;
+    if (!isCaseParty(accountId, name)) {
         dropCase();
+        return;
+    }
+    // The case's party under the name it has now (renamed since the look-up).
+    m_case->partyName = name;
+    followCaseParty();
 }
 
 void frmQuickPayment::settleTypedParty() {
