@@ -527,6 +527,13 @@ void frmQuickPayment::buildUi() {
                                                       cboBankName, LvRef, txtAdjAmt})
         w->installEventFilter(this);
     connect(txtAccountName, &QLineEdit::textChanged, this, [this] { onPartyTextChanged(); });
+    // An emptied case number takes its case with it; another number waits for its look-up (Enter).
+    connect(txtCaseNo, &QLineEdit::textChanged, this, [this] {
+        if (m_case && txtCaseNo->text().trimmed().isEmpty()) {
+            m_case.reset();
+            setCaseVoucherId(0);
+        }
+    });
     // The balances follow the accounts the window holds: the party's and the payment mode's, the
     // latter as soon as another mode is chosen in its list.
     m_partyBalanceLabel = BalanceLabel::attach(lblBalance, BalanceForm::Colon, dtpDate, [this] { return m_partyId; });

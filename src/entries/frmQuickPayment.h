@@ -266,9 +266,10 @@ private:
     // The case the pending list is limited to: its voucher, or (voucher 0) the number of a case
     // carried from the year before; 0 and no number: none. A list read under another case goes.
     void setCaseVoucherId(qint64 voucherId, const QString& carriedCaseNo = QString());
-    // The case the Case No. box holds (found by its look-up, or the reopened entry's) limits the
-    // pending list while the party box names that case's party; any other text (a name being typed
-    // again, an emptied box) lists the party's items at large until the box names it again.
+    // The case the Case No. box holds (found by its look-up, or the reopened entry's, until the box
+    // is emptied) limits the pending list while the party box names that case's party; any other
+    // text (a name being typed again, an emptied box) lists the party's items at large until the
+    // box names it again.
     void followCaseParty();
     bool isCaseParty(qint64 accountId, const QString& name) const;
     // The party box settled on a party (picked, Enter in it or in the amount, or left naming one

@@ -196,6 +196,28 @@ TEST_F(QuickWindowCaseTest, AnotherPartySettledOnEmptiesTheCaseNumberAndListsIts
     EXPECT_EQ(value("SELECT TagNo FROM Voucher WHERE VoucherID = ?", {lastReceipt()}).toString(), "");
 }
 
+// The case number emptied: the case goes with it, and the receipt is set against the party's
+// items at large, oldest case first, carrying no number.
+TEST_F(QuickWindowCaseTest, AnEmptiedCaseNumberEndsTheCase) {
+    open("Quick Receipt");
+    caseListed("15");
+    type(win->txtCaseNo, "");
+    QTest::keyClick(win->txtCaseNo, Qt::Key_Backspace);
+    EXPECT_EQ(win->txtCaseVoucherID->text(), "");
+    // The party's name typed again brings back no case.
+    retype("Ravi Kumar");
+    EXPECT_EQ(win->txtCaseVoucherID->text(), "");
+    enter(win->txtAmount, "600");
+    EXPECT_EQ(cells(win->LvRefRows, frmQuickPayment::RefColAdj),
+              QStringList({"400.00", "200.00", "0.00", "0.00", "0.00"}));
+    win->cmdContinue->click();
+    win->cmdSave->click();
+    QApplication::processEvents();
+    ASSERT_EQ(msg->lastText(), "Quick Receipt Saved Sucessfully");
+    EXPECT_EQ(paidOf(case12), QStringList({"400.00", "200.00", "0.00"}));
+    EXPECT_EQ(value("SELECT IFNULL(TagNo, '') FROM Voucher WHERE VoucherID = ?", {lastReceipt()}).toString(), "");
+}
+
 // ---- the save's own check ----
 
 TEST_F(QuickWindowCaseTest, SaveRefusesACaseNumberItsSetOffsDoNotPayAndKeepsTheEntry) {
