@@ -184,6 +184,7 @@ std::optional<QuickCase> QuickEntry::GETCaseNoRecord(const QString& caseNo, QStr
     QuickCase found;
     found.voucherId = c->voucherId;
     found.kind = c->kind;
+    found.partyId = c->partyId;
     found.partyName = c->partyName;
     if (c->carried())
         found.carriedCaseNo = c->caseNo;
@@ -192,6 +193,95 @@ std::optional<QuickCase> QuickEntry::GETCaseNoRecord(const QString& caseNo, QStr
 
 QString QuickEntry::caseNotFoundText() {
     return QStringLiteral("No Found Case No. in Record\rPls Enter Valid Case No.");
+}
+
+std::optional<QString> QuickEntry::caseNoRefusal(const QString& caseNo, qint64 partyId, const QString& partyName,
+                                                 const QVector<PendingRef>& refs) {
+    const QString number = caseNo.trimmed();
+    if (number.isEmpty())
+        return std::nullopt;
+    const QSqlDatabase db = companyDb();
+    const auto sameNumber = [&](const QString& other) { return other.trimmed().compare(number, Qt::CaseInsensitive) == 0; };
+    const QString again = QStringLiteral(" Nothing was saved: press Enter in Case No. to take that case's party and "
+                                         "instalments, or empty Case No. to save the entry without a case number.");
+
+    // The case each set-off row pays: the number of its item's case voucher, or of the carried case
+    // the item is an instalment of; none for an item of no case. Rows are named case by case.
+    struct Paid {
+        QString label;
+        QStringList emis;
+    };
+    QVector<Paid> paid;
+    bool elsewhere = false;
+    bool anySetOff = false;
+    for (const PendingRef& r : refs) {
+        if (r.adjusted.sign() <= 0)
+            continue;
+        const QVariantMap item =
+            firstRow(db,
+                     QStringLiteral("SELECT r.VoucherID AS VoucherID, r.OT1 AS OT1, r.TransactionType AS Kind, "
+                                    "v.PurchaseBillNo AS CaseNo, v.TransactionType AS CaseKind FROM Ref r LEFT JOIN "
+                                    "Voucher v ON r.VoucherID <> 0 AND v.VoucherID = r.VoucherID WHERE r.RefID = ? AND "
+                                    "r.Method = 'New Ref' ORDER BY r.rowid LIMIT 1"),
+                     {r.refId});
+        // An item no longer stored is refused by the posting itself, by what it was.
+        if (item.isEmpty())
+            continue;
+        anySetOff = true;
+        const bool carried = item.value(QStringLiteral("VoucherID")).toLongLong() == 0;
+        const QString kind = item.value(carried ? QStringLiteral("Kind") : QStringLiteral("CaseKind")).toString();
+        const bool ofCase = kind == QLatin1String("New Case") || kind == QLatin1String("Old Case");
+        const QString itsNumber =
+            ofCase ? item.value(carried ? QStringLiteral("OT1") : QStringLiteral("CaseNo")).toString() : QString();
+        if (!ofCase || !sameNumber(itsNumber))
+            elsewhere = true;
+        const QString label = ofCase ? QStringLiteral("Case No. ") + itsNumber
+                                     : (r.entry.isEmpty() ? QStringLiteral("items of no case")
+                                                          : QStringLiteral("items of no case (") + r.entry + QLatin1Char(')'));
+        auto at = std::find_if(paid.begin(), paid.end(), [&](const Paid& p) { return p.label == label; });
+        if (at == paid.end()) {
+            paid.append(Paid{label, {}});
+            at = paid.end() - 1;
+        }
+        if (r.refNo || r.drawNo)
+            at->emis << r.emiText();
+    }
+    if (elsewhere) {
+        QStringList named;
+        for (const Paid& p : std::as_const(paid))
+            named << (p.emis.isEmpty() ? p.label
+                                       : p.label + QStringLiteral(" (EMI No. ") + p.emis.join(QStringLiteral(", ")) +
+                                             QLatin1Char(')'));
+        const QString last = named.takeLast();
+        const QString list = named.isEmpty() ? last : named.join(QStringLiteral(", ")) + QStringLiteral(" and ") + last;
+        return QStringLiteral("Case No. %1 is not the case this entry pays: its amount is set against %2.")
+                   .arg(number, list) +
+               again;
+    }
+    if (anySetOff)
+        return std::nullopt;
+
+    // Nothing set off: the number stands unless it is only another party's case.
+    QStringList others;
+    for (const QVariantMap& c :
+         rows(db,
+              QStringLiteral("SELECT PartyID AS Party, PartyName AS Name FROM Voucher WHERE TransactionType IN "
+                             "('New Case', 'Old Case') AND PurchaseBillNo = ? UNION ALL SELECT AccountID, "
+                             "AccountName FROM Ref WHERE VoucherID = 0 AND Method = 'New Ref' AND TransactionType IN "
+                             "('New Case', 'Old Case') AND OT1 = ?"),
+              {number, number})) {
+        if (c.value(QStringLiteral("Party")).toLongLong() == partyId)
+            return std::nullopt;
+        const QString name = c.value(QStringLiteral("Name")).toString();
+        if (!others.contains(name, Qt::CaseInsensitive))
+            others << name;
+    }
+    if (others.isEmpty())
+        return std::nullopt;
+    return QStringLiteral("Case No. %1 is a case of %2, not of %3: the entry would carry the number of a case it does "
+                          "not pay.")
+               .arg(number, others.join(QStringLiteral(", ")), partyName) +
+           again;
 }
 
 // ---- the pending list ----

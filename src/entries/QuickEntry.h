@@ -24,6 +24,7 @@ inline constexpr const char* kSimpleReceipt = "Simple Receipt";
 struct QuickCase {
     qint64 voucherId = 0;  // the case voucher; 0 for a case carried from the year before
     QString kind;          // "New Case" or "Old Case"
+    qint64 partyId = 0;    // the customer's account (Voucher.PartyID)
     QString partyName;     // the customer's account name (Voucher.PartyName)
     QString carriedCaseNo; // the number of a carried case (its instalments' OT1); empty for a voucher
 };
@@ -133,6 +134,14 @@ public:
     static std::optional<QuickCase> GETCaseNoRecord(const QString& caseNo, QString* sharedText = nullptr,
                                                     const QString& ofParty = QString());
     static QString caseNotFoundText();  // "No Found Case No. in Record" CR "Pls Enter Valid Case No."
+    // Why an entry of the party partyId (named partyName) may not be saved with the case number
+    // caseNo: the number an entry carries must be that of the case it pays. Every row of refs that
+    // sets an amount above 0 against an item must set it against an instalment of a case of that
+    // number (this year's case voucher or a case carried into the year); with no such row, the
+    // number must not be that of another party's case alone. The message names the cases the rows
+    // pay and what to do; nullopt for an empty number or a number that may stand. Throws DbError.
+    static std::optional<QString> caseNoRefusal(const QString& caseNo, qint64 partyId, const QString& partyName,
+                                                const QVector<PendingRef>& refs);
 
     // ---- the pending list ----
     // True when the party has any Ref row, of any Method (PartyHasRefs).

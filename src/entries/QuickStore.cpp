@@ -119,11 +119,8 @@ std::optional<QuickStored> QuickStore::load(qint64 voucherId) {
 
     if (!s.caseNo.isEmpty()) {
         if (const std::optional<QuickCase> c = QuickEntry::GETCaseNoRecord(s.caseNo, nullptr, s.partyName);
-            c && c->partyName.compare(s.partyName, Qt::CaseInsensitive) == 0) {
-            s.caseVoucherId = c->voucherId;
-            s.carriedCaseNo = c->carriedCaseNo;
-            s.caseParty = c->partyName;
-        }
+            c && c->partyName.compare(s.partyName, Qt::CaseInsensitive) == 0)
+            s.caseOfNo = c;
     }
     return s;
 }

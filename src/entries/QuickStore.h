@@ -49,10 +49,8 @@ struct QuickStored {
     // The voucher's "Adjustment" rows as pending-list rows: what is pending on each item without
     // this voucher, and the part this voucher set against it, in list order.
     QVector<PendingRef> refs;
-    // The loan case of the case number, when one carries it.
-    qint64 caseVoucherId = 0;
-    QString carriedCaseNo;  // a case carried from the year before: its number
-    QString caseParty;
+    // The loan case of the case number, when a case of the party carries it.
+    std::optional<QuickCase> caseOfNo;
 };
 
 class QuickStore {

@@ -527,6 +527,13 @@ void frmQuickPayment::buildUi() {
                                                       cboBankName, LvRef, txtAdjAmt})
         w->installEventFilter(this);
     connect(txtAccountName, &QLineEdit::textChanged, this, [this] { onPartyTextChanged(); });
+    // An emptied case number takes its case with it; another number waits for its look-up (Enter).
+    connect(txtCaseNo, &QLineEdit::textChanged, this, [this] {
+        if (m_case && txtCaseNo->text().trimmed().isEmpty()) {
+            m_case.reset();
+            setCaseVoucherId(0);
+        }
+    });
     // The balances follow the accounts the window holds: the party's and the payment mode's, the
     // latter as soon as another mode is chosen in its list.
     m_partyBalanceLabel = BalanceLabel::attach(lblBalance, BalanceForm::Colon, dtpDate, [this] { return m_partyId; });
@@ -681,9 +688,14 @@ void frmQuickPayment::setPartyId(qint64 accountId) {
 }
 
 void frmQuickPayment::setCaseVoucherId(qint64 voucherId, const QString& carriedCaseNo) {
+    const QString carried = voucherId == 0 ? carriedCaseNo : QString();
+    if (voucherId == m_caseVoucherId && carried == m_carriedCaseNo)
+        return;
     m_caseVoucherId = voucherId;
-    m_carriedCaseNo = voucherId == 0 ? carriedCaseNo : QString();
+    m_carriedCaseNo = carried;
     txtCaseVoucherID->setText(voucherId ? QString::number(voucherId) : QString());
+    // The list was read for the case limit it had.
+    dropPendingList();
 }
 
 void frmQuickPayment::setRefIndex(int index) {
@@ -858,9 +870,9 @@ void frmQuickPayment::GETCaseNoRecord() {
             txtCaseNo->setFocus();
             return;
         }
-        m_caseParty = c->partyName;
+        m_case = c;
         txtAccountName->setText(c->partyName);
-        setCaseVoucherId(c->voucherId, c->carriedCaseNo);
+        followCaseParty();  // the name may have stood already
         txtAccountName->setFocus();
     } catch (const std::exception& e) {
         Msg::error(e);

@@ -264,9 +264,20 @@ private:
     void setPaymentMode(qint64 accountId, qint64 groupId);
     void setPartyId(qint64 accountId);
     // The case the pending list is limited to: its voucher, or (voucher 0) the number of a case
-    // carried from the year before; 0 and no number: none.
+    // carried from the year before; 0 and no number: none. A list read under another case goes.
     void setCaseVoucherId(qint64 voucherId, const QString& carriedCaseNo = QString());
-    bool hasCase() const { return m_caseVoucherId != 0 || !m_carriedCaseNo.isEmpty(); }
+    // The case the Case No. box holds (found by its look-up, or the reopened entry's, until the box
+    // is emptied) limits the pending list while the party box names that case's party; any other
+    // text (a name being typed again, an emptied box) lists the party's items at large until the
+    // box names it again.
+    void followCaseParty();
+    bool isCaseParty(qint64 accountId, const QString& name) const;
+    // The party box settled on a party (picked, Enter in it or in the amount, or left naming one
+    // account): another party than the case's ends the case, and the Case No. box is emptied.
+    void settleCaseParty(qint64 accountId, const QString& name);
+    void settleTypedParty();
+    void dropCase();
+    void dropPendingList();
     void setRefIndex(int index);
     bool keyFor(QObject* watched, int key);
     // Whether the entry in the window is a new one or a stored one reopened for update; the Save
@@ -288,7 +299,7 @@ private:
     BalanceLabel* m_modeBalanceLabel = nullptr;   // lblBalance1, of m_modeId
     QString m_partyHasRefs;
     QString m_resolvedParty;  // the stored name the party id in txtAccountID belongs to
-    QString m_caseParty;      // the party name the case filter was looked up with
+    std::optional<QuickCase> m_case;  // the case the Case No. box holds; none: no case
     QString m_carriedCaseNo;  // the carried case the pending list is limited to, when m_caseVoucherId is 0
     QString m_saveAction;
     qint64 m_modeId = 0;         // the payment mode's account (txtAccountID1), 0 when not found

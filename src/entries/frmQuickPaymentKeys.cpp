@@ -29,6 +29,7 @@
 #include "platform/Msg.h"
 #include "app/TypedListModel.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFrame>
@@ -201,6 +202,10 @@ bool frmQuickPayment::eventFilter(QObject* watched, QEvent* event) {
             GetPartyBalance1();
         } else if (watched == dtpDate) {
             txtDate->setText(formatDate(dtpDate->date()));
+        } else if (watched == txtAccountName && reason != Qt::PopupFocusReason &&
+                   reason != Qt::ActiveWindowFocusReason && !fraAccount->isAncestorOf(QApplication::focusWidget())) {
+            // Left naming another party than the case's (not for its own pick list).
+            settleTypedParty();
         }
         break;
     }

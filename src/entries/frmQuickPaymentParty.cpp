@@ -82,6 +82,7 @@ bool frmQuickPayment::GetPickAccName() {
     txtAccountName->setText(l.account.accountName);
     setPartyId(l.account.accountId);
     m_resolvedParty = l.account.accountName;
+    settleCaseParty(l.account.accountId, l.account.accountName);
     txtAmount->setFocus();
     fraAccount->hide();
     return true;
@@ -115,6 +116,10 @@ void frmQuickPayment::clearParty() {
     m_partyMobile.clear();
     m_partyHasRefs = QStringLiteral("N");
     // The pending list is the party's: it goes with it.
+    dropPendingList();
+}
+
+void frmQuickPayment::dropPendingList() {
     if (!m_refs.isEmpty() || LvRefRows->rowCount() > 0) {
         m_refs.clear();
         LvRefRows->clear();
@@ -124,16 +129,62 @@ void frmQuickPayment::clearParty() {
 }
 
 void frmQuickPayment::onPartyTextChanged() {
-    // The ids belong to the name they were looked up with: a different name drops them, and a
-    // party other than the case's drops the case filter.
+    // The ids belong to the name they were looked up with: a different name drops them.
     const QString text = txtAccountName->text();
     if (!m_resolvedParty.isEmpty() && text.compare(m_resolvedParty, Qt::CaseInsensitive) != 0)
         clearParty();
-    if (hasCase() && text.compare(m_caseParty, Qt::CaseInsensitive) != 0) {
-        setCaseVoucherId(0);
-        m_caseParty.clear();
-    }
+    followCaseParty();
     LvLoadAccount();
+}
+
+// ---- the case the Case No. box holds ----
+
+void frmQuickPayment::followCaseParty() {
+    if (m_case && txtAccountName->text().compare(m_case->partyName, Qt::CaseInsensitive) == 0)
+        setCaseVoucherId(m_case->voucherId, m_case->carriedCaseNo);
+    else
+        setCaseVoucherId(0);
+}
+
+bool frmQuickPayment::isCaseParty(qint64 accountId, const QString& name) const {
+    if (!m_case)
+        return false;
+    // A case written without its customer's key is known by the name alone.
+    if (m_case->partyId != 0)
+        return m_case->partyId == accountId;
+    return name.compare(m_case->partyName, Qt::CaseInsensitive) == 0;
+}
+
+void frmQuickPayment::settleCaseParty(qint64 accountId, const QString& name) {
+    if (!m_case || accountId == 0)
+        return;
+    if (!isCaseParty(accountId, name)) {
+        dropCase();
+        return;
+    }
+    // The case's party under the name it has now (renamed since the look-up).
+    m_case->partyName = name;
+    followCaseParty();
+}
+
+void frmQuickPayment::settleTypedParty() {
+    // The save moves the focus as it reads the names: it checks the number itself, taking nothing away.
+    const QString text = txtAccountName->text();
+    if (m_saving || !m_case || text.isEmpty() || text.compare(m_case->partyName, Qt::CaseInsensitive) == 0)
+        return;
+    try {
+        const QuickNameLookup l = QuickEntryLists::findAccount(text);
+        if (l.match == NameMatch::One)
+            settleCaseParty(l.account.accountId, l.account.accountName);
+    } catch (const std::exception& e) {
+        Msg::error(e);
+    }
+}
+
+void frmQuickPayment::dropCase() {
+    m_case.reset();
+    txtCaseNo->clear();
+    setCaseVoucherId(0);
 }
 
 void frmQuickPayment::GetPartyBalance() {

@@ -84,6 +84,7 @@ void frmQuickPayment::onAmountEnter() {
             txtAccountName->setFocus();
             return;
         }
+        settleCaseParty(m_partyId, txtAccountName->text());
         const QString kind = entryKind();
         if (m_partyHasRefs == QLatin1String("Y") && QuickEntry::opensPendingList(kind)) {
             fraRef->show();

@@ -153,6 +153,13 @@ void frmQuickPayment::cmdSave_Click() {
         }
         if (m_partyHasRefs == QLatin1String("Y"))
             v.refs = m_refs;
+        // The number the entry carries must be the case it pays; the entry stays as typed.
+        if (const std::optional<QString> refusal =
+                QuickEntry::caseNoRefusal(v.caseNo, m_partyId, txtAccountName->text(), v.refs)) {
+            Msg::exclamation(*refusal);
+            txtCaseNo->setFocus();
+            return;
+        }
 
         QuickActivity activity;
         activity.entryDate = v.entryDate;
@@ -258,10 +265,10 @@ void frmQuickPayment::Clean() {
     LvRefRows->clear();
     m_refs.clear();
     txtAdjAmt->hide();
-    // The ids go with their names, and the case filter with the entry it was looked up for.
+    // The ids go with their names, and the case with the entry it was looked up for.
     clearParty();
+    m_case.reset();
     setCaseVoucherId(0);
-    m_caseParty.clear();
     markEntryClean();
 }
 
@@ -334,8 +341,8 @@ bool frmQuickPayment::loadForUpdate(qint64 voucherId) {
     }
     cboBrokerName->setCurrentIndex(agent);
     txtTagID->setText(v.tagId ? plainNumber(*v.tagId) : QString());
-    setCaseVoucherId(v.caseVoucherId, v.carriedCaseNo);
-    m_caseParty = v.caseParty;
+    m_case = v.caseOfNo;
+    followCaseParty();
     m_refs = v.refs;
     m_partyHasRefs = m_refs.isEmpty() ? QStringLiteral("N") : QStringLiteral("Y");
     fillRefList();

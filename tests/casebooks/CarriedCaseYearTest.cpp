@@ -135,6 +135,74 @@ TEST_F(CarriedCaseYearTest, AQuickReceiptOfAChosenCarriedCaseSetsOffOnlyThatCase
     EXPECT_EQ(carriedPaid(), (QStringList{"81 #2 500.00", "81 #3 100.00", "82 #1 0.00"}));
 }
 
+// A carried case's number kept while the party's name is typed again letter by letter: the
+// receipt pays that case (not the case carried first) and carries its number; another party
+// settled on empties the number.
+TEST_F(CarriedCaseYearTest, AQuickReceiptOfACarriedCaseKeepsItsCaseWhileThePartyIsTypedAgain) {
+    quick = ShowQuickEntry("Quick Receipt");
+    ASSERT_TRUE(showActive(quick));
+    const auto typeOver = [](QLineEdit* box, const QString& text) {
+        box->setFocus();
+        box->selectAll();
+        QTest::keyClicks(box, text);
+        QApplication::processEvents();
+    };
+    const auto pressEnter = [](QWidget* w) {
+        w->setFocus();
+        QTest::keyClick(w, Qt::Key_Return);
+        QApplication::processEvents();
+    };
+    const auto listed = [this] {
+        QStringList out;
+        for (const PendingRef& r : quick->pendingRows())
+            out << r.emiText() + " " + r.adjusted.format00();
+        return out;
+    };
+    typeOver(quick->txtCaseNo, "82");
+    pressEnter(quick->txtCaseNo);
+    ASSERT_EQ(quick->txtAccountName->text(), "Ravi Kumar");
+    pressEnter(quick->txtAccountName);
+    typeOver(quick->txtAmount, "600");
+    pressEnter(quick->txtAmount);
+    ASSERT_EQ(listed(), QStringList({"1 600.00"}));
+
+    typeOver(quick->txtAccountName, "R");
+    EXPECT_EQ(quick->txtCaseNo->text(), "82");
+    QTest::keyClicks(quick->txtAccountName, "avi Kumar");
+    QApplication::processEvents();
+    typeOver(quick->txtAmount, "600");
+    pressEnter(quick->txtAmount);
+    EXPECT_EQ(listed(), QStringList({"1 600.00"}));
+    quick->cmdContinue->click();
+    msg->clear();
+    QTest::mouseClick(quick->cmdSave, Qt::LeftButton);
+    QApplication::processEvents();
+    ASSERT_EQ(msg->lastText(), "Quick Receipt Saved Sucessfully");
+    EXPECT_EQ(carriedPaid(), (QStringList{"81 #2 0.00", "81 #3 0.00", "82 #1 600.00"}));
+    EXPECT_EQ(scalar(companyConnection(), "SELECT TagNo FROM Voucher WHERE TransactionType = 'Quick Receipt'").toString(),
+              "82");
+
+    // Another party: the number goes, and nothing of the carried cases is paid.
+    typeOver(quick->txtCaseNo, "81");
+    pressEnter(quick->txtCaseNo);
+    ASSERT_EQ(quick->txtAccountName->text(), "Ravi Kumar");
+    typeOver(quick->txtAccountName, "Sita Devi");
+    EXPECT_EQ(quick->txtCaseNo->text(), "81");
+    pressEnter(quick->txtAccountName);
+    EXPECT_EQ(quick->txtCaseNo->text(), "");
+    typeOver(quick->txtAmount, "300");
+    pressEnter(quick->txtAmount);
+    msg->clear();
+    QTest::mouseClick(quick->cmdSave, Qt::LeftButton);
+    QApplication::processEvents();
+    ASSERT_EQ(msg->lastText(), "Quick Receipt Saved Sucessfully");
+    EXPECT_EQ(scalar(companyConnection(), "SELECT PartyName || '|' || IFNULL(TagNo, '') FROM Voucher WHERE "
+                                          "TransactionType = 'Quick Receipt' ORDER BY VoucherID DESC LIMIT 1")
+                  .toString(),
+              "Sita Devi|");
+    EXPECT_EQ(carriedPaid(), (QStringList{"81 #2 0.00", "81 #3 0.00", "82 #1 600.00"}));
+}
+
 // The new year proposes a number above every case of the years before (the settled case 95
 // too), and refuses a new case the number of a carried case that is still open.
 TEST_F(CarriedCaseYearTest, ANewCaseIsNumberedAboveTheYearsBeforeAndNeverTakesAnOpenCarriedCasesNumber) {

@@ -138,6 +138,63 @@ TEST_F(QuickEntryTest, CaseIsTheHighestVoucherOfItsNumber) {
     EXPECT_EQ(QuickEntry::caseNotFoundText(), "No Found Case No. in Record\rPls Enter Valid Case No.");
 }
 
+// A case number stands on an entry only as the number of the case its set-offs pay; with nothing
+// set off, only when it is not another party's case alone.
+TEST_F(QuickEntryTest, ACaseNumberMustBeTheCaseTheSetOffsPay) {
+    const qint64 c12 = writeCase("New Case", "12", kRavi, {400, 400});
+    const qint64 c15 = writeCase("Old Case", "15", kRavi, {600});
+    writeCase("New Case", "30", kSita, {999});
+    // An instalment of Ravi's case 9 carried from the year before, and an item of no case.
+    insertRow(db(), "Ref",
+              {{"RefID", nextKey(db(), "Ref", "RefID")}, {"RefNo", 2}, {"VoucherID", 0}, {"TransactionType", "New Case"},
+               {"OT1", "9"}, {"AccountID", kRavi}, {"AccountName", "Ravi Kumar"}, {"Method", "New Ref"},
+               {"RefAmount", 300}});
+    insertRow(db(), "Ref",
+              {{"RefID", nextKey(db(), "Ref", "RefID")}, {"VoucherID", 0}, {"TransactionType", "Account"},
+               {"AccountID", kRavi}, {"Method", "New Ref"}, {"RefAmount", 250}});
+    const auto spread = [](QVector<PendingRef> rows, double amount) {
+        QuickEntry::GetRectAmtCalculate(rows, rs(amount));
+        return rows;
+    };
+    const QVector<PendingRef> of12 = spread(QuickEntry::LvLoadRef(kRavi, c12), 600);
+    const QVector<PendingRef> of15 = spread(QuickEntry::LvLoadRef(kRavi, c15), 600);
+    const QVector<PendingRef> of9 = spread(QuickEntry::LvLoadRef(kRavi, 0, 0, "9"), 300);
+    const QVector<PendingRef> ofAll = spread(QuickEntry::LvLoadRef(kRavi), 950);
+    const QString again = " Nothing was saved: press Enter in Case No. to take that case's party and instalments, or "
+                          "empty Case No. to save the entry without a case number.";
+    struct Case {
+        const char* caseNo;
+        qint64 party;
+        const char* partyName;
+        QVector<PendingRef> refs;
+        QString refusal;  // empty: the number stands
+    };
+    const Case cases[] = {
+        {"", kRavi, "Ravi Kumar", ofAll, ""},
+        {"15", kRavi, "Ravi Kumar", of15, ""},
+        {"9", kRavi, "Ravi Kumar", of9, ""},
+        {"15", kRavi, "Ravi Kumar", of12,
+         "Case No. 15 is not the case this entry pays: its amount is set against Case No. 12 (EMI No. 1, 2)." + again},
+        {"12", kRavi, "Ravi Kumar", ofAll,
+         "Case No. 12 is not the case this entry pays: its amount is set against items of no case (Account), Case No. 9 "
+         "(EMI No. 2) and Case No. 12 (EMI No. 1)." +
+             again},
+        // Nothing set off: the party's own case, a number of no case, another party's case.
+        {"15", kRavi, "Ravi Kumar", {}, ""},
+        {"77", kRavi, "Ravi Kumar", {}, ""},
+        {"30", kRavi, "Ravi Kumar", {},
+         "Case No. 30 is a case of Sita Devi, not of Ravi Kumar: the entry would carry the number of a case it does not "
+         "pay." + again},
+        {"9", kSita, "Sita Devi", {},
+         "Case No. 9 is a case of Ravi Kumar, not of Sita Devi: the entry would carry the number of a case it does not "
+         "pay." + again},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.caseNo) + " " + c.partyName);
+        EXPECT_EQ(QuickEntry::caseNoRefusal(c.caseNo, c.party, c.partyName, c.refs).value_or(""), c.refusal);
+    }
+}
+
 // ---- the pending list ----
 
 TEST_F(QuickEntryTest, PendingItemsComeCaseByCaseInInstalmentOrder) {
