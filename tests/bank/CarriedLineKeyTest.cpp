@@ -215,13 +215,7 @@ protected:
     // The bank's April of State Bank in the reconciliation window, the date typed on the carried
     // row of each cheque given (by the start of its remarks).
     void clearCarriedInApril(const QStringList& paid, const char* date) {
-        QPointer<frmBankReconciliation> w = ShowBankReconciliation();
-        ASSERT_TRUE(showActive(w));
-        w->cboAccountName->setCurrentIndex(w->cboAccountName->findText("State Bank"));
-        w->dtpFromDate->setDate(QDate(2025, 4, 1));
-        w->dtpToDate->setDate(QDate(2025, 4, 30));
-        w->cmdOK_Click();
-        w->GridRows->fetchAll();
+        QPointer<frmBankReconciliation> w = aprilOfStateBank();
         for (const QString& cheque : paid) {
             int row = -1;
             for (int r = 0; r < w->GridRows->rowCount(); ++r)

@@ -26,24 +26,29 @@ protected:
         deleteWindows({"frmDrawReceipt"});
         DrawsFixture::TearDown();
     }
-    // Ravi Kumar's receipt no. 7 of 100 into State Bank on 05-06-2024, cleared on 08-06-2024.
-    qint64 clearedReceipt() {
+    // Ravi Kumar's receipt no. 7 of 100 into State Bank on 05-06-2024 (by the cheque given, none
+    // for a transfer), cleared on 08-06-2024.
+    DrawReceiptInput receiptOf(const QString& chequeNo) {
         DrawReceiptInput in;
         in.date = QDate(2024, 6, 5);
         in.vchNoText = "7";
         in.memberName = "Ravi Kumar";
         in.cashName = "State Bank";
         in.amount = Amount::fromStored(100);
-        in.chequeNo = "300401";
+        in.chequeNo = chequeNo;
         in.remarks = "June";
         in.shares = activeDrawsOf(kDrRavi);
         spreadEqually(in.shares, in.amount);
         in.spreadMemberId = kDrRavi;
         in.spreadFor = in.amount;
+        return in;
+    }
+    qint64 clearedReceipt(const DrawReceiptInput& in) {
         const qint64 id = saveDrawReceipt(in);
         clearBankLines(id, QDate(2024, 6, 8));
         return id;
     }
+    qint64 clearedReceipt() { return clearedReceipt(receiptOf("300401")); }
     QString clearedOn(qint64 id) {
         const QVariant v = scalar(db(), "SELECT OD2 FROM Ledger WHERE VoucherID = ? AND AccountID = ?", {id, kDrBank});
         return v.isNull() ? QStringLiteral("none") : v.toString();
@@ -81,19 +86,8 @@ TEST_F(ClearedReceiptTest, RemarksMendedKeepTheClearingSilently) {
 // No. 7" is a receipt's number, no cheque, so nothing is asked and the date stays; June waits for
 // nothing.
 TEST_F(ClearedReceiptTest, AReceiptWithoutAChequeRenumberedKeepsItsDate) {
-    DrawReceiptInput in;
-    in.date = QDate(2024, 6, 5);
-    in.vchNoText = "7";
-    in.memberName = "Ravi Kumar";
-    in.cashName = "State Bank";
-    in.amount = Amount::fromStored(100);
-    in.remarks = "June";
-    in.shares = activeDrawsOf(kDrRavi);
-    spreadEqually(in.shares, in.amount);
-    in.spreadMemberId = kDrRavi;
-    in.spreadFor = in.amount;
-    const qint64 id = saveDrawReceipt(in);
-    clearBankLines(id, QDate(2024, 6, 8));
+    DrawReceiptInput in = receiptOf(QString());
+    const qint64 id = clearedReceipt(in);
     in.loaded = VoucherPosting::stampOf(id);
     in.vchNoText = "8";
     msg->clear();
