@@ -30,17 +30,6 @@ protected:
             open += r.pending;
         return open.format00();
     }
-    static QStringList paidOf(qint64 caseId) {
-        QStringList out;
-        for (const QVariantMap& r :
-             rows(QString::fromUtf8(CompanyDb),
-                  "SELECT (SELECT TOTAL(a.RefAmount) FROM Ref a WHERE a.Method = 'Adjustment' AND a.RefID = i.RefID) "
-                  "AS Paid FROM Ref i WHERE i.VoucherID = ? AND i.Method = 'New Ref' ORDER BY i.RefNo",
-                  {caseId}))
-            out << format00(r.value("Paid").toDouble());
-        return out;
-    }
-    static qint64 receipts() { return count("SELECT COUNT(*) FROM Voucher WHERE TransactionType = 'Quick Receipt'"); }
     static qint64 lastReceipt() {
         return value("SELECT MAX(VoucherID) FROM Voucher WHERE TransactionType = 'Quick Receipt'").toLongLong();
     }

@@ -21,19 +21,7 @@ protected:
         press(win->txtAccountName, Qt::Key_Return);
         enter(win->txtAmount, amount);
     }
-    static qint64 receipts() { return count("SELECT COUNT(*) FROM Voucher WHERE TransactionType = 'Quick Receipt'"); }
     static qint64 setOffRows() { return count("SELECT COUNT(*) FROM Ref WHERE Method = 'Adjustment'"); }
-    // What each instalment of the case has received, in instalment order.
-    static QStringList paidOf(qint64 caseId) {
-        QStringList out;
-        for (const QVariantMap& r :
-             rows(QString::fromUtf8(CompanyDb),
-                  "SELECT (SELECT TOTAL(a.RefAmount) FROM Ref a WHERE a.Method = 'Adjustment' AND a.RefID = i.RefID) "
-                  "AS Paid FROM Ref i WHERE i.VoucherID = ? AND i.Method = 'New Ref' ORDER BY i.RefNo",
-                  {caseId}))
-            out << format00(r.value("Paid").toDouble());
-        return out;
-    }
     // Another window's (or program's) receipt against Ravi Kumar's items, spread over what is
     // pending now.
     static void otherReceipt(double amount) {

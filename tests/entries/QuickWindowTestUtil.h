@@ -155,6 +155,20 @@ protected:
         QApplication::processEvents();
     }
 
+    // What each instalment of the case has received, in instalment order.
+    static QStringList paidOf(qint64 caseId) {
+        QStringList out;
+        for (const QVariantMap& r :
+             rows(QString::fromUtf8(CompanyDb),
+                  "SELECT (SELECT TOTAL(a.RefAmount) FROM Ref a WHERE a.Method = 'Adjustment' AND a.RefID = i.RefID) "
+                  "AS Paid FROM Ref i WHERE i.VoucherID = ? AND i.Method = 'New Ref' ORDER BY i.RefNo",
+                  {caseId}))
+            out << format00(r.value("Paid").toDouble());
+        return out;
+    }
+    // The quick receipts saved.
+    static qint64 receipts() { return count("SELECT COUNT(*) FROM Voucher WHERE TransactionType = 'Quick Receipt'"); }
+
     // A typed list's cells of one column, as the list shows them.
     static QStringList cells(const TypedListModel* rows, int column) {
         QStringList out;
