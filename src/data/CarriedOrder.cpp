@@ -4,28 +4,11 @@
 
 namespace hv {
 
-namespace {
-
-bool coHasTable(const QSqlDatabase& db, const QString& s, const QString& table) {
-    return scalar(db, QStringLiteral("SELECT count(*) FROM %1.sqlite_master WHERE type = 'table' AND lower(name) = lower(?)")
-                          .arg(s),
-                  {table})
-               .toInt() > 0;
-}
-
-bool coHasColumn(const QSqlDatabase& db, const QString& schemaName, const QString& table, const QString& column) {
-    return scalar(db, QStringLiteral("SELECT count(*) FROM pragma_table_info(?, ?) WHERE lower(name) = lower(?)"),
-                  {table, schemaName, column})
-               .toInt() > 0;
-}
-
-}  // namespace
-
 QString olderCarriedOrderSql(const QSqlDatabase& db, const QString& schemaName) {
     const QString s = ident(schemaName);
-    if (!coHasTable(db, s, QStringLiteral("Ref")))
+    if (!tableIn(db, schemaName, QStringLiteral("Ref")))
         return QString();
-    const bool ordered = coHasColumn(db, schemaName, QStringLiteral("Ref"), QStringLiteral("CarriedOrder"));
+    const bool ordered = columnIn(db, schemaName, QStringLiteral("Ref"), QStringLiteral("CarriedOrder"));
     const QString numbered = QStringLiteral("typeof(CarriedOrder) IN ('integer', 'real')");
     // The places follow the highest the year holds.
     const QString after = ordered ? QStringLiteral("(SELECT max(0, IFNULL(MAX(CarriedOrder), 0)) FROM %1.Ref WHERE "
@@ -34,7 +17,7 @@ QString olderCarriedOrderSql(const QSqlDatabase& db, const QString& schemaName) 
                                   : QStringLiteral("0");
     // A case's voucher as the year holds it: the row kept for it in CarriedCase (the first of its
     // kind, number and party), its day and key read from the voucher's text where that is whole.
-    const bool cases = coHasTable(db, s, QStringLiteral("CarriedCase"));
+    const bool cases = tableIn(db, schemaName, QStringLiteral("CarriedCase"));
     const QString caseRow =
         cases ? QStringLiteral("(SELECT c.CaseRow FROM %1.CarriedCase c WHERE r.isCase = 1 AND c.TransactionType = "
                                "r.kind AND c.PurchaseBillNo = r.caseNo AND c.PartyID = r.party ORDER BY c.CaseRow LIMIT 1)")
@@ -64,7 +47,7 @@ QString olderCarriedOrderSql(const QSqlDatabase& db, const QString& schemaName) 
 
 void fillOlderCarriedOrders(const QSqlDatabase& db) {
     const QString sql = olderCarriedOrderSql(db, QStringLiteral("main"));
-    if (sql.isEmpty() || !coHasColumn(db, QStringLiteral("main"), QStringLiteral("Ref"), QStringLiteral("CarriedOrder")))
+    if (sql.isEmpty() || !columnIn(db, QStringLiteral("main"), QStringLiteral("Ref"), QStringLiteral("CarriedOrder")))
         return;
     exec(db, QStringLiteral("DROP TABLE IF EXISTS temp.hvOlderOrderFill"));
     exec(db, QStringLiteral("CREATE TEMP TABLE hvOlderOrderFill (RefRow INTEGER PRIMARY KEY, CarriedOrder REAL)"));

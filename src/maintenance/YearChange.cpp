@@ -630,16 +630,17 @@ int yearCarryItems(const QSqlDatabase& db, const YearChangeObserver& o,
             placeless = r.integer(1) != 0;
         }
     }
-    exec(db, QStringLiteral("DROP TABLE IF EXISTS temp.hvOlderOrder"));
-    exec(db, QStringLiteral("CREATE TEMP TABLE hvOlderOrder (RefRow INTEGER PRIMARY KEY, CarriedOrder REAL)"));
-    if (const QString older = placeless ? olderCarriedOrderSql(db, QStringLiteral("old")) : QString(); !older.isEmpty())
-        exec(db, QStringLiteral("INSERT INTO temp.hvOlderOrder (RefRow, CarriedOrder) ") + older);
-    const QVariant olderHighest = scalar(db, QStringLiteral("SELECT MAX(CarriedOrder) FROM temp.hvOlderOrder"));
     QString ofCarried = ordered ? QStringLiteral("IFNULL(") + numbered + QStringLiteral(", 0)") : QStringLiteral("0");
-    if (!olderHighest.isNull()) {
-        highest = std::max(highest, olderHighest.toDouble());
-        ofCarried = QStringLiteral("COALESCE((SELECT o.CarriedOrder FROM temp.hvOlderOrder o WHERE o.RefRow = r.rowid), ") +
-                  (ordered ? numbered : QStringLiteral("NULL")) + QStringLiteral(", 0)");
+    exec(db, QStringLiteral("DROP TABLE IF EXISTS temp.hvOlderOrder"));
+    if (const QString older = placeless ? olderCarriedOrderSql(db, QStringLiteral("old")) : QString(); !older.isEmpty()) {
+        exec(db, QStringLiteral("CREATE TEMP TABLE hvOlderOrder (RefRow INTEGER PRIMARY KEY, CarriedOrder REAL)"));
+        exec(db, QStringLiteral("INSERT INTO temp.hvOlderOrder (RefRow, CarriedOrder) ") + older);
+        const QVariant olderHighest = scalar(db, QStringLiteral("SELECT MAX(CarriedOrder) FROM temp.hvOlderOrder"));
+        if (!olderHighest.isNull()) {
+            highest = std::max(highest, olderHighest.toDouble());
+            ofCarried = QStringLiteral("COALESCE((SELECT o.CarriedOrder FROM temp.hvOlderOrder o WHERE o.RefRow = r.rowid), ") +
+                        (ordered ? numbered : QStringLiteral("NULL")) + QStringLiteral(", 0)");
+        }
     }
     const QString carriedOrder = QStringLiteral("CASE WHEN IFNULL(r.VoucherID, 0) = 0 THEN %1 ELSE %2 + r.VoucherID END")
                                      .arg(ofCarried, QString::number(std::max(0.0, highest), 'f', 0));
@@ -728,7 +729,7 @@ int yearCarryItems(const QSqlDatabase& db, const YearChangeObserver& o,
     insOpen.finish();
     insAhead.finish();
     exec(db, QStringLiteral("DROP TABLE temp.hvCarried"));
-    exec(db, QStringLiteral("DROP TABLE temp.hvOlderOrder"));
+    exec(db, QStringLiteral("DROP TABLE IF EXISTS temp.hvOlderOrder"));
     std::vector<Placed>().swap(placed);
     std::vector<std::pair<qint64, qint64>>().swap(paidAhead);
     names = QList<QString>();

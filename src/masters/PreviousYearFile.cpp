@@ -14,18 +14,6 @@ std::pair<QDate, QDate> financialYearOf(const QSqlDatabase& db, const QString& s
     return {dateFromIso(fy.value(QStringLiteral("StartDate"))), dateFromIso(fy.value(QStringLiteral("EndDate")))};
 }
 
-bool tableIn(const QSqlDatabase& db, const QString& schemaName, const QString& table) {
-    return scalar(db, QStringLiteral("SELECT COUNT(*) FROM %1.sqlite_master WHERE type = 'table' AND name = ?").arg(ident(schemaName)),
-                  {table})
-               .toInt() > 0;
-}
-
-bool columnIn(const QSqlDatabase& db, const QString& schemaName, const QString& table, const QString& column) {
-    return scalar(db, QStringLiteral("SELECT COUNT(*) FROM pragma_table_info(?, ?) WHERE name = ? COLLATE NOCASE"),
-                  {table, schemaName, column})
-               .toInt() > 0;
-}
-
 bool hasYearCarry(const QSqlDatabase& db, const QString& schemaName) {
     return tableIn(db, schemaName, QStringLiteral("YearCarry")) &&
            scalar(db, QStringLiteral("SELECT COUNT(*) FROM %1.YearCarry").arg(ident(schemaName))).toInt() > 0;

@@ -2,6 +2,8 @@
 // The previous financial year's company file, as a later year reads what it carries: opened
 // read-only on a connection of its own (never written), closed again by the destructor. The
 // previous year is the one a company file's Company.OM1 names.
+#include "platform/Db.h"  // tableIn, columnIn: what an attached year's file holds
+
 #include <QDate>
 #include <QSqlDatabase>
 #include <QString>
@@ -65,10 +67,5 @@ std::optional<qint64> carriedAccountBound(const QSqlDatabase& db);
 // (YearCarry.MissingFolder, in schema schemaName of db): what that year gives is not all in the
 // carried tables. Empty when the carry is whole, or the year holds none. Throws DbError.
 QString carryMissingFolder(const QSqlDatabase& db, const QString& schemaName = QStringLiteral("main"));
-// True when the table is in the file (schema schemaName of db). Throws DbError.
-bool tableIn(const QSqlDatabase& db, const QString& schemaName, const QString& table);
-// True when the table of the file (schema schemaName of db) has the column (its letter case
-// ignored). Throws DbError.
-bool columnIn(const QSqlDatabase& db, const QString& schemaName, const QString& table, const QString& column);
 
 }  // namespace hv

@@ -424,6 +424,20 @@ bool columnExists(const QSqlDatabase& db, const QString& table, const QString& c
     return false;
 }
 
+bool tableIn(const QSqlDatabase& db, const QString& schemaName, const QString& table) {
+    return scalar(db,
+                  QStringLiteral("SELECT COUNT(*) FROM %1.sqlite_master WHERE type = 'table' AND name = ? COLLATE NOCASE")
+                      .arg(ident(schemaName)),
+                  {table})
+               .toInt() > 0;
+}
+
+bool columnIn(const QSqlDatabase& db, const QString& schemaName, const QString& table, const QString& column) {
+    return scalar(db, QStringLiteral("SELECT COUNT(*) FROM pragma_table_info(?, ?) WHERE name = ? COLLATE NOCASE"),
+                  {table, schemaName, column})
+               .toInt() > 0;
+}
+
 qint64 nextKey(const QSqlDatabase& db, const QString& table, const QString& column, const QString& where,
                const QVariantList& params) {
     // A table's INTEGER PRIMARY KEY holds integers only and is the table's own order: its

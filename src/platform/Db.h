@@ -129,6 +129,10 @@ QString ident(const QString& name);
 
 bool tableExists(const QSqlDatabase& db, const QString& table);
 bool columnExists(const QSqlDatabase& db, const QString& table, const QString& column);
+// The same of the file attached to db as schemaName ("main", "old", ...): true when the table is
+// in it, and when its table has the column (letter case ignored in both). Throws DbError.
+bool tableIn(const QSqlDatabase& db, const QString& schemaName, const QString& table);
+bool columnIn(const QSqlDatabase& db, const QString& schemaName, const QString& table, const QString& column);
 
 // Next key: largest + 1, 1 for an empty table (where optional, a WHERE clause with bound values).
 qint64 nextKey(const QSqlDatabase& db, const QString& table, const QString& column,
