@@ -50,7 +50,7 @@ public:
     std::function<QString(const QModelIndex&, const QDate&)> store;
     // After a refusal has been told: true when the list was read again for it (its line changed
     // since the list was loaded), so the cell is not opened again.
-    std::function<bool(const QString&)> told;
+    std::function<bool()> told;
 
     // A typed date is stored at once. A text that gives no date, or a date refused, is told once:
     // the cell opens again with the text as typed so that it can be put right or emptied. Left as
@@ -86,7 +86,7 @@ public:
         // After the view has closed this editor.
         QMetaObject::invokeMethod(view, [view, cell, typed, refusal, told = told] {
             Msg::info(refusal);
-            if (told && told(refusal))
+            if (told && told())
                 return;
             if (!cell.isValid())
                 return;
@@ -177,12 +177,7 @@ frmBankReconciliation::frmBankReconciliation(QWidget* parent) : QWidget(parent) 
     // Only the clearing date takes typing: clicking into the list or moving in it opens that cell.
     auto* clearDates = new BrcDateDelegate(Grid);
     clearDates->store = [this](const QModelIndex& cell, const QDate& date) { return storeClearDate(cell.row(), date); };
-    clearDates->told = [this](const QString& refusal) {
-        if (refusal != clearDateChangedText())
-            return false;
-        readAgainAfterChange();
-        return true;
-    };
+    clearDates->told = [this] { return readAgainAfterChange(); };
     Grid->setItemDelegateForColumn(BrcClearDt, clearDates);
     Grid->setSelectionBehavior(QAbstractItemView::SelectItems);
     Grid->setEditTriggers(QAbstractItemView::CurrentChanged | QAbstractItemView::SelectedClicked |
@@ -308,14 +303,17 @@ QString frmBankReconciliation::storeClearDate(int row, const QDate& date) {
     return QString();
 }
 
-void frmBankReconciliation::readAgainAfterChange() {
+bool frmBankReconciliation::readAgainAfterChange() {
     const std::optional<TypedRow> was = std::exchange(m_changed, std::nullopt);
-    if (m_bank == 0 || !readList(m_bank, m_from, m_to) || !was)
-        return;
+    if (!was)
+        return false;
+    if (m_bank == 0 || !readList(m_bank, m_from, m_to))
+        return true;
     if (const int row = rowShowing(*was); row >= 0) {
         Grid->setFocus();
         Grid->setCurrentIndex(GridRows->index(row, BrcClearDt));
     }
+    return true;
 }
 
 namespace {

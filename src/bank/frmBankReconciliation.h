@@ -72,8 +72,9 @@ private:
     // Lists the bank's lines of the period and the statement; false, with the error shown and the
     // list as it was, when they cannot be read.
     bool readList(qint64 bank, const QDate& from, const QDate& to);
-    // After a line's change was told: the list read again, the row showing that line current.
-    void readAgainAfterChange();
+    // After a refusal was told: when it was of a line changed since the list was loaded (m_changed),
+    // the list read again, the row showing that line current, and true; false for any other.
+    bool readAgainAfterChange();
     // The row of the list read again that shows the line a row of the list before showed (the same
     // part, voucher or carried key, cheque, side and amount), reading on as far as its date; -1
     // when none.
