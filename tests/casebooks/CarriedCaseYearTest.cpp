@@ -55,6 +55,32 @@ protected:
                    {"TransactionType", "Quick Receipt"}});
     }
 
+    // Sita Devi's monthly case of 1,000 at 200 interest in two instalments of 600 from 01-05-2025,
+    // paid out in cash, typed into the new case window under the case number given, its schedule
+    // made.
+    static void typeMonthlyCase(frmCase* w, const QString& caseNo) {
+        w->dtpDate->setDate(QDate(2025, 4, 20));
+        w->txtDate->setText("20-04-2025");
+        w->txtvchno->setText(caseNo);
+        w->txtPurchaseBillNo->setText(caseNo);
+        w->txtAccount->setText("Sita Devi");
+        w->cboLoanMaster->setCurrentIndex(w->cboLoanMaster->findText("Monthly Loan"));
+        w->txtFinanceAmt->setText("1000");
+        w->txtInterestAmt->setText("200");
+        w->txtNoOfInstallment->setText("2");
+        w->txtFileCharge->setText("0");
+        w->txtFirstEMI->setText("600");
+        w->txtRestEMI->setText("600");
+        w->dtpStartOn->setDate(QDate(2025, 5, 1));
+        w->txtStartOnDate->setText("01-05-2025");
+        w->txtDays->setText("1");
+        w->cboFrequency->setCurrentIndex(w->cboFrequency->findText("Month"));
+        w->txtCashAmt->setText("1000");
+        w->Grid->setRowCount(0);
+        w->GenerateEMIChart();
+        ASSERT_EQ(w->Grid->rowCount(), 2);
+    }
+
     // The case report's rows: "no.|date|instalments|party|total|received|balance".
     static QStringList reportRows(const CaseReportFilter& f) {
         QStringList out;
@@ -211,32 +237,10 @@ TEST_F(CarriedCaseYearTest, ANewCaseIsNumberedAboveTheYearsBeforeAndNeverTakesAn
     QApplication::processEvents();
     EXPECT_EQ(w->txtPurchaseBillNo->text(), "96");
 
-    const auto fill = [&](const QString& caseNo) {
-        w->dtpDate->setDate(QDate(2025, 4, 20));
-        w->txtDate->setText("20-04-2025");
-        w->txtvchno->setText(caseNo);
-        w->txtPurchaseBillNo->setText(caseNo);
-        w->txtAccount->setText("Sita Devi");
-        w->cboLoanMaster->setCurrentIndex(w->cboLoanMaster->findText("Monthly Loan"));
-        w->txtFinanceAmt->setText("1000");
-        w->txtInterestAmt->setText("200");
-        w->txtNoOfInstallment->setText("2");
-        w->txtFileCharge->setText("0");
-        w->txtFirstEMI->setText("600");
-        w->txtRestEMI->setText("600");
-        w->dtpStartOn->setDate(QDate(2025, 5, 1));
-        w->txtStartOnDate->setText("01-05-2025");
-        w->txtDays->setText("1");
-        w->cboFrequency->setCurrentIndex(w->cboFrequency->findText("Month"));
-        w->txtCashAmt->setText("1000");
-        w->Grid->setRowCount(0);
-        w->GenerateEMIChart();
-        ASSERT_EQ(w->Grid->rowCount(), 2);
-    };
     const auto newCases = [&] {
         return scalar(db(), "SELECT COUNT(*) FROM Voucher WHERE TransactionType = 'New Case'").toInt();
     };
-    fill("81");
+    typeMonthlyCase(w, "81");
     msg->clear();
     w->cmdNew->click();
     QApplication::processEvents();
@@ -253,7 +257,7 @@ TEST_F(CarriedCaseYearTest, ANewCaseIsNumberedAboveTheYearsBeforeAndNeverTakesAn
     msg->clear();
     msg->answer(MsgResult::Ok);
     msg->answer(MsgResult::No);
-    fill("82");
+    typeMonthlyCase(w, "82");
     w->cmdNew->click();
     QApplication::processEvents();
     ASSERT_FALSE(msg->texts().isEmpty());
@@ -691,24 +695,7 @@ TEST_F(CarriedYearBase, ANewCaseAYearOnIsProposedANumberItsSaveTakes) {
     QApplication::processEvents();
     ASSERT_EQ(w->txtPurchaseBillNo->text(), "4");
     EXPECT_EQ(w->txtvchno->text(), "4");
-    w->dtpDate->setDate(QDate(2025, 4, 20));
-    w->txtDate->setText("20-04-2025");
-    w->txtAccount->setText("Sita Devi");
-    w->cboLoanMaster->setCurrentIndex(w->cboLoanMaster->findText("Monthly Loan"));
-    w->txtFinanceAmt->setText("1000");
-    w->txtInterestAmt->setText("200");
-    w->txtNoOfInstallment->setText("2");
-    w->txtFileCharge->setText("0");
-    w->txtFirstEMI->setText("600");
-    w->txtRestEMI->setText("600");
-    w->dtpStartOn->setDate(QDate(2025, 5, 1));
-    w->txtStartOnDate->setText("01-05-2025");
-    w->txtDays->setText("1");
-    w->cboFrequency->setCurrentIndex(w->cboFrequency->findText("Month"));
-    w->txtCashAmt->setText("1000");
-    w->Grid->setRowCount(0);
-    w->GenerateEMIChart();
-    ASSERT_EQ(w->Grid->rowCount(), 2);
+    typeMonthlyCase(w, w->txtPurchaseBillNo->text());
     msg->clear();
     msg->answer(MsgResult::Ok);
     msg->answer(MsgResult::No);

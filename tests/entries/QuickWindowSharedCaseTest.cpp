@@ -3,8 +3,6 @@
 // takes the customer by name, whose receipt pays that customer's case alone.
 #include "QuickWindowTestUtil.h"
 
-#include "entries/QuickEntry.h"
-
 #include <gtest/gtest.h>
 
 using namespace hv;
@@ -12,16 +10,7 @@ using namespace hv::test;
 
 namespace {
 
-class QuickWindowSharedCaseTest : public QuickWindowTest {
-protected:
-    // What is open on the case, as the pending list adds it up.
-    static QString openOn(qint64 party, qint64 caseId) {
-        Amount open;
-        for (const PendingRef& r : QuickEntry::LvLoadRef(party, caseId))
-            open += r.pending;
-        return open.format00();
-    }
-};
+using QuickWindowSharedCaseTest = QuickWindowTest;
 
 // Sita Devi's old case 2 (two instalments of 400: 800.00 open), then Ravi Kumar's new case 2 (two
 // of 600: 1,200.00 open). Sita pays 400 and the clerk types her case number: before, the number
