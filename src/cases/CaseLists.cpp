@@ -117,10 +117,11 @@ std::pair<QDate, QDate> CaseLists::financialYear() {
 }
 
 double CaseLists::nextVchNo(const QString& kind) {
-    // Above every case number carried into this year as well: a new case never takes the number
-    // of a carried one, whose instalments are received here by that number.
-    return std::max(GetVchNo(companyDb(), VchNoVariant::LoanWindow, kind, QString()).value_or(1),
-                    highestCarriedCaseNo(kind) + 1);
+    // Above every case number of the kind carried into this year as well, and past the number of
+    // any carried case still open, of either kind: the save refuses a case such a number, whose
+    // instalments are received here by it.
+    return caseNumberFreeFrom(std::max(GetVchNo(companyDb(), VchNoVariant::LoanWindow, kind, QString()).value_or(1),
+                                       highestCarriedCaseNo(kind) + 1));
 }
 
 qint64 CaseLists::nextVoucherId() {

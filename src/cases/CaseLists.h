@@ -67,7 +67,9 @@ public:
     // FinancialYear.StartDate and EndDate (the last row); invalid dates when there is none.
     static std::pair<QDate, QDate> financialYear();
     // The highest VchNo of the vouchers of `kind` + 1 (1 when none), and above the highest case
-    // number of that kind carried into this year.
+    // number of that kind carried into this year; passing over every number a carried case still
+    // open holds, of either kind (caseNumberFreeFrom), so that the case window's save takes the
+    // number it proposes. New and old cases of one year are numbered apart.
     static double nextVchNo(const QString& kind);
     // The highest VoucherID of all vouchers + 1 (1 when none).
     static qint64 nextVoucherId();

@@ -3,6 +3,7 @@
 
 #include "data/AccountGroups.h"
 #include "data/CarriedOrder.h"
+#include "data/PlanLines.h"
 #include "data/SchemaSql.h"
 #include "platform/Amount.h"
 #include "platform/Db.h"
@@ -550,6 +551,9 @@ bool upkeepIsDone(const QSqlDatabase& db, const ClearSecrets& secrets) {
         if (!keptSumsHaveRows(db, f) &&
             scalar(db, QStringLiteral("SELECT EXISTS (SELECT 1 FROM %1)").arg(ident(QString::fromUtf8(f.from)))).toInt() != 0)
             return false;
+    // A plan an older version (of this schema too) wrote with its lines dated apart.
+    if (plansDatedApartStored(db))
+        return false;
     return true;
 }
 
@@ -658,6 +662,8 @@ void UpdateDatabaseSchema(const QSqlDatabase& db, const ClearSecrets& secrets, c
             if (otherSchema)
                 recountKeptLineSums(db);
         }
+        // After the kept sums are whole: their triggers follow the plans' lines as they move.
+        balancePlansDatedApart(db);
         keepClosingBalances(db);
         if (secrets.hash && secrets.isHashed)
             hashClearPasswords(db, secrets);

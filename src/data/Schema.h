@@ -49,7 +49,8 @@ QStringList companyTableStatements(const QString& table);
 // Brings a company database up to date: an ordered list of idempotent steps (a missing table or
 // column is added once, a clear secret is dealt with once; a second run changes nothing). A
 // trigger of a kept table that is missing, or whose text is not the declared one, is made again
-// as declared and every kept table counted afresh (recountKeptSums).
+// as declared and every kept table counted afresh (recountKeptSums). The lines of a fixed plan an
+// older version dated apart are given their counter-lines of the same day (balancePlansDatedApart).
 // While another program holds the write lock past the wait, a file that the upkeep has already
 // brought up to this schema is left as it is and the call returns. Throws DbError on a real
 // failure, and on the lock when the file still needs the upkeep.

@@ -1,9 +1,11 @@
 #include "entries/CaseByNumber.h"
 
 #include "platform/Db.h"
+#include "platform/Format.h"
 
 #include <QJsonDocument>
 #include <QHash>
+#include <QSet>
 #include <QJsonObject>
 
 namespace hv {
@@ -19,8 +21,18 @@ CaseByNumber cbnCarried(const QVariantMap& row) {
     c.kind = row.value(QStringLiteral("TransactionType")).toString();
     c.partyId = row.value(QStringLiteral("AccountID")).toLongLong();
     c.partyName = row.value(QStringLiteral("AccountName")).toString();
+    c.date = dateFromIso(row.value(QStringLiteral("Made")));
     return c;
 }
+
+// The day a carried case was made, beside its carried instalments aliased r: the day of its
+// voucher as the year change kept it, failing that its instalments' own.
+constexpr const char* kCbnCarriedMade =
+    "COALESCE((SELECT c.EntryDate FROM CarriedCase c WHERE c.TransactionType = r.TransactionType AND "
+    "c.PurchaseBillNo = r.OT1 AND c.PartyID = r.AccountID ORDER BY c.CaseRow DESC LIMIT 1), MIN(r.EntryDate))";
+
+// The columns a case voucher is read with.
+constexpr const char* kCbnVoucherColumns = "VoucherID, PurchaseBillNo, TransactionType, PartyID, PartyName, EntryDate";
 
 CaseByNumber cbnVoucher(const QVariantMap& v) {
     CaseByNumber c;
@@ -29,6 +41,7 @@ CaseByNumber cbnVoucher(const QVariantMap& v) {
     c.kind = v.value(QStringLiteral("TransactionType")).toString();
     c.partyId = v.value(QStringLiteral("PartyID")).toLongLong();
     c.partyName = v.value(QStringLiteral("PartyName")).toString();
+    c.date = dateFromIso(v.value(QStringLiteral("EntryDate")));
     return c;
 }
 
@@ -63,7 +76,9 @@ QVector<CaseByNumber> cbnOpenCarried(const QSqlDatabase& db, const QString& kind
     for (const QVariantMap& r :
          rows(db,
               QStringLiteral("SELECT r.OT1 AS OT1, r.TransactionType AS TransactionType, r.AccountID AS AccountID, "
-                             "MIN(r.AccountName) AS AccountName, MIN(r.rowid) AS first FROM Ref r JOIN RefDueSums s ON "
+                             "MIN(r.AccountName) AS AccountName, MIN(r.rowid) AS first, ") +
+                  QString::fromLatin1(kCbnCarriedMade) +
+                  QStringLiteral(" AS Made FROM Ref r JOIN RefDueSums s ON "
                              "s.RefRow = r.rowid WHERE r.VoucherID = 0 AND r.Method = 'New Ref' AND s.Paise <> "
                              "s.ReceivedPaise AND r.TransactionType IN ") +
                   kinds + ofNumber + QStringLiteral(" GROUP BY r.TransactionType, r.OT1, r.AccountID ORDER BY first"),
@@ -72,14 +87,20 @@ QVector<CaseByNumber> cbnOpenCarried(const QSqlDatabase& db, const QString& kind
     return out;
 }
 
-// The cases named one by one: "Mohan Lal's New Case of this year and Kiran's New Case carried from
-// the previous year".
+// The cases named one by one, each by its customer, kind and day: "Mohan Lal's New Case of
+// 05-04-2025 and Kiran's Old Case of 20-03-2025 carried from the previous year".
 QString cbnNamed(const QVector<CaseByNumber>& cases) {
     QStringList names;
-    for (const CaseByNumber& c : cases)
-        names << QStringLiteral("%1's %2 %3").arg(c.partyName, c.kind,
-                                                   c.carried() ? QStringLiteral("carried from the previous year")
-                                                               : QStringLiteral("of this year"));
+    for (const CaseByNumber& c : cases) {
+        QString name = c.partyName + QStringLiteral("'s ") + c.kind;
+        if (c.date.isValid())
+            name += QStringLiteral(" of ") + formatDate(c.date);
+        if (c.carried())
+            name += QStringLiteral(" carried from the previous year");
+        else if (!c.date.isValid())
+            name += QStringLiteral(" of this year");
+        names << name;
+    }
     if (names.size() < 2)
         return names.join(QString());
     const QString last = names.takeLast();
@@ -96,19 +117,21 @@ std::optional<CaseByNumber> findCaseByNumber(const QString& caseNo, CaseNumberMa
     const QSqlDatabase db = companyDb();
     const QString kinds = cbnKinds(match.newCasesOnly);
     const QString collate = match.ignoreCase ? QStringLiteral(" COLLATE NOCASE") : QString();
-    const QVariantMap v = firstRow(db,
-                                   QStringLiteral("SELECT VoucherID, PurchaseBillNo, TransactionType, PartyID, PartyName "
-                                                  "FROM Voucher WHERE TransactionType IN ") +
-                                       kinds + QStringLiteral(" AND PurchaseBillNo = ?") + collate +
-                                       QStringLiteral(" ORDER BY VoucherID DESC LIMIT 1"),
-                                   {caseNo});
-    std::optional<CaseByNumber> voucher;
-    if (!v.isEmpty())
-        voucher = cbnVoucher(v);
-    // The open cases the number reaches: this year's case of the number and every carried one.
+    // This year's cases of the number, the one made first first: each open one counts, and with
+    // none open the latest stands for the number.
+    QVector<CaseByNumber> ofThisYear;
+    for (const QVariantMap& v :
+         rows(db,
+              QStringLiteral("SELECT ") + QString::fromLatin1(kCbnVoucherColumns) +
+                  QStringLiteral(" FROM Voucher WHERE TransactionType IN ") + kinds +
+                  QStringLiteral(" AND PurchaseBillNo = ?") + collate + QStringLiteral(" ORDER BY VoucherID"),
+              {caseNo}))
+        ofThisYear << cbnVoucher(v);
+    // The open cases the number reaches: this year's and every carried one.
     QVector<CaseByNumber> open;
-    if (voucher && cbnVoucherOpen(db, voucher->voucherId))
-        open << *voucher;
+    for (const CaseByNumber& c : std::as_const(ofThisYear))
+        if (cbnVoucherOpen(db, c.voucherId))
+            open << c;
     open << cbnOpenCarried(db, kinds, caseNo, collate);
     if (open.size() > 1) {
         if (shared)
@@ -117,10 +140,11 @@ std::optional<CaseByNumber> findCaseByNumber(const QString& caseNo, CaseNumberMa
     }
     if (open.size() == 1)
         return open.first();
-    if (voucher)
-        return voucher;
+    if (!ofThisYear.isEmpty())
+        return ofThisYear.last();
     const QVariantMap r = firstRow(db,
-                                   QStringLiteral("SELECT OT1, TransactionType, AccountID, AccountName FROM Ref WHERE ") +
+                                   QStringLiteral("SELECT OT1, TransactionType, AccountID, AccountName, EntryDate AS Made "
+                                                  "FROM Ref WHERE ") +
                                        QString::fromLatin1(kCbnCarried) + QStringLiteral(" AND TransactionType IN ") +
                                        kinds + QStringLiteral(" AND OT1 = ?") + collate +
                                        QStringLiteral(" ORDER BY rowid LIMIT 1"),
@@ -200,6 +224,16 @@ QString carriedCaseNumberRefusal(const QString& caseNo, qint64 keptBy) {
         .arg(caseNo, held.first().partyName, keptBy != 0 ? QStringLiteral("case") : QStringLiteral("new case"));
 }
 
+double caseNumberFreeFrom(double from) {
+    QSet<QString> held;
+    for (const CaseByNumber& c : cbnOpenCarried(companyDb(), cbnKinds(false), QString(), QString()))
+        held.insert(c.caseNo.toLower());
+    double no = from;
+    while (held.contains(plainNumber(no).toLower()))
+        no += 1;
+    return no;
+}
+
 QVector<CaseNumberClash> openCaseNumberClashes(const QSqlDatabase& db) {
     const QString kinds = cbnKinds(false);
     // The open carried cases by number, in carried order.
@@ -217,8 +251,8 @@ QVector<CaseNumberClash> openCaseNumberClashes(const QSqlDatabase& db) {
         return {};
     // This year's open cases of those numbers.
     for (const QVariantMap& v :
-         rows(db, QStringLiteral("SELECT VoucherID, PurchaseBillNo, TransactionType, PartyID, PartyName FROM Voucher "
-                                 "WHERE TransactionType IN ") +
+         rows(db, QStringLiteral("SELECT ") + QString::fromLatin1(kCbnVoucherColumns) +
+                      QStringLiteral(" FROM Voucher WHERE TransactionType IN ") +
                       kinds + QStringLiteral(" AND IFNULL(PurchaseBillNo, '') <> '' ORDER BY VoucherID"))) {
         const CaseByNumber c = cbnVoucher(v);
         const auto clash = byNumber.find(c.caseNo.toLower());

@@ -6,6 +6,7 @@
 // it keeps the case's voucher row as it stood in the year the case was made in CarriedCase (found
 // by kind, number and party) and the highest case number of the years before in CarriedCaseNumber.
 // Every window that finds or lists a case by its number reads it here.
+#include <QDate>
 #include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
@@ -22,6 +23,7 @@ struct CaseByNumber {
     QString kind;          // "New Case" or "Old Case"
     qint64 partyId = 0;    // the customer's account
     QString partyName;
+    QDate date;            // the day the case was made (a carried case: in its year); null when unknown
     bool carried() const { return voucherId == 0; }
 };
 
@@ -31,18 +33,23 @@ struct CaseNumberMatch {
     bool ignoreCase = false;    // letter case ignored
 };
 
-// The case the number reaches. Open cases come first: this year's case of the number (its case
-// voucher with the highest VoucherID) when it is open (an instalment not wholly received, or none
-// at all), and every carried case of the number with an instalment still open here. When exactly
-// one of them is open, that one; when two or more are, none: no look-up picks one of them, and
-// shared (when given) holds them, this year's first, then the carried ones in the order carried.
-// When none is open, this year's case of the number, failing that the carried case of the number
-// carried first. nullopt for an empty number or when no case has it. Throws DbError.
+// The case the number reaches, judged alike in every year and for every window that finds a case
+// by its number. Open cases come first: each of this year's cases of the number (every case
+// voucher of the kinds with that number, a new case and an old case alike) that is open (an
+// instalment not wholly received, or none at all), and every carried case of the number with an
+// instalment still open here. When exactly one of them is open, that one; when two or more are,
+// none: no look-up picks one of them, and shared (when given) holds them, this year's first (the
+// one made first first), then the carried ones in the order carried. When none is open, this
+// year's case of the number (the voucher with the highest VoucherID), failing that the carried
+// case of the number carried first. nullopt for an empty number or when no case has it. Throws
+// DbError.
 std::optional<CaseByNumber> findCaseByNumber(const QString& caseNo, CaseNumberMatch match = {},
                                              QVector<CaseByNumber>* shared = nullptr);
 
 // What a window says of a number that the open cases share (shared from findCaseByNumber): the
-// number, each case by its party, kind and year, then howToChoose. Empty for fewer than two cases.
+// number, each case by its customer, kind and day (and, carried, that it came from the previous
+// year), so that the user tells them apart by name, then howToChoose. Empty for fewer than two
+// cases.
 QString sharedCaseNumberText(const QString& caseNo, const QVector<CaseByNumber>& shared, const QString& howToChoose);
 
 // The carried case whose first carried instalment is the Ref row of that rowid; nullopt when the
@@ -56,6 +63,11 @@ QString carriedCaseItems(const QString& alias, const QString& caseNo, qint64 par
 // The highest whole case number carried into this year for cases of the kind (0 when none).
 // Throws DbError.
 double highestCarriedCaseNo(const QString& kind);
+
+// The first whole number from `from` on (from itself when free) that carriedCaseNumberRefusal
+// leaves to a new case: none of the cases carried into this year that are still open, of either
+// kind, holds it. Throws DbError.
+double caseNumberFreeFrom(double from);
 
 // The message of a carried case that is still open when it is to be reopened.
 QString carriedCaseOpensInItsYearText(const QString& caseNo);

@@ -38,6 +38,21 @@ QString pvPlanSelect() {
            pvProfitColumns() + QStringLiteral(" FROM LoanMaster WHERE OT1 = 'Plan'");
 }
 
+// The plan's monthly instalments: the instalment amount once a month for the plan's number of
+// months. The proposed instalment is the fixed amount divided by the months, to the paisa: the
+// paise the division dropped go on the last instalment, so that the instalments make the fixed
+// amount.
+QVector<Amount> pvInstalments(const PlanVoucherInput& in, const PlanMaster& plan) {
+    const int count = planInstalmentCount(plan.frequency);
+    QVector<Amount> out(count, in.instalment);
+    if (count > 0) {
+        const Amount residue = in.fixedAmount - sumOf(out);
+        if (!residue.isZero() && residue.abs().paise() < count)
+            out.last() += residue;
+    }
+    return out;
+}
+
 std::optional<VoucherAccount> pvAccount(qint64 id) {
     if (id <= 0)
         return std::nullopt;
@@ -128,18 +143,7 @@ PostingRows planVoucherRows(const PlanVoucherInput& in, const PlanMaster& plan, 
     h.plan = VoucherPlanTerms{VoucherAccount{plan.id, plan.name}, in.fixedAmount, plan.frequency, plan.profits};
     h.loginNo = loginNo;
 
-    const int count = planInstalmentCount(plan.frequency);
-    // The proposed instalment is the fixed amount divided by the months, to the paisa: the paise the
-    // division dropped go on the last instalment, so that the instalments make the fixed amount.
-    Amount last = in.instalment;
-    if (count > 0) {
-        Amount instalments;
-        for (int k = 0; k < count; ++k)
-            instalments += in.instalment;
-        const Amount residue = in.fixedAmount - instalments;
-        if (!residue.isZero() && residue.abs().paise() < count)
-            last += residue;
-    }
+    const QVector<Amount> instalments = pvInstalments(in, plan);
     const auto line = [&](const VoucherAccount& a, bool debit, Amount amount, const QString& narration,
                           const QString& otherSide) {
         VoucherLine l;
@@ -153,19 +157,23 @@ PostingRows planVoucherRows(const PlanVoucherInput& in, const PlanMaster& plan, 
         l.receiptNo = in.vchNo;
         return l;
     };
-    for (int k = 1; k <= count; ++k) {
-        VoucherLine l = line(party, true, k == count ? last : in.instalment,
-                             QStringLiteral("No. ") + QString::number(k) + QLatin1Char(';') + in.remarks,
-                             plan.posting.name);
-        l.lineDate = addMonthsClamped(in.date, k);
-        l.voucherDate = in.date;
-        rows.lines << l;
+    // Each instalment is a debit of the party and, on the same day, a credit of the posting
+    // account: the voucher balances on every day, and the fixed amount is credited as its
+    // instalments fall due.
+    QVector<VoucherLine> counters;
+    for (int k = 1; k <= instalments.size(); ++k) {
+        const Amount amount = instalments[k - 1];
+        const QString narration = QStringLiteral("No. ") + QString::number(k) + QLatin1Char(';') + in.remarks;
+        VoucherLine debit = line(party, true, amount, narration, plan.posting.name);
+        debit.lineDate = addMonthsClamped(in.date, k);
+        debit.voucherDate = in.date;
+        VoucherLine credit = line(plan.posting, false, amount, narration, party.name);
+        credit.lineDate = debit.lineDate;
+        credit.voucherDate = in.date;
+        rows.lines << debit;
+        counters << credit;
     }
-    {
-        VoucherLine l = line(plan.posting, false, in.fixedAmount, in.remarks, party.name);
-        l.voucherDate = in.date;
-        rows.lines << l;
-    }
+    rows.lines << counters;
     for (int k = 1; k <= 12; ++k) {
         const Amount profit = plan.profits[size_t(k - 1)];
         if (profit.sign() <= 0)
@@ -193,6 +201,9 @@ qint64 savePlanVoucher(const PlanVoucherInput& in) {
     if (!posting)
         throw PlanRefused(QString::fromLatin1(kPlanNoPosting));
     p.posting = *posting;
+    // Each instalment carries its own counter-line: the instalments must make the fixed amount.
+    if (sumOf(pvInstalments(in, p)) != in.fixedAmount)
+        throw PostingRefused(VoucherPosting::unbalancedText());
     const LoginState& s = login();
     return VoucherPosting::post(planVoucherRows(in, p, *party, s.CurrentUserID, s.CurrentUserName, s.CurrentLoginNo));
 }

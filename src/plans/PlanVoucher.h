@@ -1,10 +1,12 @@
 #pragma once
 // Fixed plans: the plan masters (LoanMaster rows marked OT1 "Plan", sharing keys and names with the
 // loan types) and the plan voucher that books one party into a plan. A plan voucher debits the
-// party with the instalment amount once a month for the plan's number of months, credits the
-// plan's posting account with the fixed amount on the voucher date, and credits the party with
-// each positive monthly profit on that month's date against a debit of the same amount to the
-// posting account, so that every plan voucher balances. Nothing here shows a window or a message:
+// party with the instalment amount once a month for the plan's number of months, each against a
+// credit of the same amount to the plan's posting account on the same day (the posting account
+// takes the fixed amount as the instalments fall due), and credits the party with each positive
+// monthly profit on that month's date against a debit of the same amount to the posting account,
+// so that every plan voucher balances on every day: no trial balance or balance sheet of a day
+// while a plan runs is out by its instalments still to come. Nothing here shows a window or a message:
 // refusals come back as PlanRefused with the text to show, database failures as DbError.
 #include "entries/VoucherPosting.h"
 #include "entries/VoucherRecords.h"
@@ -95,17 +97,20 @@ struct PlanVoucherInput {
     QString remarks;
 };
 
-// The rows of the voucher: the head, then the instalment debits (dated the voucher date plus k
-// months, the day clamped to the month's last), the fixed-amount credit, then for each month with
-// a positive profit the party's credit and the posting account's debit. When the instalments miss
-// the fixed amount only by the paise the proposed division dropped, the last instalment takes them.
+// The rows of the voucher: the head, then the instalment debits of the party (dated the voucher
+// date plus k months, the day clamped to the month's last, the voucher date in OD1, narrated
+// "No. k;" and the remarks), then the posting account's credit of each instalment (its amount,
+// date, OD1 and narration), then for each month with a positive profit the party's credit and the
+// posting account's debit. When the instalments miss the fixed amount only by the paise the
+// proposed division dropped, the last instalment (and its credit) takes them.
 PostingRows planVoucherRows(const PlanVoucherInput& input, const PlanMaster& plan, const VoucherAccount& party,
                             qint64 userId, const QString& userName, qint64 loginNo);
 
 // Posts the voucher through the posting writer after reading the plan and the party by key.
 // Refuses an instalment amount of 0 or less, a missing plan, party or posting account
-// (PlanRefused) and instalments that do not add up to the fixed amount (PostingRefused). Returns
-// the key.
+// (PlanRefused) and instalments that do not add up to the fixed amount (PostingRefused,
+// VoucherPosting::unbalancedText: the instalments are the debits, the fixed amount the credit).
+// Returns the key.
 qint64 savePlanVoucher(const PlanVoucherInput& input);
 
 // The proposed voucher number: the largest VchNo of the plan vouchers + 1.

@@ -55,6 +55,32 @@ protected:
                    {"TransactionType", "Quick Receipt"}});
     }
 
+    // Sita Devi's monthly case of 1,000 at 200 interest in two instalments of 600 from 01-05-2025,
+    // paid out in cash, typed into the new case window under the case number given, its schedule
+    // made.
+    static void typeMonthlyCase(frmCase* w, const QString& caseNo) {
+        w->dtpDate->setDate(QDate(2025, 4, 20));
+        w->txtDate->setText("20-04-2025");
+        w->txtvchno->setText(caseNo);
+        w->txtPurchaseBillNo->setText(caseNo);
+        w->txtAccount->setText("Sita Devi");
+        w->cboLoanMaster->setCurrentIndex(w->cboLoanMaster->findText("Monthly Loan"));
+        w->txtFinanceAmt->setText("1000");
+        w->txtInterestAmt->setText("200");
+        w->txtNoOfInstallment->setText("2");
+        w->txtFileCharge->setText("0");
+        w->txtFirstEMI->setText("600");
+        w->txtRestEMI->setText("600");
+        w->dtpStartOn->setDate(QDate(2025, 5, 1));
+        w->txtStartOnDate->setText("01-05-2025");
+        w->txtDays->setText("1");
+        w->cboFrequency->setCurrentIndex(w->cboFrequency->findText("Month"));
+        w->txtCashAmt->setText("1000");
+        w->Grid->setRowCount(0);
+        w->GenerateEMIChart();
+        ASSERT_EQ(w->Grid->rowCount(), 2);
+    }
+
     // The case report's rows: "no.|date|instalments|party|total|received|balance".
     static QStringList reportRows(const CaseReportFilter& f) {
         QStringList out;
@@ -211,32 +237,10 @@ TEST_F(CarriedCaseYearTest, ANewCaseIsNumberedAboveTheYearsBeforeAndNeverTakesAn
     QApplication::processEvents();
     EXPECT_EQ(w->txtPurchaseBillNo->text(), "96");
 
-    const auto fill = [&](const QString& caseNo) {
-        w->dtpDate->setDate(QDate(2025, 4, 20));
-        w->txtDate->setText("20-04-2025");
-        w->txtvchno->setText(caseNo);
-        w->txtPurchaseBillNo->setText(caseNo);
-        w->txtAccount->setText("Sita Devi");
-        w->cboLoanMaster->setCurrentIndex(w->cboLoanMaster->findText("Monthly Loan"));
-        w->txtFinanceAmt->setText("1000");
-        w->txtInterestAmt->setText("200");
-        w->txtNoOfInstallment->setText("2");
-        w->txtFileCharge->setText("0");
-        w->txtFirstEMI->setText("600");
-        w->txtRestEMI->setText("600");
-        w->dtpStartOn->setDate(QDate(2025, 5, 1));
-        w->txtStartOnDate->setText("01-05-2025");
-        w->txtDays->setText("1");
-        w->cboFrequency->setCurrentIndex(w->cboFrequency->findText("Month"));
-        w->txtCashAmt->setText("1000");
-        w->Grid->setRowCount(0);
-        w->GenerateEMIChart();
-        ASSERT_EQ(w->Grid->rowCount(), 2);
-    };
     const auto newCases = [&] {
         return scalar(db(), "SELECT COUNT(*) FROM Voucher WHERE TransactionType = 'New Case'").toInt();
     };
-    fill("81");
+    typeMonthlyCase(w, "81");
     msg->clear();
     w->cmdNew->click();
     QApplication::processEvents();
@@ -253,7 +257,7 @@ TEST_F(CarriedCaseYearTest, ANewCaseIsNumberedAboveTheYearsBeforeAndNeverTakesAn
     msg->clear();
     msg->answer(MsgResult::Ok);
     msg->answer(MsgResult::No);
-    fill("82");
+    typeMonthlyCase(w, "82");
     w->cmdNew->click();
     QApplication::processEvents();
     ASSERT_FALSE(msg->texts().isEmpty());
@@ -389,8 +393,8 @@ TEST_F(CarriedYearEdgeTest, TwoOpenCarriedCasesOfOneNumberAreNamedAndNeitherIsPi
         QString sharedText;
         EXPECT_FALSE(QuickEntry::GETCaseNoRecord("7", &sharedText));
         EXPECT_TRUE(sharedText.startsWith("Case No. 7 is the number of more than one open case: Ravi Kumar's New "
-                                          "Case carried from the previous year and Sita Devi's New Case carried "
-                                          "from the previous year."))
+                                          "Case of 05-02-2025 carried from the previous year and Sita Devi's New Case "
+                                          "of 05-01-2025 carried from the previous year."))
             << sharedText.toStdString();
         const std::optional<QuickCase> ofSita = QuickEntry::GETCaseNoRecord("7", nullptr, "Sita Devi");
         ASSERT_TRUE(ofSita);
@@ -564,8 +568,8 @@ protected:
 TEST_F(LateCaseNumberTest, TheUpdateNamesANumberTwoOpenCasesNowShare) {
     const QString told = update();
     EXPECT_TRUE(told.contains("carried afresh")) << told.toStdString();
-    EXPECT_TRUE(told.contains("Case No. 3 is now the number of more than one open case: Sita Devi's New Case of this "
-                              "year and Naresh Patil's New Case carried from the previous year"))
+    EXPECT_TRUE(told.contains("Case No. 3 is now the number of more than one open case: Sita Devi's New Case of "
+                              "10-04-2025 and Naresh Patil's New Case of 20-03-2025 carried from the previous year"))
         << told.toStdString();
     EXPECT_TRUE(told.contains("Open this year's case in its window, give it a number no case holds and save it."))
         << told.toStdString();
@@ -605,8 +609,8 @@ TEST_F(LateCaseNumberTest, ARowChosenInTheLedgersSearchOpensThatRowsCase) {
 // A number one open case holds still finds it.
 TEST_F(LateCaseNumberTest, TheLedgerAndQuickReceiptNameBothCasesOfASharedNumber) {
     update();
-    const QString both = "Case No. 3 is the number of more than one open case: Sita Devi's New Case of this year and "
-                         "Naresh Patil's New Case carried from the previous year. ";
+    const QString both = "Case No. 3 is the number of more than one open case: Sita Devi's New Case of 10-04-2025 and "
+                         "Naresh Patil's New Case of 20-03-2025 carried from the previous year. ";
 
     msg->clear();
     ledgerWindow = ShowCaseLedger();
@@ -641,6 +645,66 @@ TEST_F(LateCaseNumberTest, TheLedgerAndQuickReceiptNameBothCasesOfASharedNumber)
     QApplication::processEvents();
     EXPECT_TRUE(msg->records().empty()) << msg->texts().join('|').toStdString();
     EXPECT_EQ(quick->txtAccountName->text(), "Ravi Kumar");
+}
+
+// Guard of the next year's road, as it was: a number a carried open case and an open case of this
+// year share finds neither in the quick receipt, whose message names both customers and says the
+// number is that of more than one open case; the clerk takes the customer by name and the receipt
+// pays that customer's carried case.
+TEST_F(CarriedYearEdgeTest, ANumberACarriedAndANewCaseShareIsStillNamedInTheQuickReceipt) {
+    storeCase(5, {{"PartyID", cwSita}, {"PartyName", "Sita Devi"}, {"EntryDate", "2025-01-05"}},
+              {yearInstalment(501, 1, 400, QDate(2025, 3, 5))});
+    changeYear(QDate(2025, 4, 1));
+    setClockToday(QDate(2025, 4, 20));
+    storeCase(6, {{"PurchaseBillNo", "5"}, {"EntryDate", "2025-04-10"}}, {yearInstalment(601, 1, 900, QDate(2025, 5, 10))});
+    quick = ShowQuickEntry("Quick Receipt");
+    ASSERT_TRUE(showActive(quick));
+    msg->clear();
+    quick->txtCaseNo->setFocus();
+    QTest::keyClicks(quick->txtCaseNo, "5");
+    QTest::keyClick(quick->txtCaseNo, Qt::Key_Return);
+    QApplication::processEvents();
+    ASSERT_EQ(msg->texts().size(), 1);
+    const QString told = msg->texts().first();
+    EXPECT_TRUE(told.startsWith("Case No. 5 is the number of more than one open case: Ravi Kumar's New Case"))
+        << told.toStdString();
+    EXPECT_TRUE(told.contains("Sita Devi's New Case")) << told.toStdString();
+    EXPECT_TRUE(told.contains("carried from the previous year")) << told.toStdString();
+    EXPECT_EQ(quick->txtAccountName->text(), "");
+    EXPECT_EQ(QApplication::focusWidget(), quick->txtCaseNo);
+    const std::optional<QuickCase> ofSita = QuickEntry::GETCaseNoRecord("5", nullptr, "Sita Devi");
+    ASSERT_TRUE(ofSita);
+    EXPECT_TRUE(ofSita->voucherId == 0 && ofSita->carriedCaseNo == "5");
+}
+
+// A year on, the new case window proposes a number its own save takes: past the carried open old
+// cases 2 and 3 (which the save refuses a new case), 4, where it proposed 2 above the carried new
+// case 1. The old case window proposes 4 as well, above its carried kind.
+TEST_F(CarriedYearBase, ANewCaseAYearOnIsProposedANumberItsSaveTakes) {
+    storeCase(1, {{"EntryDate", "2025-01-10"}}, {yearInstalment(101, 1, 1100, QDate(2025, 3, 10))});
+    storeCase(2, {{"EntryDate", "2025-01-12"}, {"TransactionType", "Old Case"}},
+              {yearInstalment(201, 1, 1100, QDate(2025, 3, 12))});
+    storeCase(3, {{"EntryDate", "2025-01-14"}, {"TransactionType", "Old Case"}, {"PartyID", cwSita},
+                  {"PartyName", "Sita Devi"}},
+              {yearInstalment(301, 1, 1100, QDate(2025, 3, 14))});
+    changeYear(QDate(2025, 4, 1));
+    setClockToday(QDate(2025, 4, 20));
+
+    frmCase* w = open();
+    w->txtPurchaseBillNo->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+    ASSERT_EQ(w->txtPurchaseBillNo->text(), "4");
+    EXPECT_EQ(w->txtvchno->text(), "4");
+    typeMonthlyCase(w, w->txtPurchaseBillNo->text());
+    msg->clear();
+    msg->answer(MsgResult::Ok);
+    msg->answer(MsgResult::No);
+    w->cmdNew->click();
+    QApplication::processEvents();
+    ASSERT_FALSE(msg->texts().isEmpty());
+    EXPECT_EQ(msg->texts().first(), "New Case has been Saved");
+    EXPECT_EQ(scalar(db(), "SELECT PurchaseBillNo FROM Voucher WHERE TransactionType = 'New Case'").toString(), "4");
+    EXPECT_EQ(CaseLists::nextVchNo("Old Case"), 4);
 }
 
 // An old case never takes the number of a carried case still open, of either kind, as a new case

@@ -812,8 +812,8 @@ TEST_F(CarriedUpdateTest, TheClashNamedIgnoresLetterCaseAndACaseWithoutInstalmen
     const QString said = updateAndSave();
     for (const char* number : {"7b", "8C"})
         EXPECT_TRUE(said.contains(QStringLiteral("Case No. %1 is now the number of more than one open case: Sita Devi's "
-                                                 "New Case of this year and Ravi Kumar's New Case carried from the "
-                                                 "previous year")
+                                                 "New Case of 15-04-2025 and Ravi Kumar's New Case of 10-04-2024 "
+                                                 "carried from the previous year")
                                       .arg(QLatin1String(number))))
             << number << "\n"
             << said.toStdString();

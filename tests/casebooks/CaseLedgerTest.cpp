@@ -1,4 +1,4 @@
-// The case ledger: the lookup by case number (newest voucher of a number, bound, unknown
+// The case ledger: the lookup by case number (the open case of a number, bound, unknown
 // numbers), the pairing of instalments and receipts row by row with their totals, the search
 // panel (bound prefixes, empty texts narrowing nothing, the customer's mobile), the keys, the
 // errors in the standard box and the print rows.
@@ -191,11 +191,14 @@ TEST_F(CaseLedgerTest, TakesEverySetOffAgainstTheCaseAndNoOther) {
 
 // ---- the lookup ----
 
-TEST_F(CaseLedgerTest, LookUpTakesTheNewestVoucherOfTheNumberAndBindsIt) {
+TEST_F(CaseLedgerTest, LookUpTakesTheOpenCaseOfTheNumberAndBindsIt) {
     exec(companyDb(), "UPDATE Account SET mobile = NULL WHERE AccountID = ?", {cwSita});
     cldCase(701, "A-7", {1000}, {{"EntryDate", "2024-04-02"}});
     cldCase(703, "A-7", {2000}, {{"EntryDate", "2024-04-20"}, {"GuarantorName", "Mohan"}, {"FirstEMIAmt", 1250.5}});
     cldCase(702, "A-7", {3000}, {{"EntryDate", "2024-04-15"}});
+    // The cases 701 and 702 of the number are paid up: 703 is the one open.
+    cldReceipt(701, CldReceipt{1, "2024-05-10", "", {{1, 1000}}});
+    cldReceipt(702, CldReceipt{2, "2024-05-10", "", {{1, 3000}}});
     cldCase(704, "O'Brien-1", {1000}, {{"PartyID", cwSita}, {"PartyName", "Sita Devi"}});
     cldCase(705, "88", {1000}, {{"TransactionType", "Old Case"}});
     cldCase(706, "G-1", {1000}, {{"PartyID", 987654}, {"PartyName", "Gone"}, {"FinanceAmt", QVariant()},
@@ -206,7 +209,7 @@ TEST_F(CaseLedgerTest, LookUpTakesTheNewestVoucherOfTheNumberAndBindsIt) {
         QString mobileLabel;
     };
     const Case cases[] = {
-        {"A-7", 703, "Mobile : 9876500001"},  // the highest VoucherID of the number
+        {"A-7", 703, "Mobile : 9876500001"},  // the one open case of the number
         {"a-7", 703, "Mobile : 9876500001"},  // letter case ignored
         {"A-", 0, ""},                         // the whole number, not a prefix
         {"A-7 ", 0, ""},
@@ -235,6 +238,24 @@ TEST_F(CaseLedgerTest, LookUpTakesTheNewestVoucherOfTheNumberAndBindsIt) {
     const CaseLedgerHeader gone = *CaseLedger::GetCaseDetail("G-1");
     EXPECT_EQ(gone.amount, "0");
     EXPECT_EQ(gone.emiAmount, "0");
+}
+
+// Two open cases of one number in the year (a re-loan of a case not yet paid up): the ledger
+// picks neither, whichever was made last, names both by customer and day and lists them in its
+// search to choose from, as it does for a number a carried case shares.
+TEST_F(CaseLedgerTest, ANumberTwoOpenCasesOfTheYearShareFindsNeither) {
+    cldCase(711, "B-2", {500}, {{"EntryDate", "2024-04-02"}});
+    cldCase(712, "B-2", {800}, {{"EntryDate", "2024-04-20"}, {"PartyID", cwSita}, {"PartyName", "Sita Devi"}});
+    open();
+    msg->clear();
+    lookUp("b-2");
+    EXPECT_EQ(msg->texts(), QStringList{"Case No. b-2 is the number of more than one open case: Ravi Kumar's New Case "
+                                        "of 02-04-2024 and Sita Devi's New Case of 20-04-2024. Choose the case in the "
+                                        "search list."});
+    EXPECT_EQ(ledger->txtName->text(), "");
+    EXPECT_EQ(ledger->lv1Rows->rowCount(), 0);
+    ASSERT_TRUE(ledger->fraSearch->isVisible());
+    EXPECT_EQ(cells(ledger->LvSearch, CldSName), (QStringList{"Ravi Kumar", "Sita Devi"}));
 }
 
 // ---- the search ----

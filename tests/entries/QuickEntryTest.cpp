@@ -115,12 +115,17 @@ TEST_F(QuickEntryTest, DuplicateNumberIsRefusedOnlyForANewEntryOfTheSameKind) {
 
 // ---- the case ----
 
-TEST_F(QuickEntryTest, CaseIsTheHighestVoucherOfItsNumber) {
+// A re-loan carries the number of the settled case it renews: the number finds the one case of
+// it still open, the re-loan.
+TEST_F(QuickEntryTest, CaseIsTheOpenCaseOfItsNumber) {
     const qint64 first = writeCase("New Case", "23", kRavi, {1000});
     const qint64 reloan = writeCase("New Case", "23", kSita, {1000});
     const qint64 old = writeCase("Old Case", "O'7", kSita, {500});
     insertRow(db(), "Voucher", {{"VoucherID", 90}, {"TransactionType", "Quick Receipt"}, {"PurchaseBillNo", "55"}});
     ASSERT_LT(first, reloan);
+    insertRow(db(), "Ref",
+              {{"RefID", scalar(db(), "SELECT RefID FROM Ref WHERE VoucherID = ?", {first})}, {"VoucherID", 90},
+               {"Method", "Adjustment"}, {"RefAmount", 1000}, {"AccountID", kRavi}, {"DC", "C"}});
 
     const std::optional<QuickCase> c = QuickEntry::GETCaseNoRecord("23");
     ASSERT_TRUE(c.has_value());

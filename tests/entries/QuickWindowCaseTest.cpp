@@ -23,13 +23,6 @@ protected:
         case12 = loanCase("12", qwRavi, {400, 400, 1300});
         case15 = loanCase("15", qwRavi, {600, 600});
     }
-    // What is open on the case, as the pending list adds it up.
-    static QString openOn(qint64 party, qint64 caseId) {
-        Amount open;
-        for (const PendingRef& r : QuickEntry::LvLoadRef(party, caseId))
-            open += r.pending;
-        return open.format00();
-    }
     static qint64 lastReceipt() {
         return value("SELECT MAX(VoucherID) FROM Voucher WHERE TransactionType = 'Quick Receipt'").toLongLong();
     }

@@ -30,7 +30,7 @@ protected:
 // ---- case number ----
 
 TEST_F(QuickWindowEntryTest, CaseNumberFillsThePartyOrIsRefused) {
-    loanCase("77", qwRavi, {1000});
+    const qint64 paidUp = loanCase("77", qwRavi, {1000});
     open();
     enter(win->txtCaseNo, "78");
     EXPECT_EQ(msg->lastText(), "No Found Case No. in Record\rPls Enter Valid Case No.");
@@ -38,7 +38,11 @@ TEST_F(QuickWindowEntryTest, CaseNumberFillsThePartyOrIsRefused) {
     EXPECT_EQ(QApplication::focusWidget(), win->txtCaseNo);
     EXPECT_EQ(win->txtAccountName->text(), "");
 
-    const qint64 caseId = loanCase("77", qwSita, {1000});  // a re-loan keeps the number
+    // Ravi's case paid up, a re-loan keeps its number: the open one is found.
+    insertRow(QString::fromUtf8(CompanyDb), "Ref",
+              {{"RefID", value("SELECT RefID FROM Ref WHERE VoucherID = ?", {paidUp})}, {"VoucherID", 9000},
+               {"Method", "Adjustment"}, {"RefAmount", 1000}, {"AccountID", qwRavi}, {"DC", "C"}});
+    const qint64 caseId = loanCase("77", qwSita, {1000});
     enter(win->txtCaseNo, "77");
     EXPECT_EQ(win->txtAccountName->text(), "Sita Devi");
     EXPECT_EQ(win->txtCaseVoucherID->text(), QString::number(caseId));

@@ -4,6 +4,7 @@
 // "New Ref" Ref row per instalment), and the keys a user presses.
 #include "app/Helpers.h"
 #include "app/TypedDate.h"
+#include "entries/QuickEntry.h"
 #include "entries/frmQuickPayment.h"
 #include "support/Fixture.h"
 #include "platform/Format.h"
@@ -165,6 +166,13 @@ protected:
                   {caseId}))
             out << format00(r.value("Paid").toDouble());
         return out;
+    }
+    // What is open on the case, as the pending list adds it up.
+    static QString openOn(qint64 party, qint64 caseId) {
+        Amount open;
+        for (const PendingRef& r : QuickEntry::LvLoadRef(party, caseId))
+            open += r.pending;
+        return open.format00();
     }
     // The quick receipts saved.
     static qint64 receipts() { return count("SELECT COUNT(*) FROM Voucher WHERE TransactionType = 'Quick Receipt'"); }

@@ -1,4 +1,5 @@
-// Plan masters and plan vouchers: the stored rows, the refusals, the day list and the deletion.
+// Plan masters and plan vouchers: the stored rows (each instalment with its counter-line of the same
+// day), the refusals, the day list and the deletion.
 #include "plans/PlanInterestFixture.h"
 #include "plans/PlanVoucher.h"
 
@@ -133,7 +134,7 @@ TEST_F(PlanVoucherTest, TwelveMonthPlanWithProfitsBalancesAndDatesEachMonth) {
     EXPECT_EQ(v["UserID1"].toLongLong(), login().CurrentLoginNo);
 
     const QVector<Line> l = lines(key);
-    ASSERT_EQ(l.size(), 12 + 1 + 2 * 2);
+    ASSERT_EQ(l.size(), 12 * 2 + 2 * 2);
     const char* dates[] = {"2024-02-29", "2024-03-31", "2024-04-30", "2024-05-31", "2024-06-30", "2024-07-31",
                            "2024-08-31", "2024-09-30", "2024-10-31", "2024-11-30", "2024-12-31", "2025-01-31"};
     for (int k = 0; k < 12; ++k) {
@@ -146,21 +147,32 @@ TEST_F(PlanVoucherTest, TwelveMonthPlanWithProfitsBalancesAndDatesEachMonth) {
         EXPECT_EQ(l[k].narration, QString("No. %1;Gold").arg(k + 1));
         EXPECT_EQ(l[k].otherSide, "Plan Collection");
         EXPECT_EQ(l[k].ot4, "7");
+        // The posting account takes each instalment on its own day: 12 credits of 1,000 make the
+        // fixed amount of 12,000.
+        const Line& c = l[12 + k];
+        EXPECT_EQ(c.date, dates[k]);
+        EXPECT_EQ(c.od1, "2024-01-31");
+        EXPECT_EQ(c.dc, "C");
+        EXPECT_EQ(c.amount1, -1000);
+        EXPECT_EQ(c.account, kPiPosting);
+        EXPECT_EQ(c.narration, QString("No. %1;Gold").arg(k + 1));
+        EXPECT_EQ(c.otherSide, "Ravi Kumar");
+        EXPECT_EQ(c.ot4, "7");
     }
-    EXPECT_EQ(l[12].date, "2024-01-31");
-    EXPECT_EQ(l[12].dc, "C");
-    EXPECT_EQ(l[12].amount1, -12000);
-    EXPECT_EQ(l[12].account, kPiPosting);
-    EXPECT_EQ(l[12].otherSide, "Ravi Kumar");
     // Each positive profit: the party's credit and its counter-debit on the posting account.
-    EXPECT_EQ(l[13].date, "2024-02-29");
-    EXPECT_EQ(l[13].account, kPiParty);
-    EXPECT_EQ(l[13].amount1, -100);
-    EXPECT_EQ(l[14].date, "2024-02-29");
-    EXPECT_EQ(l[14].account, kPiPosting);
-    EXPECT_EQ(l[14].amount1, 100);
-    EXPECT_EQ(l[15].date, "2024-03-31");
-    EXPECT_EQ(l[16].date, "2024-03-31");
+    EXPECT_EQ(l[24].date, "2024-02-29");
+    EXPECT_EQ(l[24].account, kPiParty);
+    EXPECT_EQ(l[24].amount1, -100);
+    EXPECT_EQ(l[25].date, "2024-02-29");
+    EXPECT_EQ(l[25].account, kPiPosting);
+    EXPECT_EQ(l[25].amount1, 100);
+    EXPECT_EQ(l[26].date, "2024-03-31");
+    EXPECT_EQ(l[27].date, "2024-03-31");
+    // No day of the voucher is out of balance.
+    EXPECT_EQ(count("SELECT COUNT(*) FROM (SELECT EntryDate FROM Ledger WHERE VoucherID = ? GROUP BY EntryDate "
+                    "HAVING ROUND(SUM(Amount1), 2) <> 0)",
+                    {key}),
+              0);
     EXPECT_EQ(scalar(db(), "SELECT SUM(Amount1) FROM Ledger WHERE VoucherID = ?", {key}).toDouble(), 0);
     EXPECT_EQ(count("SELECT COUNT(*) FROM Ref WHERE VoucherID = ?", {key}), 0);
     EXPECT_EQ(count("SELECT COUNT(*) FROM TimeLine WHERE VoucherID = ?", {key}), 0);
@@ -188,9 +200,11 @@ TEST_F(PlanVoucherTest, ProposedInstalmentAndItsPaiseResidue) {
         savePlanVoucher(PlanVoucherInput{QDate(2024, 4, 10), "1", planId, kPiParty, Amount::fromStored(10000),
                                          *Amount::fromTyped(proposedInstalment(10000, 12)), ""});
     const QVector<Line> l = lines(key);
-    ASSERT_EQ(l.size(), 13);
+    ASSERT_EQ(l.size(), 24);
     EXPECT_EQ(l[0].amount, 833.33);
     EXPECT_EQ(l[11].amount, 833.37);
+    EXPECT_EQ(l[12].amount, 833.33);
+    EXPECT_EQ(l[23].amount, 833.37);  // the last instalment's credit takes its paise too
     EXPECT_NEAR(scalar(db(), "SELECT SUM(Amount1) FROM Ledger WHERE VoucherID = ?", {key}).toDouble(), 0, 1e-9);
     EXPECT_EQ(l[0].narration, "No. 1;");
 }

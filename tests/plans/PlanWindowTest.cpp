@@ -171,7 +171,8 @@ TEST_F(PlanWindowTest, SavesListsAndDeletesThePlanVouchers) {
     const QVariantMap v = firstRow(db(), "SELECT * FROM Voucher WHERE TransactionType = 'Plan'");
     EXPECT_EQ(v["PartyName"].toString(), "D'Souza");
     EXPECT_EQ(v["LongNarration"].toString(), "First");
-    EXPECT_EQ(count("SELECT COUNT(*) FROM Ledger"), 6 + 1 + 2);
+    // Six instalments, each with its counter-line, and the month's profit with its own.
+    EXPECT_EQ(count("SELECT COUNT(*) FROM Ledger"), 6 * 2 + 2);
     EXPECT_TRUE(w.txtAmount->text().isEmpty());
     EXPECT_TRUE(w.txtFixedAmt->text().isEmpty());
 
@@ -209,7 +210,7 @@ TEST_F(PlanWindowTest, SavesListsAndDeletesThePlanVouchers) {
     w.cmdDelete->click();
     EXPECT_EQ(msg->texts(), QStringList{kPlanDeleted});
     EXPECT_EQ(count("SELECT COUNT(*) FROM Voucher"), 1);
-    EXPECT_EQ(count("SELECT COUNT(*) FROM Ledger"), 9);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM Ledger"), 14);
     EXPECT_EQ(w.Lv1Rows->cellText(0, frmFixedPlan::FpVchNo), "2");
     EXPECT_FALSE(w.cmdDelete->isEnabled());
     EXPECT_EQ(w.Lv1Rows->rowCount(), 1);
