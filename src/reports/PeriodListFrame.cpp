@@ -286,14 +286,17 @@ void PeriodListFrame::listFilled(const QStringList& kinds, int keyColumn, std::f
     m_lastFill = LastFill{kinds, keyColumn, std::move(again)};
 }
 
+qint64 PeriodListFrame::keyAt(int row, int column) const {
+    const qint64 key = model->cellInteger(row, column);
+    return key != 0 ? key : model->cellText(row, column).trimmed().toLongLong();
+}
+
 QSet<qint64> PeriodListFrame::listedKeys(int column) const {
     QSet<qint64> out;
     if (!model)
         return out;
-    for (int r = 0; r < model->rowCount(); ++r) {
-        const qint64 key = model->cellInteger(r, column);
-        out.insert(key != 0 ? key : model->cellText(r, column).trimmed().toLongLong());
-    }
+    for (int r = 0; r < model->rowCount(); ++r)
+        out.insert(keyAt(r, column));
     return out;
 }
 
@@ -305,16 +308,12 @@ void PeriodListFrame::followSaves(const QVector<DataEvents::ChangedVoucher>& cha
 
 void PeriodListFrame::fillAgainKeepingPlace() {
     const int column = m_lastFill->keyColumn;
-    const auto keyAt = [this, column](int row) {
-        const qint64 key = model->cellInteger(row, column);
-        return key != 0 ? key : model->cellText(row, column).trimmed().toLongLong();
-    };
     // The current row by its entry and its place among that entry's rows, and the scroll.
     const QModelIndex current = list ? list->currentIndex() : QModelIndex();
     const int currentRow = current.isValid() ? current.row() : -1;
-    const qint64 entry = currentRow >= 0 ? keyAt(currentRow) : 0;
+    const qint64 entry = currentRow >= 0 ? keyAt(currentRow, column) : 0;
     int rowOfEntry = 0;
-    for (int i = currentRow - 1; i >= 0 && keyAt(i) == entry; --i)
+    for (int i = currentRow - 1; i >= 0 && keyAt(i, column) == entry; --i)
         ++rowOfEntry;
     const int scroll = list ? list->verticalScrollBar()->value() : 0;
 
@@ -328,10 +327,10 @@ void PeriodListFrame::fillAgainKeepingPlace() {
     if (currentRow >= 0 && n > 0) {
         int found = -1;
         for (int i = 0; i < n; ++i) {
-            if (keyAt(i) != entry)
+            if (keyAt(i, column) != entry)
                 continue;
             const int at = qMin(i + rowOfEntry, n - 1);
-            found = keyAt(at) == entry ? at : i;
+            found = keyAt(at, column) == entry ? at : i;
             break;
         }
         // A removed entry gives its place to the row now standing there.

@@ -261,7 +261,9 @@ protected:
 private:
     QVector<QLineEdit*> dateBoxes() const;
     QList<QDateEdit*> pickers() const;
-    // The voucher keys the list holds in a column (an integer cell or the number its text gives).
+    // The voucher key of a row's cell (an integer cell or the number its text gives), and every
+    // key the list holds in a column.
+    qint64 keyAt(int row, int column) const;
     QSet<qint64> listedKeys(int column) const;
     // Reads the list again by its last fill, the current row kept on its entry (the same row of
     // the entry's rows, or the row now standing where a removed entry stood) and the scroll kept.
