@@ -75,8 +75,12 @@ void DataEvents::vouchersChangedAfterCommit(const QSqlDatabase& db, const QVecto
 }
 
 bool DataEvents::touches(const QVector<ChangedVoucher>& changed, const QString& kind, const QSet<qint64>& listed) {
+    return touches(changed, QStringList{kind}, listed);
+}
+
+bool DataEvents::touches(const QVector<ChangedVoucher>& changed, const QStringList& kinds, const QSet<qint64>& listed) {
     for (const ChangedVoucher& v : changed)
-        if (v.change != Change::Regrouped && (v.kind == kind || listed.contains(v.voucherId)))
+        if (v.change != Change::Regrouped && (kinds.contains(v.kind) || listed.contains(v.voucherId)))
             return true;
     return false;
 }

@@ -5,6 +5,7 @@
 #include <QObject>
 #include <QSet>
 #include <QString>
+#include <QStringList>
 #include <QVector>
 #include <QtGlobal>
 #include <functional>
@@ -48,6 +49,8 @@ public:
     // Whether a notice's vouchers touch a list: one of them is of the kind the list shows, or is
     // one of the vouchers it lists, other than by its lines' group copies alone (Regrouped).
     static bool touches(const QVector<ChangedVoucher>& changed, const QString& kind, const QSet<qint64>& listed);
+    // The same for a list of several kinds.
+    static bool touches(const QVector<ChangedVoucher>& changed, const QStringList& kinds, const QSet<qint64>& listed);
     // Raised by the writers of loan types and plans (the rows of LoanMaster) as above.
     static void loanTypesChangedAfterCommit(const QSqlDatabase& db);
     // Raised by the bank reconciliation's writers of a clearing date (a line's own, or a carried

@@ -9,6 +9,8 @@
 #include "platform/Home.h"
 #include "platform/Msg.h"
 #include "platform/Xlsx.h"
+#include "app/SheetCells.h"
+#include "app/TypedListModel.h"
 
 #include <QAbstractItemModel>
 #include <QAbstractItemView>
@@ -383,7 +385,15 @@ bool openAddressWithDesktop(const QUrl& address) {
 }
 
 QString ExportListViewToExcel(QAbstractItemView* list, const QString& baseName) {
-    return ExportListViewToExcel(list ? list->model() : nullptr, baseName);
+    return ExportListViewToExcel(list ? list->model() : nullptr, baseName, {});
+}
+
+QString ExportListViewToExcel(QAbstractItemView* list, const QString& baseName, const QVector<SheetTotal>& totals) {
+    return ExportListViewToExcel(list ? list->model() : nullptr, baseName, totals);
+}
+
+QString ExportListViewToExcel(QAbstractItemModel* model, const QString& baseName) {
+    return ExportListViewToExcel(model, baseName, {});
 }
 
 QString exportsFolder() {
@@ -425,9 +435,12 @@ QString newExportPath(const QString& baseName) {
     return path;
 }
 
-QString ExportListViewToExcel(QAbstractItemModel* model, const QString& baseName) {
+QString ExportListViewToExcel(QAbstractItemModel* model, const QString& baseName, const QVector<SheetTotal>& totals) {
     if (!model)
         throw XlsxError(QStringLiteral("There is no list to export."));
+    auto* typed = qobject_cast<TypedListModel*>(model);
+    if (typed)
+        typed->fetchAll();
     const QString path = newExportPath(baseName);
     XlsxWriter book(path, true);
     book.addSheet();
@@ -436,8 +449,15 @@ QString ExportListViewToExcel(QAbstractItemModel* model, const QString& baseName
         book.writeText(0, c, model->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString());
     const int rowCount = model->rowCount();
     for (int r = 0; r < rowCount; ++r)
-        for (int c = 0; c < columns; ++c)
-            book.writeText(r + 2, c, model->data(model->index(r, c), Qt::DisplayRole).toString());
+        for (int c = 0; c < columns; ++c) {
+            if (typed && typed->textRows().isEmpty() && !typed->textSource())
+                writeSheetCell(book, r + 2, c, typed->cell(r, c), typed->columns().at(c).kind);
+            else if (typed)
+                writeSheetCell(book, r + 2, c, typed->cellText(r, c), typed->columns().at(c).kind);
+            else
+                book.writeText(r + 2, c, model->data(model->index(r, c), Qt::DisplayRole).toString());
+        }
+    writeSheetTotals(book, rowCount + 3, 0, totals);
     book.close();
     showExportedFile(path);
     return path;

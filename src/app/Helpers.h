@@ -199,11 +199,17 @@ QString newExportPath(const QString& baseName);
 
 // Writes a list into a new workbook under the home's "Exports" folder and opens it with the
 // desktop's program for workbooks: row 1 the column headings (hidden columns and empty headings
-// included), row 2 empty, the list's rows from row 3, every cell as text. No limit on columns or
-// rows beyond the workbook format's. Returns the file's path; throws XlsxError when the file
-// cannot be written. Says where the file went (showExportedFile).
+// included), row 2 empty, the list's rows from row 3 (every row, the rest of a paged list read
+// first), each cell as the list shows it: on the typed model by its column's kind, money as a
+// number in two decimals (writeSheetCell, app/SheetCells.h), elsewhere as text; then, after an
+// empty row, the totals the window shows beside the list, each caption in column A and its
+// figure in B. No limit on columns or rows beyond the workbook format's. Returns the file's path;
+// throws XlsxError when the file cannot be written. Says where the file went (showExportedFile).
+struct SheetTotal;
 QString ExportListViewToExcel(QAbstractItemView* list, const QString& baseName = QStringLiteral("Export"));
 QString ExportListViewToExcel(QAbstractItemModel* model, const QString& baseName = QStringLiteral("Export"));
+QString ExportListViewToExcel(QAbstractItemView* list, const QString& baseName, const QVector<SheetTotal>& totals);
+QString ExportListViewToExcel(QAbstractItemModel* model, const QString& baseName, const QVector<SheetTotal>& totals);
 
 // Opens a file or folder with the desktop's program for it (skipped when HALVANE_NO_OPEN is set or
 // the display is offscreen). False when nothing was opened.

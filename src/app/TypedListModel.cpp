@@ -26,17 +26,13 @@ QString tlmAmountText(Amount a, CellKind kind) {
     case CellKind::AmountBalance:
         return a.balanceText();
     case CellKind::AmountPlain:
+    case CellKind::AmountStored:
         return a.plain();
     case CellKind::Amount00OrBlank:
         return a.isZero() ? QString() : a.format00();
     default:
         return a.format00();
     }
-}
-
-bool tlmIsAmountKind(CellKind kind) {
-    return kind == CellKind::Amount00 || kind == CellKind::AmountIndian || kind == CellKind::AmountBalance ||
-           kind == CellKind::AmountPlain || kind == CellKind::Amount00OrBlank || kind == CellKind::AmountThird;
 }
 
 // The order of two cells of one column: empty cells first, then numbers by value, dates by day,
@@ -61,6 +57,12 @@ int tlmCompare(const TypedCell& a, const TypedCell& b) {
 
 }  // namespace
 
+bool isMoneyKind(CellKind kind) {
+    return kind == CellKind::Amount00 || kind == CellKind::AmountIndian || kind == CellKind::AmountBalance ||
+           kind == CellKind::AmountPlain || kind == CellKind::Amount00OrBlank || kind == CellKind::AmountThird ||
+           kind == CellKind::AmountStored;
+}
+
 QString formatCell(const TypedCell& cell, CellKind kind) {
     return std::visit(
         [kind](const auto& v) -> QString {
@@ -74,11 +76,13 @@ QString formatCell(const TypedCell& cell, CellKind kind) {
             } else if constexpr (std::is_same_v<T, QDate>) {
                 return kind == CellKind::DateShort ? formatDateShort(v) : formatDate(v);
             } else if constexpr (std::is_same_v<T, qint64>) {
-                return tlmIsAmountKind(kind) ? tlmAmountText(Amount::fromPaise(v * 100), kind) : QString::number(v);
+                return isMoneyKind(kind) ? tlmAmountText(Amount::fromPaise(v * 100), kind) : QString::number(v);
             } else if (kind == CellKind::AmountThird) {
                 return format00Third(v);
+            } else if (kind == CellKind::AmountStored) {
+                return plainNumber(v);
             } else {
-                return tlmIsAmountKind(kind) ? tlmAmountText(Amount::fromStored(v), kind) : plainNumber(v);
+                return isMoneyKind(kind) ? tlmAmountText(Amount::fromStored(v), kind) : plainNumber(v);
             }
         },
         cell);
@@ -116,6 +120,7 @@ void TypedListModel::setSource(std::unique_ptr<TypedRowSource> source) {
         first = source->fetch(0, std::min(kPageRows, count));
     if (first.size() > count)
         first.resize(count);
+    tickSourceRows(first);
     beginResetModel();
     dropTextRows();
     m_rows = std::move(first);
@@ -198,6 +203,7 @@ void TypedListModel::fetchMore(const QModelIndex& parent) {
     }
     if (first + page.size() > m_sourceCount)
         page.resize(m_sourceCount - first);
+    tickSourceRows(page);
     beginInsertRows(QModelIndex(), first, first + int(page.size()) - 1);
     m_rows += page;
     endInsertRows();
@@ -217,6 +223,7 @@ void TypedListModel::fetchAll() {
         }
         if (first + rest.size() > m_sourceCount)
             rest.resize(m_sourceCount - first);
+        tickSourceRows(rest);
         beginInsertRows(QModelIndex(), first, first + int(rest.size()) - 1);
         m_rows += rest;
         endInsertRows();
@@ -314,6 +321,14 @@ void TypedListModel::setTicked(int r, bool ticked) {
     m_rows[r].ticked = ticked;
     const int c = std::max(0, tickColumn());
     emit dataChanged(index(r, c), index(r, c), {Qt::CheckStateRole});
+}
+
+void TypedListModel::setSourceRowsTicked(bool ticked) { m_sourceRowsTicked = ticked; }
+
+void TypedListModel::tickSourceRows(QVector<TypedRow>& rows) const {
+    if (m_sourceRowsTicked)
+        for (TypedRow& r : rows)
+            r.ticked = *m_sourceRowsTicked;
 }
 
 void TypedListModel::tickAll(bool ticked) {

@@ -39,6 +39,7 @@
 #include <functional>
 #include <QStringList>
 #include <memory>
+#include <optional>
 #include <variant>
 
 class QTreeView;
@@ -56,6 +57,8 @@ enum class CellKind {
     Amount00OrBlank,// "0.00", nothing for zero
     AmountThird,    // "0.00" with a third decimal when it is not zero ("12.375"): a stored number
                     // (a double cell) shown as stored; money (an Amount cell) as "0.00"
+    AmountStored,   // a stored amount as stored, plain with every decimal it holds ("10.004",
+                    // "1250.5"); money (an Amount cell) plain
     Date,           // "dd-MM-yyyy"
     DateShort,      // "dd-MMM-yy"
     Integer,        // a whole number ("12")
@@ -93,6 +96,8 @@ struct TypedRow {
 
 // The text of a cell as a column of that kind shows it.
 QString formatCell(const TypedCell& cell, CellKind kind);
+// True for the kinds that show money.
+bool isMoneyKind(CellKind kind);
 
 // Where a paged list reads its rows: how many there are in all, and a range of them in list order.
 class TypedRowSource {
@@ -205,6 +210,10 @@ public:
     void setTicked(int row, bool ticked);
     // Ticks or clears every row (fetches all rows first).
     void tickAll(bool ticked);
+    // The rows a source gives from now on (the first page of a new source, the pages read as the
+    // view scrolls or before a print) come ticked or not, whatever the source gave; until this is
+    // called they come as the source gives them.
+    void setSourceRowsTicked(bool ticked);
     // The indexes of the ticked rows, in list order.
     QVector<int> tickedRows() const;
 
@@ -224,10 +233,12 @@ private:
     bool textMode() const { return m_textSource || !m_textRows.isEmpty(); }
     void readTextOn(qsizetype rows);
     void dropTextRows();
+    void tickSourceRows(QVector<TypedRow>& rows) const;
     QVector<TypedColumn> m_columns;
     QVector<TypedRow> m_rows;
     std::unique_ptr<TypedRowSource> m_source;
     int m_sourceCount = 0;
+    std::optional<bool> m_sourceRowsTicked;
     // Rows as texts: given whole, or from a text source of which the views know m_textShown rows.
     QVector<QStringList> m_textRows;
     QHash<QPair<int, int>, QColor> m_textColours;

@@ -97,10 +97,13 @@ void frmBankEntryRegister::LoadAllBank() {
 }
 
 void frmBankEntryRegister::cmdOK_Click() {
+    fill(dtpFromDate->date(), dtpToDate->date(), cboAccountName1->currentText(), cboEntryType->currentText());
+}
+
+void frmBankEntryRegister::fill(const QDate& from, const QDate& to, const QString& bank, const QString& kindChoice) {
     QVector<TypedRow> rows;
     try {
-        rows = loadBankRegister(dtpFromDate->date(), dtpToDate->date(), cboAccountName1->currentText(),
-                                cboEntryType->currentText());
+        rows = loadBankRegister(from, to, bank, kindChoice);
     } catch (const DbError& e) {
         Msg::box(e.message());
         return;
@@ -112,6 +115,8 @@ void frmBankEntryRegister::cmdOK_Click() {
     if (Lv1Rows->rowCount() > 0)
         Lv1->setCurrentIndex(Lv1Rows->index(0, BrDate));
     TotalAmt();
+    m_frame->listFilled(bankRegisterKinds(kindChoice), BrId,
+                        [this, from, to, bank, kindChoice] { fill(from, to, bank, kindChoice); });
 }
 
 void frmBankEntryRegister::TotalAmt() {
@@ -142,7 +147,7 @@ void frmBankEntryRegister::Lv1_DblClick() {
     const QModelIndex current = Lv1->currentIndex();
     if (Lv1Rows->rowCount() == 0 || !current.isValid())
         return;
-    // The register keeps its rows; the next OK lists again.
+    // The register keeps its rows; a save of the entry lists them again.
     LoadBankEntryForUpdate(Lv1Rows->cellText(current.row(), BrId));
 }
 

@@ -3,6 +3,7 @@
 // bank and all kinds or one kind, with the totals of their amounts, expenses and net amounts, the
 // print through the report window, and a double-click (or Enter) that reopens an entry in the bank
 // entry window.
+#include <QDate>
 #include <QWidget>
 
 class QComboBox;
@@ -53,6 +54,9 @@ public:
     QLineEdit* txtV3 = nullptr;
 
 private:
+    // Lists the entries of the bank and kind over the period, then the totals; a save elsewhere
+    // lists them again so (PeriodListFrame::listFilled).
+    void fill(const QDate& from, const QDate& to, const QString& bank, const QString& kindChoice);
     PeriodListFrame* m_frame = nullptr;
 };
 

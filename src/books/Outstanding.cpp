@@ -372,7 +372,7 @@ QVector<OverAllBalanceRow> LoadOverAllBalance(const QDate& asOn, const QString& 
 }
 
 void WriteOverAllBalanceWorkbook(const QString& path, const QVector<OverAllBalanceRow>& rowsIn, const QString& companyName,
-                                 const QString& heading, const QDate& asOn) {
+                                 const QString& heading, const QDate& asOn, const QVector<SheetTotal>& totals) {
     XlsxWriter book(path);
     book.addSheet();
     XlsxCellStyle title;
@@ -397,15 +397,19 @@ void WriteOverAllBalanceWorkbook(const QString& path, const QVector<OverAllBalan
     for (int c = 0; c < 6; ++c)
         book.writeText(2, c, QString::fromUtf8(heads[c]), head);
     int r = 3;
+    const CellKind kinds[6] = {CellKind::Text, CellKind::Text, CellKind::Integer,
+                               CellKind::Amount00, CellKind::Amount00, CellKind::Amount00};
     for (const OverAllBalanceRow& row : rowsIn) {
-        const QString texts[6] = {row.name, row.drawNumbers, QString::number(row.drawCount), row.debit.format00(),
-                                  row.credit.format00(), row.balance.format00()};
+        const TypedCell cells[6] = {row.name, row.drawNumbers, row.drawCount, row.debit, row.credit, row.balance};
         for (int c = 0; c < 6; ++c) {
-            book.writeText(r, c, texts[c], cell);
-            width[c] = std::max<int>(width[c], int(texts[c].size()));
+            writeSheetCell(book, r, c, cells[c], kinds[c], cell);
+            width[c] = std::max<int>(width[c], int(formatCell(cells[c], kinds[c]).size()));
         }
         ++r;
     }
+    XlsxCellStyle total = cell;
+    total.bold = true;
+    writeSheetTotals(book, r + 1, 0, totals, total, total);
     for (int c = 0; c < 6; ++c)
         book.setColumnWidth(c, width[c] + 2);
     book.close();

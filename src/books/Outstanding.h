@@ -4,6 +4,7 @@
 // (filtered), the receivable list under its groups and the payable list; the pick-lists; the rows
 // the three reports print; the SMS queue of the ticked receivable parties; and the over-all
 // balance report of the same parties.
+#include "app/SheetCells.h"
 #include "platform/Amount.h"
 
 #include <QDate>
@@ -134,8 +135,11 @@ struct OverAllBalanceRow {
 // zeroBalance the parties whose balance is zero stay out. Throws DbError.
 QVector<OverAllBalanceRow> LoadOverAllBalance(const QDate& asOn, const QString& searchKind, const QString& text,
                                               bool zeroBalance);
-// Writes the report to an .xlsx workbook at path.
+// Writes the report to an .xlsx workbook at path: the company name and the heading "AS ON" the
+// date as two merged title rows, the six headings in row 3, one row per party from row 4 (the
+// count and the three amounts as numbers, money in two decimals); after an empty row, the totals
+// the window shows (caption in column A, figure in B).
 void WriteOverAllBalanceWorkbook(const QString& path, const QVector<OverAllBalanceRow>& rows, const QString& companyName,
-                                 const QString& heading, const QDate& asOn);
+                                 const QString& heading, const QDate& asOn, const QVector<SheetTotal>& totals = {});
 
 }  // namespace hv

@@ -115,7 +115,8 @@ void frmOverAllBalanceReport::Lv1Load() {
 QString frmOverAllBalanceReport::cmdPrint_Click() {
     try {
         const QString path = newExportPath(QStringLiteral("Over-All Balance Report"));
-        WriteOverAllBalanceWorkbook(path, m_rows, login().CurrentCompanyName, lblHeader->text(), dtpDate->date());
+        WriteOverAllBalanceWorkbook(path, m_rows, login().CurrentCompanyName, lblHeader->text(), dtpDate->date(),
+                                    m_frame->sheetTotals());
         showExportedFile(path);
         return path;
     } catch (const std::exception& e) {

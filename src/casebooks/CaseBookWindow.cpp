@@ -122,20 +122,29 @@ void CaseBookWindow::datepickaa() { m_frame->datepickaa(); }
 void CaseBookWindow::Lv1Load() {
     ProgressBar1->setValue(0);
     ProgressBar1->show();
+    const std::function<void()> read = pagesAsked();
+    if (!read) {
+        ProgressBar1->hide();
+        return;
+    }
+    fill(read);
+}
+
+void CaseBookWindow::fill(const std::function<void()>& read) {
+    ProgressBar1->setValue(0);
+    ProgressBar1->show();
     // The totals and the first screen at once; the rest as the list scrolls.
-    bool read = false;
     try {
-        read = readPages();
+        read();
     } catch (const std::exception& e) {
         ProgressBar1->hide();
         Msg::error(e);
         return;
     }
     ProgressBar1->hide();
-    if (!read)
-        return;
     m_frame->selectFirstRow();
     TotAmt();
+    m_frame->listFilled({listedKind()}, keyColumn(), [this, read] { fill(read); });
 }
 
 void CaseBookWindow::chkSelect_Click() { Lv1Rows->tickAll(chkSelect->isChecked()); }
@@ -154,7 +163,7 @@ void CaseBookWindow::Lv1_DblClick() {
     if (Lv1Rows->rowCount() == 0)
         return;
     const QString key = Lv1Rows->cellText(std::max(0, currentTypedRow(Lv1)), keyColumn());
-    // The book stays open behind the case and is not reloaded.
+    // The book stays open behind the case; a save of the case lists the book again.
     reopenCase(key);
 }
 
@@ -175,8 +184,7 @@ QString CaseBookWindow::cmdSendtoExcel_Click() {
     if (!requirePrintRight({listedKind()}))
         return QString();
     try {
-        Lv1Rows->fetchAll();
-        return ExportListViewToExcel(Lv1, exportTitle());
+        return m_frame->exportList(exportTitle());
     } catch (const std::exception& e) {
         Msg::error(e);
     }

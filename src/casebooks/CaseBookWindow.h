@@ -6,6 +6,7 @@
 #include "casebooks/CaseBook.h"
 
 #include <QStringList>
+#include <functional>
 #include <QWidget>
 
 class QCheckBox;
@@ -29,7 +30,9 @@ class CaseBookWindow : public QWidget {
     Q_OBJECT
 public:
     // Rebuilds the list with the pickers' period and the filters, then the totals. Filters that
-    // cannot be read, or a failing query, leave the list as it was.
+    // cannot be read, or a failing query, leave the list as it was. Once listed, a case of the
+    // book's kind (or one listed) saved, changed or removed anywhere lists the cases again as they
+    // were asked.
     void Lv1Load();
     // The totals of the listed cases (summed when the list was loaded).
     virtual void TotAmt() = 0;
@@ -101,9 +104,10 @@ protected:
     // The opening steps after the window is built: first search pairs, stripes, the dates, the list.
     void openBook();
 
-    // Reads the first pages and the totals into the list. Returns false, after its own message,
-    // when a filter cannot be read; a failing query throws.
-    virtual bool readPages() = 0;
+    // The book's pages as its boxes ask them now: a read (which throws when its query fails) of
+    // the first pages and the totals into the list, with the period and filters taken now; empty,
+    // after its own message, when a filter cannot be read.
+    virtual std::function<void()> pagesAsked() = 0;
     // The book's case window: a blank case, or the case of `key` reopened.
     virtual void openBlankCase() = 0;
     virtual void reopenCase(const QString& key) = 0;
@@ -120,6 +124,10 @@ protected:
 
     PeriodListFrame* m_frame = nullptr;
     CaseBookTotals m_totals;  // the totals of the listed cases
+
+private:
+    // Runs a read of the pages, then the totals; a save elsewhere runs it again.
+    void fill(const std::function<void()>& read);
 };
 
 }  // namespace hv

@@ -395,7 +395,8 @@ int CollectionBook::columnTwips(int column) {
 }
 
 void CollectionBook::writeWorkbook(const QString& path, const QVector<CollectionLine>& lines,
-                                   const QVector<bool>& ticked, const QString& companyName, const QString& title) {
+                                   const QVector<bool>& ticked, const QString& companyName, const QString& title,
+                                   const QVector<SheetTotal>& totals) {
     // The sheet starts at the list's second column: the RefID column is left out.
     constexpr int kFirst = ColGroup;
     constexpr int kSheetColumns = ColCount - kFirst;
@@ -428,16 +429,21 @@ void CollectionBook::writeWorkbook(const QString& path, const QVector<Collection
     book.mergeCells(1, 0, 1, 8, title, titleLook);
     for (int k = 0; k < kSheetColumns; ++k)
         book.writeText(2, k, heads.at(k + kFirst), headingLook);
+    const QVector<TypedColumn>& kinds = columns();
     for (qsizetype i = 0; i < lines.size(); ++i) {
         if (!ticked.value(i))
             continue;
         const auto& c = lines.at(i).cells;
+        const TypedRow typed = lines.at(i).typedRow();
         const int row = int(std::min<qsizetype>(i + 3, 1048576));
         for (int k = 0; k < kSheetColumns; ++k) {
-            book.writeText(row, k, c[size_t(k + kFirst)], cellLook);
+            writeSheetCell(book, row, k, typed.cells.value(k + kFirst), kinds.at(k + kFirst).kind, cellLook);
             widest[size_t(k)] = std::max(widest[size_t(k)], c[size_t(k + kFirst)].size());
         }
     }
+    XlsxCellStyle totalLook = cellLook;
+    totalLook.bold = true;
+    writeSheetTotals(book, int(std::min<qsizetype>(lines.size() + 4, 1048575)), 0, totals, totalLook, totalLook);
     for (int k = 0; k < kSheetColumns; ++k)
         book.setColumnWidth(k, double(std::min<qsizetype>(widest[size_t(k)], 250)) + 2);
     book.close();

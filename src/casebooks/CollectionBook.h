@@ -6,6 +6,7 @@
 // ignored, with "%", "_" and "\" taken as plain characters, and an empty text applies no condition.
 #include "platform/Amount.h"
 #include "reports/QueryRowSource.h"
+#include "app/SheetCells.h"
 #include "app/TypedListModel.h"
 
 #include <QDate>
@@ -88,10 +89,13 @@ public:
 
     // Writes the workbook of the ticked lines to path: A1 the company name, A2 the title (both
     // merged over A to I and centred), row 3 the headings "Group" to "Mobile", and the line at
-    // list position i (from 1) in row i + 3; unticked lines leave their rows empty.
-    // ticked[i] tells whether line i is ticked. Throws XlsxError.
+    // list position i (from 1) in row i + 3, each cell as the list shows it, money as a number
+    // (writeSheetCell); unticked lines leave their rows empty. ticked[i] tells whether line i is
+    // ticked. After an empty row under the list's last line, the totals the window shows
+    // (caption in column A, figure in B). Throws XlsxError.
     static void writeWorkbook(const QString& path, const QVector<CollectionLine>& lines, const QVector<bool>& ticked,
-                              const QString& companyName, const QString& title);
+                              const QString& companyName, const QString& title,
+                              const QVector<SheetTotal>& totals = {});
     // The title of the workbook: header + " From : " + from + " To : " + as-on ("dd-MM-yyyy").
     static QString workbookTitle(const QString& header, const QDate& from, const QDate& asOn);
     // The headings of the list, in list order.

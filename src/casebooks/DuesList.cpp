@@ -694,7 +694,7 @@ void writeDuesListPrinting(const QVector<DuesListRow>& rows, const QDate& from, 
 }
 
 void writeDuesListWorkbook(const QString& path, const QVector<DuesListRow>& rows, const QString& companyName,
-                           const QDate& from, const QDate& to) {
+                           const QDate& from, const QDate& to, const QVector<SheetTotal>& totals) {
     // The key column is left out: the sheet begins with "Case Date".
     constexpr int kColumns = DlColumnCount - 1;
     const QStringList headings = duesListHeadings().mid(1);
@@ -732,12 +732,17 @@ void writeDuesListWorkbook(const QString& path, const QVector<DuesListRow>& rows
                     period);
     for (int col = 0; col < kColumns; ++col)
         book.writeText(2, col, headings.at(col), heading);
+    const QVector<TypedColumn>& kinds = duesListColumns();
     qint64 sheetRow = 3;
     for (const DuesListRow& r : rows) {
+        const TypedRow typed = r.typedRow();
         for (int col = 0; col < kColumns; ++col)
-            book.writeText(int(sheetRow), col, r.cell(col + 1), cell);
+            writeSheetCell(book, int(sheetRow), col, typed.cells.value(col + 1), kinds.at(col + 1).kind, cell);
         ++sheetRow;
     }
+    XlsxCellStyle total = cell;
+    total.bold = true;
+    writeSheetTotals(book, int(std::min<qint64>(sheetRow + 1, 1048575)), 0, totals, total, total);
     book.close();
 }
 

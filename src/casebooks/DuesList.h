@@ -5,6 +5,7 @@
 // list's totals; and its three outputs: the print rows, the workbook and the WhatsApp messages.
 #include "app/WhatsAppOutbox.h"
 #include "platform/Amount.h"
+#include "app/SheetCells.h"
 #include "app/TypedListModel.h"
 
 #include <QDate>
@@ -115,9 +116,10 @@ void writeDuesListPrinting(const QVector<DuesListRow>& rows, const QDate& from, 
 
 // Writes the list as a workbook at path: the company name and "DUES LIST FROM .. To .." as two
 // merged title rows, the thirteen headings (without the key column) in row 3, one row per line
-// from row 4. Throws XlsxError.
+// from row 4, each cell as the list shows it, money as a number (writeSheetCell); after an empty
+// row, the totals the window shows (caption in column A, figure in B). Throws XlsxError.
 void writeDuesListWorkbook(const QString& path, const QVector<DuesListRow>& rows, const QString& companyName,
-                           const QDate& from, const QDate& to);
+                           const QDate& from, const QDate& to, const QVector<SheetTotal>& totals = {});
 
 // The WhatsApp messages of the ticked lines: "91" and the line's mobile, the text; a line without
 // a mobile gives none.

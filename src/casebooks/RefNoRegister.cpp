@@ -19,8 +19,8 @@ TypedCell rnNumber(const QVariant& v) { return v.isNull() ? TypedCell() : TypedC
 QVector<RefNoRegisterLine> loadRefNoRegister(const QDate& from, const QDate& to, const QString& accountPrefix) {
     QString sql = QStringLiteral(
         "SELECT VoucherID, EntryDate, VchNo, RefNo, AccountName, RefAmount FROM Ref "
-        "WHERE TransactionType = 'Quick Receipt' AND EntryDate BETWEEN ? AND ?");
-    QVariantList params{isoDate(from), isoDate(to)};
+        "WHERE TransactionType = ? AND EntryDate BETWEEN ? AND ?");
+    QVariantList params{QString::fromLatin1(kRefNoRegisterKind), isoDate(from), isoDate(to)};
     if (!accountPrefix.isEmpty())
         sql += QStringLiteral(" AND ") + likePrefixFilter(QStringLiteral("AccountName"), accountPrefix, params);
     sql += QStringLiteral(" ORDER BY EntryDate, VchNo, RefNo, rowid");

@@ -34,6 +34,9 @@ struct RefNoRegisterLine {
 // The register's columns (heading, width in twips, alignment, kind), in RefNoRegisterColumn order.
 const QVector<TypedColumn>& refNoRegisterColumns();
 
+// The kind of the receipts the register lists.
+inline constexpr const char* kRefNoRegisterKind = "Quick Receipt";
+
 // The "Quick Receipt" Ref rows dated from..to (both included) whose account name begins with
 // accountPrefix, ordered by date, voucher number and instalment number. Throws DbError.
 QVector<RefNoRegisterLine> loadRefNoRegister(const QDate& from, const QDate& to, const QString& accountPrefix);

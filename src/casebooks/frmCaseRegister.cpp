@@ -38,7 +38,7 @@ void frmCaseRegister::buildUi() {
                      {"&Print", "cmdPrint", false, &cmdPrint}, {"E&xport", "cmdSendtoExcel", false, &cmdSendtoExcel},
                      {"&Search", "cmdSearch", false, &cmdSearch}, {"&Close", "cmdClose", true, &cmdClose}};
     shape.columns = caseBookColumns();
-    shape.totals = {{"No. of Cases", "txtV7", &txtV7}, {"Finance Amt", "txtV8", &txtV8},
+    shape.totals = {{"No. of Cases", "txtV7", &txtV7, CellKind::Integer}, {"Finance Amt", "txtV8", &txtV8},
                     {"Interest Amt", "txtV9", &txtV9}, {"Fin + Int. Amt", "txtV10", &txtV10}};
     QGridLayout* sg = buildBook(shape, caseBookSearchChoices(), 4);
 
@@ -69,23 +69,25 @@ void frmCaseRegister::maxdaterecord() {
     txtToDate->setText(formatDate(dtpToDate->date()));
 }
 
-bool frmCaseRegister::readPages() {
+std::function<void()> frmCaseRegister::pagesAsked() {
     const std::optional<AmountRange> range = parseAmountRange(txtSearch3->text());
     if (!range) {
         ProgressBar1->hide();  // nothing is read: no bar at 0 % under the box
         Msg::box(QString::fromLatin1(kCaseBookRangeMessage), MsgButtons::Ok, MsgIcon::Information,
                  QString::fromLatin1(kCaseBookRangeTitle));
         txtSearch3->setFocus();
-        return false;
+        return {};
     }
-    CaseBookPages pages = pageCaseBook(dtpFromDate->date(), dtpToDate->date(),
-                                       CaseBookFilter{{cboSearch->currentText(), txtSearch->text()},
-                                                      {cboSearch1->currentText(), txtSearch1->text()},
-                                                      *range});
-    m_pages = pages.source.get();
-    Lv1Rows->setSource(std::move(pages.source));
-    m_totals = pages.totals;
-    return true;
+    const QDate from = dtpFromDate->date(), to = dtpToDate->date();
+    const CaseBookFilter filter{{cboSearch->currentText(), txtSearch->text()},
+                                {cboSearch1->currentText(), txtSearch1->text()},
+                                *range};
+    return [this, from, to, filter] {
+        CaseBookPages pages = pageCaseBook(from, to, filter);
+        m_pages = pages.source.get();
+        Lv1Rows->setSource(std::move(pages.source));
+        m_totals = pages.totals;
+    };
 }
 
 void frmCaseRegister::TotAmt() {

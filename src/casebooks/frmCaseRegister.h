@@ -27,7 +27,7 @@ public:
     QLineEdit* txtSearch3 = nullptr;
 
 protected:
-    bool readPages() override;
+    std::function<void()> pagesAsked() override;
     void openBlankCase() override;
     void reopenCase(const QString& key) override;
     int keyColumn() const override;

@@ -40,7 +40,7 @@ void frmCaseReport::buildUi() {
     shape.arrangement = TopBarArrangement::SearchBesideHeader;
     shape.columns = caseReportColumns();
     shape.totalsName = "Frame2";
-    shape.totals = {{"Total Case", "txtV4", &txtV4}, {"Total Amount", "txtV1", &txtV1},
+    shape.totals = {{"Total Case", "txtV4", &txtV4, CellKind::Integer}, {"Total Amount", "txtV1", &txtV1},
                     {"Receive Amount", "txtV2", &txtV2}, {"Balance Amount", "txtV3", &txtV3}};
     shape.totalMaxTwips = 2400;
     shape.totalMinTwips = 1800;
@@ -109,7 +109,7 @@ QString frmCaseReport::cmdExport_Click() {
     QString path;
     runShowingErrors([this, &path] {
         lv1Rows->fetchAll();
-        path = ExportListViewToExcel(lv1, QStringLiteral("Case Report"));
+        path = m_frame->exportList(QStringLiteral("Case Report"));
     });
     return path;
 }

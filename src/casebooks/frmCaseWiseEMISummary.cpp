@@ -47,8 +47,10 @@ void frmCaseWiseEMISummary::buildUi() {
     shape.arrangement = TopBarArrangement::ButtonsBesideHeader;
     shape.columns = caseSummaryColumns();
     shape.totalsName = "Frame2";
-    shape.totals = {{"Total Case", "txtV4", &txtV4}, {"Total EMI", "txtV1", &txtV1}, {"Receive EMI", "txtV2", &txtV2},
-                    {"Balance EMI", "txtV3", &txtV3}};
+    shape.totals = {{"Total Case", "txtV4", &txtV4, CellKind::Integer},
+                    {"Total EMI", "txtV1", &txtV1, CellKind::Integer},
+                    {"Receive EMI", "txtV2", &txtV2, CellKind::Integer},
+                    {"Balance EMI", "txtV3", &txtV3, CellKind::Integer}};
     shape.totalMaxTwips = 2000;
     shape.dates = caseDates();
     m_frame = new PeriodListFrame(this, shape, {.frame = &Frame1, .header = &lblHeader, .fromBox = &txtFromDate,
@@ -124,7 +126,7 @@ void frmCaseWiseEMISummary::cmdPrint_Click() {
 
 QString frmCaseWiseEMISummary::cmdExport_Click() {
     QString path;
-    runShowingErrors([&] { path = ExportListViewToExcel(lv1, QStringLiteral("Case Summary")); });
+    runShowingErrors([&] { path = m_frame->exportList(QStringLiteral("Case Summary")); });
     return path;
 }
 

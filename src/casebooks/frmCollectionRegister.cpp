@@ -74,6 +74,8 @@ void frmCollectionRegister::buildUi() {
     // Its own: the switches after the date.
     chkSelectAll = named(new QCheckBox(QStringLiteral("Select All"), Frame5), "chkSelectAll");
     chkSelectAll->setChecked(true);
+    // The lines a fill lists come ticked as "Select All" shows.
+    lv1Rows->setSourceRowsTicked(chkSelectAll->isChecked());
     chkClear = named(new QCheckBox(QStringLiteral("Clear"), Frame5), "chkClear");
     chkPending = named(new QCheckBox(QStringLiteral("Pending"), Frame5), "chkPending");
     chkPending->setChecked(true);
@@ -182,6 +184,7 @@ const QVector<CollectionLine>& frmCollectionRegister::listedLines() {
 }
 
 void frmCollectionRegister::chkSelectAll_Click() {
+    lv1Rows->setSourceRowsTicked(chkSelectAll->isChecked());
     lv1Rows->tickAll(chkSelectAll->isChecked());
 }
 
@@ -204,7 +207,8 @@ QString frmCollectionRegister::cmdExcel_Click() {
         const QString path = newExportPath(QStringLiteral("EMI Collection Book"));
         CollectionBook::writeWorkbook(path, lines, ticked, login().CurrentCompanyName,
                                       CollectionBook::workbookTitle(lblHeader->text(), dtpFromDate->date(),
-                                                                    dtpToDate->date()));
+                                                                    dtpToDate->date()),
+                                      {shownTotal(Label7->text(), txtBalance->text())});
         written = path;
         showExportedFile(path);
     });

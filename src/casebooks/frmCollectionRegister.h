@@ -28,7 +28,8 @@ class frmCollectionRegister : public QWidget {
 public:
     explicit frmCollectionRegister(QWidget* parent = nullptr);
 
-    // OK: fills the list as on the picker's date with the two search fields, then the total. A
+    // OK: fills the list as on the picker's date with the two search fields (each line ticked as
+    // "Select All" stands), then the total. A
     // search text typed for an entry that has no condition, or a failing query, leaves the list
     // as it was.
     void GetBillWithIn();
@@ -43,7 +44,7 @@ public:
     void cmdPrint_Click();
     // The ticked lines into a new workbook, which is opened; the file's path (empty on failure).
     QString cmdExcel_Click();
-    // Ticks or clears every line as chkSelectAll now stands.
+    // Ticks or clears every line as chkSelectAll now stands, and so the lines of later fills.
     void chkSelectAll_Click();
 
     // ---- top panel Frame5 ----
@@ -63,7 +64,8 @@ public:
 
     // ---- the list ----
     QTreeView* lv1 = nullptr;
-    TypedListModel* lv1Rows = nullptr;  // the list's lines (CollectionColumn order), ticked by RefID
+    TypedListModel* lv1Rows = nullptr;  // the list's lines (CollectionColumn order), ticked by RefID as
+                                        // chkSelectAll stands when they are read
 
     // ---- bottom panel Frame2 ----
     QFrame* Frame2 = nullptr;

@@ -6,6 +6,7 @@
 #include "app/WhatsAppOutbox.h"
 #include "casebooks/DuesList.h"
 #include "casebooks/frmDueList.h"
+#include "reports/PeriodListFrame.h"
 #include "reports/ReportFiles.h"
 #include "reports/ReportOutput.h"
 
@@ -26,7 +27,8 @@ QString frmDueList::cmdExcel_Click() {
     QString path;
     runShowingErrors([&] {
         const QString file = newExportPath(QStringLiteral("Dues List"));
-        writeDuesListWorkbook(file, listedRows(), login().CurrentCompanyName, dtpFromDate->date(), dtpToDate->date());
+        writeDuesListWorkbook(file, listedRows(), login().CurrentCompanyName, dtpFromDate->date(), dtpToDate->date(),
+                              m_frame->sheetTotals());
         path = file;
         showExportedFile(file);
     });

@@ -53,7 +53,7 @@ void frmOldCaseRegister::buildUi() {
                      {"&Close", "cmdClose", true, &cmdClose}, {"&New", "cmdNew", false, &cmdNew},
                      {"S&MS", "cmdSMS", false, &cmdSMS}};
     shape.columns = oldCaseBookColumns();
-    shape.totals = {{"No. of Cases", "txtV8", &txtV8}, {"Finance Amt", "txtV9", &txtV9},
+    shape.totals = {{"No. of Cases", "txtV8", &txtV8, CellKind::Integer}, {"Finance Amt", "txtV9", &txtV9},
                     {"Interest Amt", "txtV10", &txtV10}};
     buildBook(shape, oldCaseBookSearchChoices(), 3);
     buildSmsFrame();
@@ -121,15 +121,16 @@ void frmOldCaseRegister::buildSmsFrame() {
 
 void frmOldCaseRegister::maxdaterecord() { m_frame->maxdaterecord(); }
 
-bool frmOldCaseRegister::readPages() {
-    OldCaseBookPages pages =
-        pageOldCaseBook(dtpFromDate->date(), dtpToDate->date(),
-                        OldCaseBookFilter{{cboSearch->currentText(), txtSearch->text()},
-                                          {cboSearch1->currentText(), txtSearch1->text()}});
-    m_pages = pages.source.get();
-    Lv1Rows->setSource(std::move(pages.source));
-    m_totals = pages.totals;
-    return true;
+std::function<void()> frmOldCaseRegister::pagesAsked() {
+    const QDate from = dtpFromDate->date(), to = dtpToDate->date();
+    const OldCaseBookFilter filter{{cboSearch->currentText(), txtSearch->text()},
+                                   {cboSearch1->currentText(), txtSearch1->text()}};
+    return [this, from, to, filter] {
+        OldCaseBookPages pages = pageOldCaseBook(from, to, filter);
+        m_pages = pages.source.get();
+        Lv1Rows->setSource(std::move(pages.source));
+        m_totals = pages.totals;
+    };
 }
 
 void frmOldCaseRegister::TotAmt() {

@@ -43,7 +43,7 @@ public:
     QTimer* Timer1 = nullptr;
 
 protected:
-    bool readPages() override;
+    std::function<void()> pagesAsked() override;
     void openBlankCase() override;
     void reopenCase(const QString& key) override;
     int keyColumn() const override;

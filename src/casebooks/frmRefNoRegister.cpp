@@ -117,10 +117,12 @@ void frmRefNoRegister::datepickaa() { m_frame->datepickaa(); }
 
 void frmRefNoRegister::maxdaterecord() { m_frame->maxdaterecord(); }
 
-void frmRefNoRegister::cmdOK_Click() {
-    runShowingErrors([this] {
+void frmRefNoRegister::cmdOK_Click() { fill(dtpFromDate->date(), dtpToDate->date(), txtSearch5->text()); }
+
+void frmRefNoRegister::fill(const QDate& from, const QDate& to, const QString& accountPrefix) {
+    runShowingErrors([&] {
         // The list is emptied only once the query has run.
-        QVector<RefNoRegisterLine> lines = loadRefNoRegister(dtpFromDate->date(), dtpToDate->date(), txtSearch5->text());
+        QVector<RefNoRegisterLine> lines = loadRefNoRegister(from, to, accountPrefix);
         QVector<TypedRow> listed;
         listed.reserve(lines.size());
         for (const RefNoRegisterLine& line : lines)
@@ -130,6 +132,8 @@ void frmRefNoRegister::cmdOK_Click() {
         if (Lv1Rows->rowCount() > 0)
             Lv1->setCurrentIndex(Lv1Rows->index(0, RnDate));
         TotAmt();
+        m_frame->listFilled({QString::fromLatin1(kRefNoRegisterKind)}, RnId,
+                            [this, from, to, accountPrefix] { fill(from, to, accountPrefix); });
     });
 }
 
@@ -157,7 +161,7 @@ void frmRefNoRegister::Lv1_DblClick() {
     if (!current.isValid() || !Lv1->selectionModel()->isRowSelected(current.row(), QModelIndex()))
         return;
     const QString key = Lv1Rows->cellText(current.row(), RnId);
-    // The register keeps its lines; it is not refreshed after the receipt is changed.
+    // The register keeps its lines; a save of the receipt lists them again.
     LoadVoucherForUpdate(key);
 }
 

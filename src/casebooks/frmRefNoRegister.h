@@ -69,6 +69,9 @@ public:
 private:
     void buildUi();
     void wire();
+    // Lists the receipts' lines over the period for the account prefix, then the total; a save
+    // elsewhere lists them again so (PeriodListFrame::listFilled).
+    void fill(const QDate& from, const QDate& to, const QString& accountPrefix);
     PeriodListFrame* m_frame = nullptr;
     QVector<RefNoRegisterLine> m_listed;  // the listed lines, in list order (the print reads them)
 };

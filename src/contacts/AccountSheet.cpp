@@ -105,18 +105,24 @@ int exportAccountSheet(const QString& path, const std::optional<QVector<qint64>>
             if (!v.isNull())
                 book.writeNumber(row, col - 1, v.toDouble());
         };
+        // Money: a number in two decimals.
+        auto money = [&](int col, const char* field) {
+            const QVariant v = a.value(QLatin1String(field));
+            if (!v.isNull())
+                book.writeAmount(row, col - 1, Amount::fromStored(v));
+        };
         text(1, "AccountName");
         text(2, "AccountsGroupName");
         switch (balance) {
         case SheetBalance::Opening:
-            number(3, "OpBal");
+            money(3, "OpBal");
             text(4, "DC");
             break;
         case SheetBalance::Closing: {
             // The balance's size beside its own side, whatever side the opening stood on.
             const Amount closing = Amount::fromStored(a.value(QStringLiteral("Amount1")));
             const bool debit = closing.sign() > 0;
-            book.writeNumber(row, 2, closing.abs().toDouble());
+            book.writeAmount(row, 2, closing.abs());
             if (selectedIds)
                 book.writeText(row, 3, debit ? QStringLiteral("Dr.") : QStringLiteral("Cr."));
             else
@@ -124,7 +130,7 @@ int exportAccountSheet(const QString& path, const std::optional<QVector<qint64>>
             break;
         }
         case SheetBalance::None:
-            book.writeText(row, 2, QStringLiteral("0.00"));
+            book.writeAmount(row, 2, Amount());
             text(4, "DC");
             break;
         }
@@ -134,7 +140,7 @@ int exportAccountSheet(const QString& path, const std::optional<QVector<qint64>>
         text(14, "Anniversary");
         text(18, "PartyType");
         text(24, "BillByBill");
-        number(25, "CreditLimit");
+        money(25, "CreditLimit");
         number(26, "BillLimit");
         number(27, "CreditDaysSale");
         number(28, "CreditDaysPurchase");

@@ -24,7 +24,8 @@ enum class SheetBalance { Opening, Closing, None };
 // account passed over. Under Closing each written account's cached balance is refreshed first
 // (all in one transaction); column 3 is the balance's size and column 4 its own side, debit when
 // above 0 ("D" in the sheet of all accounts, "Dr." in that of selected ones), else credit ("C",
-// "Cr."). Under Opening and None column 4 is the account's DC. Returns the number of accounts
+// "Cr."). Under Opening and None column 4 is the account's DC; under None column 3 is 0. The
+// balances and the credit limit are numbers in two decimals. Returns the number of accounts
 // written. Throws DbError or XlsxError.
 int exportAccountSheet(const QString& path, const std::optional<QVector<qint64>>& selectedIds,
                        SheetBalance balance);

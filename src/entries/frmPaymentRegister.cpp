@@ -1,6 +1,5 @@
 #include "entries/frmPaymentRegister.h"
 
-#include "app/DataEvents.h"
 #include "app/Helpers.h"
 #include "app/LoginState.h"
 #include "app/TypedDate.h"
@@ -23,7 +22,6 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QScrollBar>
 #include <QTreeView>
 #include <QVBoxLayout>
 
@@ -51,13 +49,8 @@ frmPaymentRegister::frmPaymentRegister(QWidget* parent) : QWidget(parent) {
     connect(lvw1, &QTreeView::doubleClicked, this, [this](const QModelIndex& i) { lvw1_DblClick(i.row()); });
     lvw1->installEventFilter(this);
     WindowKeys::install(this);
-    // A voucher of the listed kind (or one already listed) saved or removed anywhere reloads a
-    // loaded list in place.
-    connect(&DataEvents::instance(), &DataEvents::vouchersChanged, this,
-            [this](const QVector<DataEvents::ChangedVoucher>& changed) {
-                if (m_loaded && DataEvents::touches(changed, m_kind, lvw1Rows->columnIntegers(RgVoucherID)))
-                    reloadKeepingPlace();
-            });
+    // A voucher of the listed kind (or one already listed) saved or removed anywhere lists the
+    // lines again in place: each fill tells the frame how it was asked.
 
     // Opening: the pickers' limits and the default period; the list stays empty until OK.
     datepickaa();
@@ -138,48 +131,21 @@ void frmPaymentRegister::setHeader(const QString& header) {
         cmdok_Click();
 }
 
-void frmPaymentRegister::reloadKeepingPlace() {
-    // The current line by its voucher and its place among that voucher's lines, and the scroll.
-    const int currentRow = currentTypedRow(lvw1);
-    const auto voucherAt = [this](int row) { return lvw1Rows->cellInteger(row, RgVoucherID); };
-    const qint64 voucher = currentRow >= 0 ? voucherAt(currentRow) : 0;
-    int lineOfVoucher = 0;
-    for (int i = currentRow - 1; i >= 0 && voucherAt(i) == voucher; --i)
-        ++lineOfVoucher;
-    const int scroll = lvw1->verticalScrollBar()->value();
-
-    cmdok_Click();
-
-    const int n = lvw1Rows->rowCount();
-    if (currentRow >= 0 && n > 0) {
-        int again = -1;
-        for (int i = 0; i < n; ++i) {
-            if (voucherAt(i) != voucher)
-                continue;
-            const int at = qMin(i + lineOfVoucher, n - 1);
-            again = voucherAt(at) == voucher ? at : i;
-            break;
-        }
-        // A removed voucher gives its place to the line now standing there.
-        if (again < 0)
-            again = qMin(currentRow, n - 1);
-        lvw1->setCurrentIndex(lvw1Rows->index(again, RgAccount));
-    }
-    lvw1->doItemsLayout();  // the scroll range of the new rows, before the old position is set
-    lvw1->verticalScrollBar()->setValue(scroll);
-}
-
 void frmPaymentRegister::datepickaa() { m_frame->datepickaa(); }
 
 void frmPaymentRegister::maxdaterecord() { m_frame->maxdaterecord(); }
 
 void frmPaymentRegister::cmdok_Click() {
+    fill(m_kind, dtpFromDate->date(), dtpToDate->date(),
+         RegisterFilter{txtSearch->text(), txtSearch1->text(), txtSearch2->text()});
+}
+
+void frmPaymentRegister::fill(const QString& kind, const QDate& from, const QDate& to, const RegisterFilter& filter) {
     ProgressBar1->setValue(0);
     ProgressBar1->setVisible(true);
     QVector<RegisterLine> lines;
     try {
-        lines = loadRegister(m_kind, dtpFromDate->date(), dtpToDate->date(),
-                             RegisterFilter{txtSearch->text(), txtSearch1->text(), txtSearch2->text()});
+        lines = loadRegister(kind, from, to, filter);
     } catch (const std::exception& e) {
         ProgressBar1->setVisible(false);
         Msg::error(e);
@@ -194,6 +160,7 @@ void frmPaymentRegister::cmdok_Click() {
     totdr();
     ProgressBar1->setVisible(false);
     m_loaded = true;
+    m_frame->listFilled({kind}, RgVoucherID, [this, kind, from, to, filter] { fill(kind, from, to, filter); });
 }
 
 void frmPaymentRegister::totdr() {

@@ -32,10 +32,6 @@ public:
     // lblHeader and the caption; a list already loaded is loaded again for a kind other than the
     // one it holds at once (before the first OK the list stays empty).
     void setHeader(const QString& header);
-    // Loads the list again as cmdok_Click does, keeping the current line (by its voucher) where it
-    // is still listed and the scroll position.
-    void reloadKeepingPlace();
-
     // Loads the lines of the window's kind over the pickers' period with the three filters, then
     // the totals. A failing query shows the error box and leaves the list as it was.
     void cmdok_Click();
@@ -76,6 +72,9 @@ protected:
 
 private:
     void buildUi();
+    // Lists the lines of `kind` over the period with the filters, then the totals; a save
+    // elsewhere lists them again so (PeriodListFrame::listFilled).
+    void fill(const QString& kind, const QDate& from, const QDate& to, const RegisterFilter& filter);
     PeriodListFrame* m_frame = nullptr;
     // The kind listed ("Payment", ...; empty: none), set by setHeader only; lblHeader shows its
     // header.

@@ -120,17 +120,21 @@ void frmQuickPaymentRegister::toggleHeader() {
 }
 
 void frmQuickPaymentRegister::cmdOK_Click() {
+    QuickRegisterSearch s;
+    s.mode = txtSearch->text();
+    s.party = txtSearch1->text();
+    s.group = txtSearch9->text();
+    s.slipNo = txtSearch4->text();
+    s.remarks = txtSearch8->text();
+    s.agent = txtSearch10->text();
+    fill(listedKind(), dtpFromDate->date(), dtpToDate->date(), s);
+}
+
+void frmQuickPaymentRegister::fill(const QString& kind, const QDate& from, const QDate& to,
+                                   const QuickRegisterSearch& search) {
     QVector<TypedRow> rows;
     try {
-        QuickRegisterSearch s;
-        s.mode = txtSearch->text();
-        s.party = txtSearch1->text();
-        s.group = txtSearch9->text();
-        s.slipNo = txtSearch4->text();
-        s.remarks = txtSearch8->text();
-        s.agent = txtSearch10->text();
-        rows = loadQuickRegister(listedKind(), dtpFromDate->date(),
-                                 dtpToDate->date(), s);
+        rows = loadQuickRegister(kind, from, to, search);
     } catch (const std::exception& e) {
         showHandlerError(e);
         return;
@@ -146,6 +150,7 @@ void frmQuickPaymentRegister::cmdOK_Click() {
     if (Lv1Rows->rowCount() > 0)
         Lv1->setCurrentIndex(Lv1Rows->index(0, QrDate));
     TotAmt();
+    m_frame->listFilled({kind}, QrId, [this, kind, from, to, search] { fill(kind, from, to, search); });
 }
 
 void frmQuickPaymentRegister::TotAmt() {
@@ -174,7 +179,7 @@ void frmQuickPaymentRegister::Lv1_DblClick() {
     const QModelIndex current = Lv1->currentIndex();
     if (Lv1Rows->rowCount() == 0 || !current.isValid())
         return;
-    // The register keeps its rows; the next OK lists again.
+    // The register keeps its rows; a save of the voucher lists them again.
     LoadVoucherForUpdate(Lv1Rows->cellInteger(current.row(), QrId));
 }
 

@@ -3,7 +3,11 @@
 // receipts of a period (which, the window holds and its header shows), narrowed by six prefix searches, with the totals
 // of the amount, penalty and cash columns, the print through the report window, F9 between the
 // quick and the simple headers, and a double-click (or Enter) that reopens a voucher in its entry
-// window.
+// window. Once listed, a voucher of the listed kind (or one listed) saved, changed or removed
+// anywhere lists the vouchers again as they were asked.
+#include "entries/QuickRegister.h"
+
+#include <QDate>
 #include <QWidget>
 
 class QLabel;
@@ -61,6 +65,9 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // Lists the vouchers of `kind` over the period with the searches, then the totals; a save
+    // elsewhere lists them again so (PeriodListFrame::listFilled).
+    void fill(const QString& kind, const QDate& from, const QDate& to, const QuickRegisterSearch& search);
     // The header of the register held, in its quick or simple form.
     QString header() const;
     // The kind the register lists: none in the simple form.

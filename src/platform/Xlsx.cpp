@@ -66,14 +66,32 @@ void XlsxWriter::writeNumber(int row, int col, double value) {
         throw XlsxError(QString::fromUtf8(lxw_strerror(rc)));
 }
 
+void XlsxWriter::writeNumber(int row, int col, double value, const XlsxCellStyle& style) {
+    check(row, col);
+    lxw_error rc = worksheet_write_number(m_sheet, lxw_row_t(row), lxw_col_t(col), value, format(style));
+    if (rc != LXW_NO_ERROR)
+        throw XlsxError(QString::fromUtf8(lxw_strerror(rc)));
+}
+
+void XlsxWriter::writeAmount(int row, int col, Amount value, const XlsxCellStyle& style) {
+    if (style.numberFormat.isEmpty()) {
+        XlsxCellStyle money = style;
+        money.numberFormat = QString::fromLatin1(XlsxAmountFormat);
+        writeNumber(row, col, value.toDouble(), money);
+    } else {
+        writeNumber(row, col, value.toDouble(), style);
+    }
+}
+
 lxw_format* XlsxWriter::format(const XlsxCellStyle& style) {
-    const QString key = QStringLiteral("%1|%2|%3|%4|%5|%6")
+    const QString key = QStringLiteral("%1|%2|%3|%4|%5|%6|%7")
                             .arg(int(style.bold))
                             .arg(style.fontSize)
                             .arg(style.fontColor.isValid() ? style.fontColor.name() : QString())
                             .arg(style.fill.isValid() ? style.fill.name() : QString())
                             .arg(int(style.border))
-                            .arg(int(style.centred));
+                            .arg(int(style.centred))
+                            .arg(style.numberFormat);
     if (lxw_format* f = m_formats.value(key))
         return f;
     lxw_format* f = workbook_add_format(m_book);
@@ -94,6 +112,8 @@ lxw_format* XlsxWriter::format(const XlsxCellStyle& style) {
         format_set_border(f, LXW_BORDER_THIN);
     if (style.centred)
         format_set_align(f, LXW_ALIGN_CENTER);
+    if (!style.numberFormat.isEmpty())
+        format_set_num_format(f, style.numberFormat.toUtf8().constData());
     m_formats.insert(key, f);
     return f;
 }

@@ -1,6 +1,11 @@
 #pragma once
 // Writing .xlsx workbooks (libxlsxwriter). Rows and columns are counted from 0; the limits are
 // only the workbook format's own (1,048,576 rows, 16,384 columns).
+//
+// Money goes into a workbook as a number a spreadsheet sums, shown with two decimals
+// (writeAmount, XlsxAmountFormat), never as the text of a list cell.
+#include "platform/Amount.h"
+
 #include <QColor>
 #include <QHash>
 #include <QString>
@@ -17,7 +22,13 @@ public:
     explicit XlsxError(const QString& message) : std::runtime_error(message.toStdString()) {}
 };
 
-// The look of a cell: font, fill, a thin continuous border on all four sides, centred text.
+// The number format of money in every workbook: two decimals, no grouping, a leading minus.
+inline constexpr const char* XlsxAmountFormat = "0.00";
+// A balance as the lists show it: its size with " Dr." for a debit (above zero), " Cr." otherwise.
+inline constexpr const char* XlsxBalanceFormat = "0.00\" Dr.\";0.00\" Cr.\";0.00\" Cr.\"";
+
+// The look of a cell: font, fill, a thin continuous border on all four sides, centred text, and
+// the number format of a number cell (empty: the workbook's general format).
 struct XlsxCellStyle {
     bool bold = false;
     double fontSize = 0;  // 0: the workbook's default size
@@ -25,6 +36,8 @@ struct XlsxCellStyle {
     QColor fill;          // invalid: no fill
     bool border = false;
     bool centred = false;
+    QString numberFormat;
+    bool operator==(const XlsxCellStyle&) const = default;
 };
 
 class XlsxWriter {
@@ -41,6 +54,10 @@ public:
     // A text cell (an empty text leaves the cell empty). Throws XlsxError outside the limits.
     void writeText(int row, int col, const QString& text);
     void writeNumber(int row, int col, double value);
+    // A number cell with its look (its number format included).
+    void writeNumber(int row, int col, double value, const XlsxCellStyle& style);
+    // Money: a number cell in the style's number format, XlsxAmountFormat when it names none.
+    void writeAmount(int row, int col, Amount value, const XlsxCellStyle& style = {});
     // A text cell with its look; an empty text still takes the look (an empty bordered cell).
     void writeText(int row, int col, const QString& text, const XlsxCellStyle& style);
     // Merges the cells firstRow,firstCol .. lastRow,lastCol into one holding text, with its look.

@@ -39,14 +39,24 @@
 //
 // A window whose body is its own (side panels, several lists) sets shape.hasList false: the frame
 // then makes no list and no model, and the window adds its body to root under the top bar.
+//
+// A list of entries follows the saves made elsewhere: each fill tells the frame how it was asked
+// (listFilled), and when an entry of the kinds it lists, or one it holds, is saved, replaced or
+// removed anywhere (the posting writer's notice after its commit), the frame reads the list again
+// by that same fill, its current row kept on its entry and its scroll where it stood.
+#include "app/DataEvents.h"
+#include "app/SheetCells.h"
 #include "app/TypedDate.h"
 #include "app/TypedListModel.h"
 
 #include <QObject>
 #include <QPointer>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QVector>
+#include <functional>
+#include <optional>
 
 class QComboBox;
 class QDateEdit;
@@ -71,11 +81,13 @@ struct FrameButton {
     QPushButton** member = nullptr;
 };
 
-// A total box under the list: its caption, objectName and the window's member that takes it.
+// A total box under the list: its caption, objectName, the window's member that takes it, and
+// what its figure is (money, or a count: CellKind::Integer) when the list goes into a workbook.
 struct FrameTotal {
     const char* caption;
     const char* name;
     QLineEdit** member = nullptr;
+    CellKind kind = CellKind::Amount00;
 };
 
 // The window's members that take the frame's parts; each member given is written, the others
@@ -224,6 +236,21 @@ public:
     // column of its own.
     void moveTotalsRight(int columns);
 
+    // The totals as their boxes show them, for the list's workbook: each caption with its figure,
+    // money read by the amount rule and a count as a whole number (a box that reads as neither
+    // keeps its text).
+    QVector<SheetTotal> sheetTotals() const;
+    // The list, every row of it, into a new workbook with the totals under it
+    // (ExportListViewToExcel); the file's path. Throws XlsxError.
+    QString exportList(const QString& baseName) const;
+
+    // The list has just been filled by `again`, the fill with its values as they were asked (the
+    // period, the searches and the kind as they stood, not as the boxes stand later), listing
+    // entries of `kinds` whose voucher keys stand in the model's `keyColumn`. From now on a save
+    // elsewhere that touches the list (DataEvents::touches) runs `again` once its transaction has
+    // committed; `again` tells the frame of its fill in turn.
+    void listFilled(const QStringList& kinds, int keyColumn, std::function<void()> again);
+
 signals:
     // Enter on the list or a double-click on a row: the row (-1 when no row is current).
     void activated(int row);
@@ -234,7 +261,21 @@ protected:
 private:
     QVector<QLineEdit*> dateBoxes() const;
     QList<QDateEdit*> pickers() const;
+    // The voucher key of a row's cell (an integer cell or the number its text gives), and every
+    // key the list holds in a column.
+    qint64 keyAt(int row, int column) const;
+    QSet<qint64> listedKeys(int column) const;
+    // Reads the list again by its last fill, the current row kept on its entry (the same row of
+    // the entry's rows, or the row now standing where a removed entry stood) and the scroll kept.
+    void fillAgainKeepingPlace();
+    void followSaves(const QVector<DataEvents::ChangedVoucher>& changed);
     PeriodListShape m_shape;
+    struct LastFill {
+        QStringList kinds;
+        int keyColumn = 0;
+        std::function<void()> again;
+    };
+    std::optional<LastFill> m_lastFill;
     int m_periodInsertAt = 0;
     QPointer<QWidget> m_enterTarget;
 };

@@ -166,6 +166,7 @@ FinalRow sheetAccountRow(const SheetAccount& a, Amount shown) {
     r.key = a.id;
     r.name = QStringLiteral("     ") + a.name;
     r.own = shown.format00();
+    r.ownValue = shown;
     r.kind = QStringLiteral("Account");
     return r;
 }
@@ -468,7 +469,8 @@ void WriteFinalAccountsPrinting(FinalStatement s, const QVector<FinalRow>& walk,
 }
 
 void WriteBalanceSheetWorkbook(const QString& path, const QVector<FinalRow>& liabilities,
-                               const QVector<FinalRow>& assets) {
+                               const QVector<FinalRow>& assets, const SheetTotal& liabilitiesTotal,
+                               const SheetTotal& assetsTotal) {
     XlsxCellStyle head;
     head.bold = true;
     head.fontSize = 12;
@@ -477,6 +479,8 @@ void WriteBalanceSheetWorkbook(const QString& path, const QVector<FinalRow>& lia
     head.border = true;
     XlsxCellStyle cell;
     cell.border = true;
+    XlsxCellStyle total = cell;
+    total.bold = true;
     XlsxWriter book(path);
     book.addSheet();
     double widths[6] = {6, 4, 8, 6, 4, 8};
@@ -484,17 +488,32 @@ void WriteBalanceSheetWorkbook(const QString& path, const QVector<FinalRow>& lia
     for (int side = 0; side < 2; ++side)
         for (int c = 0; c < 3; ++c)
             book.writeText(0, side * 3 + c, headings.at(c), head);
+    const auto widen = [&widths](int col, const QString& text) {
+        widths[col] = std::max(widths[col], double(text.size()));
+    };
+    const auto money = [](const std::optional<Amount>& value, const QString& shown) {
+        return value && !shown.isEmpty() ? TypedCell(*value) : TypedCell(shown);
+    };
     const auto sideRows = [&](const QVector<FinalRow>& rows, int first) {
         for (int r = 0; r < rows.size(); ++r) {
-            const QStringList cells = {rows.at(r).name, rows.at(r).own, rows.at(r).amount};
-            for (int c = 0; c < 3; ++c) {
-                book.writeText(r + 1, first + c, cells.at(c), cell);
-                widths[first + c] = std::max(widths[first + c], double(cells.at(c).size()));
-            }
+            const FinalRow& row = rows.at(r);
+            writeSheetCell(book, r + 1, first, row.name, CellKind::Text, cell);
+            writeSheetCell(book, r + 1, first + 1, money(row.ownValue, row.own), CellKind::Amount00, cell);
+            writeSheetCell(book, r + 1, first + 2, money(row.value, row.amount), CellKind::Amount00, cell);
+            widen(first, row.name);
+            widen(first + 1, row.own);
+            widen(first + 2, row.amount);
         }
     };
     sideRows(liabilities, 0);
     sideRows(assets, 3);
+    const int totalsRow = int(std::max(liabilities.size(), assets.size())) + 1;
+    for (const auto& [t, first] : {std::pair{&liabilitiesTotal, 0}, std::pair{&assetsTotal, 3}}) {
+        writeSheetCell(book, totalsRow, first, t->caption, CellKind::Text, total);
+        writeSheetCell(book, totalsRow, first + 2, t->value, t->kind, total);
+        widen(first, t->caption);
+        widen(first + 2, formatCell(t->value, t->kind));
+    }
     for (int c = 0; c < 6; ++c)
         book.setColumnWidth(c, std::min(widths[c] + 2, 80.0));
     book.close();

@@ -3,6 +3,7 @@
 // their rows as the windows show them, their totals, the net result, the print into `Printing`
 // and the balance sheet's workbook. Amounts are counted in paise; each row also carries its text
 // in the form its statement shows it, which the print and the workbook copy as they stand.
+#include "app/SheetCells.h"
 #include "platform/Amount.h"
 #include "statements/StockValuation.h"
 
@@ -39,6 +40,7 @@ struct FinalRow {
     QString amount;
     QString kind;
     std::optional<Amount> value;  // the amount that counts, as a number
+    std::optional<Amount> ownValue;  // the account's own amount (`own`) of a balance sheet row
     bool heading = false;         // a section heading of the balance sheet (coloured)
 };
 
@@ -153,9 +155,11 @@ void WriteFinalAccountsPrinting(FinalStatement s, const QVector<FinalRow>& walk,
 
 // Writes the balance sheet's two lists side by side into a new workbook at `path`: row 1 the
 // headings "Name", "", "Amount" of each side in the header style, then the liabilities in A-C
-// and the assets in D-F, row k of each list in sheet row k + 1, every written cell bordered.
-// Throws XlsxError.
+// and the assets in D-F, row k of each list in sheet row k + 1, every written cell bordered, the
+// amounts as numbers in two decimals; in the row under the longer list each side's total as the
+// window shows it (its caption under "Name", its figure under "Amount", bold). Throws XlsxError.
 void WriteBalanceSheetWorkbook(const QString& path, const QVector<FinalRow>& liabilities,
-                               const QVector<FinalRow>& assets);
+                               const QVector<FinalRow>& assets, const SheetTotal& liabilitiesTotal,
+                               const SheetTotal& assetsTotal);
 
 }  // namespace hv

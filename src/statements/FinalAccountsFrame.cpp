@@ -166,6 +166,14 @@ void FinalAccountsFrame::printStatement() {
     }
 }
 
+QVector<SheetTotal> FinalAccountsFrame::sheetTotals() const {
+    QVector<SheetTotal> out;
+    for (const auto& [caption, box] : {std::pair{m_shape.leftTotalCaption, leftTotal},
+                                       std::pair{m_shape.rightTotalCaption, rightTotal}})
+        out << shownTotal(QString::fromLatin1(caption), box->text());
+    return out;
+}
+
 const FinalRow* FinalAccountsFrame::selectedRow(QTreeView* list) const {
     const int row = currentTypedRow(list);
     const QVector<FinalRow>& rows = list == leftList ? m_left : m_right;

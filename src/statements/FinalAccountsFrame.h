@@ -47,6 +47,10 @@ public:
     // annexure lines and an empty list do nothing.
     void drillDown(QTreeView* list);
 
+    // The two totals as their boxes show them (the left one first), each with its caption, the
+    // figure read by the amount rule.
+    QVector<SheetTotal> sheetTotals() const;
+
     // The rows the lists hold as last built.
     const QVector<FinalRow>& leftRows() const { return m_left; }
     const QVector<FinalRow>& rightRows() const { return m_right; }

@@ -264,6 +264,10 @@ QString TrialGroupedTitle(const QDate& to) {
     return QStringLiteral("CLOSING TRAIL BALANCE AS ON : ") + formatDate(to);
 }
 
+QString TrialOpeningTitle(const QDate& yearStart) {
+    return QStringLiteral("OPENING TRIAL BALANCE AS ON : ") + formatDate(yearStart);
+}
+
 void CloseTrialView(TrialView& view, bool accountRowsOnly) {
     const auto counted = [accountRowsOnly](const TrialRow& r) {
         return !accountRowsOnly || r.kind == QLatin1String("Account");
@@ -442,8 +446,11 @@ TrialView LoadOpeningTrialGroup(const TrialFilters& filters) {
 }
 
 void WriteTrialGroupedPrinting(const QVector<TrialRow>& rows, const TrialTotals& totals, const QDate& to) {
+    WriteTrialGroupedPrinting(rows, totals, TrialGroupedTitle(to));
+}
+
+void WriteTrialGroupedPrinting(const QVector<TrialRow>& rows, const TrialTotals& totals, const QString& title) {
     PrintingWriter w(HeaderColumn::Email, HeaderColumn::DutyType);
-    const QString title = TrialGroupedTitle(to);
     const QString totalDr = totals.debitText(), totalCr = totals.creditText();
     for (const TrialRow& r : rows) {
         if (r.kind != QLatin1String("Account"))
@@ -453,6 +460,26 @@ void WriteTrialGroupedPrinting(const QVector<TrialRow>& rows, const TrialTotals&
                   {QStringLiteral("N2"), r.debit.value_or(Amount()).toDouble()},
                   {QStringLiteral("N3"), r.credit.value_or(Amount()).toDouble()},
                   {QStringLiteral("t4"), r.groupName},
+                  {QStringLiteral("T11"), totalDr},
+                  {QStringLiteral("T12"), totalCr},
+                  {QStringLiteral("t17"), title}});
+    }
+    w.commit();
+}
+
+void WriteTrialAlphabeticPrinting(const QVector<TrialRow>& rows, const TrialTotals& totals, const QString& title) {
+    PrintingWriter w(HeaderColumn::TINNo);
+    const QString totalDr = totals.debitText(), totalCr = totals.creditText();
+    int serial = 0;
+    for (const TrialRow& r : rows) {
+        // The empty row that closes the grid after the difference row holds nothing to print.
+        if (r.head.isEmpty() && !r.debit && !r.credit)
+            continue;
+        // The difference row has no account and no serial.
+        w.addRow({{QStringLiteral("N1"), r.key ? QVariant(++serial) : QVariant()},
+                  {QStringLiteral("t1"), r.head},
+                  {QStringLiteral("N2"), r.debit.value_or(Amount()).toDouble()},
+                  {QStringLiteral("N3"), r.credit.value_or(Amount()).toDouble()},
                   {QStringLiteral("T11"), totalDr},
                   {QStringLiteral("T12"), totalCr},
                   {QStringLiteral("t17"), title}});

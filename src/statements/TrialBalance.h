@@ -96,14 +96,26 @@ void CloseTrialView(TrialView& view, bool accountRowsOnly);
 // The caption of the grouped view's total rows: 39 blanks and "Group Total : ".
 QString TrialGroupTotalCaption();
 
-// The template the grouped view prints with, and its title.
+// The template the grouped views print with, and the title of the closing views.
 inline constexpr const char* TrialGroupedTemplate = "Trial Balance - Grouped.rpt";
 QString TrialGroupedTitle(const QDate& to);
+// The template the views by name print with, and the title of the opening views (as on the
+// first day of the year).
+inline constexpr const char* TrialAlphabeticTemplate = "Trial Balance.rpt";
+QString TrialOpeningTitle(const QDate& yearStart);
 
 // Empties `Printing` and writes one row per row of kind "Account" (t1 caption, N2 debit and N3
 // credit as numbers, t4 group name, T11/T12 the totals as their boxes show them, t17 the title;
 // c1-c8 the company header with the e-mail and the GST number; no serial), all rows or none.
-// Throws DbError.
+// The first form titles the closing view as on `to`. Throws DbError.
 void WriteTrialGroupedPrinting(const QVector<TrialRow>& rows, const TrialTotals& totals, const QDate& to);
+void WriteTrialGroupedPrinting(const QVector<TrialRow>& rows, const TrialTotals& totals, const QString& title);
+
+// Empties `Printing` and writes one row per row of a view by name that holds an account or the
+// opening difference, in the grid's order (N1 the serial of an account row, none on the
+// difference row; t1 caption, N2 debit and N3 credit as numbers, T11/T12 the totals as their
+// boxes show them, t17 the title; c1-c7 the company header with the TIN number), all rows or
+// none. Throws DbError.
+void WriteTrialAlphabeticPrinting(const QVector<TrialRow>& rows, const TrialTotals& totals, const QString& title);
 
 }  // namespace hv

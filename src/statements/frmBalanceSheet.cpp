@@ -112,7 +112,8 @@ bool frmBalanceSheet::eventFilter(QObject* watched, QEvent* event) {
 QString frmBalanceSheet::ExportToExcel() {
     try {
         const QString path = newExportPath(QStringLiteral("Balance Sheet"));
-        WriteBalanceSheetWorkbook(path, leftRows(), rightRows());
+        const QVector<SheetTotal> totals = sheetTotals();
+        WriteBalanceSheetWorkbook(path, leftRows(), rightRows(), totals.at(0), totals.at(1));
         showExportedFile(path);
         return path;
     } catch (const std::exception& e) {

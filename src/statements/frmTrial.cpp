@@ -1,6 +1,7 @@
 #include "statements/frmTrial.h"
 
 #include "app/Helpers.h"
+#include "app/LoginState.h"
 #include "app/TypedDate.h"
 #include "app/WindowHost.h"
 #include "app/WindowKeys.h"
@@ -346,10 +347,7 @@ frmTrial::frmTrial(QWidget* parent) : QWidget(parent) {
 
     // Behaviour.
     connect(cmdOK, &QPushButton::clicked, this, &frmTrial::GetButtonValue);
-    connect(cmdPrint, &QPushButton::clicked, this, [this] {
-        if (cmdClosingTrial->isChecked() && chkGroups->isChecked())
-            GetPrintClosingGroup();
-    });
+    connect(cmdPrint, &QPushButton::clicked, this, &frmTrial::PrintShownView);
     // A view button acts only when it becomes the pressed one.
     for (QPushButton* b : {cmdClosingTrial, cmdOpeningTrial, cmdSummary, cmdConsolidated})
         connect(b, &QPushButton::toggled, this, [this](bool on) {
@@ -423,7 +421,7 @@ void frmTrial::GetClosingTrialAlphabetic() {
     const TrialFilters f{txtSearch->text(), txtSearch1->text(), QString()};
     const bool hideZero = chkHideZero->isChecked();
     runLoader([&] { return LoadClosingTrialAlphabetic(to, f, hideZero); }, GridClosingAlphabetical, txtTotalDr1,
-              txtTotalCr1, lblDiffrence);
+              txtTotalCr1, lblDiffrence, &m_closingAlphabetical.rows, &m_closingAlphabetical.totals);
     ProgressBar1->hide();
 }
 
@@ -436,12 +434,13 @@ void frmTrial::GetClosingTrialGroup() {
 void frmTrial::GetOpenningTrialAlpha() {
     const TrialFilters f{txtSearch->text(), txtSearch1->text(), txtSearch2->text()};
     runLoader([&] { return LoadOpeningTrialAlpha(f); }, GridOpeningAlphabetical, txtTotalDrOpenAlpha,
-              txtTotalCrOpenAlpha, lblDiffrence1);
+              txtTotalCrOpenAlpha, lblDiffrence1, &m_openingAlphabetical.rows, &m_openingAlphabetical.totals);
 }
 
 void frmTrial::GetOpeningTrialGroup() {
     const TrialFilters f{txtSearch->text(), txtSearch1->text(), txtSearch2->text()};
-    runLoader([&] { return LoadOpeningTrialGroup(f); }, GridOpeningGrouped, txtTotalDr2, txtTotalCr2, lblDiffrence3);
+    runLoader([&] { return LoadOpeningTrialGroup(f); }, GridOpeningGrouped, txtTotalDr2, txtTotalCr2, lblDiffrence3,
+              &m_openingGrouped.rows, &m_openingGrouped.totals);
 }
 
 void frmTrial::showRows(QTableView* grid, const QVector<TrialRow>& rows) {
@@ -454,6 +453,34 @@ void frmTrial::GetPrintClosingGroup() {
     try {
         WriteTrialGroupedPrinting(m_closingGrouped, m_closingGroupedTotals, dtpToDate->date());
         ShowReportPreview(ReportTemplatePath(QString::fromLatin1(TrialGroupedTemplate)));
+    } catch (const std::exception& e) {
+        Msg::error(e);
+    }
+}
+
+void frmTrial::PrintShownView() {
+    QWidget* shown = views->currentWidget();
+    if (shown == fraClosingGrouped) {
+        GetPrintClosingGroup();
+        return;
+    }
+    try {
+        const QString closing = TrialGroupedTitle(dtpToDate->date());
+        const QString opening = TrialOpeningTitle(login().FyStart);
+        const char* report = nullptr;
+        if (shown == fraClosingAlphabetical) {
+            WriteTrialAlphabeticPrinting(m_closingAlphabetical.rows, m_closingAlphabetical.totals, closing);
+            report = TrialAlphabeticTemplate;
+        } else if (shown == fraOpeningAlphabetical) {
+            WriteTrialAlphabeticPrinting(m_openingAlphabetical.rows, m_openingAlphabetical.totals, opening);
+            report = TrialAlphabeticTemplate;
+        } else if (shown == fraOpeningGrouped) {
+            WriteTrialGroupedPrinting(m_openingGrouped.rows, m_openingGrouped.totals, opening);
+            report = TrialGroupedTemplate;
+        } else {
+            return;  // a view without a loader holds nothing to print
+        }
+        ShowReportPreview(ReportTemplatePath(QString::fromLatin1(report)));
     } catch (const std::exception& e) {
         Msg::error(e);
     }

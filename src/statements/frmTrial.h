@@ -2,9 +2,10 @@
 // "TRIAL BALANCE": the books of the open company in one of seven views, chosen by four view
 // buttons and "Show in Groups": the closing trial balance alphabetical or by groups, the opening
 // trial balance, and the summary, consolidated and grouped opening views (their frames exist and
-// stay empty). Nothing loads at opening; "&OK" or a view button runs the view dispatcher. The
-// grouped closing view prints, and its rows open the group details window (heading rows) or the
-// log book (account rows).
+// stay empty). Nothing loads at opening; "&OK" or a view button runs the view dispatcher. "&Print"
+// prints the view on screen as its grid holds it (the empty views print nothing), and the rows of
+// the grouped closing view open the group details window (heading rows) or the log book (account
+// rows).
 #include "statements/TrialBalance.h"
 
 #include <QWidget>
@@ -42,6 +43,10 @@ public:
     void GetOpeningTrialGroup();
     // Fills `Printing` from the grouped grid as it stands and shows its template.
     void GetPrintClosingGroup();
+    // "&Print": the view on screen as its grid holds it, into `Printing` and its template (the
+    // grouped views on the grouped template, the views by name on the trial balance's); the
+    // views without a loader print nothing.
+    void PrintShownView();
     // Enter or a double-click on the grouped grid's current row: a heading opens the group's
     // accounts as on the To date, an account row its ledger; other rows do nothing.
     void GridClosingGrouped_DrillDown();
@@ -120,6 +125,12 @@ private:
     QVector<QTableView*> m_grids;
     QVector<TrialRow> m_closingGrouped;
     TrialTotals m_closingGroupedTotals;  // the sums its total boxes show, for the print
+    // The other loaded views as their grids hold them, with the sums of their total boxes.
+    struct ShownView {
+        QVector<TrialRow> rows;
+        TrialTotals totals;
+    };
+    ShownView m_closingAlphabetical, m_openingAlphabetical, m_openingGrouped;
 };
 
 }  // namespace hv

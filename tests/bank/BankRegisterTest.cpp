@@ -130,6 +130,43 @@ TEST_F(BankRegisterTest, WindowListsTotalsPrintsAndReopens) {
     clearVoucherLoaders();
 }
 
+// An entry reopened from the register and saved with another amount in the bank entry window
+// shows its new figures and totals in the register at once (net 300.00 became 350.00, so the net
+// total 1,900.00 became 1,950.00), the current row kept on it; a new entry of the listed kinds
+// joins the list.
+TEST_F(BankRegisterTest, AnEntryChangedFromTheRegisterShowsItsNewFigures) {
+    seed();
+    RegisterBankEntryLoaders();
+    QPointer<frmBankEntryRegister> w = ShowBankEntryRegister();
+    ASSERT_TRUE(showActive(w));
+    w->dtpFromDate->setDate(QDate(2024, 5, 1));
+    w->dtpToDate->setDate(QDate(2024, 5, 31));
+    w->cmdOK_Click();
+    ASSERT_EQ(w->Lv1Rows->rowCount(), 4);
+    ASSERT_EQ(w->Lv1Rows->cellText(2, BrNet), "300.00");
+    w->Lv1->setCurrentIndex(w->Lv1Rows->index(2, BrDate));
+    w->Lv1_DblClick();
+    auto* entryWindow = qobject_cast<frmBankEntry*>(findWindow("frmBankEntry"));
+    ASSERT_NE(entryWindow, nullptr);
+    ASSERT_EQ(entryWindow->cmdSave->text(), "&Update");
+    entryWindow->txtAmount->setText("350");
+    entryWindow->cmdSave->click();
+    EXPECT_EQ(w->Lv1Rows->rowCount(), 4);
+    EXPECT_EQ(w->Lv1Rows->cellText(2, BrNet), "350.00");
+    EXPECT_EQ(w->Lv1Rows->cellText(2, BrAmount), "360.00");
+    EXPECT_EQ(w->txtV3->text(), "1950.00");
+    EXPECT_EQ(w->txtV1->text(), "2010.00");
+    EXPECT_EQ(currentTypedRow(w->Lv1), 2);
+
+    BankEntryInput e = entry("Cheque Issued", 25, 0);
+    e.entryDate = QDate(2024, 5, 20);
+    BankPosting::save(e);
+    EXPECT_EQ(w->Lv1Rows->rowCount(), 5);
+    EXPECT_EQ(w->txtV3->text(), "1975.00");
+    delete entryWindow;
+    clearVoucherLoaders();
+}
+
 TEST_F(BankRegisterTest, TypedDatesTakeTheFinancialYear) {
     QPointer<frmBankEntryRegister> w = ShowBankEntryRegister();
     ASSERT_TRUE(showActive(w));

@@ -10,6 +10,7 @@
 #include "books/frmLogBook.h"
 #include "books/frmOutstanding.h"
 #include "books/frmOverAllBalanceReport.h"
+#include "support/OpenpyxlSheets.h"
 #include "support/ScriptedMsg.h"
 
 #include <QCheckBox>
@@ -429,6 +430,21 @@ TEST_F(OutstandingTest, OverAllBalanceIsEachPartysBalanceAsOnTheDate) {
     EXPECT_EQ(w.txtBalance->text(), "-90200.5");
     const QString path = w.cmdPrint_Click();
     EXPECT_TRUE(QFileInfo::exists(path)) << path.toStdString();
+    // The count and the amounts are numbers, money shown "0.00"; the three totals the window shows
+    // stand under the parties after an empty row.
+    const QJsonArray sheet = openpyxlRows(path);
+    ASSERT_EQ(sheet.size(), 13);
+    EXPECT_EQ(sheetCell(sheet, 6, 1).at(1).toString(), "Party A");
+    EXPECT_EQ(sheetCell(sheet, 6, 3), (QJsonArray{"n", 3, "General"}));
+    EXPECT_EQ(sheetCell(sheet, 6, 4), (QJsonArray{"n", 6699, "0.00"}));
+    EXPECT_EQ(sheetCell(sheet, 6, 6), (QJsonArray{"n", -93501, "0.00"}));
+    double balances = 0;
+    for (int row = 4; row <= 9; ++row)
+        balances += sheetCell(sheet, row, 6).at(1).toDouble();
+    EXPECT_DOUBLE_EQ(balances, -90200.5);
+    EXPECT_EQ(sheetCell(sheet, 10, 1).at(0).toString(), "");
+    EXPECT_EQ(sheetCell(sheet, 13, 1).at(1).toString(), "Balance Amt");
+    EXPECT_EQ(sheetCell(sheet, 13, 2), (QJsonArray{"n", -90200.5, "0.00"}));
     // Without a program to open it, the user still learns where the workbook went.
     EXPECT_EQ(msg.texts(), QStringList{exportedFileText(path)});
     EXPECT_TRUE(msg.lastText().contains(QFileInfo(path).fileName()));

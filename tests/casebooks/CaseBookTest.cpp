@@ -440,13 +440,21 @@ TEST_F(CaseBookTest, ExportWritesTheListAsShownBelowItsHeaders) {
         EXPECT_FALSE(cells.contains(columnLetters(c) + "2"));
     }
     EXPECT_FALSE(cells.contains("N1"));
+    // The amounts are numbers (their values read back here), the key and the counts too.
     const QStringList row3 = {"95", "02-04-2024", "95", "Ravi Kumar", "9876500001", "Daily Loan", "10000", "1000",
-                              "10", "1100.00", "09-04-2024", "", "9000000001"};
+                              "10", "1100", "09-04-2024", "", "9000000001"};
     for (int c = 0; c < 13; ++c)
         EXPECT_EQ(cells.value(columnLetters(c) + "3"), row3.at(c)) << c;
     EXPECT_EQ(cells.value("A4"), "96");
     EXPECT_EQ(cells.value("D4"), "Sita Devi");
     EXPECT_FALSE(cells.contains("A5"));
+    // After an empty row, the four totals the book shows.
+    const QStringList totals = {"No. of Cases", "2", "Finance Amt", "20000", "Interest Amt", "2000",
+                                "Fin + Int. Amt", "22000"};
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(cells.value(QStringLiteral("A%1").arg(6 + i)), totals.at(2 * i));
+        EXPECT_EQ(cells.value(QStringLiteral("B%1").arg(6 + i)), totals.at(2 * i + 1));
+    }
     EXPECT_TRUE(path.startsWith(Home::path("Exports")));
 }
 

@@ -456,13 +456,21 @@ TEST_F(CaseReportTest, ExcelWritesEveryColumnWithTheHiddenKeyBelowTheHeaders) {
     const auto sheet = readSheetCells(path);
     const QStringList row1 = {"", "Case Date", "Case No", "No. of Instal.", "Party Name", "Total Amount",
                               "Receive Amt", "Balance Amt"};
-    const QStringList row3 = {QString::number(a), "05-04-2024", "51", "1", "Ravi Kumar", "1200.00", "200.50", "999.50"};
+    // The key, the count and the amounts are numbers (their values read back here).
+    const QStringList row3 = {QString::number(a), "05-04-2024", "51", "1", "Ravi Kumar", "1200", "200.5", "999.5"};
     for (int c = 0; c < 8; ++c) {
         EXPECT_EQ(sheet.value(columnLetters(c) + "1"), row1.at(c)) << c;
         EXPECT_FALSE(sheet.contains(columnLetters(c) + "2")) << c;
         EXPECT_EQ(sheet.value(columnLetters(c) + "3"), row3.at(c)) << c;
     }
     EXPECT_FALSE(sheet.contains("A4"));
+    // After an empty row, the four totals the report shows.
+    const QStringList totals = {"Total Case", "1", "Total Amount", "1200", "Receive Amount", "200.5",
+                                "Balance Amount", "999.5"};
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(sheet.value(QStringLiteral("A%1").arg(5 + i)), totals.at(2 * i));
+        EXPECT_EQ(sheet.value(QStringLiteral("B%1").arg(5 + i)), totals.at(2 * i + 1));
+    }
 
     // An empty list: the headers only.
     r->txtSearch->setText("Nobody");

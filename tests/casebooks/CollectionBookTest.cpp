@@ -12,6 +12,7 @@
 #include "reports/PrintingTable.h"
 #include "app/TypedListModel.h"
 #include "reports/frmPrint1.h"
+#include "support/OpenpyxlSheets.h"
 
 #include <tuple>
 #include <QCheckBox>
@@ -142,7 +143,7 @@ TEST_F(CollectionBookTest, ListsTheDueInstalmentsOfASavedCaseWithTheQuickReceipt
     EXPECT_EQ(second(ColPartyBal), plainNumber(ledger));
     EXPECT_EQ(second(ColCity), "Pune");
     EXPECT_EQ(second(ColMobile), "9876500001");
-    EXPECT_EQ(w->lv1->model()->index(0, ColRefID).data(Qt::CheckStateRole).toInt(), Qt::Unchecked);
+    EXPECT_EQ(w->lv1->model()->index(0, ColRefID).data(Qt::CheckStateRole).toInt(), Qt::Checked);  // "Select All"
     EXPECT_EQ(ecbCell(w->lv1, 1, ColDays), "0");  // due on the as-on date
     EXPECT_EQ(w->txtBalance->text(), "9000.01");
 
@@ -442,7 +443,9 @@ TEST_F(CollectionBookTest, OpensEmptyWithItsColumnsEntriesAndDates) {
     EXPECT_TRUE(book.isNull() || !book->isVisible());
 }
 
-TEST_F(CollectionBookTest, SelectAllTicksAndClearsEveryLineAndAFillLeavesThemUnticked) {
+// The lines a fill lists are ticked as "Select All" stands, at opening (ticked) and after it is
+// cleared or ticked again.
+TEST_F(CollectionBookTest, SelectAllTicksAndClearsEveryLineAndAFillTicksAsItStands) {
     ecbInstalment(5010, 501, cwRavi, "Ravi Kumar", 100, "2024-05-01", "1");
     ecbInstalment(5020, 502, cwRavi, "Ravi Kumar", 100, "2024-05-02", "1");
     frmCollectionRegister* w = openBook(QDate(2024, 5, 31));
@@ -453,13 +456,16 @@ TEST_F(CollectionBookTest, SelectAllTicksAndClearsEveryLineAndAFillLeavesThemUnt
             out << Qt::CheckState(w->lv1->model()->index(i, ColRefID).data(Qt::CheckStateRole).toInt());
         return out;
     };
-    EXPECT_EQ(ticks(), QVector<Qt::CheckState>({Qt::Unchecked, Qt::Unchecked}));
+    EXPECT_EQ(ticks(), QVector<Qt::CheckState>({Qt::Checked, Qt::Checked}));
     w->chkSelectAll->click();  // now unticked
+    EXPECT_EQ(ticks(), QVector<Qt::CheckState>({Qt::Unchecked, Qt::Unchecked}));
+    w->cmdOK->click();
     EXPECT_EQ(ticks(), QVector<Qt::CheckState>({Qt::Unchecked, Qt::Unchecked}));
     w->chkSelectAll->click();
     EXPECT_EQ(ticks(), QVector<Qt::CheckState>({Qt::Checked, Qt::Checked}));
-    w->cmdOK->click();
-    EXPECT_EQ(ticks(), QVector<Qt::CheckState>({Qt::Unchecked, Qt::Unchecked}));
+    w->lv1->model()->setData(w->lv1->model()->index(1, ColRefID), Qt::Unchecked, Qt::CheckStateRole);
+    w->cmdOK->click();  // a line unticked by hand comes ticked again with the next fill
+    EXPECT_EQ(ticks(), QVector<Qt::CheckState>({Qt::Checked, Qt::Checked}));
 }
 
 // ---- print and workbook ----
@@ -512,6 +518,57 @@ TEST_F(CollectionBookTest, PrintsEveryLineWithTheAmountInN1AndTheTotalInON3) {
     delete preview;
 }
 
+// "Select All" starts ticked and the lines a fill lists come ticked with it, so the workbook of a
+// book just filled holds every line: each amount a number shown "0.00" that a spreadsheet sums,
+// and under the lines the book's total. Hand-counted: Asha Thakur's 1,500.50 and Sunita Pawar's
+// two instalments of 800 with 300 received against the first, so 1,500.50 + 500.00 + 800.00 =
+// 2,800.50.
+TEST_F(CollectionBookTest, AFilledBookExportsEveryLineWithItsAmountsAsNumbersAndTheTotal) {
+    ecbParty(4501, "Asha Thakur", 99, "CUSTOMERS");
+    ecbParty(4502, "Sunita Pawar", 99, "CUSTOMERS");
+    ecbInstalment(45010, 451, 4501, "Asha Thakur", 1500.5, "2024-05-01", "1");
+    ecbInstalment(45020, 452, 4502, "Sunita Pawar", 800, "2024-05-02", "2", 1);
+    ecbInstalment(45021, 452, 4502, "Sunita Pawar", 800, "2024-05-20", "2", 2);
+    ecbSetOff(45020, 300);
+    frmCollectionRegister* w = openBook(QDate(2024, 5, 31));
+    ASSERT_EQ(w->lv1->model()->rowCount(), 3);
+    ASSERT_EQ(w->txtBalance->text(), "2800.50");
+    ASSERT_TRUE(w->chkSelectAll->isChecked());
+
+    const QString path = w->cmdExcel_Click();
+    ASSERT_FALSE(path.isEmpty()) << msg->lastText().toStdString();
+    const QJsonArray rows = openpyxlRows(path);
+    ASSERT_EQ(rows.size(), 8);  // two titles, the headings, three lines, an empty row, the total
+    struct Line {
+        const char* name;
+        double emi, received, balance;
+        int days;
+    };
+    const Line lines[] = {{"Asha Thakur", 1500.5, 0, 1500.5, 30}, {"Sunita Pawar", 800, 300, 500, 29},
+                          {"Sunita Pawar", 800, 0, 800, 11}};
+    double sum = 0;
+    for (int i = 0; i < 3; ++i) {
+        const Line& l = lines[i];
+        const int row = 4 + i;
+        SCOPED_TRACE(row);
+        EXPECT_EQ(sheetCell(rows, row, 2).at(1).toString(), l.name);
+        for (const auto& [col, value] : {std::pair{6, l.emi}, std::pair{7, l.received}, std::pair{8, l.balance}}) {
+            EXPECT_EQ(sheetCell(rows, row, col).at(0).toString(), "n") << col;
+            EXPECT_EQ(sheetCell(rows, row, col).at(1).toDouble(), value) << col;
+            EXPECT_EQ(sheetCell(rows, row, col).at(2).toString(), "0.00") << col;
+        }
+        EXPECT_EQ(sheetCell(rows, row, 10).at(0).toString(), "n");  // the days
+        EXPECT_EQ(sheetCell(rows, row, 10).at(1).toInt(), l.days);
+        sum += sheetCell(rows, row, 8).at(1).toDouble();
+    }
+    EXPECT_DOUBLE_EQ(sum, 2800.5);
+    EXPECT_EQ(sheetCell(rows, 7, 1).at(0).toString(), "");
+    EXPECT_EQ(sheetCell(rows, 8, 1).at(1).toString(), "Total");
+    EXPECT_EQ(sheetCell(rows, 8, 2).at(0).toString(), "n");
+    EXPECT_EQ(sheetCell(rows, 8, 2).at(1).toDouble(), 2800.5);
+    EXPECT_EQ(sheetCell(rows, 8, 2).at(2).toString(), "0.00");
+}
+
 TEST_F(CollectionBookTest, TheWorkbookHoldsTheTickedLinesInTheirListRows) {
     for (int i = 1; i <= 6; ++i) {
         const qint64 id = 4400 + i;
@@ -554,7 +611,7 @@ TEST_F(CollectionBookTest, TheWorkbookHoldsTheTickedLinesInTheirListRows) {
             if (filled) {
                 EXPECT_EQ(cells.value(QString("A%1").arg(row)), "CUSTOMERS");
                 EXPECT_EQ(cells.value(QString("E%1").arg(row)), QString::number(position));
-                EXPECT_EQ(cells.value(QString("F%1").arg(row)), format00(100.0 * position));
+                EXPECT_EQ(cells.value(QString("F%1").arg(row)), QString::number(100 * position));  // a number
                 EXPECT_EQ(cells.value(QString("S%1").arg(row)), QString("90000000%1").arg(position, 2, 10, QChar('0')));
             }
         }

@@ -483,9 +483,17 @@ TEST_F(DuesListTest, WorkbookHasTheTitlesTheHeadingsAndTheLinesFromRowFour) {
     EXPECT_EQ(headings, duesListHeadings().mid(1));
     EXPECT_EQ(cells.value("N3"), "");
     EXPECT_EQ(cells.value("A4"), "10-04-2024");
+    // The amounts and the days are numbers (their values read back here).
     EXPECT_EQ(second, QStringList({"10-04-2024", "Ravi Kumar", "9876500001", "", "Shivaji Nagar,Pune", "2 (01-06)",
-                                   "4666.67", "0.00", "4666.67", "29", "58.00", "Hari", "9000000009"}));
+                                   "4666.67", "0", "4666.67", "29", "58", "Hari", "9000000009"}));
     EXPECT_FALSE(cells.contains("A6"));
+    // Under an empty row, the four totals the list shows, each caption beside its figure.
+    const QStringList captions = {"Installment Receivable", "Installment Received", "Balance Amt", "Fine Amt"};
+    const QStringList figures = {w->txtV1->text(), w->txtV2->text(), w->txtV3->text(), w->txtV4->text()};
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(cells.value(QStringLiteral("A%1").arg(7 + i)), captions.at(i));
+        EXPECT_EQ(cells.value(QStringLiteral("B%1").arg(7 + i)).toDouble(), figures.at(i).toDouble()) << i;
+    }
     const QByteArray sheet = readZip(path).value("xl/worksheets/sheet1.xml");
     EXPECT_TRUE(sheet.contains("<mergeCell ref=\"A1:I1\"/>")) << sheet.toStdString();
     EXPECT_TRUE(sheet.contains("<mergeCell ref=\"A2:I2\"/>"));

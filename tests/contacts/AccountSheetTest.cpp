@@ -3,6 +3,7 @@
 #include "app/Rights.h"
 #include "contacts/AccountSheet.h"
 #include "contacts/AddressBookTestUtil.h"
+#include "support/OpenpyxlSheets.h"
 #include "entries/VoucherPosting.h"
 #include "masters/AccountService.h"
 #include "platform/XlsxReader.h"
@@ -19,44 +20,6 @@
 
 namespace hv::test {
 namespace {
-
-// Runs a python3 program with openpyxl (the system's python, where the Debian package lives);
-// its standard output.
-QByteArray sheetPython(const QString& program, const QStringList& args) {
-    QProcess p;
-    const QString python = QFile::exists(QStringLiteral("/usr/bin/python3")) ? QStringLiteral("/usr/bin/python3")
-                                                                            : QStringLiteral("python3");
-    p.start(python, QStringList{QStringLiteral("-c"), program} + args);
-    EXPECT_TRUE(p.waitForFinished(120000));
-    EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
-    return p.readAllStandardOutput();
-}
-
-// The first sheet of each workbook as openpyxl reads it, in one run: for each path, rows of
-// [kind, value] pairs ("n", "s", "" for empty).
-QJsonArray openpyxlRowsOf(const QStringList& paths) {
-    const QString prog = QStringLiteral(
-        "import sys, json, openpyxl\n"
-        "books = []\n"
-        "for path in sys.argv[1:]:\n"
-        "    ws = openpyxl.load_workbook(path).worksheets[0]\n"
-        "    out = []\n"
-        "    for row in ws.iter_rows(min_row=1, max_row=ws.max_row, max_col=48):\n"
-        "        r = []\n"
-        "        for c in row:\n"
-        "            v = c.value\n"
-        "            if v is None: r.append(['', ''])\n"
-        "            elif isinstance(v, str): r.append(['s', v])\n"
-        "            else: r.append(['n', v])\n"
-        "        out.append(r)\n"
-        "    books.append(out)\n"
-        "print(json.dumps(books))\n");
-    return QJsonDocument::fromJson(sheetPython(prog, paths)).array();
-}
-
-QJsonArray openpyxlRows(const QString& path) {
-    return openpyxlRowsOf({path}).at(0).toArray();
-}
 
 // Writes workbooks with openpyxl from JSON rows, in one run; each value a string, a number, null,
 // or {"date": "yyyy-mm-dd"} or {"float": "nan"} (a number Python reads from the text).
@@ -162,12 +125,23 @@ TEST_F(AccountSheetTest, SelectedAccountsWithClosingBalances) {
     EXPECT_DOUBLE_EQ(account("Anil").value("Amount1").toDouble(), -2500) << "the cached balance is refreshed";
 }
 
-TEST_F(AccountSheetTest, NoBalanceWritesZeroText) {
-    add("Ravi", {{"OpBal", 1500}, {"DC", "D"}, {"OpBal1", 1500}});
+// "No Balance" gives every account a zero in column 3, a number a spreadsheet sums shown "0.00"
+// (not the text "0.00"); the other balances and the credit limit are money in two decimals too.
+TEST_F(AccountSheetTest, NoBalanceWritesZeroAsAnAmount) {
+    add("Ravi", {{"OpBal", 1500}, {"DC", "D"}, {"OpBal1", 1500}, {"CreditLimit", 25000}});
     exportAccountSheet(file("n.xlsx"), std::nullopt, SheetBalance::None);
-    const QJsonArray rows = openpyxlRows(file("n.xlsx"));
-    EXPECT_EQ(rows[1][2][1].toString(), "0.00");
-    EXPECT_EQ(rows[0][2][1].toString(), "Op Bal");
+    exportAccountSheet(file("o.xlsx"), std::nullopt, SheetBalance::Opening);
+    const QJsonArray books = openpyxlRowsOf({file("n.xlsx"), file("o.xlsx")});
+    const QJsonArray none = books.at(0).toArray(), opening = books.at(1).toArray();
+    EXPECT_EQ(none[0][2][1].toString(), "Op Bal");
+    EXPECT_EQ(none[1][2][0].toString(), "n");
+    EXPECT_EQ(none[1][2][1].toDouble(), 0.0);
+    EXPECT_EQ(none[1][2][2].toString(), "0.00");
+    EXPECT_EQ(opening[1][2][0].toString(), "n");
+    EXPECT_EQ(opening[1][2][1].toDouble(), 1500.0);
+    EXPECT_EQ(opening[1][2][2].toString(), "0.00");
+    EXPECT_EQ(opening[1][24][1].toDouble(), 25000.0);
+    EXPECT_EQ(opening[1][24][2].toString(), "0.00");
 }
 
 // Every export of the sheet (each balance option, all and selected accounts), read back by openpyxl
@@ -235,7 +209,8 @@ TEST_F(AccountSheetTest, EveryExportRoundTripsBalancesAndSides) {
                 EXPECT_EQ(debit, e.closing > 0);
                 break;
             case SheetBalance::None:
-                EXPECT_EQ(rows[r][2][1].toString(), "0.00");
+                EXPECT_EQ(rows[r][2][0].toString(), "n");
+                EXPECT_EQ(rows[r][2][1].toDouble(), 0.0);
                 EXPECT_EQ(debit, e.dc == "D");
                 break;
             }

@@ -11,6 +11,7 @@
 #include "statements/frmBalanceSheet.h"
 #include "statements/frmProfitLoss.h"
 #include "statements/frmTradingAccount.h"
+#include "support/OpenpyxlSheets.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -292,9 +293,15 @@ TEST_F(FinalWindowTest, BalanceSheetBuildsFinalLayoutAndDrillsDown) {
     EXPECT_TRUE(msg->texts().isEmpty()) << msg->texts().join("|").toStdString();
 }
 
+// The workbook holds the two lists side by side as the screen shows them, every amount a number a
+// spreadsheet sums shown in two decimals, and under the longer list both totals the window shows:
+// 32,000.00 each (hand-counted: capital 30,000 and the net profit 9,000 - 6,000 - 1,000 = 2,000;
+// cash 30,000 - 6,000 - 1,000 = 23,000 and Ravi's 9,000).
 TEST_F(FinalWindowTest, BalanceSheetWorkbookAndPrintCopyTheLists) {
     auto* w = open<frmBalanceSheet>("frmBalanceSheet");
     QTest::mouseClick(w->cmdOK, Qt::LeftButton);
+    ASSERT_EQ(w->txtLiabilitiesTotal->text(), "32000.00");
+    ASSERT_EQ(w->txtAssetsTotal->text(), "32000.00");
     const QString path = w->ExportToExcel();
     ASSERT_FALSE(path.isEmpty());
     const XlsxSheet sheet = readFirstSheet(path);
@@ -307,16 +314,31 @@ TEST_F(FinalWindowTest, BalanceSheetWorkbookAndPrintCopyTheLists) {
     ASSERT_EQ(liabilities, 4);
     ASSERT_EQ(assets, 5);
     EXPECT_EQ(sheet.cell(2, 1).toText(), "Capital Account");
-    EXPECT_EQ(sheet.cell(2, 3).toText(), "30000.00");
+    EXPECT_EQ(sheet.cell(2, 3).number, 30000.0);
     EXPECT_EQ(sheet.cell(3, 1).toText(), "     Owner");
-    EXPECT_EQ(sheet.cell(3, 2).toText(), "30000.00");
+    EXPECT_EQ(sheet.cell(3, 2).number, 30000.0);
     EXPECT_TRUE(sheet.cell(6, 1).isEmpty());  // the liabilities end at their fourth row
     EXPECT_EQ(sheet.cell(6, 4).toText(), "     Ravi");
-    EXPECT_EQ(sheet.cell(6, 5).toText(), "9000.00");
-    EXPECT_EQ(sheet.usedRows(), 6);
-    // The amounts stay text cells; the user is told where the workbook went.
-    EXPECT_EQ(sheet.cell(2, 3).kind, XlsxCell::Text);
-    EXPECT_EQ(sheet.cell(6, 5).kind, XlsxCell::Text);
+    EXPECT_EQ(sheet.cell(6, 5).number, 9000.0);
+    // The totals in the row under the longer list.
+    EXPECT_EQ(sheet.cell(7, 1).toText(), "Total Liabilities");
+    EXPECT_EQ(sheet.cell(7, 3).number, 32000.0);
+    EXPECT_EQ(sheet.cell(7, 4).toText(), "Total Assets");
+    EXPECT_EQ(sheet.cell(7, 6).number, 32000.0);
+    EXPECT_EQ(sheet.usedRows(), 7);
+    // Every amount is a number shown "0.00", as an independent reader reads it; a heading's own
+    // column stays empty. The user is told where the workbook went.
+    const QJsonArray read = openpyxlRows(path);
+    for (const auto& [row, col] : std::initializer_list<std::pair<int, int>>{{2, 3}, {3, 2}, {6, 5}, {7, 3}, {7, 6}}) {
+        SCOPED_TRACE(QStringLiteral("row %1 column %2").arg(row).arg(col).toStdString());
+        EXPECT_EQ(sheetCell(read, row, col).at(0).toString(), "n");
+        EXPECT_EQ(sheetCell(read, row, col).at(2).toString(), "0.00");
+    }
+    EXPECT_EQ(sheetCell(read, 2, 2).at(0).toString(), "");
+    double sum = 0;
+    for (int row = 2; row <= 6; ++row)
+        sum += sheetCell(read, row, 6).at(1).toDouble();
+    EXPECT_EQ(sum, 32000.0) << "the assets' amounts sum to their total";
     EXPECT_EQ(msg->lastText(), exportedFileText(path));
 
     QTest::mouseClick(w->cmdPrint, Qt::LeftButton);

@@ -331,7 +331,7 @@ TEST_F(TrialWindowTest, ALongListShowsItsTotalsAtOnceAndItsRestAsItScrolls) {
     EXPECT_TRUE(msg->texts().isEmpty());
 }
 
-TEST_F(TrialWindowTest, PrintWritesTheGroupedGridOnlyInTheGroupedClosingView) {
+TEST_F(TrialWindowTest, PrintWritesTheGroupedGridInTheGroupedClosingView) {
     frmTrial* w = open();
     fillTrialBalance();
     // Nothing loaded yet: the table is emptied and the report opens without rows.
@@ -351,12 +351,83 @@ TEST_F(TrialWindowTest, PrintWritesTheGroupedGridOnlyInTheGroupedClosingView) {
     EXPECT_EQ(printed[2].value("t11").toString(), "1000.00");
     EXPECT_EQ(printed[2].value("t17").toString(), "CLOSING TRAIL BALANCE AS ON : 31-01-2025");
     EXPECT_TRUE(msg->texts().isEmpty());
-    // In another view Print does nothing.
-    w->chkGroups->setChecked(false);
+    // A view without a loader holds nothing to print: Print leaves the table as it was.
+    QTest::mouseClick(w->cmdSummary, Qt::LeftButton);
     fillTrialBalance();
     QTest::mouseClick(w->cmdPrint, Qt::LeftButton);
     EXPECT_EQ(ReadPrintingRows().size(), 3);
     EXPECT_EQ(ReadPrintingRows()[0].value("t1").toString(), "Zeta Traders");
+}
+
+// "&Print" prints the view the screen shows as its grid holds it, "Show in Groups" ticked or not:
+// the views by name on the trial balance's template, a serial on each account and the opening
+// difference last without one (closing as on the To date, opening as on the year's first day),
+// the opening view by groups on the grouped template. Hand-counted: Owner 450 Cr opening and 400
+// Cr in June (850 Cr), Zed Party 600 Dr and 400 Dr (1,000 Dr), Alpha Party 150 Cr, Suspense
+// Party 50 Dr, so each side 1,050.00 closing and 650.00 opening with a difference of 50.00 Cr.
+TEST_F(TrialWindowTest, PrintWritesTheViewOnScreenWithoutShowInGroups) {
+    account(4, "Suspense Party", 16, 50.0, "D");
+    frmTrial* w = open();
+    struct Row {
+        QString head;
+        int serial;  // 0: none
+        double debit, credit;
+        QString group;
+    };
+    struct Case {
+        const char* view;
+        QPushButton* button;
+        bool groups;
+        QString title, report, total;
+        QVector<Row> rows;
+    };
+    const QString difference = QString::fromLatin1(TrialDifferenceCaption);
+    const Case cases[] = {
+        {"closing by name", w->cmdClosingTrial, false, "CLOSING TRAIL BALANCE AS ON : 20-11-2024", "Trial Balance.rpt",
+         "1050.00",
+         {{"Alpha Party", 1, 0, 150, ""}, {"Owner", 2, 0, 850, ""}, {"Suspense Party", 3, 50, 0, ""},
+          {"Zed Party", 4, 1000, 0, ""}, {difference, 0, 0, 50, ""}}},
+        {"opening by name", w->cmdOpeningTrial, false, "OPENING TRIAL BALANCE AS ON : 01-04-2024", "Trial Balance.rpt",
+         "650.00",
+         {{"Alpha Party", 1, 0, 150, ""}, {"Owner", 2, 0, 450, ""}, {"Suspense Party", 3, 50, 0, ""},
+          {"Zed Party", 4, 600, 0, ""}, {difference, 0, 0, 50, ""}}},
+        {"opening by groups", w->cmdOpeningTrial, true, "OPENING TRIAL BALANCE AS ON : 01-04-2024",
+         "Trial Balance - Grouped.rpt", "650.00",
+         {{"Owner", 0, 0, 450, "Capital"}, {"Alpha Party", 0, 0, 150, "Sundry Debtors"},
+          {"Suspense Party", 0, 50, 0, "Sundry Debtors"}, {"Zed Party", 0, 600, 0, "Sundry Debtors"},
+          {difference, 0, 0, 50, ""}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.view);
+        w->chkGroups->setChecked(c.groups);
+        QTest::mouseClick(c.button, Qt::LeftButton);
+        QTest::mouseClick(w->cmdOK, Qt::LeftButton);
+        QTest::mouseClick(w->cmdPrint, Qt::LeftButton);
+        const QVector<QVariantMap> printed = ReadPrintingRows();
+        ASSERT_EQ(printed.size(), c.rows.size());
+        for (int i = 0; i < printed.size(); ++i) {
+            const Row& r = c.rows.at(i);
+            SCOPED_TRACE(r.head.toStdString());
+            EXPECT_EQ(printed[i].value("t1").toString(), r.head);
+            if (r.serial)
+                EXPECT_EQ(printed[i].value("n1").toInt(), r.serial);
+            else
+                EXPECT_TRUE(printed[i].value("n1").isNull());
+            EXPECT_EQ(printed[i].value("n2").toDouble(), r.debit);
+            EXPECT_EQ(printed[i].value("n3").toDouble(), r.credit);
+            EXPECT_EQ(printed[i].value("t4").toString(), r.group);
+            EXPECT_EQ(printed[i].value("t11").toString(), c.total);
+            EXPECT_EQ(printed[i].value("t12").toString(), c.total);
+            EXPECT_EQ(printed[i].value("t17").toString(), c.title);
+        }
+        // The report window shows the rows on the view's template.
+        auto* preview = openWindow<frmPrint1>("frmPrint1");
+        ASSERT_NE(preview, nullptr);
+        EXPECT_TRUE(preview->lblRPTFileName->text().endsWith(c.report)) << preview->lblRPTFileName->text().toStdString();
+        EXPECT_GE(preview->CRViewer1->pageCount(), 1);
+        delete preview;
+    }
+    EXPECT_TRUE(msg->texts().isEmpty()) << msg->texts().join('|').toStdString();
 }
 
 TEST_F(TrialWindowTest, EscClosesTheWindow) {
