@@ -764,6 +764,41 @@ TEST_F(CarriedUpdateTest, ALatePartyNotBroughtIsNamedForWhatItIs) {
               0);
 }
 
+// A customer the closed year makes after the change, with case 4 and its open instalment of 1,000,
+// updated here by a clerk of every right but to Add accounts: she is not brought, for want of that
+// right, which the update names; never as an account deleted here, which she never was. Nothing
+// of her is made here, and the administrator's update brings her and her item.
+TEST_F(CarriedUpdateTest, ALatePartyRefusedForWantOfAddIsNamedAsNotBrought) {
+    twoYears();
+    openYearAndLogIn(closing);
+    AccountRecord meena;
+    meena.name = "Meena Devi";
+    meena.groupName = "CUSTOMERS";
+    meena.debit = true;
+    const qint64 late = saveAccount(meena, {}, {}).id;
+    caseWithKeys(4, late, "Meena Devi", 1, QDate(2025, 4, 25));
+
+    openYearAndLogIn(next);
+    LoginWithout({{RightsArea::Accounts, Right::Add}});
+    const QString said = updateAndSave();
+    EXPECT_TRUE(said.contains("Accounts of the previous year made after the year change are not brought, nor their "
+                              "openings and open items, for bringing them makes accounts here: Meena Devi. " +
+                              noRightText(RightsArea::Accounts, Right::Add)))
+        << said.toStdString();
+    EXPECT_FALSE(said.contains("deleted in this year")) << said.toStdString();
+    const auto hers = [late] {
+        return scalar(companyConnection(), "SELECT (SELECT COUNT(*) FROM Account WHERE AccountID = ?) + (SELECT COUNT(*) "
+                                           "FROM Ref WHERE AccountID = ?)",
+                      {late, late})
+            .toInt();
+    };
+    EXPECT_EQ(hers(), 0);
+
+    ASSERT_TRUE(Login(kUser, kPassword));
+    EXPECT_TRUE(updateAndSave().contains("brought into this year with their openings and open items: Meena Devi"));
+    EXPECT_EQ(hers(), 2);  // her account and her one instalment
+}
+
 // A carried item's key freed by one update (its item settled in the closed year) is never given to
 // an item new to the carry by a later update.
 TEST_F(CarriedUpdateTest, AKeyFreedByAnUpdateIsNeverGivenAgain) {
