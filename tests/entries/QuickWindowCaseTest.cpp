@@ -267,4 +267,46 @@ TEST_F(QuickWindowCaseTest, SaveRefusesACaseNumberItsSetOffsDoNotPayAndKeepsTheE
               "Sita Devi|");
 }
 
+// ---- the party first, then the case ----
+
+// Ravi Kumar typed first: 600 is spread over both his cases (12: 400, 400, 1,300; 15: 600, 600),
+// case 12 first. Case No. 15 typed then, his name standing already: the list is read again for that
+// case alone, whether the amount is entered again or the entry saved at once, and the 600 is set
+// against case 15's first instalment, nothing against case 12.
+TEST_F(QuickWindowCaseTest, ACaseChosenAfterItsPartyListsThatCaseAlone) {
+    for (const bool listedAgain : {true, false}) {
+        SCOPED_TRACE(listedAgain ? "the amount entered again" : "saved at once");
+        exec(QString::fromUtf8(CompanyDb), "DELETE FROM Ref WHERE Method = 'Adjustment'");
+        open("Quick Receipt");
+        enter(win->txtAccountName, "Ravi Kumar");
+        enter(win->txtAmount, "600");
+        ASSERT_TRUE(win->fraRef->isVisible());
+        EXPECT_EQ(cells(win->LvRefRows, frmQuickPayment::RefColPending),
+                  QStringList({"400.00", "400.00", "1300.00", "600.00", "600.00"}));
+        EXPECT_EQ(cells(win->LvRefRows, frmQuickPayment::RefColAdj),
+                  QStringList({"400.00", "200.00", "0.00", "0.00", "0.00"}));
+        win->cmdContinue->click();
+
+        enter(win->txtCaseNo, "15");
+        EXPECT_EQ(win->txtAccountName->text(), "Ravi Kumar");
+        EXPECT_EQ(win->txtCaseVoucherID->text(), QString::number(case15));
+        press(win->txtAccountName, Qt::Key_Return);
+        if (listedAgain) {
+            enter(win->txtAmount, "600");
+            ASSERT_TRUE(win->fraRef->isVisible());
+            EXPECT_EQ(cells(win->LvRefRows, frmQuickPayment::RefColPending), QStringList({"600.00", "600.00"}));
+            EXPECT_EQ(cells(win->LvRefRows, frmQuickPayment::RefColAdj), QStringList({"600.00", "0.00"}));
+            win->cmdContinue->click();
+        }
+        msg->clear();
+        win->cmdSave->click();
+        QApplication::processEvents();
+        ASSERT_EQ(msg->lastText(), "Quick Receipt Saved Sucessfully");
+        EXPECT_EQ(paidOf(case15), QStringList({"600.00", "0.00"}));
+        EXPECT_EQ(paidOf(case12), QStringList({"0.00", "0.00", "0.00"}));
+        EXPECT_EQ(value("SELECT TagNo FROM Voucher WHERE VoucherID = ?", {lastReceipt()}).toString(), "15");
+        delete win.data();
+    }
+}
+
 }  // namespace
