@@ -137,6 +137,14 @@ protected:
     }
     // A case of party under the voucher key id, its instalments of 1,000 due monthly from the first
     // due date taking their keys as the case window's save gives them; returns their keys.
+    // A customer saved as the account master saves one, in CUSTOMERS, with no opening.
+    static qint64 customerAccount(const QString& name) {
+        AccountRecord r;
+        r.name = name;
+        r.groupName = "CUSTOMERS";
+        r.debit = true;
+        return saveAccount(r, {}, {}).id;
+    }
     // The case's number is its key unless given.
     static QVector<qint64> caseWithKeys(qint64 id, qint64 party, const QString& partyName, int instalments,
                                         const QDate& firstDue, const QString& caseNo = {}) {
@@ -362,11 +370,7 @@ TEST_F(CarriedUpdateTest, AYearPutBackFromItsBackupGivesNoKeyTheNextYearHolds) {
 TEST_F(CarriedUpdateTest, ALatePartyAndItsCaseComeInWithTheUpdate) {
     twoYears();
     openYearAndLogIn(closing);
-    AccountRecord party;
-    party.name = "Late Party";
-    party.groupName = "CUSTOMERS";
-    party.debit = true;
-    const qint64 late = saveAccount(party, {}, {}).id;
+    const qint64 late = customerAccount("Late Party");
     caseWithKeys(2, late, "Late Party", 2, QDate(2025, 4, 25));
     const QString closingBalance =
         scalar(companyConnection(), "SELECT printf('%.2f', TOTAL(Amount1)) FROM Ledger WHERE AccountID = ?", {late}).toString();
@@ -779,11 +783,7 @@ TEST_F(CarriedUpdateTest, ALatePartyNotBroughtIsNamedForWhatItIs) {
 TEST_F(CarriedUpdateTest, ALatePartyRefusedForWantOfAddIsNamedAsNotBrought) {
     twoYears();
     openYearAndLogIn(closing);
-    AccountRecord meena;
-    meena.name = "Meena Devi";
-    meena.groupName = "CUSTOMERS";
-    meena.debit = true;
-    const qint64 late = saveAccount(meena, {}, {}).id;
+    const qint64 late = customerAccount("Meena Devi");
     caseWithKeys(4, late, "Meena Devi", 1, QDate(2025, 4, 25));
 
     openYearAndLogIn(next);

@@ -55,6 +55,17 @@ protected:
         ASSERT_GE(row, 0) << name.toStdString();
         win->LvAccount->setCurrentIndex(win->LvAccountRows->index(row, QpPartyName));
     }
+    // Save clicked on a receipt of 600 listed against case 15: saved, case 15's first instalment
+    // paid and nothing of case 12, under case 15's number.
+    void saveOnCase15Alone() {
+        msg->clear();
+        win->cmdSave->click();
+        QApplication::processEvents();
+        ASSERT_EQ(msg->lastText(), "Quick Receipt Saved Sucessfully");
+        EXPECT_EQ(paidOf(case15), QStringList({"600.00", "0.00"}));
+        EXPECT_EQ(paidOf(case12), QStringList({"0.00", "0.00", "0.00"}));
+        EXPECT_EQ(value("SELECT TagNo FROM Voucher WHERE VoucherID = ?", {lastReceipt()}).toString(), "15");
+    }
     // The amount entered, the spread continued and the entry saved.
     void enterAndSave(const QString& amount) {
         enter(win->txtAmount, amount);
@@ -116,17 +127,10 @@ TEST_P(QuickWindowCaseRoadTest, ThePartyBoxBackAtTheCasePartyPaysTheCaseTheNumbe
     EXPECT_EQ(cells(win->LvRefRows, frmQuickPayment::RefColPending), QStringList({"600.00", "600.00"}));
     EXPECT_EQ(cells(win->LvRefRows, frmQuickPayment::RefColAdj), QStringList({"600.00", "0.00"}));
     win->cmdContinue->click();
-    msg->clear();
-    win->cmdSave->click();
-    QApplication::processEvents();
-
-    ASSERT_EQ(msg->lastText(), "Quick Receipt Saved Sucessfully");
-    EXPECT_EQ(paidOf(case15), QStringList({"600.00", "0.00"}));
+    saveOnCase15Alone();
     EXPECT_EQ(openOn(qwRavi, case15), "600.00");
-    EXPECT_EQ(paidOf(case12), QStringList({"0.00", "0.00", "0.00"}));
     EXPECT_EQ(openOn(qwRavi, case12), "2100.00");
     const qint64 id = lastReceipt();
-    EXPECT_EQ(value("SELECT TagNo FROM Voucher WHERE VoucherID = ?", {id}).toString(), "15");
     EXPECT_EQ(value("SELECT OM6 FROM Ledger WHERE VoucherID = ? AND AccountID = ?", {id, qwRavi}).toString(),
               "To Rect No. 1;; Case No :15");
 }
@@ -298,13 +302,7 @@ TEST_F(QuickWindowCaseTest, ACaseChosenAfterItsPartyListsThatCaseAlone) {
             EXPECT_EQ(cells(win->LvRefRows, frmQuickPayment::RefColAdj), QStringList({"600.00", "0.00"}));
             win->cmdContinue->click();
         }
-        msg->clear();
-        win->cmdSave->click();
-        QApplication::processEvents();
-        ASSERT_EQ(msg->lastText(), "Quick Receipt Saved Sucessfully");
-        EXPECT_EQ(paidOf(case15), QStringList({"600.00", "0.00"}));
-        EXPECT_EQ(paidOf(case12), QStringList({"0.00", "0.00", "0.00"}));
-        EXPECT_EQ(value("SELECT TagNo FROM Voucher WHERE VoucherID = ?", {lastReceipt()}).toString(), "15");
+        saveOnCase15Alone();
         delete win.data();
     }
 }
