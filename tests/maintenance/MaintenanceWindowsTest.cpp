@@ -356,6 +356,8 @@ TEST_F(MaintenanceWindowsTest, RepairToolsAndRestoreNeedTheUtilitiesRight) {
     // The clerk's Utilities box cleared, as the rights editor stores it.
     exec(db(), "UPDATE UserProfile SET View1 = 'N' WHERE Entry = 'Utilities Menu' AND Position1 = ?",
          {QString::fromUtf8(kClerk)});
+    // The login reads the rows as they now stand.
+    ASSERT_TRUE(Login(QString::fromUtf8(kClerk), "clerk1"));
     auto* w = open<frmRemoveNull>("frmRemoveNull");
     for (QPushButton* b : {w->Command2, w->Command27, w->Command25, w->Command23, w->Command1, w->cmdRef, w->cmdEntryUpdate}) {
         msg->clear();
