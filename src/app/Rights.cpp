@@ -144,8 +144,7 @@ UserRights UserRights::read(const QString& position) {
     if (rights.m_superUser)
         return rights;
     if (rights.m_rows.isEmpty()) {
-        // A position no row names (one the owner never gave rights, or no longer holds: renamed or
-        // removed) is refused, never allowed by default.
+        // A position no row names (one never given rights) is refused, never allowed by default.
         rights.m_noRow = true;
         for (auto& row : rights.m_allowed)
             row.fill(false);
