@@ -130,27 +130,57 @@ UserRights::UserRights() {
 
 UserRights UserRights::read(const QString& position) {
     UserRights rights;
-    if (isSuperUserPosition(position))
-        return rights;
+    rights.m_superUser = isSuperUserPosition(position);
     const QVector<QVariantMap> stored =
         rows(CompanyDb,
              QStringLiteral("SELECT Entry, Add1, Modify1, Delete1, View1, Print1 FROM UserProfile "
-                            "WHERE upper(Position1) = upper(?)"),
+                            "WHERE upper(Position1) = upper(?) ORDER BY rowid"),
              {position});
     for (const QVariantMap& r : stored) {
-        const QString entry = r.value(QStringLiteral("Entry")).toString();
+        const auto text = [&r](const char* column) { return r.value(QString::fromUtf8(column)).toString(); };
+        rights.m_rows.push_back(
+            {text("Entry"), text("Add1"), text("Modify1"), text("Delete1"), text("View1"), text("Print1")});
+    }
+    if (rights.m_superUser)
+        return rights;
+    if (rights.m_rows.isEmpty()) {
+        // A position no row names (one never given rights) is refused, never allowed by default.
+        rights.m_noRow = true;
+        for (auto& row : rights.m_allowed)
+            row.fill(false);
+        return rights;
+    }
+    for (const RightsRow& r : std::as_const(rights.m_rows)) {
         for (const RightsAreaDef& def : RightsAreas()) {
-            if (entry.compare(QLatin1String(def.entry), Qt::CaseInsensitive) != 0)
+            if (r.Entry.compare(QLatin1String(def.entry), Qt::CaseInsensitive) != 0)
                 continue;
+            const QString* columns[kRightCount] = {&r.Add1, &r.Modify1, &r.Delete1, &r.View1, &r.Print1};
             for (int c = 0; c < kRightCount; ++c) {
-                const Right right = static_cast<Right>(c);
-                const QString value = r.value(rightColumn(right)).toString().trimmed();
+                const QString value = columns[c]->trimmed();
                 if (!value.isEmpty() && value.compare(QLatin1String("Y"), Qt::CaseInsensitive) != 0)
-                    rights.refuse(def.row, right);
+                    rights.refuse(def.row, static_cast<Right>(c));
             }
         }
     }
     return rights;
+}
+
+std::optional<RightsRow> UserRights::storedRow(const QString& entry) const {
+    if (m_noRow) {
+        const QString no = QStringLiteral("N");
+        return RightsRow{entry, no, no, no, no, no};
+    }
+    for (const RightsRow& r : m_rows)
+        if (r.Entry.compare(entry, Qt::CaseInsensitive) == 0)
+            return r;
+    return std::nullopt;
+}
+
+std::optional<bool> UserRights::menuRow(const QString& entry) const {
+    const std::optional<RightsRow> row = storedRow(entry);
+    if (!row)
+        return std::nullopt;
+    return row->View1 != QLatin1String("N");
 }
 
 bool UserRights::allows(RightsArea row, Right right) const {
@@ -192,28 +222,16 @@ QString noUtilitiesRightText(const QString& tool) { return noMenuBoxRightText(Me
 bool canUseMenuBox(MenuBox box) {
     if (login().isSuperUser())
         return true;
-    if (!Db::isOpen(QString::fromUtf8(CompanyDb)))
-        return true;
-    // The rows the login applies to the box's menu, in its order: the last one stored decides, as
+    // The rows the login applied to the box's menu, in its order: the last one stored decides, as
     // it decides whether the menu shows; a box without a stored row leaves the menu and the right.
     const QStringList entries = box == MenuBox::Utilities
                                     ? QStringList{QStringLiteral("Utilities Menu")}
                                     : QStringList{QStringLiteral("Display Menu"), QStringLiteral("Reports Menu")};
     bool allowed = true;
     for (const QString& entry : entries)
-        if (const std::optional<bool> shown = storedMenuRow(entry, login().CurrentUserPosition))
+        if (const std::optional<bool> shown = login().Rights.menuRow(entry))
             allowed = *shown;
     return allowed;
-}
-
-std::optional<bool> storedMenuRow(const QString& entry, const QString& position) {
-    const QVariantMap row = firstRow(
-        CompanyDb,
-        QStringLiteral("SELECT View1 FROM UserProfile WHERE Entry = ? AND upper(Position1) = upper(?) ORDER BY rowid"),
-        {entry, position});
-    if (row.isEmpty())
-        return std::nullopt;
-    return row.value(QStringLiteral("View1")).toString() != QLatin1String("N");
 }
 
 bool canUseUtilities() { return canUseMenuBox(MenuBox::Utilities); }

@@ -57,10 +57,21 @@
 //
 // Reading the stored values (Entry and the values compared ignoring letter case, as the columns
 // are): "Y" allows, any other stored value refuses; an empty column (one the editor does not
-// write, such as Print of "Accounts") and a row not stored for the position leave the right
-// allowed, as the menu rights do. Where a position has two rows of one Entry, a right is allowed
-// only when both allow it.
+// write, such as Print of "Accounts") and a row not stored for a position that holds rows leave
+// the right allowed, as the menu rights do. Where a position has two rows of one Entry, a right is
+// allowed only when both allow it. A position (other than the super user's) that holds no row at
+// all has no right: every right of the nine rows, every menu box and the users window's buttons are
+// refused, never allowed by default.
+//
+// A session judges every right as its login read it: the login reads the position's rows once
+// (UserRights::read) and the entry rights, the menus (also when they are applied again, as a save
+// of the options does), the menu boxes that govern windows and the users window's buttons all
+// answer from that one reading. A change of the stored rows, by this copy of the program or by
+// another one on the same books (a user renamed, his rights changed, the user removed), counts
+// from the next login; the session never reads its position's rows again, so a renamed or removed
+// clerk keeps what his login gave him and gains nothing.
 #include <QString>
+#include <QVector>
 #include <array>
 #include <optional>
 
@@ -96,19 +107,39 @@ QString rightColumn(Right right);     // "Add1", "Modify1", "Delete1", "View1", 
 // nullopt for a kind no row names.
 std::optional<RightsArea> rightsAreaOfKind(const QString& transactionType);
 
-// The rights of one position: every right unless a stored row refuses it.
+// One UserProfile row: what it grants rights on and its five columns as stored. A column left
+// null is not written by the stores (it stays empty).
+struct RightsRow {
+    QString Entry;
+    QString Add1, Modify1, Delete1, View1, Print1;
+};
+
+// The rights of one position as one reading of its rows gives them: every right unless a stored
+// row refuses it, nothing for a clerk's position without any row.
 class UserRights {
 public:
-    UserRights();  // every right
-    // The stored rights of a position in the open company (every right for "SUPER USER"). Throws
-    // DbError when the rows cannot be read.
+    UserRights();  // every right, no row (no one logged in)
+    // The stored rights of a position in the open company, read once (every right for "SUPER
+    // USER", whatever is stored). Throws DbError when the rows cannot be read.
     static UserRights read(const QString& position);
 
     bool allows(RightsArea row, Right right) const;
     void refuse(RightsArea row, Right right);
 
+    // The first of the position's rows of that Entry (letter case ignored) as read; nullopt when
+    // none was stored. For a clerk's position without any row, a row refusing all five.
+    std::optional<RightsRow> storedRow(const QString& entry) const;
+    // Whether the first stored row of a menu entry ("Utilities Menu", "Reports Menu", ...) shows
+    // its menu (View1 anything but "N"); nullopt when none was stored.
+    std::optional<bool> menuRow(const QString& entry) const;
+    // Read for the position "SUPER USER", which no row restricts.
+    bool superUser() const { return m_superUser; }
+
 private:
     std::array<std::array<bool, kRightCount>, kRightsAreaCount> m_allowed;
+    QVector<RightsRow> m_rows;  // the position's rows, in the order stored
+    bool m_superUser = false;
+    bool m_noRow = false;  // a clerk's position that holds no row: refused everything
 };
 
 // "You do not have the right to Delete in Journal / Contra. Ask the administrator."
@@ -129,14 +160,10 @@ struct WindowMenuBox {
 };
 // The menu box governing the window of that name; nullopt for a window no box governs.
 std::optional<WindowMenuBox> windowMenuBox(const QString& windowName);
-// The user's right of a menu box, as the login reads its rows: the super user and a position
-// without the box's rows are allowed; otherwise the last of its rows in the login's order that is
-// stored decides, View1 "N" refusing. Read from the open company each time it is asked.
+// The user's right of a menu box, as the login read its rows (login().Rights): the super user and
+// a position without the box's rows (holding others) are allowed; otherwise the last of its rows in
+// the login's order that is stored decides, View1 "N" refusing.
 bool canUseMenuBox(MenuBox box);
-// The first stored row of a menu entry ("Utilities Menu", "Reports Menu", ...) of a position in
-// the open company: whether its View1 shows the menu (any value but "N"); nullopt when none is
-// stored. Throws DbError.
-std::optional<bool> storedMenuRow(const QString& entry, const QString& position);
 // "You do not have the right to use the Utilities: Options is refused. Ask the administrator."
 QString noMenuBoxRightText(MenuBox box, const QString& tool);
 

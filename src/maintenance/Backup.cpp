@@ -20,6 +20,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <fcntl.h>
 #include <memory>
 #include <stdexcept>
@@ -102,12 +103,22 @@ UnpackFailure backupWriteFailure(int error) {
     }
 }
 
-// The file an unpack writes, through the system's own calls so that a failure keeps its cause.
+// Makes the file a backup or a restore writes at path, readable by its owner only: what stands at
+// that name is removed first (a link is removed, never followed, as the manual backup's copy does),
+// then the file is made anew or not at all, never opened through a link nor over a file put there
+// meanwhile. The descriptor, or -1 with errno telling why.
+int backupCreateNew(const QString& path) {
+    const QByteArray name = QFile::encodeName(path);
+    if (::unlink(name.constData()) != 0 && errno != ENOENT)
+        return -1;
+    return ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+}
+
+// The file an unpack or an archive writes (made by backupCreateNew), through the system's own
+// calls so that a failure keeps its cause.
 class BackupOutFile {
 public:
-    explicit BackupOutFile(const QString& path)
-        : m_fd(::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600)),
-          m_error(m_fd < 0 ? errno : 0) {}
+    explicit BackupOutFile(const QString& path) : m_fd(backupCreateNew(path)), m_error(m_fd < 0 ? errno : 0) {}
     ~BackupOutFile() {
         if (m_fd >= 0)
             ::close(m_fd);
@@ -115,6 +126,7 @@ public:
     BackupOutFile(const BackupOutFile&) = delete;
     BackupOutFile& operator=(const BackupOutFile&) = delete;
     int error() const { return m_error; }
+    int descriptor() const { return m_fd; }
     bool write(const char* data, qint64 size) {
         while (size > 0) {
             const ssize_t n = ::write(m_fd, data, size_t(size));
@@ -377,6 +389,14 @@ qint64 WriteBackupArchive(const QString& databaseFile, const QString& archivePat
         QFile in(snapshot);
         if (!in.open(QIODevice::ReadOnly))
             backupFail(QStringLiteral("The copy %1 cannot be read.").arg(snapshot));
+        const auto unwritable = [&part](const QString& why) {
+            backupFail(QStringLiteral("The archive %1 cannot be written: %2").arg(part, why));
+        };
+        // Never through what stood at the part's name (a link to the company's own file, say). The
+        // file outlives the archive writing into it, which is freed first.
+        BackupOutFile out(part);
+        if (out.error() != 0)
+            unwritable(QString::fromLocal8Bit(std::strerror(out.error())));
         std::unique_ptr<archive, decltype(&archive_write_free)> a(archive_write_new(), &archive_write_free);
         archive_write_set_format_zip(a.get());
         // The fastest deflate level: a company database packs nearly as small at it as at the
@@ -384,8 +404,8 @@ qint64 WriteBackupArchive(const QString& databaseFile, const QString& archivePat
         archive_write_set_format_option(a.get(), "zip", "compression-level", "1");
         archive_write_set_bytes_per_block(a.get(), kBackupBlock);
         archive_write_set_bytes_in_last_block(a.get(), 1);
-        if (archive_write_open_filename(a.get(), QFile::encodeName(part).constData()) != ARCHIVE_OK)
-            backupFail(QStringLiteral("The archive %1 cannot be written: %2").arg(part, QString::fromUtf8(archive_error_string(a.get()))));
+        if (archive_write_open_fd(a.get(), out.descriptor()) != ARCHIVE_OK)
+            unwritable(QString::fromUtf8(archive_error_string(a.get())));
         std::unique_ptr<archive_entry, decltype(&archive_entry_free)> e(archive_entry_new(), &archive_entry_free);
         archive_entry_set_pathname(e.get(), entryName.toUtf8().constData());
         archive_entry_set_filetype(e.get(), AE_IFREG);
@@ -402,7 +422,9 @@ qint64 WriteBackupArchive(const QString& databaseFile, const QString& archivePat
         if (n < 0)
             backupFail(QStringLiteral("The copy %1 cannot be read.").arg(snapshot));
         if (archive_write_finish_entry(a.get()) != ARCHIVE_OK || archive_write_close(a.get()) != ARCHIVE_OK)
-            backupFail(QStringLiteral("The archive %1 cannot be written: %2").arg(part, QString::fromUtf8(archive_error_string(a.get()))));
+            unwritable(QString::fromUtf8(archive_error_string(a.get())));
+        if (!out.close())
+            unwritable(QString::fromLocal8Bit(std::strerror(out.error())));
         in.close();
         // Read back before it takes the archive's name: a short disk or a write error shows here.
         if (backupReadBack(part) != QFileInfo(snapshot).size())

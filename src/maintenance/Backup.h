@@ -49,7 +49,10 @@ void SnapshotDatabase(const QString& databaseFile, const QString& target);
 
 // Writes a zip archive at archivePath holding one entry, entryName, a snapshot of databaseFile.
 // The archive is written beside archivePath, read back and checked, and only then moved into
-// place (an existing archive of that name is replaced). Returns the archive's size in bytes.
+// place (an existing archive of that name is replaced; a link of that name is replaced, never
+// followed). The file beside it is made anew: what stands at its name is removed first, a link
+// never written through. An archive that cannot be written throws, leaving databaseFile and the
+// archive at archivePath as they were. Returns the archive's size in bytes.
 qint64 WriteBackupArchive(const QString& databaseFile, const QString& archivePath, const QString& entryName);
 
 // Copies a file to target through a file beside it, moved into place when whole.

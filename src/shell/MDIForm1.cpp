@@ -551,14 +551,10 @@ void MDIForm1::ApplyUserMenuRights() {
     for (QAction* a : {mnuDrawList, mnuDrawReceipt, mnuDrawReceiptRegister, mnuWinnerEntry, mnuPostMonthlyDraw})
         a->setVisible(drawScheme);
 
-    // Menu rights of the position (see RightsMenus.h for the rows and what each reaches).
-    QVector<MenuRight> rights;
-    try {
-        rights = UserMenuRights(s.CurrentUserPosition);
-    } catch (const DbError&) {
-        // rights that cannot be read leave the menus at their login defaults
-    }
-    for (const MenuRight& r : std::as_const(rights))
+    // Menu rights of the position as its login read them (see RightsMenus.h for the rows and what
+    // each reaches): applied again, they are the same, whatever the file holds now.
+    const QVector<MenuRight> rights = UserMenuRights(s.Rights);
+    for (const MenuRight& r : rights)
         if (QAction* a = item(r.name))
             a->setVisible(r.visible);
     refreshItems();

@@ -1,8 +1,6 @@
 #include "shell/RightsMenus.h"
 
 #include "app/Rights.h"
-#include "platform/Db.h"
-#include "shell/UsersService.h"
 
 
 namespace hv {
@@ -32,13 +30,13 @@ const QVector<EntryTargets>& targets() {
 
 }  // namespace
 
-QVector<MenuRight> UserMenuRights(const QString& position) {
+QVector<MenuRight> UserMenuRights(const UserRights& rights) {
     QVector<MenuRight> out;
-    if (isSuperUserPosition(position) || !Db::isOpen(QString::fromUtf8(CompanyDb)))
+    if (rights.superUser())
         return out;
     for (const EntryTargets& t : targets()) {
         const QString entry = QString::fromUtf8(t.entry);
-        const std::optional<bool> visible = storedMenuRow(entry, position);
+        const std::optional<bool> visible = rights.menuRow(entry);
         if (!visible)
             continue;
         for (const QString& name : t.names)

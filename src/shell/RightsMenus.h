@@ -1,8 +1,9 @@
 #pragma once
-// The menu rights of a position, read from UserProfile after a login.
+// The menu rights of a position, as its login read its UserProfile rows (app/Rights.h).
 //
 // Rows and what they reach (View1 "N" hides, any other value shows; a missing row leaves the
-// menu as it is; the position "SUPER USER" has every right and is never restricted):
+// menu as it is, and a clerk's position with no row at all hides every menu below; the position
+// "SUPER USER" has every right and is never restricted):
 //   "Display Menu"      -> the Display menu      (mnuDisplay)
 //   "Master Menu"       -> the Masters menu      (mnuAdministration)
 //   "Utilities Menu"    -> the Utilities menu    (mnuUtilities) and the repair tools (mnuremive);
@@ -15,6 +16,8 @@
 // Rows are applied in this order, so a later row decides where two reach the same menu. The
 // Utilities and Reports boxes govern some windows on every road as well (windowMenuBox in
 // app/Rights.h), read in the same order.
+#include "app/Rights.h"
+
 #include <QString>
 #include <QVector>
 
@@ -26,7 +29,8 @@ struct MenuRight {
     bool visible = true;
 };
 
-// The decisions for a position, in the order they are applied (empty for "SUPER USER").
-QVector<MenuRight> UserMenuRights(const QString& position);
+// The decisions for a position's rights as read at its login, in the order they are applied
+// (empty for "SUPER USER").
+QVector<MenuRight> UserMenuRights(const UserRights& rights);
 
 }  // namespace hv

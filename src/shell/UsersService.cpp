@@ -211,20 +211,5 @@ QStringList Positions() {
     return out;
 }
 
-UserRight UserRightOf(const QString& position) {
-    UserRight right;
-    QVariantMap row = firstRow(companyDb(),
-                               QStringLiteral("SELECT Add1, Modify1, Delete1 FROM UserProfile WHERE Entry = ? "
-                                              "AND upper(Position1) = upper(?) ORDER BY rowid"),
-                               {rightsEntry(RightsArea::User), position});
-    if (row.isEmpty())
-        return right;
-    right.found = true;
-    right.Add1 = row.value(QStringLiteral("Add1")).toString();
-    right.Modify1 = row.value(QStringLiteral("Modify1")).toString();
-    right.Delete1 = row.value(QStringLiteral("Delete1")).toString();
-    return right;
-}
-
 }  // namespace users
 }  // namespace hv

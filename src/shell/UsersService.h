@@ -2,6 +2,7 @@
 // The users of the open company and their rights rows (Users, UserProfile): the data work behind
 // the rights editor frmPosition and the users window frmUsers. Every save runs in one transaction;
 // passwords are stored only as hashes.
+#include "app/Rights.h"
 #include "platform/Msg.h"
 
 #include <QString>
@@ -39,12 +40,6 @@ bool RunUsersAction(Action&& action) {
 }
 
 inline const QString kSuperUser = QStringLiteral("SUPER USER");
-
-// One UserProfile row. A column left null is not written (it stays empty).
-struct RightsRow {
-    QString Entry;
-    QString Add1, Modify1, Delete1, View1, Print1;
-};
 
 // The Entry values of the rights editor, in the order its save writes them.
 const QStringList& RightsEntries();
@@ -96,13 +91,6 @@ void Delete(qint64 userId);
 
 // The positions offered by the users window: Position1.PositionName in name order.
 QStringList Positions();
-// The "User" rights row of a position (Entry "User", Position1 equal to position ignoring case);
-// found false when there is none.
-struct UserRight {
-    bool found = false;
-    QString Add1, Modify1, Delete1;
-};
-UserRight UserRightOf(const QString& position);
 
 }  // namespace users
 }  // namespace hv

@@ -179,30 +179,28 @@ void frmUsers::Lv1Load() {
     lblCount->setText(QStringLiteral("#Count : ") + QString::number(LV1Rows->rowCount()));
 }
 
+namespace {
+// The "User" row of the position as the login read it (app/Rights.h), as every right of the session.
+std::optional<hv::RightsRow> loginUsersRow() {
+    return hv::login().Rights.storedRow(hv::rightsEntry(hv::RightsArea::User));
+}
+}  // namespace
+
 void frmUsers::GetUserPositionAdd() {
-    try {
-        users::UserRight right = users::UserRightOf(login().CurrentUserPosition);
-        if (right.found)
-            cmdAdd->setVisible(right.Add1 == QLatin1String("Y"));
-    } catch (const std::exception& e) {
-        Msg::error(e);
-    }
+    if (const std::optional<RightsRow> right = loginUsersRow())
+        cmdAdd->setVisible(right->Add1 == QLatin1String("Y"));
     lblShow->setVisible(login().isSuperUser());
 }
 
 void frmUsers::GetUserPositionModify() {
-    try {
-        users::UserRight right = users::UserRightOf(login().CurrentUserPosition);
-        if (!right.found)
-            return;
-        if (right.Modify1 == QLatin1String("Y"))
-            setMode(UserMode::Update);
-        else
-            cmdAdd->hide();
-        cmdDelete->setVisible(right.Delete1 == QLatin1String("Y"));
-    } catch (const std::exception& e) {
-        Msg::error(e);
-    }
+    const std::optional<RightsRow> right = loginUsersRow();
+    if (!right)
+        return;
+    if (right->Modify1 == QLatin1String("Y"))
+        setMode(UserMode::Update);
+    else
+        cmdAdd->hide();
+    cmdDelete->setVisible(right->Delete1 == QLatin1String("Y"));
 }
 
 void frmUsers::setPosition(const QString& position) {

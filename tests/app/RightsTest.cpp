@@ -138,6 +138,31 @@ TEST_F(RightsTest, RowsOfOtherPositionsAndMissingRowsRestrictNothing) {
     EXPECT_TRUE(twice.allows(RightsArea::Payment, Right::Delete));
 }
 
+// A clerk's position that holds no row (one never given rights, or a name no longer stored) has no
+// right: each of the 45, every menu box and the users window's "User" row are refused; the super
+// user needs no row.
+TEST_F(RightsTest, APositionWithoutAnyRowIsRefusedEverything) {
+    storeAllTicked("CLERK");
+    const UserRights none = UserRights::read("CLERK R");
+    for (RightsArea a : kAllAreas)
+        for (Right r : kAllRights)
+            EXPECT_FALSE(none.allows(a, r)) << rightsEntry(a).toStdString() << " " << rightName(r).toStdString();
+    for (const char* menu : {"Utilities Menu", "Reports Menu", "Display Menu", "Masters Menu", "Entries Menu"})
+        EXPECT_EQ(none.menuRow(menu), std::optional<bool>(false)) << menu;
+    const std::optional<RightsRow> users = none.storedRow("User");
+    ASSERT_TRUE(users.has_value());
+    EXPECT_EQ(QStringList({users->Add1, users->Modify1, users->Delete1, users->View1}),
+              QStringList({"N", "N", "N", "N"}));
+
+    // One row is enough for the rest to be allowed by default, and the super user needs none.
+    storeRow("CLERK R", "Gen", {"Y", "Y", "Y", "Y", "Y"});
+    const UserRights one = UserRights::read("CLERK R");
+    EXPECT_TRUE(one.allows(RightsArea::Journal, Right::Add));
+    EXPECT_EQ(one.menuRow("Utilities Menu"), std::nullopt);
+    EXPECT_EQ(one.storedRow("User"), std::nullopt);
+    EXPECT_TRUE(UserRights::read("SUPER USER").allows(RightsArea::User, Right::Delete));
+}
+
 // The login reads the rights once; requireRight shows the one refusal and nothing when allowed.
 TEST_F(RightsTest, LoginReadsTheRightsAndRequireRightRefusesOnce) {
     LoginWithout({{RightsArea::Journal, Right::Delete}, {RightsArea::Accounts, Right::Modify}});

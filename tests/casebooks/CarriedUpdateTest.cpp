@@ -137,8 +137,17 @@ protected:
     }
     // A case of party under the voucher key id, its instalments of 1,000 due monthly from the first
     // due date taking their keys as the case window's save gives them; returns their keys.
+    // A customer saved as the account master saves one, in CUSTOMERS, with no opening.
+    static qint64 customerAccount(const QString& name) {
+        AccountRecord r;
+        r.name = name;
+        r.groupName = "CUSTOMERS";
+        r.debit = true;
+        return saveAccount(r, {}, {}).id;
+    }
+    // The case's number is its key unless given.
     static QVector<qint64> caseWithKeys(qint64 id, qint64 party, const QString& partyName, int instalments,
-                                        const QDate& firstDue) {
+                                        const QDate& firstDue, const QString& caseNo = {}) {
         QVector<QVariantMap> refs;
         QVector<qint64> keys;
         qint64 key = CaseLists::nextRefId();
@@ -148,10 +157,17 @@ protected:
             r.insert("AccountName", partyName);
             refs << r;
         }
-        storeCase(id,
-                  {{"EntryDate", firstDue.addDays(-20).toString(Qt::ISODate)}, {"PartyID", party}, {"PartyName", partyName},
-                   {"FinanceAmt", 1000.0 * instalments}, {"InterestAmt", 0.0}, {"NoOfInstallments", double(instalments)}},
-                  refs);
+        QVariantMap head{{"EntryDate", firstDue.addDays(-20).toString(Qt::ISODate)},
+                         {"PartyID", party},
+                         {"PartyName", partyName},
+                         {"FinanceAmt", 1000.0 * instalments},
+                         {"InterestAmt", 0.0},
+                         {"NoOfInstallments", double(instalments)}};
+        if (!caseNo.isEmpty()) {
+            head.insert("PurchaseBillNo", caseNo);
+            head.insert("VchNo", caseNo.toDouble());
+        }
+        storeCase(id, head, refs);
         CaseLists::keepRefIdsIssued(key - 1);
         return keys;
     }
@@ -354,11 +370,7 @@ TEST_F(CarriedUpdateTest, AYearPutBackFromItsBackupGivesNoKeyTheNextYearHolds) {
 TEST_F(CarriedUpdateTest, ALatePartyAndItsCaseComeInWithTheUpdate) {
     twoYears();
     openYearAndLogIn(closing);
-    AccountRecord party;
-    party.name = "Late Party";
-    party.groupName = "CUSTOMERS";
-    party.debit = true;
-    const qint64 late = saveAccount(party, {}, {}).id;
+    const qint64 late = customerAccount("Late Party");
     caseWithKeys(2, late, "Late Party", 2, QDate(2025, 4, 25));
     const QString closingBalance =
         scalar(companyConnection(), "SELECT printf('%.2f', TOTAL(Amount1)) FROM Ledger WHERE AccountID = ?", {late}).toString();
@@ -764,6 +776,37 @@ TEST_F(CarriedUpdateTest, ALatePartyNotBroughtIsNamedForWhatItIs) {
               0);
 }
 
+// A customer the closed year makes after the change, with case 4 and its open instalment of 1,000,
+// updated here by a clerk of every right but to Add accounts: she is not brought, for want of that
+// right, which the update names; never as an account deleted here, which she never was. Nothing
+// of her is made here, and the administrator's update brings her and her item.
+TEST_F(CarriedUpdateTest, ALatePartyRefusedForWantOfAddIsNamedAsNotBrought) {
+    twoYears();
+    openYearAndLogIn(closing);
+    const qint64 late = customerAccount("Meena Devi");
+    caseWithKeys(4, late, "Meena Devi", 1, QDate(2025, 4, 25));
+
+    openYearAndLogIn(next);
+    LoginWithout({{RightsArea::Accounts, Right::Add}});
+    const QString said = updateAndSave();
+    EXPECT_TRUE(said.contains("Accounts of the previous year made after the year change are not brought, nor their "
+                              "openings and open items, for bringing them makes accounts here: Meena Devi. " +
+                              noRightText(RightsArea::Accounts, Right::Add)))
+        << said.toStdString();
+    EXPECT_FALSE(said.contains("deleted in this year")) << said.toStdString();
+    const auto hers = [late] {
+        return scalar(companyConnection(), "SELECT (SELECT COUNT(*) FROM Account WHERE AccountID = ?) + (SELECT COUNT(*) "
+                                           "FROM Ref WHERE AccountID = ?)",
+                      {late, late})
+            .toInt();
+    };
+    EXPECT_EQ(hers(), 0);
+
+    ASSERT_TRUE(Login(kUser, kPassword));
+    EXPECT_TRUE(updateAndSave().contains("brought into this year with their openings and open items: Meena Devi"));
+    EXPECT_EQ(hers(), 2);  // her account and her one instalment
+}
+
 // A carried item's key freed by one update (its item settled in the closed year) is never given to
 // an item new to the carry by a later update.
 TEST_F(CarriedUpdateTest, AKeyFreedByAnUpdateIsNeverGivenAgain) {
@@ -823,7 +866,8 @@ TEST_F(CarriedUpdateTest, TheClashNamedIgnoresLetterCaseAndACaseWithoutInstalmen
 // brought by its update, and its carried rows holding no place among its items (no value, an empty
 // text, or no such column in its file). Case 12 of Ravi, made in the first year: four instalments
 // of 600 due monthly from 15-10-2024, 300 received on the first; case 15, made there after the
-// change: two of 1,000 from 10-04-2025; case 20, the second year's own: one of 1,000.
+// change: two of 1,000 from 10-04-2025; case 20, the second year's own, under its first voucher
+// key: one of 1,000 due 25-04-2025, before case 15's second instalment.
 struct OlderYear {
     const char* name;
     const char* asLeft;  // the statement that leaves the second year's carried rows so
@@ -850,7 +894,7 @@ protected:
         openYearAndLogIn(next);
         setClockToday(QDate(2025, 4, 20));
         updateAndSave();
-        caseWithKeys(20, cwRavi, "Ravi Kumar", 1, QDate(2025, 6, 10));
+        caseWithKeys(1, cwRavi, "Ravi Kumar", 1, QDate(2025, 4, 25), "20");
         exec(companyConnection(), QString::fromLatin1(GetParam().asLeft));
     }
     // Ravi's pending list as a receipt without a case number lists it: "case #instalment".
@@ -864,7 +908,9 @@ protected:
     }
     // A quick receipt of 600 of Ravi without a case number, its pending list shown and accepted as
     // proposed, then saved; returns its set-offs, "case #instalment amount".
-    QStringList receive600() {
+    QStringList receive600() { return receive("600"); }
+    // The same of the amount given; the window's pending list, "case #instalment", into listed.
+    QStringList receive(const QString& amount, QStringList* listed = nullptr) {
         if (!quick)
             quick = ShowQuickEntry("Quick Receipt");
         EXPECT_TRUE(showActive(quick));
@@ -874,10 +920,15 @@ protected:
         QApplication::processEvents();
         quick->txtAmount->setFocus();
         quick->txtAmount->selectAll();
-        QTest::keyClicks(quick->txtAmount, "600");
+        QTest::keyClicks(quick->txtAmount, amount);
         QTest::keyClick(quick->txtAmount, Qt::Key_Return);
         QApplication::processEvents();
         EXPECT_TRUE(quick->fraRef->isVisible());
+        for (int i = 0; listed && i < quick->LvRefRows->rowCount(); ++i)
+            *listed << scalar(companyConnection(), "SELECT OT1 FROM Ref WHERE RefID = ? AND Method = 'New Ref'",
+                              {quick->LvRefRows->cellText(i, frmQuickPayment::RefColID)})
+                               .toString() +
+                           " #" + quick->LvRefRows->cellText(i, frmQuickPayment::RefColNo);
         msg->clear();
         quick->cmdContinue->click();
         EXPECT_TRUE(msg->records().empty()) << msg->lastText().toStdString();
@@ -900,13 +951,22 @@ const QStringList kCaseByCase{"12 #1", "12 #2", "12 #3", "12 #4", "15 #1", "15 #
 const QStringList kOldestFirst{"12 #1 300.00", "12 #2 300.00"};
 
 // The third year made from it pays the cases in the order they were made, the oldest overdue
-// instalment (case 12's of 15-10-2024) first, whatever the second year held of their places.
+// instalment (case 12's of 15-10-2024) first, whatever the second year held of their places: the
+// carried cases 12 and 15 before the second year's own case 20, in the list of the party's items
+// and in the receipt window's, though case 20's instalment falls due before case 15's second and
+// its voucher holds the second year's first key. A receipt of 2,700 after the 600 pays what is left
+// of case 12 (1,500), then case 15's 1,000 and 200 of its second, nothing of case 20.
 TEST_P(OlderCarriedYearTest, TheThirdYearPaysTheOlderCaseFirst) {
     olderSecondYear();
     changeYearAndLogIn(QDate(2026, 4, 1), QDate(2027, 3, 31));
     setClockToday(QDate(2026, 4, 20));
     EXPECT_EQ(pending(), kCaseByCase);
-    EXPECT_EQ(receive600(), kOldestFirst);
+    QStringList listed;
+    EXPECT_EQ(receive("600", &listed), kOldestFirst);
+    EXPECT_EQ(listed, kCaseByCase);
+    EXPECT_EQ(receive("2700"),
+              (QStringList{"12 #2 300.00", "12 #3 600.00", "12 #4 600.00", "15 #1 1000.00", "15 #2 200.00"}));
+    EXPECT_EQ(pending(), (QStringList{"15 #2", "20 #1"}));
 }
 
 // A third year made while the places were lost (all at nothing) takes them back from its update.

@@ -48,6 +48,17 @@ protected:
         ASSERT_GE(row, 0) << name.toStdString();
         win->LvAccount->setCurrentIndex(win->LvAccountRows->index(row, QpPartyName));
     }
+    // Save clicked on a receipt of 600 listed against case 15: saved, case 15's first instalment
+    // paid and nothing of case 12, under case 15's number.
+    void saveOnCase15Alone() {
+        msg->clear();
+        win->cmdSave->click();
+        QApplication::processEvents();
+        ASSERT_EQ(msg->lastText(), "Quick Receipt Saved Sucessfully");
+        EXPECT_EQ(paidOf(case15), QStringList({"600.00", "0.00"}));
+        EXPECT_EQ(paidOf(case12), QStringList({"0.00", "0.00", "0.00"}));
+        EXPECT_EQ(value("SELECT TagNo FROM Voucher WHERE VoucherID = ?", {lastReceipt()}).toString(), "15");
+    }
     // The amount entered, the spread continued and the entry saved.
     void enterAndSave(const QString& amount) {
         enter(win->txtAmount, amount);
@@ -109,17 +120,10 @@ TEST_P(QuickWindowCaseRoadTest, ThePartyBoxBackAtTheCasePartyPaysTheCaseTheNumbe
     EXPECT_EQ(cells(win->LvRefRows, frmQuickPayment::RefColPending), QStringList({"600.00", "600.00"}));
     EXPECT_EQ(cells(win->LvRefRows, frmQuickPayment::RefColAdj), QStringList({"600.00", "0.00"}));
     win->cmdContinue->click();
-    msg->clear();
-    win->cmdSave->click();
-    QApplication::processEvents();
-
-    ASSERT_EQ(msg->lastText(), "Quick Receipt Saved Sucessfully");
-    EXPECT_EQ(paidOf(case15), QStringList({"600.00", "0.00"}));
+    saveOnCase15Alone();
     EXPECT_EQ(openOn(qwRavi, case15), "600.00");
-    EXPECT_EQ(paidOf(case12), QStringList({"0.00", "0.00", "0.00"}));
     EXPECT_EQ(openOn(qwRavi, case12), "2100.00");
     const qint64 id = lastReceipt();
-    EXPECT_EQ(value("SELECT TagNo FROM Voucher WHERE VoucherID = ?", {id}).toString(), "15");
     EXPECT_EQ(value("SELECT OM6 FROM Ledger WHERE VoucherID = ? AND AccountID = ?", {id, qwRavi}).toString(),
               "To Rect No. 1;; Case No :15");
 }
@@ -258,6 +262,42 @@ TEST_F(QuickWindowCaseTest, SaveRefusesACaseNumberItsSetOffsDoNotPayAndKeepsTheE
     EXPECT_EQ(value("SELECT PartyName || '|' || IFNULL(TagNo, '') FROM Voucher WHERE VoucherID = ?", {lastReceipt()})
                   .toString(),
               "Sita Devi|");
+}
+
+// ---- the party first, then the case ----
+
+// Ravi Kumar typed first: 600 is spread over both his cases (12: 400, 400, 1,300; 15: 600, 600),
+// case 12 first. Case No. 15 typed then, his name standing already: the list is read again for that
+// case alone, whether the amount is entered again or the entry saved at once, and the 600 is set
+// against case 15's first instalment, nothing against case 12.
+TEST_F(QuickWindowCaseTest, ACaseChosenAfterItsPartyListsThatCaseAlone) {
+    for (const bool listedAgain : {true, false}) {
+        SCOPED_TRACE(listedAgain ? "the amount entered again" : "saved at once");
+        exec(QString::fromUtf8(CompanyDb), "DELETE FROM Ref WHERE Method = 'Adjustment'");
+        open("Quick Receipt");
+        enter(win->txtAccountName, "Ravi Kumar");
+        enter(win->txtAmount, "600");
+        ASSERT_TRUE(win->fraRef->isVisible());
+        EXPECT_EQ(cells(win->LvRefRows, frmQuickPayment::RefColPending),
+                  QStringList({"400.00", "400.00", "1300.00", "600.00", "600.00"}));
+        EXPECT_EQ(cells(win->LvRefRows, frmQuickPayment::RefColAdj),
+                  QStringList({"400.00", "200.00", "0.00", "0.00", "0.00"}));
+        win->cmdContinue->click();
+
+        enter(win->txtCaseNo, "15");
+        EXPECT_EQ(win->txtAccountName->text(), "Ravi Kumar");
+        EXPECT_EQ(win->txtCaseVoucherID->text(), QString::number(case15));
+        press(win->txtAccountName, Qt::Key_Return);
+        if (listedAgain) {
+            enter(win->txtAmount, "600");
+            ASSERT_TRUE(win->fraRef->isVisible());
+            EXPECT_EQ(cells(win->LvRefRows, frmQuickPayment::RefColPending), QStringList({"600.00", "600.00"}));
+            EXPECT_EQ(cells(win->LvRefRows, frmQuickPayment::RefColAdj), QStringList({"600.00", "0.00"}));
+            win->cmdContinue->click();
+        }
+        saveOnCase15Alone();
+        delete win.data();
+    }
 }
 
 }  // namespace

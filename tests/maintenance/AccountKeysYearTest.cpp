@@ -123,6 +123,49 @@ TEST_F(AccountKeysYearTest, AKeyIsOneAccountOnlyWhereBothStampsAgreeOrBothAreMis
     }
 }
 
+// A previous year's file as an older copy of the program may leave it, its tables and columns spelt
+// in another letter case ("bookschange", Account's "accountstamp", a "reminder" table without a
+// column this version adds): it is read as holding them. The next year opens without saying its
+// previous year changed (the stamp read from "bookschange"); the previous year's opening gives
+// "reminder" its missing column; and with Ravi's opening changed there to 450 under a mended name,
+// the update holds him one account by his stamp and brings the 450. A file without the stamp's
+// table is read as holding none: the next year then opens saying its previous year changed.
+TEST_F(AccountKeysYearTest, AYearsFileSpeltInAnotherLetterCaseIsReadAsHoldingItsTablesAndColumns) {
+    const QString first = login().CompanyFolder;
+    const qint64 ravi = customer("Ravi Kumar", 400);
+    const QString second = changeYearAndLogIn(QDate(2025, 4, 1), QDate(2026, 3, 31));
+    const auto olderFile = [&first](const QStringList& statements) {
+        {
+            QSqlDatabase older = Db::open("OlderFirstYear", first + "/Brevant12.db");
+            for (const QString& sql : statements)
+                exec(older, sql);
+            exec(older, "PRAGMA user_version = 0");
+        }
+        Db::close("OlderFirstYear");
+    };
+    olderFile({"ALTER TABLE Account RENAME COLUMN AccountStamp TO accountstamp",
+               "ALTER TABLE BooksChange RENAME TO hvSpeltAgain", "ALTER TABLE hvSpeltAgain RENAME TO bookschange",
+               "ALTER TABLE Reminder RENAME TO hvSpeltAgain", "ALTER TABLE hvSpeltAgain RENAME TO reminder",
+               "ALTER TABLE reminder DROP COLUMN OT9"});
+    msg->clear();
+    openYearAndLogIn(second);
+    EXPECT_TRUE(msg->records().empty()) << msg->texts().join("\n").toStdString();
+
+    openYearAndLogIn(first);
+    EXPECT_TRUE(columnExists(db(), "Reminder", "OT9"));
+    exec(db(), "UPDATE Account SET AccountName = 'Ravi Kumar Patil', OpBal = 450, OpBal1 = 450 WHERE AccountID = ?", {ravi});
+    openYearAndLogIn(second);
+    const QString said = updateAndSave();
+    EXPECT_FALSE(said.contains("under the same key as another account")) << said.toStdString();
+    EXPECT_EQ(opening(ravi), "D 450.00");
+
+    olderFile({"DROP TABLE bookschange"});
+    msg->clear();
+    openYearAndLogIn(second);
+    EXPECT_TRUE(msg->texts().join("\n").contains("was changed after its figures were carried into this year"))
+        << msg->texts().join("\n").toStdString();
+}
+
 // Bringing a late account in makes an account here, which asks the right to Add accounts: a clerk
 // of every right but that one gets the rest of the update (Ravi's new opening) with the late party
 // left out and named, with why; nothing of it is made. The administrator's update brings it.

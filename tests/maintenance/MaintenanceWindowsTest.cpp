@@ -356,6 +356,8 @@ TEST_F(MaintenanceWindowsTest, RepairToolsAndRestoreNeedTheUtilitiesRight) {
     // The clerk's Utilities box cleared, as the rights editor stores it.
     exec(db(), "UPDATE UserProfile SET View1 = 'N' WHERE Entry = 'Utilities Menu' AND Position1 = ?",
          {QString::fromUtf8(kClerk)});
+    // The login reads the rows as they now stand.
+    ASSERT_TRUE(Login(QString::fromUtf8(kClerk), "clerk1"));
     auto* w = open<frmRemoveNull>("frmRemoveNull");
     for (QPushButton* b : {w->Command2, w->Command27, w->Command25, w->Command23, w->Command1, w->cmdRef, w->cmdEntryUpdate}) {
         msg->clear();
@@ -781,6 +783,80 @@ TEST_F(MaintenanceWindowsTest, ManualBackupsOfTwoCompaniesOnOneDayKeepEachOther)
         LeaveLoggedInCompany();
         ReleaseCurrentCompany();
     }
+    setClockToday(testToday());
+}
+
+// The closing backup never writes through a link: a link to the company's own file at the name of
+// the archive, at the name the archive is written under until it is whole (".part"), or at those
+// names of its copy in the backup folder leaves the books whole, the link is replaced or removed,
+// never followed, and the archive is a file of its own that restores. A backup that cannot be
+// written (a folder standing at the ".part" name) says so and leaves the books and the last
+// archive as they were.
+TEST_F(MaintenanceWindowsTest, TheClosingBackupNeverWritesThroughALink) {
+    setClockToday(QDate(2025, 2, 17));
+    setClockTime(QTime(18, 20));
+    const QString books = login().CompanyFolder + "/Brevant12.db";
+    const QString name = closingBackupName(login().CurrentCompanyName, login().CompanyFolder, clockNow()) + ".zip";
+    const QString archive = Home::path("AutoBKP") + "/" + name, copy = Home::path("Backup") + "/" + name;
+    const int accounts = scalar(db(), "SELECT count(*) FROM Account").toInt();
+    const auto bytes = [](const QString& path) {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    const auto booksWhole = [&] {
+        EXPECT_TRUE(bytes(books).startsWith(QByteArray("SQLite format 3\0", 16)));
+        EXPECT_EQ(scalar(db(), "PRAGMA integrity_check").toString(), "ok");
+        EXPECT_EQ(scalar(db(), "SELECT count(*) FROM Account").toInt(), accounts);
+    };
+    auto* w = open<frmAutoBackup>("frmAutoBackup");
+    for (const QString& at : {archive + ".part", archive, copy + ".part", copy}) {
+        SCOPED_TRACE(at.toStdString());
+        for (const QString& f : {archive, copy})
+            QFile::remove(f);
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(at).path()));
+        ASSERT_TRUE(QFile::link(books, at));
+        const bool asked = !at.endsWith(".part");  // a file there, as far as the user can tell
+        if (asked)
+            msg->answer(MsgResult::Yes);
+        msg->clear();
+        EXPECT_TRUE(w->cmdBackup_Click());
+        EXPECT_EQ(msg->records().size(), asked ? 2u : 1u);
+        EXPECT_EQ(msg->lastText(), "Backup Saved Sucessfully. . .");
+        booksWhole();
+        for (const QString& f : {archive, copy}) {
+            EXPECT_FALSE(QFileInfo(f).isSymLink()) << f.toStdString();
+            EXPECT_TRUE(bytes(f).startsWith("PK")) << f.toStdString();
+            EXPECT_FALSE(QFileInfo::exists(f + ".part") || QFileInfo(f + ".part").isSymLink()) << f.toStdString();
+        }
+    }
+    const QString restored = home->path() + "/Restored";
+    ASSERT_TRUE(QDir().mkpath(restored));
+    RestoreBackupArchive(copy, restored);
+    {
+        QSqlDatabase r = Db::open("RestoredCopy", restored + "/Brevant12.db", true);
+        EXPECT_EQ(scalar(r, "SELECT count(*) FROM Account").toInt(), accounts);
+    }
+    Db::close("RestoredCopy");
+
+    // A folder at the ".part" name, which no backup removes: refused with the reason, the books and
+    // the archive and its copy of a minute before as they were.
+    const QByteArray last = bytes(archive);
+    ASSERT_TRUE(QDir().mkpath(archive + ".part/kept"));
+    exec(db(), "INSERT INTO Account (AccountID, AccountName, AccountsGroupID) VALUES (900, 'After The Backup', 16)");
+    msg->clear();
+    msg->answer(MsgResult::Yes);
+    EXPECT_FALSE(w->cmdBackup_Click());
+    ASSERT_EQ(msg->records().size(), 2u);
+    EXPECT_TRUE(msg->lastText().startsWith("Error ") && msg->lastText().contains(archive + ".part cannot be written"))
+        << msg->lastText().toStdString();
+    EXPECT_FALSE(msg->saw("Backup Saved Sucessfully. . ."));
+    EXPECT_EQ(bytes(archive), last);
+    EXPECT_EQ(bytes(copy), last);
+    EXPECT_TRUE(QFileInfo::exists(archive + ".part/kept"));
+    EXPECT_FALSE(QFileInfo::exists(archive + ".snapshot"));
+    EXPECT_EQ(scalar(db(), "PRAGMA integrity_check").toString(), "ok");
+    EXPECT_EQ(scalar(db(), "SELECT count(*) FROM Account").toInt(), accounts + 1);
+    setClockTime(QTime());
     setClockToday(testToday());
 }
 

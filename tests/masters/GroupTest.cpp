@@ -613,6 +613,42 @@ TEST_F(GroupRightsTest, TheAccountWindowsRoadToTheGroupsIsRefusedAlike) {
     EXPECT_EQ(groupTable(), before);
 }
 
+// The right to delete a group is Accounts Master's Delete, not one beside it: a clerk of View, Add
+// and Modify is refused by the window (the one refusal, no question) and by the group store, and
+// the group stays; a clerk of View and Delete deletes it.
+TEST_F(GroupRightsTest, AGroupIsDeletedOnlyWithTheRightToDelete) {
+    const struct {
+        const char* clerk;
+        QVector<std::pair<RightsArea, Right>> rights;
+        bool deletes;
+    } cases[] = {
+        {"View, Add, Modify",
+         {{RightsArea::Accounts, Right::View}, {RightsArea::Accounts, Right::Add}, {RightsArea::Accounts, Right::Modify}},
+         false},
+        {"View, Delete", {{RightsArea::Accounts, Right::View}, {RightsArea::Accounts, Right::Delete}}, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.clerk);
+        LoginWithOnly(c.rights, {"Masters Menu"});
+        auto* w = showWindow<frmAccountsGroup>("frmAccountsGroup");
+        ASSERT_NE(w, nullptr);
+        w->loadRow(rowOf(w->L1, "Spare Group"));
+        ASSERT_TRUE(w->cmdDelete->isEnabled());
+        msg->clear();
+        w->cmdDelete->click();  // Yes to the question, when it comes
+        if (c.deletes) {
+            EXPECT_EQ(msg->texts(), (QStringList{"Are You Sure To Delete AccountGroup \"Spare Group\"", "Group Deleted"}));
+            EXPECT_TRUE(group(spare).isEmpty());
+        } else {
+            EXPECT_EQ(msg->texts(), QStringList{noRightText(RightsArea::Accounts, Right::Delete)});
+            EXPECT_THROW(deleteGroup(spare), MasterRefusal);
+            EXPECT_EQ(groupTable(), before);
+        }
+        w->close();
+        flushDeletes();
+    }
+}
+
 // The guard: the administrator moves the group, and Ravi's account follows it.
 TEST_F(GroupRightsTest, TheAdministratorMovesTheGroup) {
     ASSERT_TRUE(Login(kUser, kPassword));

@@ -280,8 +280,9 @@ TEST_F(MainWindowTest, MenusAfterLoginTable) {
         {"ADMIN", 1, "", {}, false, true, true, true, true, true, true, true},
         // "SUPER USER" has every right: rows under that position restrict nothing
         {"ADMIN", 0, "N", {{"Display Menu", "N"}, {"Masters Menu", "N"}}, true, false, true, true, true, true, true, true},
-        // another position: its rows decide
-        {"CLERK", 0, "N", {}, true, false, true, true, true, true, true, false},
+        // another position: its rows decide; one that holds no row is refused every menu
+        {"CLERK", 0, "N", {}, true, false, false, false, false, false, false, false},
+        {"CLERK", 0, "N", {{"Gen", "Y"}}, true, false, true, true, true, true, true, false},
         {"CLERK", 0, "N", {{"Display Menu", "N"}}, true, false, true, true, false, true, true, false},
         {"CLERK", 1, "N", {{"Master Menu", "N"}, {"Utilities Menu", "N"}}, true, true, false, true, true, false, true, false},
         {"CLERK", 0, "Y", {{"Masters Menu", "N"}, {"Entries Menu", "N"}, {"Reports Menu", "Y"}},
@@ -567,7 +568,9 @@ TEST_F(MainWindowTest, SideBarLabelsObeyTheRightsOfTheirItems) {
         {"CLERK", {{"Reports Menu", "N"}}, {7, 9, 10, 11, 12, 13, 14, 15, 16}},
         {"CLERK", {{"Financial Reports", "N"}}, {15}},
         {"CLERK", {{"Utilities Menu", "N"}}, {21}},
-        {"CLERK", {}, {}},
+        // a row of another entry leaves every label; no row at all refuses them all
+        {"CLERK", {{"Gen", "Y"}}, {}},
+        {"CLERK", {}, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 21}},
         // "SUPER USER" is never restricted
         {"ADMIN", {{"Master Menu", "N"}, {"Display Menu", "N"}}, {}},
     };

@@ -57,19 +57,24 @@ protected:
 TEST_F(RightsMenusTest, EditorRowsMapOntoTheMenus) {
     saveUser("Ravi", false, true, false, false, false);
     QStringList hidden, shownNames;
-    for (const MenuRight& r : UserMenuRights("RAVI"))
+    for (const MenuRight& r : UserMenuRights(UserRights::read("RAVI")))
         (r.visible ? shownNames : hidden) << r.name;
     EXPECT_EQ(hidden, (QStringList{"mnuUtilities", "mnuremive", "mnuAdministration", "mnuDisplay", "mnuTrail",
                                    "mnuFinal_0", "mnuFinal_1", "mnuFinal_2"}));
     EXPECT_EQ(shownNames, QStringList{"mnuTransaction"});
     saveUser("Sunil", false, false, false, false, true);
     shownNames.clear();
-    for (const MenuRight& r : UserMenuRights("SUNIL"))
+    for (const MenuRight& r : UserMenuRights(UserRights::read("SUNIL")))
         if (r.visible)
             shownNames << r.name;
     EXPECT_EQ(shownNames, (QStringList{"mnuUtilities", "mnuremive"}));
-    EXPECT_TRUE(UserMenuRights("SUPER USER").isEmpty());
-    EXPECT_TRUE(UserMenuRights("%").isEmpty());  // exact names only
+    EXPECT_TRUE(UserMenuRights(UserRights::read("SUPER USER")).isEmpty());
+    // Exact names only: "%" takes neither Sunil's shown Utilities nor Ravi's Entries; a position
+    // with no row is refused every menu.
+    const QVector<MenuRight> none = UserMenuRights(UserRights::read("%"));
+    EXPECT_FALSE(none.isEmpty());
+    for (const MenuRight& r : none)
+        EXPECT_FALSE(r.visible) << r.name.toStdString();
 }
 
 TEST_F(RightsMenusTest, RightsHideMenusAtLoginAndTheNextUserGetsThemBack) {

@@ -344,7 +344,7 @@ TEST_F(UsersPositionTest, AUserNamedSuperUserIsNoSecondSuperUser) {
 
     ASSERT_TRUE(Login("super user", "supw"));
     EXPECT_FALSE(login().isSuperUser());
-    EXPECT_FALSE(UserMenuRights(login().CurrentUserPosition).isEmpty());  // his unticked boxes hide menus
+    EXPECT_FALSE(UserMenuRights(login().Rights).isEmpty());  // his unticked boxes hide menus
 }
 
 TEST_F(UsersPositionTest, DeleteRemovesTheUserAndHisRightsOnly) {

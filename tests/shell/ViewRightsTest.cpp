@@ -14,6 +14,8 @@
 #include "entries/frmPayment.h"
 #include "entries/frmPaymentRegister.h"
 #include "entries/frmQuickPayment.h"
+#include "messaging/SmsGatewayPanel.h"
+#include "messaging/frmSMSTemplate.h"
 #include "support/KeyPress.h"
 
 #include <QComboBox>
@@ -107,6 +109,22 @@ protected:
             }
         FAIL() << "voucher " << voucherId << " is not in the register";
     }
+    // The menu items whose windows a box of "Activate these menus" governs, with the tool as the
+    // refusal names it and the window that must not open without the box.
+    struct BoxTool {
+        const char* item;
+        const char* tool;
+        const char* window;
+        MenuBox box;
+    };
+    static constexpr BoxTool kBoxTools[] = {
+        {"mnuResetFinancialYear", "Reset Financial Year", "frmResetFinancialYear", MenuBox::Utilities},
+        {"mnuVoucherNumbering", "Voucher Numbering", "frmVoucherNumbering", MenuBox::Utilities},
+        {"mnuOptions", "Options", "frmOptions", MenuBox::Utilities},
+        {"mnuAdditionalFields", "Additional Fields", "frmAdditional", MenuBox::Utilities},
+        {"mnuReportBuilderTool", "Report Builder Tool", "frmDesign", MenuBox::Utilities},
+        {"mnuTraceAmountInLedger", "Trace Amount in Ledger", "frmTraceAmountInLedger", MenuBox::Reports},
+    };
     QStringList windowNames() const {
         QStringList out;
         for (QWidget* win : openWindows())
@@ -328,6 +346,8 @@ TEST_F(ViewRightsTest, OfTheDisplayAndReportsRowsTheLastDecidesTheMenuAndTheTrac
                  "PositionID, Position1, 'Display Menu', ?, ?, ?, ?, ? FROM UserProfile WHERE upper(Position1) = "
                  "upper(?) LIMIT 1",
                  {display, display, display, display, display, position});
+            // The login reads the rows as they now stand.
+            ASSERT_TRUE(Login(QString::fromUtf8(kClerk), "clerk1"));
             w->LoggedIn();
             ASSERT_TRUE(showActive(w.get()));
             const bool shown = w->item("mnuDisplay")->isVisible();
@@ -340,6 +360,71 @@ TEST_F(ViewRightsTest, OfTheDisplayAndReportsRowsTheLastDecidesTheMenuAndTheTrac
                                                                            QStringLiteral("Trace Amount in Ledger"))});
             closeAll();
         }
+}
+
+// A clerk renamed, or removed, by the owner in another copy of the program on the same books while
+// his session is open keeps what his login gave him and gains nothing: the menus applied again (the
+// SMS gateway saved in Help -> SMS Templates, which every user may open) hide what his login hid,
+// every window a menu box governs refuses him, and the year keeps its dates; his entry rights
+// stand as the login read them (the quick receipt opens, the journal does not).
+TEST_F(ViewRightsTest, AClerkRenamedOrRemovedElsewhereGainsNothingHisLoginRefused) {
+    const struct {
+        const char* what;
+        QStringList ownersChange;  // statements of the owner's copy, on the clerk's key
+    } cases[] = {
+        {"renamed",
+         {"UPDATE Users SET UserName = 'CLERK R', UserFullName = 'CLERK R', UserPosition = 'CLERK R' WHERE UserID = ?",
+          "UPDATE UserProfile SET Position1 = 'CLERK R' WHERE PositionID = ?"}},
+        {"removed", {"DELETE FROM UserProfile WHERE PositionID = ?", "DELETE FROM Users WHERE UserID = ?"}},
+    };
+    const QVariantMap year = firstRow(db(), "SELECT StartDate, EndDate FROM FinancialYear");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        exec(db(), "DELETE FROM Users WHERE UserName LIKE 'CLERK%'");
+        exec(db(), "DELETE FROM UserProfile WHERE Position1 LIKE 'CLERK%'");
+        loginClerk({{RightsArea::Receipt, Right::Add}, {RightsArea::Receipt, Right::View}}, {"Entries Menu"});
+        const qint64 clerk = login().CurrentUserID;
+        {
+            QSqlDatabase owner = Db::open("OwnersCopy", login().CompanyFolder + "/Brevant12.db");
+            for (const QString& sql : c.ownersChange)
+                exec(owner, sql, {clerk});
+        }
+        Db::close("OwnersCopy");
+        ASSERT_EQ(scalar(db(), "SELECT count(*) FROM UserProfile WHERE upper(Position1) = 'CLERK'").toInt(), 0);
+
+        menu("mnusmstemplate");
+        auto* sms = openWindow<frmSMSTemplate>("frmSMSTemplate");
+        ASSERT_NE(sms, nullptr);
+        sms->cmdSMSAPI->click();
+        sms->fraSMSAPI->txtSMSAPI->setText("http://127.0.0.1/send?to=");
+        sms->fraSMSAPI->cmdOK1->click();
+        EXPECT_EQ(msg->texts(), QStringList{"SMS API Sucessfully Integrated"});
+        closeAll();
+
+        for (const char* hidden : {"mnuAdministration", "mnuDisplay", "mnuUtilities", "mnuremive", "mnuTrail"})
+            EXPECT_FALSE(w->item(QString::fromUtf8(hidden))->isVisible()) << hidden;
+        EXPECT_TRUE(w->item("mnuTransaction")->isVisible());
+        for (const BoxTool& t : kBoxTools) {
+            SCOPED_TRACE(t.item);
+            msg->clear();
+            EXPECT_TRUE(MDIForm1::runOpener(QString::fromUtf8(t.item)));
+            EXPECT_EQ(msg->texts(), QStringList{noMenuBoxRightText(t.box, QString::fromUtf8(t.tool))});
+            EXPECT_FALSE(windowNames().contains(QString::fromUtf8(t.window))) << windowNames().join(", ").toStdString();
+            closeAll();
+        }
+        EXPECT_EQ(firstRow(db(), "SELECT StartDate, EndDate FROM FinancialYear"), year);
+
+        // The entry rights the login read.
+        msg->clear();
+        key(Qt::Key_F7);
+        EXPECT_EQ(msg->texts(), QStringList{noRightText(RightsArea::Journal, Right::View)});
+        EXPECT_FALSE(windowNames().contains("frmPayment"));
+        msg->clear();
+        key(Qt::Key_F6);
+        EXPECT_TRUE(windowNames().contains("frmQuickPayment")) << windowNames().join(", ").toStdString();
+        EXPECT_TRUE(msg->texts().isEmpty()) << msg->texts().join("|").toStdString();
+        closeAll();
+    }
 }
 
 }  // namespace
