@@ -62,7 +62,7 @@ public:
         if (!line)
             return;
         const QString typed = line->text().trimmed();
-        const QDate date = typed.isEmpty() ? QDate() : parseDate(typed);
+        const QDate date = typed.isEmpty() ? QDate() : typedCellDate(typed);
         QString refusal;
         if (!typed.isEmpty() && !date.isValid())
             refusal = clearDateInvalidText(typed);

@@ -519,7 +519,8 @@ void frmCase::buildScheduleGrid() {
     for (int c = 1; c < 6; ++c)
         Grid->horizontalHeaderItem(c)->setTextAlignment(Qt::AlignCenter);
     Grid->setItemDelegateForColumn(GridAmount, new CaseCellDelegate(QStringLiteral("[-0-9.,]*"), Grid));
-    Grid->setItemDelegateForColumn(GridDueDate, new CaseCellDelegate(QStringLiteral("[0-9./-]*"), Grid));
+    Grid->setItemDelegateForColumn(
+        GridDueDate, new CaseCellDelegate(QStringLiteral("[0-9./-]*"), Grid, CaseCellDelegate::Cell::DueDate));
     Grid->setItemDelegateForColumn(GridChqNo, new CaseCellDelegate(QStringLiteral("[0-9./-]*"), Grid));
     styleScheduleGrid(kFcGridLines);
     Grid->viewport()->installEventFilter(this);

@@ -180,7 +180,7 @@ std::optional<CaseCheck> frmCase::GetCaseValues(CaseValues& v) const {
         row.no = Val(no);  // the number the cell begins with
         row.amount = read.notNegative(fcsCell(Grid, r, GridAmount),
                                  QStringLiteral("Installment Amount of Installment No. %1").arg(no), CaseField::Grid);
-        row.due = parseDate(due);
+        row.due = typedCellDate(due);
         if (!row.due.isValid())
             read.test(CaseSave::dueDateCheck(no, due));
         row.chqNo = fcsCell(Grid, r, GridChqNo);

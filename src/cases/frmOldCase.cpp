@@ -291,8 +291,9 @@ void frmOldCase::buildScheduleGrid() {
     Grid->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
     for (int c : {GridAmount, GridAdjAmt, GridBalAmt})
         Grid->setItemDelegateForColumn(c, new CaseCellDelegate(QStringLiteral("[-0-9.,]*"), Grid));
-    for (int c : {GridDueDate, GridChqNo})
-        Grid->setItemDelegateForColumn(c, new CaseCellDelegate(QStringLiteral("[0-9./-]*"), Grid));
+    Grid->setItemDelegateForColumn(
+        GridDueDate, new CaseCellDelegate(QStringLiteral("[0-9./-]*"), Grid, CaseCellDelegate::Cell::DueDate));
+    Grid->setItemDelegateForColumn(GridChqNo, new CaseCellDelegate(QStringLiteral("[0-9./-]*"), Grid));
     styleScheduleGrid(kOcGridLines);
 }
 
