@@ -1,6 +1,7 @@
 #include "cases/frmOldCase.h"
 #include "platform/Clock.h"
 
+#include "app/BoxWidths.h"
 #include "app/Captions.h"
 #include "app/EntryGuard.h"
 #include "app/Helpers.h"
@@ -299,6 +300,9 @@ void frmOldCase::buildScheduleGrid() {
 
 // The colours at rest, the tab order along the Enter path and the idle state.
 void frmOldCase::finishUi() {
+    // The money boxes whose names do not tell it (their text is selected as they are entered).
+    for (QLineEdit* e : {txtFileCharge, txtFirstEMI, txtRestEMI})
+        markBoxValue(e, BoxValue::Amount);
     for (QWidget* w : std::initializer_list<QWidget*>{txtFinanceAmt, txtInterestAmt, txtNoOfInstallment, txtFileCharge,
                                                       cboChargesType, txtFirstEMI, txtStartOnDate, txtDays, cboFrequency,
                                                       txtReceiptAmt, txtBalanceAmt, txtLedgerFolioNo, cboBrokerName,

@@ -1,4 +1,5 @@
 #include "masters/frmLoanMaster.h"
+#include "app/BoxWidths.h"
 #include "app/Captions.h"
 #include "app/Helpers.h"
 
@@ -77,6 +78,9 @@ frmLoanMaster::frmLoanMaster(QWidget* parent) : QWidget(parent) {
     txtFileCharges = makeBox(fraSaleTypeInformation, "txtFileCharges");
     txtPerDayAmt = makeBox(fraSaleTypeInformation, "txtPerDayAmt");
     txtFine = makeBox(fraSaleTypeInformation, "txtFine");
+    // The money boxes whose names do not tell it (their text is selected as they are entered).
+    for (QLineEdit* e : {txtFileCharges, txtFine})
+        markBoxValue(e, BoxValue::Amount);
     {
         auto* g = new QGridLayout(fraSaleTypeInformation);
         auto add = [&](int row, int column, const char* caption, QWidget* w) {

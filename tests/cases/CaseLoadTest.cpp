@@ -222,7 +222,7 @@ TEST_F(CaseLoadTest, ReopeningOverAnotherCaseLeavesNothingOfIt) {
     EXPECT_EQ(w->cboFrequency->currentText(), "Day");
     EXPECT_EQ(w->txtCaseEndDate->text(), "");
     EXPECT_EQ(w->dtpCaseEndDate->date(), clockToday());
-    EXPECT_EQ(w->dtpChequeDate->date(), clockToday());
+    EXPECT_EQ(w->dtpChequeDate->date(), w->dtpDate->date());  // B stores none: it proposes B's date
     for (QComboBox* c : {w->cboCardAccountName1, w->cboCardAccountName2, w->cboeWalletAccountName, w->cboBankAccountName})
         EXPECT_EQ(c->currentIndex(), 0) << c->objectName().toStdString();
     for (QLineEdit* e : {w->txtPhoto1, w->txtPhoto2, w->txtPhoto3, w->txtPhoto4, w->txtChequeNo, w->txtBankName,

@@ -673,7 +673,54 @@ TEST_F(CaseWindowTest, FocusColoursOfTheTerms) {
     QApplication::processEvents();
     EXPECT_EQ(back(w->txtFinanceAmt), oleColor(16709619));
     EXPECT_EQ(back(w->txtFileCharge), oleColor(16777215));
-    EXPECT_TRUE(w->txtFileCharge->selectedText().isEmpty());
+    // an amount box, its text selected as every amount box's is
+    EXPECT_EQ(w->txtFileCharge->selectedText(), "60");
+}
+
+// The file charges' "0" (a loan type's default) is typed over, not typed after: entered by
+// Enter or by a click, the box selects its text, so 1000 typed is 1000, not 01000. The fine and
+// the instalments alike.
+TEST_F(CaseWindowTest, AmountBoxesOfTheTermsAreTypedOver) {
+    frmCase* w = open();
+    w->txtNoOfInstallment->setText("12");
+    w->txtFileCharge->setText("0");
+    w->txtNoOfInstallment->setFocus();
+    press(w->txtNoOfInstallment, Qt::Key_Return);
+    ASSERT_EQ(QApplication::focusWidget(), w->txtFileCharge);
+    QTest::keyClicks(w->txtFileCharge, "1000");
+    EXPECT_EQ(w->txtFileCharge->text(), "1000");
+
+    w->txtFileCharge->setText("0");
+    w->txtNoOfInstallment->setFocus();
+    QTest::mouseClick(w->txtFileCharge, Qt::LeftButton, {}, QPoint(w->txtFileCharge->width() - 4, 5));
+    QApplication::processEvents();
+    ASSERT_EQ(QApplication::focusWidget(), w->txtFileCharge);
+    QTest::keyClicks(w->txtFileCharge, "250");
+    EXPECT_EQ(w->txtFileCharge->text(), "250");
+
+    for (QLineEdit* box : {w->txtFine, w->txtFirstEMI, w->txtRestEMI}) {
+        box->setText("0");
+        w->txtDays->setFocus();
+        box->setFocus(Qt::OtherFocusReason);  // as the window's Enter steps move the focus
+        QTest::keyClicks(box, "75");
+        EXPECT_EQ(box->text(), "75") << box->objectName().toStdString();
+    }
+}
+
+// The payout's cheque date proposes the case's date, not today's, and follows the case's date
+// until the user gives it a date of his own.
+TEST_F(CaseWindowTest, ChequeDateProposesTheCaseDate) {
+    frmCase* w = open();
+    ASSERT_NE(clockToday(), w->dtpDate->date());  // today lies after the fixture's year
+    EXPECT_EQ(w->dtpChequeDate->date(), w->dtpDate->date());
+    enter(w->txtDate, "15.5");
+    ASSERT_EQ(w->dtpDate->date(), QDate(2024, 5, 15));
+    EXPECT_EQ(w->dtpChequeDate->date(), QDate(2024, 5, 15));
+    enter(w->txtDate, "20.5");
+    EXPECT_EQ(w->dtpChequeDate->date(), QDate(2024, 5, 20));
+    ASSERT_TRUE(setPickerDate(w->dtpChequeDate, QDate(2024, 6, 1)));  // the user's own
+    enter(w->txtDate, "22.5");
+    EXPECT_EQ(w->dtpChequeDate->date(), QDate(2024, 6, 1));
 }
 
 }  // namespace
