@@ -151,6 +151,12 @@ bool frmBackup::Command1_Click() {
         Msg::critical(QStringLiteral("Invalid Path Setting, Please Try Again"), QStringLiteral("Invalid Path Setting!"));
         return false;
     }
+    // The copy is made: the time of the company's last backup follows it.
+    try {
+        recordCompanyBackup(company, clockNow());
+    } catch (const std::exception& e) {
+        Msg::error(e);
+    }
     Msg::info(manualBackupSavedText(target));
     return true;
 }

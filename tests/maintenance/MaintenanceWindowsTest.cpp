@@ -8,6 +8,7 @@
 #include "maintenance/Repair.h"
 #include "app/frmCompanyList.h"
 #include "app/frmDeleteCompany.h"
+#include "diary/frmCalender.h"
 #include "maintenance/Backup.h"
 #include "maintenance/frmAutoBackup.h"
 #include "maintenance/frmBackup.h"
@@ -32,6 +33,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QFileSystemModel>
+#include <QLabel>
 #include <QMap>
 #include <QLineEdit>
 #include <QProgressBar>
@@ -781,6 +783,64 @@ TEST_F(MaintenanceWindowsTest, ManualBackupsOfTwoCompaniesOnOneDayKeepEachOther)
         LeaveLoggedInCompany();
         ReleaseCurrentCompany();
     }
+    setClockToday(testToday());
+}
+
+// "Last Bkp:" on the home panel tells the last backup of the company open, made by either
+// backup, and follows the next one at once: Pune's closing backup at 10:35:35 is not Nashik's,
+// Nashik's manual backup at 11:02:09 shows in the panel already open, and each company shows its
+// own when it is opened again.
+TEST_F(MaintenanceWindowsTest, LastBackupOnTheHomePanelIsThatOfTheCompanyOpen) {
+    setClockToday(QDate(2025, 2, 12));
+    const auto lastBackup = [](const frmCalender& panel) {
+        const QString line = panel.lblPrinter->text();
+        const qsizetype at = line.indexOf("Last Bkp: ");
+        return at < 0 ? QString("(none shown)") : line.mid(at + 10).section("     |", 0, 0);
+    };
+    const QString pune = login().CompanyFolder;
+    setClockTime(QTime(10, 35, 35));
+    auto* closing = open<frmAutoBackup>("frmAutoBackup");
+    ASSERT_TRUE(closing->cmdBackup_Click());
+    closing->close();
+    {
+        frmCalender panel;
+        EXPECT_EQ(lastBackup(panel), "12-Feb-25 10:35:35 AM");
+    }
+
+    LeaveLoggedInCompany();
+    ReleaseCurrentCompany();
+    CompanyDetails other = sampleCompany();
+    other.city = "Nashik";
+    CreateCompany(other, QString::fromUtf8(kUser), QString::fromUtf8(kPassword));
+    ASSERT_TRUE(Login(QString::fromUtf8(kUser), QString::fromUtf8(kPassword)));
+    const QString nashik = login().CompanyFolder;
+    frmCalender panel;
+    EXPECT_EQ(lastBackup(panel), "");  // Nashik was never backed up
+
+    setClockTime(QTime(11, 2, 9));
+    auto* manual = open<frmBackup>("frmBackup");
+    const QString folder = home->path() + "/Copies";
+    ASSERT_TRUE(QDir().mkpath(folder));
+    manual->setCurrentFolder(folder);
+    ASSERT_TRUE(manual->Command1_Click());
+    EXPECT_EQ(lastBackup(panel), "12-Feb-25 11:02:09 AM");
+    manual->close();
+
+    LeaveLoggedInCompany();
+    ReleaseCurrentCompany();
+    openYearAndLogIn(pune);
+    {
+        frmCalender again;
+        EXPECT_EQ(lastBackup(again), "12-Feb-25 10:35:35 AM");
+    }
+    LeaveLoggedInCompany();
+    ReleaseCurrentCompany();
+    openYearAndLogIn(nashik);
+    {
+        frmCalender again;
+        EXPECT_EQ(lastBackup(again), "12-Feb-25 11:02:09 AM");
+    }
+    setClockTime(QTime());
     setClockToday(testToday());
 }
 
