@@ -255,7 +255,8 @@ frmLogBook::frmLogBook(QWidget* parent) : QWidget(parent) {
     // ---- view frames ----
     viewArea = new QStackedWidget(this);
     viewArea->setObjectName(QStringLiteral("viewArea"));
-    viewArea->setMinimumSize(pxFromTwips(12375), pxFromTwips(8175));
+    // (the height leaves the header and the view whole in a 1366x768 screen)
+    viewArea->setMinimumSize(pxFromTwips(12375), pxFromTwips(7950));
 
     // ledger
     fraLedger = logBookFrame(viewArea, "fraLedger");

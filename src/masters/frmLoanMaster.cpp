@@ -103,6 +103,8 @@ frmLoanMaster::frmLoanMaster(QWidget* parent) : QWidget(parent) {
     fraCreateAccount->setObjectName(QStringLiteral("fraCreateAccount"));
     {
         auto* g = new QGridLayout(fraCreateAccount);
+        // (fifteen rows close together, so that the whole form stands in a 1366x768 screen)
+        g->setVerticalSpacing(2);
         for (int n = 1; n <= kLoanMasterFields; ++n) {
             lblField[n] = new QLabel(QStringLiteral("Field %1").arg(n), fraCreateAccount);
             lblField[n]->setObjectName(QStringLiteral("lblField%1").arg(n));
