@@ -66,7 +66,7 @@ protected:
                 key->accept();
                 return true;
             }
-            // A window's own access keys ("&Update", "&Delete", "&Close") go to its buttons
+            // A window's own access keys ("Updat&e", "De&lete", "C&lose") go to its buttons
             // before the main window's menus, whose access keys share letters with them.
             if (mods == Qt::AltModifier && !QApplication::activePopupWidget() && accessKeyButton(key)) {
                 key->accept();

@@ -110,7 +110,7 @@ frmBankReconciliation::frmBankReconciliation(QWidget* parent) : QWidget(parent) 
 
     PeriodListShape shape;
     shape.header = QString::fromLatin1(kBankRecoHeader);
-    shape.buttons = {{"&OK", "cmdOK"}, {"&Print", "cmdPrint"}, {"&Close", "cmdclose", true}};
+    shape.buttons = {{"&OK", "cmdOK"}, {"&Print", "cmdPrint"}, {"C&lose", "cmdclose", true}};
     shape.arrangement = TopBarArrangement::ButtonsBesideHeader;
     shape.listName = "Grid";
     shape.columns = bankRecoColumns();

@@ -432,7 +432,7 @@ frmLogBook::frmLogBook(QWidget* parent) : QWidget(parent) {
     txtIntDr = logBookBox(fraInterest, "txtIntDr", 1500);
     txtIntCr = logBookBox(fraInterest, "txtIntCr", 1500);
     txtNetInterest = logBookBox(fraInterest, "txtNetInterest", 1700);
-    cmdDelete = new QPushButton(QStringLiteral("&Delete Entries"), fraInterest);
+    cmdDelete = new QPushButton(QStringLiteral("D&elete Entries"), fraInterest);
     name(cmdDelete, "cmdDelete");
     lblPostInterest = new QLabel(QStringLiteral("Post Interest"), fraInterest);
     name(lblPostInterest, "lblPostInterest");

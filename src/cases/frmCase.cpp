@@ -54,7 +54,7 @@ namespace {
 constexpr quint32 kFcRest = 16709619;       // a field at rest
 constexpr quint32 kFcGridLines = 11246491;
 
-const QString kFcAttach = QStringLiteral("&Attach");
+const QString kFcAttach = QStringLiteral("Attach");
 const QString kFcFileFilter = QStringLiteral("Apps (*.jpg);;All files (*)");
 
 template <class T>
@@ -161,8 +161,8 @@ void frmCase::buildTopButtons(QVBoxLayout* root) {
     cmdNew = fcNamed(new QPushButton(kNewCaption, this), QStringLiteral("cmdNew"));
     cmdPrint = fcNamed(new QPushButton(QStringLiteral("&Print"), this), QStringLiteral("cmdPrint"));
     cmdAttach = fcNamed(new QPushButton(kFcAttach, this), QStringLiteral("cmdAttach"));
-    cmdDelete = fcNamed(new QPushButton(QStringLiteral("&Delete"), this), QStringLiteral("cmdDelete"));
-    cmdClose = fcNamed(new QPushButton(QStringLiteral("&Close"), this), QStringLiteral("cmdClose"));
+    cmdDelete = fcNamed(new QPushButton(QStringLiteral("Delete"), this), QStringLiteral("cmdDelete"));  // "L" is Calculate's, "E" Update's
+    cmdClose = fcNamed(new QPushButton(QStringLiteral("Cl&ose"), this), QStringLiteral("cmdClose"));
     cmdPrint->setEnabled(false);
     cmdDelete->setEnabled(false);
     auto* top = new QHBoxLayout;

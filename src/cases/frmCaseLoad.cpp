@@ -150,7 +150,7 @@ bool frmCase::LoadNewCaseForUpdate(const QString& key) {
             Grid2->item(r, AttTitle)->setText(storedText(a.value(QStringLiteral("OT1"))));
             Grid2->item(r, AttPath)->setText(storedText(a.value(QStringLiteral("OM1"))));
         }
-        cmdAttach->setText(QStringLiteral("&Attach = ") + QString::number(qint64(stored->attachments.size())));
+        cmdAttach->setText(QStringLiteral("Attach = ") + QString::number(qint64(stored->attachments.size())));
     }
     Grid2->setUpdatesEnabled(true);
 

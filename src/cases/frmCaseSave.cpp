@@ -290,7 +290,7 @@ void frmCase::GetSaveCase() {
     setShownCaseKey(saved.voucherId);
     for (int r = 0; r < Grid->rowCount() && r < saved.refIds.size(); ++r)
         setGridCellText(r, GridRefID, QString::number(saved.refIds.at(r)));
-    cmdAttach->setText(QStringLiteral("&Attach"));
+    cmdAttach->setText(QStringLiteral("Attach"));
 
     // What follows cannot undo the save: each step reports its own failure.
     if (m_afterSavePrint) {

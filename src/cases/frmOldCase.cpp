@@ -119,10 +119,10 @@ void frmOldCase::buildUi() {
 
 void frmOldCase::buildTopButtons(QVBoxLayout* root) {
     cmdNew = ocNamed(new QPushButton(kNewCaption, this), QStringLiteral("cmdNew"));
-    cmdDelete = ocNamed(new QPushButton(QStringLiteral("&Delete"), this), QStringLiteral("cmdDelete"));
+    cmdDelete = ocNamed(new QPushButton(QStringLiteral("Delete"), this), QStringLiteral("cmdDelete"));  // "L" is Calculate's, "E" Update's
     cmdPrint = ocNamed(new QPushButton(QStringLiteral("&Print"), this), QStringLiteral("cmdPrint"));
-    cmdAttach = ocNamed(new QPushButton(QStringLiteral("&Attach"), this), QStringLiteral("cmdAttach"));
-    cmdClose = ocNamed(new QPushButton(QStringLiteral("&Close"), this), QStringLiteral("cmdClose"));
+    cmdAttach = ocNamed(new QPushButton(QStringLiteral("Attach"), this), QStringLiteral("cmdAttach"));
+    cmdClose = ocNamed(new QPushButton(QStringLiteral("Cl&ose"), this), QStringLiteral("cmdClose"));
     cmdDelete->setEnabled(false);
     cmdPrint->setEnabled(false);
     auto* top = new QHBoxLayout;

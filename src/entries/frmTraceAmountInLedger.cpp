@@ -48,7 +48,7 @@ frmTraceAmountInLedger::frmTraceAmountInLedger(QWidget* parent) : QWidget(parent
     auto* toCaption = new QLabel(QStringLiteral("To Amount"), this);
     toCaption->setBuddy(txtToBill);
     cmdOK = named(new QPushButton(QStringLiteral("&OK"), this), "cmdOK");
-    cmdClose = named(new QPushButton(QStringLiteral("&Close"), this), "cmdClose");
+    cmdClose = named(new QPushButton(QStringLiteral("C&lose"), this), "cmdClose");
     top->addWidget(fromCaption);
     top->addWidget(txtFromBill);
     top->addSpacing(12);

@@ -60,7 +60,7 @@ frmAutoBackup::frmAutoBackup(QWidget* parent) : QWidget(parent) {
 
     cmdEmailBackup = named(new QPushButton(QStringLiteral("@ &Email Backup"), this), "cmdEmailBackup");
     cmdBackup = named(new QPushButton(QStringLiteral("&Backup"), this), "cmdBackup");
-    cmdClose = named(new QPushButton(QStringLiteral("&Close"), this), "cmdClose");
+    cmdClose = named(new QPushButton(QStringLiteral("C&lose"), this), "cmdClose");
     Frame1 = named(new QFrame(this), "Frame1");
     txtDriveName = named(new QLineEdit(Frame1), "txtDriveName");
     Frame1->setVisible(false);

@@ -163,11 +163,11 @@ frmLoanMaster::frmLoanMaster(QWidget* parent) : QWidget(parent) {
 
     cmdNew = new QPushButton(kNewCaption, this);
     cmdNew->setObjectName(QStringLiteral("cmdNew"));
-    cmdDelete = new QPushButton(QStringLiteral("&Delete"), this);  // "L" is the list's
+    cmdDelete = new QPushButton(QStringLiteral("Delete"), this);  // "L" is the list's, "E" Update's
     cmdDelete->setObjectName(QStringLiteral("cmdDelete"));
     cmdList = new QPushButton(QStringLiteral("&List"), this);
     cmdList->setObjectName(QStringLiteral("cmdList"));
-    cmdClose = new QPushButton(QStringLiteral("&Close"), this);
+    cmdClose = new QPushButton(QStringLiteral("Cl&ose"), this);
     cmdClose->setObjectName(QStringLiteral("cmdClose"));
 
     // Hidden boxes: the key in hand and the caller's tag.

@@ -74,7 +74,7 @@ frmDepriciation::frmDepriciation(QWidget* parent) : QWidget(parent) {
     shape.yearRule = YearRule::ReplaceYear;
     shape.pickerToBox = PeriodListShape::PickerToBox::Never;
     shape.buttons = {{"&OK", "cmdOK", false, &cmdOK}, {"&Print", "cmdPrint", false, &cmdPrint},
-                     {"&Close", "cmdClose", true, &cmdClose}};
+                     {"C&lose", "cmdClose", true, &cmdClose}};
     shape.arrangement = TopBarArrangement::ButtonsBesideHeader;
     shape.listName = "Lvw1";
     shape.columns = depChartColumns();

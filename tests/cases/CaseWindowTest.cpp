@@ -28,7 +28,7 @@ TEST_F(CaseWindowTest, LoadsIdleWithPageOneAndTheDefaults) {
     EXPECT_EQ(w->txtDays->text(), "1");
     EXPECT_EQ(w->txtTranType->text(), "New Case");
     EXPECT_EQ(w->Grid2->rowCount(), 11);
-    EXPECT_EQ(w->cmdAttach->text(), "&Attach");
+    EXPECT_EQ(w->cmdAttach->text(), "Attach");
     EXPECT_FALSE(w->imgPhoto1->pixmap().isNull());  // the default picture until the first clearing
     // The schedule grid's columns.
     QStringList headers;
@@ -212,7 +212,7 @@ TEST_F(CaseWindowTest, CleanBoxKeepsTheChoicesAndClearsTheCase) {
     // The attachments go with the case: eleven empty rows and the plain caption.
     EXPECT_EQ(w->Grid2->rowCount(), 11);
     EXPECT_EQ(gridColumn(w->Grid2, frmCase::AttPath).join(""), "");
-    EXPECT_EQ(w->cmdAttach->text(), "&Attach");
+    EXPECT_EQ(w->cmdAttach->text(), "Attach");
     EXPECT_EQ(w->cmdNew->text(), "&New");
     EXPECT_FALSE(w->fraParty->isEnabled());
     EXPECT_FALSE(w->fraEMI->isEnabled());
@@ -325,7 +325,7 @@ TEST_F(CaseWindowTest, CaseNumberIsKeptInUpdateAndReLoan) {
         CaseWindowBase::CaseMode state;
         const char* reLoan;
     };
-    for (const Case& c : {Case{"&Update", CaseWindowBase::CaseMode::Update, ""},
+    for (const Case& c : {Case{"Updat&e", CaseWindowBase::CaseMode::Update, ""},
                           Case{"&Save", CaseWindowBase::CaseMode::NewCase, "1"}}) {
         w->setCaseMode(c.state);
         ASSERT_EQ(w->cmdNew->text(), c.mode);
