@@ -145,7 +145,10 @@ void growFrameToContent(QWidget* window) {
     // Around the content: the frame's edges and title bar (the scroll bars shown now go once the
     // content fits).
     const QSize around = frame->size() - (scroller ? scroller->size() : window->size());
-    QSize want = frame->size().expandedTo(least + around);
+    // As large as the content would like, where the work area has the room (a list shown takes
+    // the width its columns ask).
+    const QSize wanted = body->layout() ? body->sizeHint().expandedTo(least) : least;
+    QSize want = frame->size().expandedTo(wanted + around);
     // Where the room ends, the content scrolls that way: its scroll bar takes room the other way.
     const int bar = window->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, window);
     if (want.width() > room.width())

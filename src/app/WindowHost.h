@@ -59,7 +59,8 @@ void hostInScrollArea(QWidget* w);
 QWidget* windowBody(QWidget* w);
 
 // The window's frame (its sub-window in the host's work area) grows to what its content now
-// needs, in width and in height, so that nothing of it lies outside what the window shows (a pane
+// needs, in width and in height (as large as the content would like, where there is the room),
+// so that nothing of it lies outside what the window shows (a pane
 // or a frame shown inside it, a list opened): within the work area, moving left and up where the
 // work area ends; beyond the work area the window scrolls. A window that already shows all its
 // content, a maximised or minimised one, and one without a host are left as they are; a window
