@@ -68,6 +68,16 @@ protected:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);  // windows closed before
         return showWindow<T>(QString::fromUtf8(name));
     }
+    // The company open left, another "Test Finance" of that city made and logged into; its id.
+    static int openAnotherCompany(const QString& city) {
+        LeaveLoggedInCompany();
+        ReleaseCurrentCompany();
+        CompanyDetails other = sampleCompany();
+        other.city = city;
+        const int id = CreateCompany(other, QString::fromUtf8(kUser), QString::fromUtf8(kPassword));
+        EXPECT_TRUE(Login(QString::fromUtf8(kUser), QString::fromUtf8(kPassword)));
+        return id;
+    }
 };
 
 TEST_F(MaintenanceWindowsTest, F8InCompanySelectionStartsTheNextYear) {
@@ -496,12 +506,7 @@ TEST_F(MaintenanceWindowsTest, ClosingBackupsOfBooksOfOneNameInOneMinuteKeepEach
     booksOf.insert(pune, "Pune 2024");
     closingBackup("Pune 2024");
 
-    LeaveLoggedInCompany();
-    ReleaseCurrentCompany();
-    CompanyDetails other = sampleCompany();
-    other.city = "Nashik";
-    CreateCompany(other, QString::fromUtf8(kUser), QString::fromUtf8(kPassword));
-    ASSERT_TRUE(Login(QString::fromUtf8(kUser), QString::fromUtf8(kPassword)));
+    openAnotherCompany("Nashik");
     booksOf.insert(login().CompanyFolder, "Nashik 2024");
     closingBackup("Nashik 2024");
 
@@ -711,12 +716,7 @@ TEST_F(MaintenanceWindowsTest, ManualBackupsOfTwoCompaniesOnOneDayKeepEachOther)
     EXPECT_EQ(msg->lastText(), manualBackupSavedText(fileA));
 
     // A second company of the same name, opened after it.
-    LeaveLoggedInCompany();
-    ReleaseCurrentCompany();
-    CompanyDetails other = sampleCompany();
-    other.city = "Nashik";
-    const int idB = CreateCompany(other, QString::fromUtf8(kUser), QString::fromUtf8(kPassword));
-    ASSERT_TRUE(Login(QString::fromUtf8(kUser), QString::fromUtf8(kPassword)));
+    const int idB = openAnotherCompany("Nashik");
     const QString folderB = login().CompanyFolder;
     ASSERT_EQ(QFileInfo(folderB).fileName(), QString("Data %1").arg(idB));
     exec(db(), "INSERT INTO Account (AccountID, AccountName, AccountsGroupID) VALUES (900, 'Only In B', 16)");
@@ -807,12 +807,7 @@ TEST_F(MaintenanceWindowsTest, LastBackupOnTheHomePanelIsThatOfTheCompanyOpen) {
         EXPECT_EQ(lastBackup(panel), "12-Feb-25 10:35:35 AM");
     }
 
-    LeaveLoggedInCompany();
-    ReleaseCurrentCompany();
-    CompanyDetails other = sampleCompany();
-    other.city = "Nashik";
-    CreateCompany(other, QString::fromUtf8(kUser), QString::fromUtf8(kPassword));
-    ASSERT_TRUE(Login(QString::fromUtf8(kUser), QString::fromUtf8(kPassword)));
+    openAnotherCompany("Nashik");
     const QString nashik = login().CompanyFolder;
     frmCalender panel;
     EXPECT_EQ(lastBackup(panel), "");  // Nashik was never backed up
@@ -878,12 +873,7 @@ TEST_F(MaintenanceWindowsTest, ADeletedCompanysNumberIsNotGivenToTheNextYearNorT
         return out;
     };
 
-    LeaveLoggedInCompany();
-    ReleaseCurrentCompany();
-    CompanyDetails nashik = sampleCompany();
-    nashik.city = "Nashik";
-    const int deletedId = CreateCompany(nashik, QString::fromUtf8(kUser), QString::fromUtf8(kPassword));
-    ASSERT_TRUE(Login(QString::fromUtf8(kUser), QString::fromUtf8(kPassword)));
+    const int deletedId = openAnotherCompany("Nashik");
     const QString deletedFolder = login().CompanyFolder;
     const QString deletedFile = backUpByHand();
     EXPECT_EQ(QFileInfo(deletedFile).fileName(), QString("Test_Finance_Data_%1_12_02_2025.bkp").arg(deletedId));
@@ -910,12 +900,7 @@ TEST_F(MaintenanceWindowsTest, ADeletedCompanysNumberIsNotGivenToTheNextYearNorT
     const QString nextYearFile = backUpByHand();
 
     // A new "Test Finance" made after it: the number after the year's.
-    LeaveLoggedInCompany();
-    ReleaseCurrentCompany();
-    CompanyDetails satara = sampleCompany();
-    satara.city = "Satara";
-    EXPECT_EQ(CreateCompany(satara, QString::fromUtf8(kUser), QString::fromUtf8(kPassword)), deletedId + 2);
-    ASSERT_TRUE(Login(QString::fromUtf8(kUser), QString::fromUtf8(kPassword)));
+    EXPECT_EQ(openAnotherCompany("Satara"), deletedId + 2);
     const QString sataraFile = backUpByHand();
 
     EXPECT_EQ(QDir(shared).entryList(QDir::Files).size(), 3);

@@ -293,6 +293,23 @@ QRect wftRectIn(const QWidget* child, const QWidget* window) {
     return QRect(child->mapTo(window, QPoint(0, 0)), child->size());
 }
 
+// The window's controls that lie, in part, outside its content's body, told as a fault; empty
+// when none does.
+QString wftContentCut(const QString& name, const QWidget* body) {
+    QRect used;
+    for (const QWidget* c : body->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (c->isVisibleTo(body) && !c->isWindow())
+            used |= c->geometry();
+    if (body->rect().contains(used))
+        return {};
+    return QStringLiteral("%1: content %2x%3 cut at %4x%5")
+        .arg(name)
+        .arg(used.right() + 1)
+        .arg(used.bottom() + 1)
+        .arg(body->width())
+        .arg(body->height());
+}
+
 }  // namespace
 
 // The quick entry in the work area with its instalment frame open: the totals line lies below
@@ -677,18 +694,8 @@ protected:
                                .arg(body->height())
                                .arg(least.width())
                                .arg(least.height());
-            } else {
-                QRect used;
-                for (QWidget* c : body->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
-                    if (c->isVisibleTo(body) && !c->isWindow())
-                        used |= c->geometry();
-                if (!body->rect().contains(used))
-                    out << QStringLiteral("%1: content %2x%3 cut at %4x%5")
-                               .arg(name)
-                               .arg(used.right() + 1)
-                               .arg(used.bottom() + 1)
-                               .arg(body->width())
-                               .arg(body->height());
+            } else if (const QString cut = wftContentCut(name, body); !cut.isEmpty()) {
+                out << cut;
             }
             for (QWidget* box : win->findChildren<QWidget*>()) {
                 if (!(qobject_cast<QLineEdit*>(box) || qobject_cast<QComboBox*>(box) || qobject_cast<QDateTimeEdit*>(box)) ||
@@ -913,17 +920,8 @@ protected:
                            .arg(least.height())
                            .arg(shown.width())
                            .arg(shown.height());
-            QRect used;
-            for (QWidget* c : body->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
-                if (c->isVisibleTo(body) && !c->isWindow())
-                    used |= c->geometry();
-            if (!body->rect().contains(used))
-                out << QStringLiteral("%1: controls reach %2x%3 outside the form's %4x%5")
-                           .arg(name)
-                           .arg(used.right() + 1)
-                           .arg(used.bottom() + 1)
-                           .arg(body->width())
-                           .arg(body->height());
+            if (const QString cut = wftContentCut(name, body); !cut.isEmpty())
+                out << cut;
             bool showsList = false;
             for (QAbstractItemView* list : win->findChildren<QAbstractItemView*>())
                 showsList = showsList || list->isVisibleTo(win);
