@@ -180,6 +180,8 @@ private:
     // by a click once the button is let go, unless the press dragged a selection of its own. A
     // box the focus comes back to (from a message or a list over the window) is left as it was.
     void selectAmountOnEntry(QObject* watched, const QEvent* event) {
+        if (event->type() != QEvent::MouseButtonRelease && event->type() != QEvent::FocusIn)
+            return;
         auto* box = qobject_cast<QLineEdit*>(watched);
         if (event->type() == QEvent::MouseButtonRelease) {
             // (the release reaches the window's handle before the widget under the pointer)
@@ -190,7 +192,7 @@ private:
             m_clickedInto = nullptr;
             return;
         }
-        if (event->type() != QEvent::FocusIn || !box || box->isReadOnly() || boxValue(box) != BoxValue::Amount)
+        if (!box || box->isReadOnly() || boxValue(box) != BoxValue::Amount)
             return;
         const Qt::FocusReason reason = static_cast<const QFocusEvent*>(event)->reason();
         if (reason == Qt::MouseFocusReason)
