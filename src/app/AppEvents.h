@@ -2,6 +2,7 @@
 // Program-wide notifications between the start-up windows, the main window and the windows
 // that change what the main window shows (login, close company, colour theme).
 #include <QObject>
+#include <QString>
 
 namespace hv {
 
@@ -23,6 +24,8 @@ Q_SIGNALS:
     void showCompanySelection();
     // Company selection asks to end the program.
     void quitRequested();
+    // A backup of the books in that company folder was made (recordCompanyBackup).
+    void backupMade(const QString& companyFolder);
 };
 
 }  // namespace hv

@@ -1,4 +1,6 @@
 #include "app/CompanyService.h"
+
+#include "app/AppEvents.h"
 #include "platform/Clock.h"
 
 #include "app/LoginState.h"
@@ -801,6 +803,21 @@ void setCompanyListSortOrder(const QString& order) {
     if (!Db::isOpen(QString::fromUtf8(CompanyListDb)))
         return;
     exec(CompanyListDb, QStringLiteral("UPDATE Path SET CompanyListSort=?"), {order});
+}
+
+void recordCompanyBackup(const QString& companyFolder, const QDateTime& when) {
+    exec(CompanyListDb,
+         QStringLiteral("INSERT INTO CompanyBackup (Folder, BackupTime) VALUES (?, ?) "
+                        "ON CONFLICT(Folder) DO UPDATE SET BackupTime = excluded.BackupTime"),
+         {cleanFolder(companyFolder), isoDateTime(when)});
+    Q_EMIT AppEvents::instance().backupMade(companyFolder);
+}
+
+QDateTime lastCompanyBackup(const QString& companyFolder) {
+    if (companyFolder.trimmed().isEmpty())
+        return {};
+    return dateTimeFromIso(scalar(CompanyListDb, QStringLiteral("SELECT BackupTime FROM CompanyBackup WHERE Folder = ?"),
+                                  {cleanFolder(companyFolder)}));
 }
 
 bool isCurrentCompanyFolder(const QString& folder) {

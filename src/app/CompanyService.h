@@ -3,6 +3,7 @@
 // Shared databases, company creation, opening and login: the work behind the start-up,
 // company selection, company creation and login windows.
 #include <QDate>
+#include <QDateTime>
 #include <QSqlDatabase>
 #include <QString>
 #include <QVariantMap>
@@ -142,6 +143,14 @@ int SetScanFolderLimit(int folders);
 // The sort order of company selection's list ("column,order"; empty when none was kept).
 QString companyListSortOrder();
 void setCompanyListSortOrder(const QString& order);
+
+// The last backup of a company's books (the folder of one year), whichever backup made it (the
+// manual copy or the closing archive): kept in the company list by the company's folder, so that
+// every copy of the program on one home tells the same. recordCompanyBackup keeps the time and
+// tells it (AppEvents::backupMade); lastCompanyBackup is invalid for a company never backed up.
+// Both throw DbError.
+void recordCompanyBackup(const QString& companyFolder, const QDateTime& when);
+QDateTime lastCompanyBackup(const QString& companyFolder);
 
 // The name of the company whose database folder holds, read from that file itself (its Company
 // row); empty when the row has none. Throws DbError when the file cannot be read.

@@ -465,29 +465,7 @@ QString ExportListViewToExcel(QAbstractItemModel* model, const QString& baseName
 
 void showHandlerError(const std::exception& e) { Msg::error(e); }
 
-void growFrameToFit(QWidget* window) {
-    auto* frame = qobject_cast<QMdiSubWindow*>(window ? window->parentWidget() : nullptr);
-    if (!frame || frame->isMaximized() || frame->isMinimized())
-        return;
-    // The content's least height, in the scroll area the host keeps it in (with the scroll bar
-    // under it when it is wider than the window).
-    QWidget* body = windowBody(window);
-    if (QLayout* l = body->layout())
-        l->activate();
-    int least = std::max(body->minimumSizeHint().height(), body->minimumHeight());
-    if (body != window && std::max(body->minimumSizeHint().width(), body->minimumWidth()) > window->width())
-        least += window->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, window);
-    // The window stands below the title bar; under it the frame's bottom edge.
-    const int edge = frame->style()->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth, nullptr, frame);
-    const int need = window->y() + least + edge;
-    if (need <= frame->height())
-        return;
-    QWidget* area = frame->parentWidget();
-    const int room = area ? area->height() : need;
-    const int height = std::min(need, room);
-    const int top = std::max(0, std::min(frame->y(), room - height));
-    frame->setGeometry(frame->x(), top, frame->width(), height);
-}
+void growFrameToFit(QWidget* window) { growFrameToContent(window); }
 
 QString gridCsv(const QStringList& headings, const QVector<QStringList>& rows) {
     const auto line = [](const QStringList& cells) {

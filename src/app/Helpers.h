@@ -46,8 +46,10 @@ int largestAmountBoxWidth(const QLineEdit* box);
 void fitLargestAmount(const QList<QLineEdit*>& boxes);
 void fitLargestAmount(QTreeView* list, const QList<int>& columns);
 // After a frame inside the window was shown: the window's frame (its sub-window in the work
-// area) grows to the height its contents now need, moving up where the work area ends, so that
-// nothing below the shown frame is cut off. A window that already fits is left as it is.
+// area) grows to what its contents now need, moving up and left where the work area ends, so
+// that nothing of the shown frame is cut off (growFrameToContent in app/WindowHost.h, which a
+// hosted window also does by itself once its layout has settled). A window that already fits is
+// left as it is.
 void growFrameToFit(QWidget* window);
 
 // A list exported as the grid exports it: every cell followed by a comma, a comma inside a cell

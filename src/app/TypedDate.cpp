@@ -53,11 +53,24 @@ int fullYearOf(int shortYear, int fyStartYear, int fyEndYear) {
     return best;
 }
 
+// The parts of a date typed as digits alone, as offices type them: "ddmmyyyy" and "ddmmyy"
+// ("01062026", "250426"); empty for any other text.
+QStringList digitDateParts(const QString& text) {
+    static const QRegularExpression digitsOnly(QStringLiteral("^(\\d{2})(\\d{2})(\\d{2}|\\d{4})$"));
+    const QRegularExpressionMatch m = digitsOnly.match(text);
+    if (!m.hasMatch())
+        return {};
+    return {m.captured(1), m.captured(2), m.captured(3)};
+}
+
 // Day first: "d-m", "d-m-y", "d/m/y" with one- or two-digit day and month and a year of one,
-// two or four digits (a short year is read in the financial year, as fullYearOf says).
+// two or four digits (a short year is read in the financial year, as fullYearOf says), or the
+// digits alone of "ddmmyyyy" and "ddmmyy".
 std::optional<DayMonth> readDayMonth(const QString& text, int fyStartYear, int fyEndYear) {
     static const QRegularExpression sep(QStringLiteral("[-/]"));
-    const QStringList parts = text.split(sep);
+    QStringList parts = digitDateParts(text);
+    if (parts.isEmpty())
+        parts = text.split(sep);
     if (parts.size() < 2 || parts.size() > 3)
         return std::nullopt;
     static const QRegularExpression digits(QStringLiteral("^\\d+$"));
@@ -592,6 +605,19 @@ TypedDateResult completeTypedDate(const QString& typed, YearRule rule, const QDa
     r.valid = true;
     r.pickerDate = pick;
     return r;
+}
+
+QDate typedCellDate(const QString& text) {
+    static const QRegularExpression full(QStringLiteral("^\\d{1,2}[-/.]\\d{1,2}[-/.]\\d{4}$|^\\d{8}$"));
+    QString typed = text.trimmed();
+    if (!full.match(typed).hasMatch())
+        return {};
+    typed.replace(QLatin1Char('.'), QLatin1Char('-'));
+    // (a year of four digits needs no financial year to be read)
+    const std::optional<DayMonth> dm = readDayMonth(typed, 0, 0);
+    if (!dm || !dm->year)
+        return {};
+    return QDate(*dm->year, dm->month, dm->day);
 }
 
 QString notADateText() { return QStringLiteral("Date not valid!!!"); }

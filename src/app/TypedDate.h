@@ -1,5 +1,6 @@
 #pragma once
-// Typed dates: a text box in which the user types a date ("7.4", "18-2", "18-02-2025") paired
+// Typed dates: a text box in which the user types a date ("7.4", "18-2", "18-02-2025", or the
+// digits alone of "01062026" and "250426") paired
 // with a date picker that holds the date the window works with, and the routines that give a
 // window's pickers their limits and their first date. Every window uses these with its own
 // parameters instead of keeping a copy of its own.
@@ -41,7 +42,7 @@ enum class DateExit { Enter, Tab, Leave };
 // (a plain QDateEdit would move the date to the nearest limit instead).
 //
 // A date is typed into it as into a typed date box, wherever its cursor stands: the digits and
-// "-", ".", "/" typed make a text ("7.4", "18-2", "18-02-2025"), which is completed by the
+// "-", ".", "/" typed make a text ("7.4", "18-2", "18-02-2025", "01062026"), which is completed by the
 // typed-date rule (YearRule::ShortText, the financial years of the login state, the box's range)
 // when it is left, or when another key that steps the date (Up, Down) is pressed. While the
 // text waits, Ctrl+A, Home, End, the arrows and Shift with them select within it, and a key
@@ -83,7 +84,9 @@ bool setPickerDate(QDateEdit* picker, const QDate& date);
 // refused, never moved into it. A year of one or two digits is the financial year's start or end
 // year when either ends in those digits, else the year ending in them nearest to the financial
 // year, the earlier of two as near (in 2024-25 "15-05-27" is 15-05-2027 and "1-1-5" 01-01-2005;
-// in 2030-31 "15-04-30" is 15-04-2030 and "1-1-31" 01-01-2031).
+// in 2030-31 "15-04-30" is 15-04-2030 and "1-1-31" 01-01-2031). A date typed as digits alone is
+// the same date typed with separators: "01062026" is 01-06-2026 and "250426" 25-04-26; digits of
+// another count ("0106", "1062026") are no date.
 enum class YearRule {
     // FyStartYear when that date lies within the picker's limits, FyEndYear otherwise; when the
     // picker refuses that date, the day and month move into the year of the picker's date. A
@@ -115,6 +118,12 @@ struct TypedDateResult {
 TypedDateResult completeTypedDate(const QString& typed, YearRule rule, const QDate& minimum, const QDate& maximum,
                                   const QDate& pickerDate, int fyStartYear, int fyEndYear,
                                   const QDate& today = clockToday());
+
+// A full date typed into a date cell of a list (a clearing date, an instalment's due date): a day
+// and month of one or two digits and a year of four, with "-", "/" or "." between them, or
+// "ddmmyyyy" as digits alone ("01062026"), blanks around it aside; an invalid date for any other
+// text and for one that names no day.
+QDate typedCellDate(const QString& text);
 
 // The refusal of a text that gives no date: "Date not valid!!!". A refusal of a real date begins
 // with it and goes on with the reason.

@@ -1,6 +1,7 @@
 #include "app/TypedListModel.h"
 
 #include "app/Helpers.h"
+#include "app/TypedDate.h"
 #include "platform/Format.h"
 #include "platform/Msg.h"
 
@@ -434,7 +435,7 @@ bool TypedListModel::setData(const QModelIndex& index, const QVariant& value, in
         TypedCell cell;
         if (m_columns[index.column()].kind == CellKind::Date) {
             if (!text.isEmpty()) {
-                const QDate d = parseDate(text);
+                const QDate d = typedCellDate(text);
                 if (!d.isValid())
                     return false;
                 cell = d;

@@ -9,6 +9,7 @@
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <QScrollArea>
+#include <QStyle>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -53,6 +54,22 @@ public:
                 ensureWidgetVisible(now, 8, 8);
         });
     }
+    // The window's frame follows its content when the content's layout changes (a pane shown,
+    // a list opened): once the layout has settled, on the next turn of the event loop.
+    void followContent(QWidget* body) {
+        body->installEventFilter(this);
+    }
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::LayoutRequest && watched == widget() && !m_growPending) {
+            m_growPending = true;
+            QTimer::singleShot(0, this, [this] {
+                m_growPending = false;
+                if (QWidget* window = parentWidget())
+                    growFrameToContent(window);
+            });
+        }
+        return QScrollArea::eventFilter(watched, event);
+    }
     // As large as the content would like: the host sizes the window by it.
     QSize sizeHint() const override {
         const QWidget* body = widget();
@@ -65,6 +82,9 @@ public:
 protected:
     // Arrows and page keys belong to the window's own steps.
     void keyPressEvent(QKeyEvent* event) override { event->ignore(); }
+
+private:
+    bool m_growPending = false;
 };
 }  // namespace
 
@@ -105,6 +125,40 @@ void hostInScrollArea(QWidget* w) {
     frame->setContentsMargins(0, 0, 0, 0);
     frame->setSpacing(0);
     frame->addWidget(scroller);
+    scroller->followContent(body);
+}
+
+void growFrameToContent(QWidget* window) {
+    auto* frame = qobject_cast<QMdiSubWindow*>(window ? window->parentWidget() : nullptr);
+    if (!g_host || !frame || frame->isMaximized() || frame->isMinimized() || !frame->isVisible())
+        return;
+    // The content's least size, in the scroll area the host keeps it in.
+    QWidget* body = windowBody(window);
+    if (QLayout* l = body->layout())
+        l->activate();
+    const QSize least = (body->layout() ? body->minimumSizeHint() : QSize()).expandedTo(body->minimumSize());
+    const auto* scroller = body != window ? window->findChild<QScrollArea*>(QString::fromLatin1(kScrollerName)) : nullptr;
+    const QSize shown = scroller ? scroller->viewport()->size() : window->size();
+    if (least.width() <= shown.width() && least.height() <= shown.height())
+        return;
+    const QSize room = g_host->clientSize();
+    // Around the content: the frame's edges and title bar (the scroll bars shown now go once the
+    // content fits).
+    const QSize around = frame->size() - (scroller ? scroller->size() : window->size());
+    // As large as the content would like, where the work area has the room (a list shown takes
+    // the width its columns ask).
+    const QSize wanted = body->layout() ? body->sizeHint().expandedTo(least) : least;
+    QSize want = frame->size().expandedTo(wanted + around);
+    // Where the room ends, the content scrolls that way: its scroll bar takes room the other way.
+    const int bar = window->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, window);
+    if (want.width() > room.width())
+        want.rheight() += bar;
+    if (want.height() > room.height())
+        want.rwidth() += bar;
+    want = want.boundedTo(room).expandedTo(frame->size().boundedTo(room));
+    const int x = std::max(0, std::min(frame->x(), room.width() - want.width()));
+    const int y = std::max(0, std::min(frame->y(), room.height() - want.height()));
+    frame->setGeometry(x, y, want.width(), want.height());
 }
 
 QWidget* windowBody(QWidget* w) {

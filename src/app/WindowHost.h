@@ -46,8 +46,8 @@ bool centreInWorkArea(QWidget* w);
 void centreWhenFirstShown(QWidget* w);
 
 // Puts a window's content into a scroll area that fills the window (the host does this to every
-// window it shows). The controls keep their parent frames, names, places, shown state and tab
-// order, and the control the window gave the focus as it was made has it when the window first
+// window it shows), whose frame then grows with its content (growFrameToContent). The controls
+// keep their parent frames, names, places, shown state and tab order, and the control the window gave the focus as it was made has it when the window first
 // becomes active; the window's layout and its least size go to the scroll area's body. A window given less
 // room than its content needs then scrolls, its content never squeezed below its least size nor
 // cut; a control that takes the focus by a key or a step of the window is scrolled into view,
@@ -57,6 +57,15 @@ void hostInScrollArea(QWidget* w);
 // The widget that holds a window's content: the scroll area's body when the window is hosted in
 // one, else the window itself.
 QWidget* windowBody(QWidget* w);
+
+// The window's frame (its sub-window in the host's work area) grows to what its content now
+// needs, in width and in height (as large as the content would like, where there is the room),
+// so that nothing of it lies outside what the window shows (a pane
+// or a frame shown inside it, a list opened): within the work area, moving left and up where the
+// work area ends; beyond the work area the window scrolls. A window that already shows all its
+// content, a maximised or minimised one, and one without a host are left as they are; a window
+// never shrinks. A hosted window does this by itself whenever its content's layout changes.
+void growFrameToContent(QWidget* w);
 
 // The open window with that object name, or nullptr (host or top-level widgets).
 QWidget* findWindow(const QString& name);

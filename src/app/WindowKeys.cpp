@@ -1,5 +1,6 @@
 #include "app/WindowKeys.h"
 
+#include "app/BoxWidths.h"
 #include "app/FrontWindow.h"
 #include "app/TypedDate.h"
 #include "app/WindowHost.h"
@@ -45,6 +46,7 @@ protected:
             m_typedInto = nullptr;  // a list opened again starts untyped
         if (event->type() == QEvent::FocusIn && watched == m_searched)
             m_search.clear();  // a list-only combo entered again starts a new search
+        selectAmountOnEntry(watched, event);
         // (the key of an Esc that closed a popup goes on as a press up the widgets it reaches,
         // and ends with its release)
         if (event->type() == QEvent::KeyRelease || event->type() == QEvent::ShortcutOverride)
@@ -64,7 +66,7 @@ protected:
                 key->accept();
                 return true;
             }
-            // A window's own access keys ("&Update", "&Delete", "&Close") go to its buttons
+            // A window's own access keys ("Updat&e", "De&lete", "C&lose") go to its buttons
             // before the main window's menus, whose access keys share letters with them.
             if (mods == Qt::AltModifier && !QApplication::activePopupWidget() && accessKeyButton(key)) {
                 key->accept();
@@ -173,7 +175,34 @@ protected:
     }
 
 private:
+    // An amount box entered selects its whole text, so that what is typed replaces it ("0" and
+    // 1000 typed make 1000, not 01000): entered by a key or a step of its window at once, entered
+    // by a click once the button is let go, unless the press dragged a selection of its own. A
+    // box the focus comes back to (from a message or a list over the window) is left as it was.
+    void selectAmountOnEntry(QObject* watched, const QEvent* event) {
+        if (event->type() != QEvent::MouseButtonRelease && event->type() != QEvent::FocusIn)
+            return;
+        auto* box = qobject_cast<QLineEdit*>(watched);
+        if (event->type() == QEvent::MouseButtonRelease) {
+            // (the release reaches the window's handle before the widget under the pointer)
+            if (!qobject_cast<QWidget*>(watched))
+                return;
+            if (box && box == m_clickedInto && !box->hasSelectedText())
+                box->selectAll();
+            m_clickedInto = nullptr;
+            return;
+        }
+        if (!box || box->isReadOnly() || boxValue(box) != BoxValue::Amount)
+            return;
+        const Qt::FocusReason reason = static_cast<const QFocusEvent*>(event)->reason();
+        if (reason == Qt::MouseFocusReason)
+            m_clickedInto = box;
+        else if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
+            box->selectAll();
+    }
+
     bool m_escapeSpent = false;     // the Esc at hand closed a popup
+    QPointer<QLineEdit> m_clickedInto;  // an amount box the press at hand gave the focus
     QPointer<QWidget> m_openedInClick;  // a combo's list opened while a mouse button was down
     QPointer<QComboBox> m_openedFor;    // that list's combo
     QElapsedTimer m_openedAt;           // since it opened

@@ -5,12 +5,14 @@
 #include "app/Helpers.h"
 #include "app/LoginState.h"
 #include "app/TypedListModel.h"
+#include "app/WindowKeys.h"
 #include "app/WindowHost.h"
 #include "app/frmCreateCompany.h"
 #include "app/frmDeleteCompany.h"
 #include "platform/Db.h"
 #include "platform/Msg.h"
 
+#include <QFrame>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -203,6 +205,34 @@ frmCompanyList::frmCompanyList(QWidget* parent) : QWidget(parent) {
     cmdClose->setObjectName(QStringLiteral("cmdClose"));
     connect(cmdClose, &QPushButton::clicked, this, &frmCompanyList::LeaveProgram);
 
+    // The keys of the list, shown as the main window's side bar shows its shortcuts, in a line
+    // under the list; a click on one does what its key does.
+    fraKeys = new QFrame(this);
+    fraKeys->setObjectName(QStringLiteral("fraKeys"));
+    fraKeys->setFrameShape(QFrame::StyledPanel);
+    auto* keys = new QHBoxLayout(fraKeys);
+    keys->setSpacing(24);
+    lblKeys = new QLabel(QStringLiteral("Shortcut Keys"), fraKeys);
+    lblKeys->setObjectName(QStringLiteral("lblKeys"));
+    QFont heading = lblKeys->font();
+    heading.setBold(true);
+    lblKeys->setFont(heading);
+    keys->addWidget(lblKeys);
+    const std::pair<QString, std::function<void()>> shortcuts[] = {
+        {QStringLiteral("Enter - Open Company"), [this] { OpenSelectedCompany(); }},
+        {QStringLiteral("F8 - Change Financial Year"), [this] { ChangeFinancialYearOfSelected(); }},
+        {QStringLiteral("Esc - Close"), [this] { LeaveProgram(); }},
+    };
+    for (const auto& [caption, action] : shortcuts) {
+        auto* l = new QLabel(caption, fraKeys);
+        l->setObjectName(QStringLiteral("lblShortcut_%1").arg(lblShortcut.size()));
+        l->setCursor(Qt::PointingHandCursor);
+        whenClicked(l, action);
+        keys->addWidget(l);
+        lblShortcut.append(l);
+    }
+    keys->addStretch(1);
+
     auto* top = new QHBoxLayout;
     top->addWidget(new QLabel(QStringLiteral("Data Path"), this));
     top->addWidget(txtPath, 1);
@@ -214,6 +244,7 @@ frmCompanyList::frmCompanyList(QWidget* parent) : QWidget(parent) {
     auto* lay = new QVBoxLayout(this);
     lay->addLayout(top);
     lay->addWidget(Lv1, 1);
+    lay->addWidget(fraKeys);
     lay->addLayout(bottom);
     GetLoadAllCompany();
     // Wide enough for the folders listed (the host keeps the window within its work area, and the

@@ -1,12 +1,15 @@
 #pragma once
 // Company selection ("SELECT COMPANY"): every company database under the data path with its
-// financial year; Enter or a double-click opens one and the login follows; Close and Esc end
-// the program. Company creation and deletion are reached from here.
+// financial year; Enter or a double-click opens one and the login follows; F8 on a company
+// clicked starts its next financial year; Close and Esc end the program. Company creation and
+// deletion are reached from here. Beside the list its keys are shown.
 #include "app/CompanyOpeners.h"
 
 #include <QWidget>
 #include <functional>
 
+class QFrame;
+class QLabel;
 class QLineEdit;
 class QPushButton;
 class QTreeView;
@@ -45,6 +48,12 @@ public:
     QPushButton* cmdCreateCompany = nullptr;
     QPushButton* cmdDeleteCompany = nullptr;
     QPushButton* cmdClose = nullptr;
+    // The list's keys in a line under it, as the main window's side bar shows its shortcuts:
+    // "Enter - Open Company", "F8 - Change Financial Year", "Esc - Close", each doing its key's
+    // work when clicked.
+    QFrame* fraKeys = nullptr;
+    QLabel* lblKeys = nullptr;  // "Shortcut Keys"
+    QList<QLabel*> lblShortcut;
 
 protected:
     void keyPressEvent(QKeyEvent* e) override;

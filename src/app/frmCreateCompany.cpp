@@ -61,7 +61,7 @@ frmCreateCompany::frmCreateCompany(QWidget* parent) : QWidget(parent) {
     txtPassword->setEchoMode(QLineEdit::Password);
     txtConfirmPassword = textBox(this, "txtConfirmPassword", 32767);
     txtConfirmPassword->setEchoMode(QLineEdit::Password);
-    cmdNew = new QPushButton(QStringLiteral("&Create"), this);
+    cmdNew = new QPushButton(QStringLiteral("C&reate"), this);
     cmdNew->setObjectName(QStringLiteral("cmdNew"));
     cmdClose = new QPushButton(QStringLiteral("C&lose"), this);
     cmdClose->setObjectName(QStringLiteral("cmdClose"));

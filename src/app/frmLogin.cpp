@@ -41,7 +41,7 @@ frmLogin::frmLogin(QWidget* parent) : QWidget(parent) {
     cmdLogin = new QPushButton(QStringLiteral("&Login"), this);
     cmdLogin->setObjectName(QStringLiteral("cmdLogin"));
     cmdLogin->setDefault(true);
-    cmdCancel = new QPushButton(QStringLiteral("&Cancel"), this);
+    cmdCancel = new QPushButton(QStringLiteral("Ca&ncel"), this);
     cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
 
     connect(txtUserName, &QLineEdit::returnPressed, txtPassword, [this] { txtPassword->setFocus(); });

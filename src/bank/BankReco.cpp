@@ -378,7 +378,7 @@ QString clearDateChangedText() {
 }
 QString clearDateInvalidText(const QString& typed) {
     // The cell takes a full date only; a day, month and four-figure year that name no day need no more words.
-    static const QRegularExpression full(QStringLiteral("^\\s*\\d{1,2}[-/.]\\d{1,2}[-/.]\\d{4}\\s*$"));
+    static const QRegularExpression full(QStringLiteral("^\\s*(\\d{1,2}[-/.]\\d{1,2}[-/.]\\d{4}|\\d{8})\\s*$"));
     if (full.match(typed).hasMatch())
         return notADateText();
     return notADateText() + QStringLiteral("\n\n\"") + typed.trimmed() +

@@ -143,7 +143,7 @@ CarriedRecoLine carriedRecoLineAt(qint64 lineId);
 void storeCarriedClearingDate(const CarriedRecoLine& line, const QDate& loadedCleared, const QDate& cleared);
 // The refusals of a clearing date: "Date not valid!!!" and the reason, with the date and the limit
 // it passes; a text that gives no date says only "Date not valid!!!" when it names no day in full
-// (dd-MM-yyyy), else that the cell takes a full date.
+// (dd-MM-yyyy, or ddmmyyyy as digits alone), else that the cell takes a full date.
 QString clearDateOutsideYearText(const QDate& cleared, const QDate& start, const QDate& end);
 QString clearDateBeforeEntryText(const QDate& cleared, const QDate& entryDate);
 // The refusal of a line changed or gone since the list was loaded: the list is read again after it.

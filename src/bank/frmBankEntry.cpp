@@ -285,7 +285,7 @@ void frmBankEntry::buildUi() {
         chkTab[i]->setChecked(true);
         st->addWidget(chkTab[i], i / 2, i % 2);
     }
-    cmdApply = named(new QPushButton(QStringLiteral("&Apply"), fraSettings), "cmdApply");
+    cmdApply = named(new QPushButton(QStringLiteral("Appl&y"), fraSettings), "cmdApply");
     st->addWidget(cmdApply, 4, 1);
     fraSettings->hide();
     grid->addWidget(fraSettings, 1, 2, 6, 1, Qt::AlignTop);
@@ -310,7 +310,7 @@ void frmBankEntry::buildUi() {
     cmdSave = named(new QPushButton(kSaveCaption, this), "cmdSave");
     cmdDelete = named(new QPushButton(QStringLiteral("De&lete"), this), "cmdDelete");
     cmdPrint = named(new QPushButton(QStringLiteral("&Print"), this), "cmdPrint");
-    cmdClose = named(new QPushButton(QStringLiteral("&Close"), this), "cmdClose");
+    cmdClose = named(new QPushButton(QStringLiteral("Cl&ose"), this), "cmdClose");
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     for (QPushButton* b : {cmdSave, cmdDelete, cmdPrint, cmdClose})

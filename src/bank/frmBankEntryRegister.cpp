@@ -39,7 +39,7 @@ frmBankEntryRegister::frmBankEntryRegister(QWidget* parent) : QWidget(parent) {
     shape.pickerToBox = PeriodListShape::PickerToBox::OnLeaving;
     shape.buttons = {{"&OK", "cmdOK", false, &cmdOK},
                      {"&Print", "cmdPrint", false, &cmdPrint},
-                     {"&Close", "cmdClose", true, &cmdClose}};
+                     {"C&lose", "cmdClose", true, &cmdClose}};
     shape.arrangement = TopBarArrangement::ButtonsBesideHeader;
     shape.listName = "Lv1";
     shape.columns = bankRegisterColumns();

@@ -62,7 +62,7 @@ public:
         if (!line)
             return;
         const QString typed = line->text().trimmed();
-        const QDate date = typed.isEmpty() ? QDate() : parseDate(typed);
+        const QDate date = typed.isEmpty() ? QDate() : typedCellDate(typed);
         QString refusal;
         if (!typed.isEmpty() && !date.isValid())
             refusal = clearDateInvalidText(typed);
@@ -110,7 +110,7 @@ frmBankReconciliation::frmBankReconciliation(QWidget* parent) : QWidget(parent) 
 
     PeriodListShape shape;
     shape.header = QString::fromLatin1(kBankRecoHeader);
-    shape.buttons = {{"&OK", "cmdOK"}, {"&Print", "cmdPrint"}, {"&Close", "cmdclose", true}};
+    shape.buttons = {{"&OK", "cmdOK"}, {"&Print", "cmdPrint"}, {"C&lose", "cmdclose", true}};
     shape.arrangement = TopBarArrangement::ButtonsBesideHeader;
     shape.listName = "Grid";
     shape.columns = bankRecoColumns();

@@ -46,7 +46,7 @@ frmCashBookSummary::frmCashBookSummary(QWidget* parent) : QWidget(parent) {
     shape.pickerToBox = PeriodListShape::PickerToBox::Never;
     shape.buttons = {{"&OK", "cmdOK", false, &cmdOK},
                      {"&Print", "cmdPrint", false, &cmdPrint},
-                     {"&Close", "cmdClose", true, &cmdClose}};
+                     {"C&lose", "cmdClose", true, &cmdClose}};
     shape.listName = "Grid";
     shape.columns = {
         {"Date", 2500, Qt::AlignLeft, CellKind::Date},

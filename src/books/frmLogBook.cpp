@@ -255,7 +255,8 @@ frmLogBook::frmLogBook(QWidget* parent) : QWidget(parent) {
     // ---- view frames ----
     viewArea = new QStackedWidget(this);
     viewArea->setObjectName(QStringLiteral("viewArea"));
-    viewArea->setMinimumSize(pxFromTwips(12375), pxFromTwips(8175));
+    // (the height leaves the header and the view whole in a 1366x768 screen)
+    viewArea->setMinimumSize(pxFromTwips(12375), pxFromTwips(7950));
 
     // ledger
     fraLedger = logBookFrame(viewArea, "fraLedger");
@@ -431,7 +432,7 @@ frmLogBook::frmLogBook(QWidget* parent) : QWidget(parent) {
     txtIntDr = logBookBox(fraInterest, "txtIntDr", 1500);
     txtIntCr = logBookBox(fraInterest, "txtIntCr", 1500);
     txtNetInterest = logBookBox(fraInterest, "txtNetInterest", 1700);
-    cmdDelete = new QPushButton(QStringLiteral("&Delete Entries"), fraInterest);
+    cmdDelete = new QPushButton(QStringLiteral("D&elete Entries"), fraInterest);
     name(cmdDelete, "cmdDelete");
     lblPostInterest = new QLabel(QStringLiteral("Post Interest"), fraInterest);
     name(lblPostInterest, "lblPostInterest");

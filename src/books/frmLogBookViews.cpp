@@ -106,7 +106,7 @@ void frmLogBook::setUpHandyBillWiseNutshell() {
 
     // bill-wise log: the filters over the list, the totals and the balance line under it
     lv15Rows = lbvModel(lv15, kLbvBillWiseColumns);
-    optShowAll = new QRadioButton(QStringLiteral("Show &All"), fraBillWiseLog);
+    optShowAll = new QRadioButton(QStringLiteral("Sho&w All"), fraBillWiseLog);
     optPending = new QRadioButton(QStringLiteral("P&ending Only"), fraBillWiseLog);
     optClear = new QRadioButton(QStringLiteral("Clear O&nly"), fraBillWiseLog);
     chkDueBills = new QCheckBox(QStringLiteral("Due Bills "), fraBillWiseLog);

@@ -105,7 +105,7 @@ frmOutstanding::frmOutstanding(QWidget* parent) : QWidget(parent) {
     cmdPrint = named(new QPushButton(QStringLiteral("&Print"), Frame1), "cmdPrint");
     cmdSlips = named(new QPushButton(QStringLiteral("Slips"), Frame1), "cmdSlips");
     cmdSMS = named(new QPushButton(QStringLiteral("SMS"), Frame1), "cmdSMS");
-    cmdclose = named(new QPushButton(QStringLiteral("&Close"), Frame1), "cmdclose");
+    cmdclose = named(new QPushButton(QStringLiteral("C&lose"), Frame1), "cmdclose");
     for (QPushButton* b : {cmdOK, cmdPrint, cmdSlips, cmdSMS, cmdclose})
         top->addWidget(b);
     root->addWidget(Frame1);
@@ -122,7 +122,7 @@ frmOutstanding::frmOutstanding(QWidget* parent) : QWidget(parent) {
     left->setContentsMargins(6, 4, 6, 4);
     left->setVerticalSpacing(2);
     int r = 0;
-    chkSelectAll = named(new QCheckBox(QStringLiteral("Select &All"), Frame3), "chkSelectAll");
+    chkSelectAll = named(new QCheckBox(QStringLiteral("S&elect All"), Frame3), "chkSelectAll");
     left->addWidget(chkSelectAll, r++, 0, 1, 2);
     const auto box = [&](const char* caption, QLineEdit*& edit, const char* name, QPushButton** pick, const char* pickName) {
         left->addWidget(new QLabel(QString::fromUtf8(caption), Frame3), r++, 0, 1, 2);

@@ -35,7 +35,7 @@ frmOverAllBalanceReport::frmOverAllBalanceReport(QWidget* parent) : QWidget(pare
         shape.search << QString::fromUtf8(kind);
     shape.searchBoxTwips = 2500;
     shape.buttons = {{"&OK", "cmdOK", false, &cmdOK}, {"&Print", "cmdPrint", false, &cmdPrint},
-                     {"&SMS", "cmdSMS", false, &cmdSMS}, {"&Close", "cmdClose", true, &cmdClose}};
+                     {"&SMS", "cmdSMS", false, &cmdSMS}, {"C&lose", "cmdClose", true, &cmdClose}};
     shape.columns = {
         {"", 250, Qt::AlignLeft, CellKind::Integer},
         {"Account Name", 4000, Qt::AlignLeft},

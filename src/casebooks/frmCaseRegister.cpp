@@ -36,7 +36,7 @@ void frmCaseRegister::buildUi() {
     PeriodListShape shape = bookShape(QStringLiteral("NEW CASE BOOK"));
     shape.buttons = {{"&OK", "cmdOK", false, &cmdOK}, {"&New", "cmdNew", false, &cmdNew},
                      {"&Print", "cmdPrint", false, &cmdPrint}, {"E&xport", "cmdSendtoExcel", false, &cmdSendtoExcel},
-                     {"&Search", "cmdSearch", false, &cmdSearch}, {"&Close", "cmdClose", true, &cmdClose}};
+                     {"&Search", "cmdSearch", false, &cmdSearch}, {"C&lose", "cmdClose", true, &cmdClose}};
     shape.columns = caseBookColumns();
     shape.totals = {{"No. of Cases", "txtV7", &txtV7, CellKind::Integer}, {"Finance Amt", "txtV8", &txtV8},
                     {"Interest Amt", "txtV9", &txtV9}, {"Fin + Int. Amt", "txtV10", &txtV10}};

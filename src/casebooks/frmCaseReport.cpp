@@ -36,7 +36,7 @@ void frmCaseReport::buildUi() {
     shape.searchListTwips = 1800;
     shape.searchBoxTwips = 3500;
     shape.buttons = {{"&OK", "cmdOK", false, &cmdOK}, {"&Print", "cmdPrint", false, &cmdPrint},
-                     {"&Excel", "cmdExport", false, &cmdExport}, {"&Close", "cmdClose", true, &cmdClose}};
+                     {"&Excel", "cmdExport", false, &cmdExport}, {"C&lose", "cmdClose", true, &cmdClose}};
     shape.arrangement = TopBarArrangement::SearchBesideHeader;
     shape.columns = caseReportColumns();
     shape.totalsName = "Frame2";

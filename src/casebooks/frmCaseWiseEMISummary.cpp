@@ -42,7 +42,7 @@ void frmCaseWiseEMISummary::buildUi() {
     shape.search = caseSummarySearchChoices();
     shape.searchBoxTwips = 2400;
     shape.buttons = {{"&OK", "cmdOK", false, &cmdOK}, {"&Print", "cmdPrint", false, &cmdPrint},
-                     {"&Excel", "cmdExport", false, &cmdExport}, {"&Close", "cmdClose", true, &cmdClose}};
+                     {"&Excel", "cmdExport", false, &cmdExport}, {"C&lose", "cmdClose", true, &cmdClose}};
     // The title with the buttons beside it; the period, the date option and the search below.
     shape.arrangement = TopBarArrangement::ButtonsBesideHeader;
     shape.columns = caseSummaryColumns();

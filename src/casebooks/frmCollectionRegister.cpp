@@ -56,7 +56,7 @@ void frmCollectionRegister::buildUi() {
     shape.pickerToBox = PeriodListShape::PickerToBox::OnLeaving;
     shape.buttons = {{"&OK", "cmdOK", false, &cmdOK}, {"&Print", "cmdPrint", false, &cmdPrint},
                      {"E&xcel", "cmdExcel", false, &cmdExcel}, {"&SMS", "cmdSMS", false, &cmdSMS},
-                     {"&Close", "cmdClose", true, &cmdClose}};
+                     {"C&lose", "cmdClose", true, &cmdClose}};
     // The header alone; the as-on date, the switches and the buttons below it.
     shape.arrangement = TopBarArrangement::SearchBesideHeader;
     shape.columns = CollectionBook::columns();

@@ -63,7 +63,7 @@ void frmCollectionRegisterAuto::buildUi() {
     shape.searchListTwips = 2200;
     shape.searchBoxTwips = 2200;
     shape.buttons = {{"&OK", "cmdOK", false, &cmdOK}, {"&Print", "cmdPrint", false, &cmdPrint},
-                     {"&Close", "cmdClose", true, &cmdClose}};
+                     {"C&lose", "cmdClose", true, &cmdClose}};
     // The header with the filters; the as-on date and the buttons at the right below it.
     shape.arrangement = TopBarArrangement::SearchBesideHeader;
     shape.columns = billByBillColumns();

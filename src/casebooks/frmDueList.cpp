@@ -49,7 +49,7 @@ void frmDueList::buildUi() {
     shape.searchBoxTwips = 2000;
     shape.buttons = {{"&OK", "cmdOK", false, &cmdOK}, {"&Print", "cmdPrint", false, &cmdPrint},
                      {"&Excel", "cmdExcel", false, &cmdExcel}, {"&SMS", "cmdSMS", false, &cmdSMS},
-                     {"&Close", "cmdClose", true, &cmdClose}};
+                     {"C&lose", "cmdClose", true, &cmdClose}};
     // The title with the buttons above; the period, the search pair and the switch below.
     shape.arrangement = TopBarArrangement::ButtonsBesideHeader;
     shape.columns = duesListColumns();

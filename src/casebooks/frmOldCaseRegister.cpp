@@ -50,7 +50,7 @@ void frmOldCaseRegister::buildUi() {
     shape.buttons = {{"&OK", "cmdOK", false, &cmdOK}, {"&Print", "cmdPrint", false, &cmdPrint},
                      {"E&xport", "cmdSendtoExcel", false, &cmdSendtoExcel},
                      {"&Search", "cmdSearch", false, &cmdSearch},
-                     {"&Close", "cmdClose", true, &cmdClose}, {"&New", "cmdNew", false, &cmdNew},
+                     {"C&lose", "cmdClose", true, &cmdClose}, {"&New", "cmdNew", false, &cmdNew},
                      {"S&MS", "cmdSMS", false, &cmdSMS}};
     shape.columns = oldCaseBookColumns();
     shape.totals = {{"No. of Cases", "txtV8", &txtV8, CellKind::Integer}, {"Finance Amt", "txtV9", &txtV9},

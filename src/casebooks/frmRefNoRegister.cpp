@@ -54,7 +54,7 @@ void frmRefNoRegister::buildUi() {
     shape.dateBoxTwips = 1500;
     shape.pickerToBox = PeriodListShape::PickerToBox::OnLeaving;
     shape.buttons = {{"&OK", "cmdOK", false, &cmdOK}, {"&Print", "cmdPrint", false, &cmdPrint},
-                     {"&Close", "cmdClose", true, &cmdClose}};
+                     {"C&lose", "cmdClose", true, &cmdClose}};
     // The header alone; the dates with the buttons at the right below it.
     shape.arrangement = TopBarArrangement::SearchBesideHeader;
     shape.listName = "Lv1";

@@ -111,7 +111,7 @@ void frmRefPartySummary::buildUi() {
     // A date chosen in the picker is written into the box.
     shape.pickerToBox = PeriodListShape::PickerToBox::OnChange;
     shape.buttons = {{"&OK", "cmdOK", false, &cmdOK}, {"&Print", "cmdPrint", false, &cmdPrint},
-                     {"&Close", "cmdClose", true, &cmdClose}};
+                     {"C&lose", "cmdClose", true, &cmdClose}};
     shape.buttonTwips = 1100;
     // The header with the buttons; the date and the two options below.
     shape.arrangement = TopBarArrangement::ButtonsBesideHeader;

@@ -1,5 +1,6 @@
 #include "cases/CasePrint.h"
 
+#include "app/TypedDate.h"
 #include "entries/QuickPosting.h"
 #include "platform/Db.h"
 #include "platform/Format.h"
@@ -36,7 +37,7 @@ void cprCheckRate(const QString& text, const char* field, const char* objectName
 
 // A due date as the grid shows it, written "dd-MM-yyyy"; a cell that is no date stays as it is.
 QString cprDue(const QString& cell) {
-    const QDate d = parseDate(cell.trimmed());
+    const QDate d = typedCellDate(cell.trimmed());
     return d.isValid() ? formatDate(d) : cell;
 }
 

@@ -1,6 +1,7 @@
 #include "cases/frmCase.h"
 #include "platform/Clock.h"
 
+#include "app/BoxWidths.h"
 #include "app/Captions.h"
 #include "app/EntryGuard.h"
 #include "app/Helpers.h"
@@ -53,7 +54,7 @@ namespace {
 constexpr quint32 kFcRest = 16709619;       // a field at rest
 constexpr quint32 kFcGridLines = 11246491;
 
-const QString kFcAttach = QStringLiteral("&Attach");
+const QString kFcAttach = QStringLiteral("Attach");
 const QString kFcFileFilter = QStringLiteral("Apps (*.jpg);;All files (*)");
 
 template <class T>
@@ -105,6 +106,10 @@ frmCase::frmCase(QWidget* parent) : CaseWindowBase(parent) {
     m_previewPrint = [this] { ShowReportPreview(CasePrint::templatePath(), CasePrint::kZoom); };
     datepickaa();
     datepicker();
+    // The payout's cheque date proposes the case's date, and follows it, until the user gives it
+    // a date of his own (or a stored case brings its own).
+    proposeChequeDate(dtpDate->date());
+    connect(dtpDate, &QDateTimeEdit::dateChanged, this, [this](const QDate& d) { proposeChequeDate(d); });
 
     // Hand-backs of the account and loan-type windows.
     routeCustomerHandBack(QStringLiteral("NEWCASE"));
@@ -156,8 +161,8 @@ void frmCase::buildTopButtons(QVBoxLayout* root) {
     cmdNew = fcNamed(new QPushButton(kNewCaption, this), QStringLiteral("cmdNew"));
     cmdPrint = fcNamed(new QPushButton(QStringLiteral("&Print"), this), QStringLiteral("cmdPrint"));
     cmdAttach = fcNamed(new QPushButton(kFcAttach, this), QStringLiteral("cmdAttach"));
-    cmdDelete = fcNamed(new QPushButton(QStringLiteral("&Delete"), this), QStringLiteral("cmdDelete"));
-    cmdClose = fcNamed(new QPushButton(QStringLiteral("&Close"), this), QStringLiteral("cmdClose"));
+    cmdDelete = fcNamed(new QPushButton(QStringLiteral("Delete"), this), QStringLiteral("cmdDelete"));  // "L" is Calculate's, "E" Update's
+    cmdClose = fcNamed(new QPushButton(QStringLiteral("Cl&ose"), this), QStringLiteral("cmdClose"));
     cmdPrint->setEnabled(false);
     cmdDelete->setEnabled(false);
     auto* top = new QHBoxLayout;
@@ -519,7 +524,8 @@ void frmCase::buildScheduleGrid() {
     for (int c = 1; c < 6; ++c)
         Grid->horizontalHeaderItem(c)->setTextAlignment(Qt::AlignCenter);
     Grid->setItemDelegateForColumn(GridAmount, new CaseCellDelegate(QStringLiteral("[-0-9.,]*"), Grid));
-    Grid->setItemDelegateForColumn(GridDueDate, new CaseCellDelegate(QStringLiteral("[0-9./-]*"), Grid));
+    Grid->setItemDelegateForColumn(
+        GridDueDate, new CaseCellDelegate(QStringLiteral("[0-9./-]*"), Grid, CaseCellDelegate::Cell::DueDate));
     Grid->setItemDelegateForColumn(GridChqNo, new CaseCellDelegate(QStringLiteral("[0-9./-]*"), Grid));
     styleScheduleGrid(kFcGridLines);
     Grid->viewport()->installEventFilter(this);
@@ -527,6 +533,9 @@ void frmCase::buildScheduleGrid() {
 
 // The colours at rest, the tab order along the Enter path and the idle state.
 void frmCase::finishUi() {
+    // The money boxes whose names do not tell it (their text is selected as they are entered).
+    for (QLineEdit* e : {txtFileCharge, txtFine, txtFirstEMI, txtRestEMI})
+        markBoxValue(e, BoxValue::Amount);
     for (QWidget* w : std::initializer_list<QWidget*>{txtFinanceAmt, txtInterestAmt, txtNoOfInstallment, txtFileCharge,
                                                       txtFirstEMI, txtRestEMI, txtStartOnDate, txtDays, txtCaseEndDate,
                                                       txtFine, txtGraceDays, cboChargesType, cboFineType, cboFrequency})
@@ -830,6 +839,13 @@ void frmCase::datepickaa() {
     } catch (const std::exception& e) {
         Msg::error(e);
     }
+}
+
+void frmCase::proposeChequeDate(const QDate& caseDate) {
+    if (m_proposedChequeDate.isValid() && dtpChequeDate->date() != m_proposedChequeDate)
+        return;  // a date the user gave it
+    if (setPickerDate(dtpChequeDate, caseDate))
+        m_proposedChequeDate = caseDate;
 }
 
 void frmCase::datepicker() {

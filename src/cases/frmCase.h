@@ -311,6 +311,9 @@ private:
     QLabel* photoBox(int n) const;
 
     QString m_defaultsType;    // the loan type whose defaults this entry has taken
+    // The cheque date follows the case's date while it holds the one last proposed.
+    void proposeChequeDate(const QDate& caseDate);
+    QDate m_proposedChequeDate;
 };
 
 }  // namespace hv

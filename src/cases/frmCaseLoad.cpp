@@ -63,7 +63,7 @@ bool frmCase::LoadNewCaseForUpdate(const QString& key) {
                          cboCardAccountName1, cboCardAccountName2, cboeWalletAccountName, cboBankAccountName})
         c->setCurrentIndex(c->count() > 0 ? 0 : -1);
     cboFrequency->setCurrentIndex(1);
-    for (DateBox* d : {dtpStartOn, dtpCaseEndDate, dtpChequeDate})
+    for (DateBox* d : {dtpStartOn, dtpCaseEndDate})
         d->setDate(clockToday());
     LoanFieldCount = 0;
     for (int n = 1; n <= 30; ++n) {
@@ -74,6 +74,9 @@ bool frmCase::LoadNewCaseForUpdate(const QString& key) {
 
     // ---- the case: what both case windows show, then this window's own boxes ----
     showStoredCase(*stored);
+    // A case stored without a cheque date proposes its own date, as a new case does.
+    m_proposedChequeDate = QDate();
+    proposeChequeDate(dtpDate->date());
     // The paying account's name first: choosing it clears the id box.
     showInCombo(cboAccountName1, col("AccountName").toString(), true);
     setPayingKey(col("AccountID").toLongLong());
@@ -147,7 +150,7 @@ bool frmCase::LoadNewCaseForUpdate(const QString& key) {
             Grid2->item(r, AttTitle)->setText(storedText(a.value(QStringLiteral("OT1"))));
             Grid2->item(r, AttPath)->setText(storedText(a.value(QStringLiteral("OM1"))));
         }
-        cmdAttach->setText(QStringLiteral("&Attach = ") + QString::number(qint64(stored->attachments.size())));
+        cmdAttach->setText(QStringLiteral("Attach = ") + QString::number(qint64(stored->attachments.size())));
     }
     Grid2->setUpdatesEnabled(true);
 

@@ -180,7 +180,7 @@ std::optional<CaseCheck> frmCase::GetCaseValues(CaseValues& v) const {
         row.no = Val(no);  // the number the cell begins with
         row.amount = read.notNegative(fcsCell(Grid, r, GridAmount),
                                  QStringLiteral("Installment Amount of Installment No. %1").arg(no), CaseField::Grid);
-        row.due = parseDate(due);
+        row.due = typedCellDate(due);
         if (!row.due.isValid())
             read.test(CaseSave::dueDateCheck(no, due));
         row.chqNo = fcsCell(Grid, r, GridChqNo);
@@ -290,7 +290,7 @@ void frmCase::GetSaveCase() {
     setShownCaseKey(saved.voucherId);
     for (int r = 0; r < Grid->rowCount() && r < saved.refIds.size(); ++r)
         setGridCellText(r, GridRefID, QString::number(saved.refIds.at(r)));
-    cmdAttach->setText(QStringLiteral("&Attach"));
+    cmdAttach->setText(QStringLiteral("Attach"));
 
     // What follows cannot undo the save: each step reports its own failure.
     if (m_afterSavePrint) {

@@ -69,7 +69,7 @@ static bool fcsGridShows(const frmCase& w, const Schedule& schedule) {
         const ScheduleRow& s = schedule.rows.at(r);
         const std::optional<Amount> amount = Amount::fromTyped(w.GridCellText(r, frmCase::GridAmount));
         if (w.GridCellText(r, frmCase::GridNo) != s.numberText() || !amount || *amount != s.amount ||
-            parseDate(w.GridCellText(r, frmCase::GridDueDate)) != s.due)
+            typedCellDate(w.GridCellText(r, frmCase::GridDueDate)) != s.due)
             return false;
     }
     return true;

@@ -1,6 +1,7 @@
 #include "cases/frmOldCase.h"
 #include "platform/Clock.h"
 
+#include "app/BoxWidths.h"
 #include "app/Captions.h"
 #include "app/EntryGuard.h"
 #include "app/Helpers.h"
@@ -118,10 +119,10 @@ void frmOldCase::buildUi() {
 
 void frmOldCase::buildTopButtons(QVBoxLayout* root) {
     cmdNew = ocNamed(new QPushButton(kNewCaption, this), QStringLiteral("cmdNew"));
-    cmdDelete = ocNamed(new QPushButton(QStringLiteral("&Delete"), this), QStringLiteral("cmdDelete"));
+    cmdDelete = ocNamed(new QPushButton(QStringLiteral("Delete"), this), QStringLiteral("cmdDelete"));  // "L" is Calculate's, "E" Update's
     cmdPrint = ocNamed(new QPushButton(QStringLiteral("&Print"), this), QStringLiteral("cmdPrint"));
-    cmdAttach = ocNamed(new QPushButton(QStringLiteral("&Attach"), this), QStringLiteral("cmdAttach"));
-    cmdClose = ocNamed(new QPushButton(QStringLiteral("&Close"), this), QStringLiteral("cmdClose"));
+    cmdAttach = ocNamed(new QPushButton(QStringLiteral("Attach"), this), QStringLiteral("cmdAttach"));
+    cmdClose = ocNamed(new QPushButton(QStringLiteral("Cl&ose"), this), QStringLiteral("cmdClose"));
     cmdDelete->setEnabled(false);
     cmdPrint->setEnabled(false);
     auto* top = new QHBoxLayout;
@@ -291,13 +292,17 @@ void frmOldCase::buildScheduleGrid() {
     Grid->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
     for (int c : {GridAmount, GridAdjAmt, GridBalAmt})
         Grid->setItemDelegateForColumn(c, new CaseCellDelegate(QStringLiteral("[-0-9.,]*"), Grid));
-    for (int c : {GridDueDate, GridChqNo})
-        Grid->setItemDelegateForColumn(c, new CaseCellDelegate(QStringLiteral("[0-9./-]*"), Grid));
+    Grid->setItemDelegateForColumn(
+        GridDueDate, new CaseCellDelegate(QStringLiteral("[0-9./-]*"), Grid, CaseCellDelegate::Cell::DueDate));
+    Grid->setItemDelegateForColumn(GridChqNo, new CaseCellDelegate(QStringLiteral("[0-9./-]*"), Grid));
     styleScheduleGrid(kOcGridLines);
 }
 
 // The colours at rest, the tab order along the Enter path and the idle state.
 void frmOldCase::finishUi() {
+    // The money boxes whose names do not tell it (their text is selected as they are entered).
+    for (QLineEdit* e : {txtFileCharge, txtFirstEMI, txtRestEMI})
+        markBoxValue(e, BoxValue::Amount);
     for (QWidget* w : std::initializer_list<QWidget*>{txtFinanceAmt, txtInterestAmt, txtNoOfInstallment, txtFileCharge,
                                                       cboChargesType, txtFirstEMI, txtStartOnDate, txtDays, cboFrequency,
                                                       txtReceiptAmt, txtBalanceAmt, txtLedgerFolioNo, cboBrokerName,

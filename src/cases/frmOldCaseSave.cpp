@@ -117,7 +117,7 @@ void frmOldCase::GetSaveRecord() {
         row.refId = gridRefId(r);
         row.no = Val(GridCellText(r, GridNo));  // the number the cell begins with
         row.amount = read.notNegative(GridCellText(r, GridAmount), QStringLiteral("EMI Amount"));
-        row.due = parseDate(GridCellText(r, GridDueDate));
+        row.due = typedCellDate(GridCellText(r, GridDueDate));
         if (read.ok && !row.due.isValid())
             read.refuse(QStringLiteral("Due Dt.: \"%1\" is not a date.").arg(GridCellText(r, GridDueDate)));
         row.chqNo = GridCellText(r, GridChqNo);

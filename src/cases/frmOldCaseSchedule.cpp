@@ -85,7 +85,7 @@ static bool ocsGridShows(const frmOldCase* w, const QVector<Amount>& amounts, co
     for (int r = 0; r < w->Grid->rowCount(); ++r) {
         const std::optional<Amount> a = Amount::fromTyped(w->GridCellText(r, frmOldCase::GridAmount));
         if (w->GridCellText(r, frmOldCase::GridNo) != QString::number(r + 1) || !a ||
-            *a != amounts.at(r) || parseDate(w->GridCellText(r, frmOldCase::GridDueDate)) != dues.at(r))
+            *a != amounts.at(r) || typedCellDate(w->GridCellText(r, frmOldCase::GridDueDate)) != dues.at(r))
             return false;
     }
     return true;

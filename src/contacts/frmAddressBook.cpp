@@ -121,7 +121,7 @@ void frmAddressBook::buildUi() {
     cmdSMS = named(new QPushButton(QStringLiteral("S&MS"), Frame1), "cmdSMS");
     cmdLabel = named(new QPushButton(QStringLiteral("La&bels"), Frame1), "cmdLabel");
     cmdAPP = named(new QPushButton(QStringLiteral("M&obile APP"), Frame1), "cmdAPP");
-    cmdClose = named(new QPushButton(QStringLiteral("&Close"), Frame1), "cmdClose");
+    cmdClose = named(new QPushButton(QStringLiteral("C&lose"), Frame1), "cmdClose");
     cmdAPP->setEnabled(static_cast<bool>(abMobileAppOpener()));
     connect(cmdAPP, &QPushButton::clicked, this, [] {
         if (abMobileAppOpener())
@@ -233,7 +233,7 @@ void frmAddressBook::buildUi() {
     // ---- details pane ----
     Frame2 = named(new QFrame(this), "Frame2");
     abPaintBack(Frame2, kPaneColor);
-    chkSelectAll = named(new QCheckBox(QStringLiteral("Select &All"), Frame2), "chkSelectAll");
+    chkSelectAll = named(new QCheckBox(QStringLiteral("Select All"), Frame2), "chkSelectAll");
     chkSelectAll->setChecked(true);
     lblCount = named(new QLabel(Frame2), "lblCount");
     auto* pane = new QGridLayout(Frame2);

@@ -2296,6 +2296,12 @@ CREATE TABLE IF NOT EXISTS "Path" (
   "ON20" REAL,
   "CompanyListSort" TEXT COLLATE NOCASE
 );
+-- When each company's books (each year's folder) were last backed up, by the manual backup or
+-- the closing one: the home panel's "Last Bkp:" of the company open. Keyed by the folder.
+CREATE TABLE IF NOT EXISTS "CompanyBackup" (
+  "Folder" TEXT PRIMARY KEY,
+  "BackupTime" TEXT
+);
 CREATE TABLE IF NOT EXISTS "Printing" (
   "RowKey" INTEGER PRIMARY KEY AUTOINCREMENT,
   "t1" TEXT COLLATE NOCASE,

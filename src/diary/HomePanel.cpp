@@ -1,5 +1,7 @@
 #include "diary/HomePanel.h"
 
+#include "app/CompanyService.h"
+#include "app/LoginState.h"
 #include "app/TypedDate.h"
 #include "platform/Db.h"
 #include "platform/Format.h"
@@ -33,9 +35,7 @@ QString homeStatusLine(const QString& printerText, const QString& backupText, co
     return printerText + bar + QStringLiteral("Last Bkp: ") + backupText + bar + entryText;
 }
 
-QDateTime lastClosingBackup() {
-    return dateTimeFromIso(scalar(CompanyListDb, QStringLiteral("SELECT OD1 FROM Path LIMIT 1")));
-}
+QDateTime lastBackupOfOpenCompany() { return lastCompanyBackup(login().CompanyFolder); }
 
 // Every voucher has its key: counted as rows, which SQLite does from the smallest index's pages
 // without reading a row.

@@ -1,6 +1,6 @@
 #pragma once
 // What the home panel shows, read as values: the status line (default printer, time of the last
-// closing backup, date of the latest voucher and the number of vouchers), the partner's branding
+// backup of the company open, date of the latest voucher and the number of vouchers), the partner's branding
 // and the featured help video; and the address of the video-view report.
 #include <QByteArray>
 #include <QDate>
@@ -14,8 +14,8 @@ namespace hv {
 QString homePrinterPlaceholder();
 // "Printer: " and the printer's name; the placeholder when there is none.
 QString homePrinterText(const QString& printerName);
-// The time of the last closing backup as "dd-MMM-yy", with the time ("hh:mm:ss AM/PM") unless it
-// is midnight; empty when there was none.
+// The time of the last backup as "dd-MMM-yy", with the time ("hh:mm:ss AM/PM") unless it is
+// midnight; empty when there was none.
 QString homeBackupText(const QDateTime& lastBackup);
 // "Entry Upto: dd-MM-yyyy,count"; empty when the company has no voucher.
 QString homeEntryText(const std::optional<QDate>& latest, qint64 vouchers);
@@ -23,7 +23,9 @@ QString homeEntryText(const std::optional<QDate>& latest, qint64 vouchers);
 QString homeStatusLine(const QString& printerText, const QString& backupText, const QString& entryText);
 
 // Read from the open databases (each throws DbError).
-QDateTime lastClosingBackup();             // Path.OD1; invalid when empty
+// The last backup of the company open, manual or closing (lastCompanyBackup); invalid when it
+// has none, or no company is open.
+QDateTime lastBackupOfOpenCompany();
 qint64 voucherCount();                     // the company's vouchers
 QString homeEntryTextNow();                // the entry part for the open company
 

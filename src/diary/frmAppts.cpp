@@ -1,5 +1,6 @@
 #include "diary/frmAppts.h"
 
+#include "app/Captions.h"
 #include "app/EntryGuard.h"
 #include "app/Helpers.h"
 #include "app/TypedDate.h"
@@ -26,9 +27,7 @@ namespace hv {
 
 namespace {
 
-const QString kApptsAdd = QStringLiteral("&Add");
-const QString kApptsSave = QStringLiteral("&Save");
-const QString kApptsUpdate = QStringLiteral("&Update");
+const QString kApptsAdd = QStringLiteral("Add");
 
 std::function<void()>& apptsListOpener() {
     static std::function<void()> f;
@@ -95,13 +94,13 @@ frmAppts::frmAppts(QWidget* parent) : QWidget(parent) {
 
     cmdAdd = new QPushButton(kApptsAdd, this);
     cmdAdd->setObjectName(QStringLiteral("cmdAdd"));
-    cmdDelete = new QPushButton(QStringLiteral("&Delete"), this);
+    cmdDelete = new QPushButton(QStringLiteral("Delete"), this);  // "L" is the list's, "E" Update's
     cmdDelete->setObjectName(QStringLiteral("cmdDelete"));
     cmdList = new QPushButton(QStringLiteral("&List"), this);
     cmdList->setObjectName(QStringLiteral("cmdList"));
-    cmdScheduler = new QPushButton(QStringLiteral("Sc&heduler"), this);  // "C" is the close button's
+    cmdScheduler = new QPushButton(QStringLiteral("Schedule&r"), this);  // "C" is the close button's
     cmdScheduler->setObjectName(QStringLiteral("cmdScheduler"));
-    cmdClose = new QPushButton(QStringLiteral("&Close"), this);
+    cmdClose = new QPushButton(QStringLiteral("Cl&ose"), this);
     cmdClose->setObjectName(QStringLiteral("cmdClose"));
 
     auto* buttons = new QHBoxLayout;
@@ -165,7 +164,7 @@ ReminderInput frmAppts::input() const {
 
 void frmAppts::setMode(ApptMode mode) {
     m_mode = mode;
-    cmdAdd->setText(mode == ApptMode::Idle ? kApptsAdd : mode == ApptMode::New ? kApptsSave : kApptsUpdate);
+    cmdAdd->setText(mode == ApptMode::Idle ? kApptsAdd : mode == ApptMode::New ? kSaveCaption : kUpdateCaption);
 }
 
 bool frmAppts::holdsEntry() const {

@@ -44,7 +44,7 @@ frmCalList::frmCalList(QWidget* parent) : QWidget(parent) {
     shape.toCaption = QStringLiteral("To Date");
     shape.buttons = {{"&OK", "cmdOK", false, &cmdOK},
                      {"&Print", "cmdPrint", false, &cmdPrint},
-                     {"&Close", "cmdClose", true, &cmdClose}};
+                     {"C&lose", "cmdClose", true, &cmdClose}};
     shape.arrangement = TopBarArrangement::ButtonsBesideHeader;
     shape.listName = "Lv1";
     shape.columns = kCalListColumns;

@@ -190,8 +190,9 @@ frmCalender::frmCalender(QWidget* parent) : QWidget(parent) {
     // The company closed without the closing backup window: the panel goes with it.
     connect(&AppEvents::instance(), &AppEvents::companyClosed, this, &QWidget::close);
     loadPanel();
-    // "Entry Upto" follows every voucher saved or removed.
+    // "Entry Upto" follows every voucher saved or removed, "Last Bkp:" every backup made.
     DataEvents::follow(this, [this] { showStatusLine(); });
+    connect(&AppEvents::instance(), &AppEvents::backupMade, this, [this] { showStatusLine(); });
 }
 
 void frmCalender::loadPanel() {
@@ -247,7 +248,7 @@ void frmCalender::showStatusLine() {
     }
     QString backupText;
     try {
-        backupText = homeBackupText(lastClosingBackup());
+        backupText = homeBackupText(lastBackupOfOpenCompany());
     } catch (const std::exception&) {
     }
     lblPrinter->setText(homeStatusLine(homePrinterText(GetDefaultPrinter().printerName()), backupText, entryText));

@@ -78,7 +78,7 @@ frmTimeline::frmTimeline(QWidget* parent) : QWidget(parent) {
     shape.header = QStringLiteral("TIMELINE");
     shape.buttons = {{"&OK", "cmdOK", false, &cmdOK},
                      {"E&xcel", "cmdExcel", false, &cmdExcel},
-                     {"&Close", "cmdClose", true, &cmdClose}};
+                     {"C&lose", "cmdClose", true, &cmdClose}};
     shape.arrangement = TopBarArrangement::ButtonsBesideHeader;
     shape.listName = "Grid";
     shape.columns = kTimelineColumns;

@@ -71,7 +71,7 @@ frmDrawList::frmDrawList(QWidget* parent) : QWidget(parent) {
     cmdNew = named(new QPushButton(QStringLiteral("&New"), this), "cmdNew");
     cmdExport = named(new QPushButton(QStringLiteral("&Export"), this), "cmdExport");
     cmdSMS = named(new QPushButton(QStringLiteral("S&MS"), this), "cmdSMS");
-    cmdClose = named(new QPushButton(QStringLiteral("&Close"), this), "cmdClose");
+    cmdClose = named(new QPushButton(QStringLiteral("C&lose"), this), "cmdClose");
     // Export and SMS have nothing to do yet.
     cmdExport->setEnabled(false);
     cmdSMS->setEnabled(false);

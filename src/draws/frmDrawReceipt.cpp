@@ -1,5 +1,6 @@
 #include "draws/frmDrawReceipt.h"
 
+#include "app/Captions.h"
 #include "app/CompanyOptions.h"
 #include "app/AccountFollow.h"
 #include "app/EntryGuard.h"
@@ -45,8 +46,6 @@
 namespace hv {
 
 namespace {
-const QString kDrSave = QStringLiteral("&Save");
-const QString kDrUpdate = QStringLiteral("&Update");
 
 QLabel* drCaption(const QString& text, QWidget* parent) { return new QLabel(text, parent); }
 
@@ -186,7 +185,7 @@ void frmDrawReceipt::buildUi() {
     cboShortNarration->setEditable(true);
     cboShortNarration->setInsertPolicy(QComboBox::NoInsert);
     cboShortNarration->setMinimumWidth(pxFromTwips(3000));
-    cmdSave = named(new QPushButton(kDrSave, fraDr), "cmdSave");
+    cmdSave = named(new QPushButton(kSaveCaption, fraDr), "cmdSave");
     fields->addWidget(drCaption(QStringLiteral("Receipt No."), fraDr), 0, 0);
     fields->addWidget(drCaption(QStringLiteral("Account Name"), fraDr), 0, 1);
     fields->addWidget(drCaption(QStringLiteral("Total Amount"), fraDr), 0, 2);
@@ -322,7 +321,7 @@ void frmDrawReceipt::buildUi() {
         b->setFixedWidth(pxFromTwips(600));
         nl->addWidget(b);
     }
-    cmdDelete = named(new QPushButton(QStringLiteral("&Delete"), fraDr), "cmdDelete");
+    cmdDelete = named(new QPushButton(QStringLiteral("De&lete"), fraDr), "cmdDelete");
     cmdPrint = named(new QPushButton(QStringLiteral("&Print"), fraDr), "cmdPrint");
     totalRow->addWidget(fraNavigation);
     totalRow->addWidget(cmdDelete);
@@ -939,7 +938,7 @@ void frmDrawReceipt::Clean() {
     // The member's balance and draw numbers empty with the name box.
     setMember(0);
     lblDrawNos->setText(QStringLiteral("Draw No's : "));
-    cmdSave->setText(kDrSave);
+    cmdSave->setText(kSaveCaption);
     m_mode = EntryMode::New;
     updateDeleteEnabled();
     // the next receipt's number, whatever box the focus goes to
@@ -1038,7 +1037,7 @@ void frmDrawReceipt::LoadDrawReceiptForUpdate(qint64 voucherId) {
         GetPartyBalance();
     });
     m_loaded = r->stamp;
-    cmdSave->setText(kDrUpdate);
+    cmdSave->setText(kUpdateCaption);
     m_mode = EntryMode::Update;
     updateDeleteEnabled();
     txtDate->setFocus();
@@ -1059,7 +1058,7 @@ void frmDrawReceipt::updateDeleteEnabled() {
 
 void frmDrawReceipt::leaveUpdateMode() {
     m_loaded = {};
-    cmdSave->setText(kDrSave);
+    cmdSave->setText(kSaveCaption);
     m_mode = EntryMode::New;
     updateDeleteEnabled();
 }

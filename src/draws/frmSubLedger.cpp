@@ -55,7 +55,7 @@ frmSubLedger::frmSubLedger(QWidget* parent) : QWidget(parent) {
     cboRefNo = named(new QComboBox(this), "cboRefNo");
     cboRefNo->setMinimumWidth(pxFromTwips(2400));
     cmdOK = named(new QPushButton(QStringLiteral("&OK"), this), "cmdOK");
-    cmdClose = named(new QPushButton(QStringLiteral("&Close"), this), "cmdClose");
+    cmdClose = named(new QPushButton(QStringLiteral("C&lose"), this), "cmdClose");
     top->addWidget(new QLabel(QStringLiteral("Name"), this));
     top->addWidget(cboAccountName, 1);
     top->addWidget(new QLabel(QStringLiteral("Draw No."), this));

@@ -1,5 +1,6 @@
 #include "draws/frmTransferMonthlyDraw.h"
 
+#include "app/Captions.h"
 #include "app/Helpers.h"
 #include "app/TypedDate.h"
 #include "app/WindowHost.h"
@@ -26,10 +27,6 @@
 
 namespace hv {
 
-namespace {
-const QString kTmSave = QStringLiteral("&Save");
-const QString kTmUpdate = QStringLiteral("&Update");
-}  // namespace
 
 frmTransferMonthlyDraw::frmTransferMonthlyDraw(QWidget* parent) : QWidget(parent) {
     setWindowTitle(QStringLiteral("Transfer Monthly Draw"));
@@ -47,8 +44,8 @@ frmTransferMonthlyDraw::frmTransferMonthlyDraw(QWidget* parent) : QWidget(parent
     auto* grid = new QGridLayout(fraDefaultSetting);
     dtpDate = named(new DateBox(fraDefaultSetting), "dtpDate");
     txtVchNo = named(new QLineEdit(fraDefaultSetting), "txtVchNo");
-    cmdNew = named(new QPushButton(kTmSave, fraDefaultSetting), "cmdNew");
-    cmdDelete = named(new QPushButton(QStringLiteral("&Delete"), fraDefaultSetting), "cmdDelete");
+    cmdNew = named(new QPushButton(kSaveCaption, fraDefaultSetting), "cmdNew");
+    cmdDelete = named(new QPushButton(QStringLiteral("De&lete"), fraDefaultSetting), "cmdDelete");
     grid->addWidget(new QLabel(QStringLiteral("Date"), fraDefaultSetting), 0, 0);
     grid->addWidget(dtpDate, 0, 1);
     grid->addWidget(new QLabel(QStringLiteral("Daw No."), fraDefaultSetting), 0, 2);
@@ -121,7 +118,7 @@ bool frmTransferMonthlyDraw::eventFilter(QObject* watched, QEvent* event) {
 
 void frmTransferMonthlyDraw::setMode(EntryMode mode) {
     m_mode = mode;
-    cmdNew->setText(mode == EntryMode::Update ? kTmUpdate : kTmSave);
+    cmdNew->setText(mode == EntryMode::Update ? kUpdateCaption : kSaveCaption);
 }
 
 void frmTransferMonthlyDraw::GetVchNo() { txtVchNo->setText(plainNumber(proposeDrawMonthNo())); }

@@ -168,7 +168,7 @@ frmAutoExpVoucher::frmAutoExpVoucher(QWidget* parent) : QWidget(parent) {
     auto* buttons = new QHBoxLayout;
     cmdGenerate = named(new QPushButton(QStringLiteral("&Generate Exp. Voucher"), this), "cmdGenerate");
     cmdSave = named(new QPushButton(QStringLiteral("&Save"), this), "cmdSave");
-    cmdClose = named(new QPushButton(QStringLiteral("&Close"), this), "cmdClose");
+    cmdClose = named(new QPushButton(QStringLiteral("C&lose"), this), "cmdClose");
     buttons->addWidget(cmdGenerate);
     buttons->addWidget(cmdSave);
     buttons->addStretch();

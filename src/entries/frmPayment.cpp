@@ -199,9 +199,9 @@ void frmPayment::buildUi() {
     fitLargestAmount(Lvw1, {pcDebit, pcCredit});
 
     cmdSave = named(new QPushButton(kSaveCaption, this), "cmdSave");
-    cmDelete = named(new QPushButton(QStringLiteral("&Delete"), this), "cmDelete");
+    cmDelete = named(new QPushButton(QStringLiteral("De&lete"), this), "cmDelete");
     cmDelete->hide();
-    cmdclose = named(new QPushButton(QStringLiteral("&Close"), this), "cmdclose");
+    cmdclose = named(new QPushButton(QStringLiteral("C&lose"), this), "cmdclose");
 
     Frame2 = named(new QFrame(this), "Frame2");
     txtTranType = named(new QLineEdit(Frame2), "txtTranType");

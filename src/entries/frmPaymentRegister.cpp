@@ -101,7 +101,7 @@ void frmPaymentRegister::buildUi() {
     ProgressBar1 = named(new QProgressBar(this), "ProgressBar1");
     ProgressBar1->setVisible(false);
     cmdprint = named(new QPushButton(QStringLiteral("&Print"), this), "cmdprint");
-    cmdclose = named(new QPushButton(QStringLiteral("&Close"), this), "cmdclose");
+    cmdclose = named(new QPushButton(QStringLiteral("C&lose"), this), "cmdclose");
     auto* bottom = new QHBoxLayout;
     bottom->addWidget(cmdprint);
     bottom->addWidget(ProgressBar1, 1);

@@ -393,9 +393,9 @@ void frmQuickPayment::buildUi() {
     fitLargestAmount({txtAmount, txtDiscountAmount, txtTotalAmount, txtTotalDiscountAmt, txtTotalPaymentAmt});
 
     // ---- window buttons and navigation ----
-    cmdDelete = named(new QPushButton(QStringLiteral("&Delete"), this), "cmdDelete");
+    cmdDelete = named(new QPushButton(QStringLiteral("De&lete"), this), "cmdDelete");
     cmdPrint = named(new QPushButton(QStringLiteral("&Print"), this), "cmdPrint");
-    cmdAttach = named(new QPushButton(QStringLiteral("&Attach"), this), "cmdAttach");
+    cmdAttach = named(new QPushButton(QStringLiteral("Attach"), this), "cmdAttach");
     fraNavigation = named(new QFrame(this), "fraNavigation");
     auto* navLayout = new QHBoxLayout(fraNavigation);
     navLayout->setContentsMargins(0, 0, 0, 0);
@@ -469,7 +469,7 @@ void frmQuickPayment::buildUi() {
         chkTab[size_t(i)]->setChecked(true);
         setLayout->addWidget(chkTab[size_t(i)], 1 + i / 2, i % 2);
     }
-    cmdApply = named(new QPushButton(QStringLiteral("&Apply"), fraSettings), "cmdApply");
+    cmdApply = named(new QPushButton(QStringLiteral("Appl&y"), fraSettings), "cmdApply");
     setLayout->addWidget(cmdApply, 5, 1);
     fraSettings->hide();
     root->addWidget(fraSettings);

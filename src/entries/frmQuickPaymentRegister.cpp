@@ -34,7 +34,7 @@ frmQuickPaymentRegister::frmQuickPaymentRegister(QWidget* parent) : QWidget(pare
     shape.header = header();
     shape.buttons = {{"&OK", "cmdOK", false, &cmdOK},
                      {"&Print", "cmdPrint", false, &cmdPrint},
-                     {"&Close", "cmdClose", true, &cmdClose}};
+                     {"C&lose", "cmdClose", true, &cmdClose}};
     shape.arrangement = TopBarArrangement::ButtonsBesideHeader;
     shape.listName = "Lv1";
     shape.columns = quickRegisterColumns();

@@ -1,5 +1,6 @@
 #include "entries/frmTraceAmountInLedger.h"
 
+#include "app/BoxWidths.h"
 #include "app/Helpers.h"
 #include "app/WindowHost.h"
 #include "app/WindowKeys.h"
@@ -39,6 +40,7 @@ frmTraceAmountInLedger::frmTraceAmountInLedger(QWidget* parent) : QWidget(parent
         box->setValidator(amountKeys);
         box->setAlignment(Qt::AlignRight);
         box->setMaximumWidth(pxFromTwips(2000));
+        markBoxValue(box, BoxValue::Amount);
         box->installEventFilter(this);
     }
     auto* fromCaption = new QLabel(QStringLiteral("From Amount"), this);
@@ -46,7 +48,7 @@ frmTraceAmountInLedger::frmTraceAmountInLedger(QWidget* parent) : QWidget(parent
     auto* toCaption = new QLabel(QStringLiteral("To Amount"), this);
     toCaption->setBuddy(txtToBill);
     cmdOK = named(new QPushButton(QStringLiteral("&OK"), this), "cmdOK");
-    cmdClose = named(new QPushButton(QStringLiteral("&Close"), this), "cmdClose");
+    cmdClose = named(new QPushButton(QStringLiteral("C&lose"), this), "cmdClose");
     top->addWidget(fromCaption);
     top->addWidget(txtFromBill);
     top->addSpacing(12);

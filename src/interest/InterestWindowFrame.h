@@ -26,7 +26,7 @@ class DateBox;
 struct InterestFrameShape {
     QString header;
     const char* headerName = "lblHeader";
-    const char* closeCaption = "&Close";
+    const char* closeCaption = "C&lose";
     const char* listName = "lv1";
     QVector<TypedColumn> columns;
     const char* totalsName = "Frame2";

@@ -142,7 +142,7 @@ SimpleInterestWindow::SimpleInterestWindow(InterestVariant variant, QWidget* par
         named(new QCheckBox(QStringLiteral("Payment / Receipt / Journal Entries"), own), "chkPaymentReceipt");
     chkCommission =
         named(new QCheckBox(QStringLiteral("Commission Agents Entries (I Form / J Form)"), own), "chkCommission");
-    chkSelectAll = named(new QCheckBox(QStringLiteral("Select &All"), own), "chkSelectAll");
+    chkSelectAll = named(new QCheckBox(QStringLiteral("S&elect All"), own), "chkSelectAll");
     for (QCheckBox* c : {chkLastDate, chkSalePurchase, chkPaymentReceipt, chkCommission, chkSelectAll}) {
         c->setChecked(true);
         checks->addWidget(c);

@@ -24,7 +24,7 @@ PeriodListShape loanLedgerShape(bool leadingDate, const char* listName, const ch
     PeriodListShape shape;
     shape.header = QStringLiteral("LOAN LEDGER");
     shape.yearRule = rule;
-    shape.buttons = {{"&OK", "cmdOK"}, {"&Print", "cmdPrint"}, {"&Close", closeName, true}};
+    shape.buttons = {{"&OK", "cmdOK"}, {"&Print", "cmdPrint"}, {"C&lose", closeName, true}};
     shape.arrangement = TopBarArrangement::ButtonsBesideHeader;
     shape.listName = listName;
     if (leadingDate)

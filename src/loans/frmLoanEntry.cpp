@@ -133,7 +133,7 @@ void frmLoanEntry::buildUi() {
     cmdSave = named(new QPushButton(kSaveCaption, this), "cmdSave");
     cmdDelete = named(new QPushButton(QStringLiteral("De&lete"), this), "cmdDelete");
     cmdPrint = named(new QPushButton(QStringLiteral("&Print"), this), "cmdPrint");
-    cmdClose = named(new QPushButton(QStringLiteral("&Close"), this), "cmdClose");
+    cmdClose = named(new QPushButton(QStringLiteral("Cl&ose"), this), "cmdClose");
 
     Lv1 = named(new QTreeView(this), "Lv1");
     Lv1Rows = new TypedListModel({{"VoucherID", 250, Qt::AlignLeft, CellKind::Integer, true},

@@ -108,7 +108,7 @@ void frmLoanReceipt::buildUi() {
 
     cmdSave = named(new QPushButton(kSaveCaption, this), "cmdSave");
     cmdDelete = named(new QPushButton(QStringLiteral("De&lete"), this), "cmdDelete");
-    cmdClose = named(new QPushButton(QStringLiteral("&Close"), this), "cmdClose");
+    cmdClose = named(new QPushButton(QStringLiteral("Cl&ose"), this), "cmdClose");
 
     fraHidden = named(new QFrame(this), "fraHidden");
     buildHolderBoxes(fraHidden, kLoanReceiptKind);

@@ -2,6 +2,7 @@
 #include "platform/Clock.h"
 
 #include "app/AppEvents.h"
+#include "app/CompanyService.h"
 #include "app/Helpers.h"
 #include "app/LoginState.h"
 #include "app/WindowHost.h"
@@ -59,7 +60,7 @@ frmAutoBackup::frmAutoBackup(QWidget* parent) : QWidget(parent) {
 
     cmdEmailBackup = named(new QPushButton(QStringLiteral("@ &Email Backup"), this), "cmdEmailBackup");
     cmdBackup = named(new QPushButton(QStringLiteral("&Backup"), this), "cmdBackup");
-    cmdClose = named(new QPushButton(QStringLiteral("&Close"), this), "cmdClose");
+    cmdClose = named(new QPushButton(QStringLiteral("C&lose"), this), "cmdClose");
     Frame1 = named(new QFrame(this), "Frame1");
     txtDriveName = named(new QLineEdit(Frame1), "txtDriveName");
     Frame1->setVisible(false);
@@ -134,7 +135,9 @@ bool frmAutoBackup::cmdBackup_Click() {
         return false;
     try {
         CopyFileInPlace(archive, copy);
-        exec(CompanyListDb, QStringLiteral("UPDATE Path SET OD1 = ?"), {isoDateTime(clockNow())});
+        const QDateTime now = clockNow();
+        exec(CompanyListDb, QStringLiteral("UPDATE Path SET OD1 = ?"), {isoDateTime(now)});
+        recordCompanyBackup(login().CompanyFolder, now);
     } catch (const std::exception& e) {
         Msg::error(e);
         return false;

@@ -49,7 +49,7 @@ frmBackup::frmBackup(QWidget* parent) : QWidget(parent) {
     Text1 = named(new QLineEdit(this), "Text1");
     Text1->setVisible(false);
     Command1 = named(new QPushButton(QStringLiteral("&Save"), this), "Command1");
-    lvButtons_H2 = named(new QPushButton(QStringLiteral("&Close"), this), "lvButtons_H2");
+    lvButtons_H2 = named(new QPushButton(QStringLiteral("C&lose"), this), "lvButtons_H2");
 
     auto* grid = new QGridLayout;
     grid->addWidget(new QLabel(QStringLiteral("Select Drive :-"), this), 0, 0);
@@ -150,6 +150,12 @@ bool frmBackup::Command1_Click() {
     } catch (const std::exception&) {
         Msg::critical(QStringLiteral("Invalid Path Setting, Please Try Again"), QStringLiteral("Invalid Path Setting!"));
         return false;
+    }
+    // The copy is made: the time of the company's last backup follows it.
+    try {
+        recordCompanyBackup(company, clockNow());
+    } catch (const std::exception& e) {
+        Msg::error(e);
     }
     Msg::info(manualBackupSavedText(target));
     return true;

@@ -85,7 +85,7 @@ frmBackupEmail::frmBackupEmail(QWidget* parent) : QWidget(parent) {
     setUpTypedList(lvAttach, lvAttachRows);
     lvAttach->header()->setStretchLastSection(true);  // the one column takes the list's width
     lvAttach->installEventFilter(this);
-    cmdAdd = named(new QPushButton(QStringLiteral("&Add"), this), "cmdAdd");
+    cmdAdd = named(new QPushButton(QStringLiteral("Add"), this), "cmdAdd");
     cmdRemove = named(new QPushButton(QStringLiteral("&Remove"), this), "cmdRemove");
     cmdSend = named(new QPushButton(QStringLiteral("&Send"), this), "cmdSend");
     ProgressBar2 = named(new QProgressBar(this), "ProgressBar2");

@@ -84,8 +84,8 @@ frmChangeFinancialYear::frmChangeFinancialYear(QWidget* parent) : QWidget(parent
     txtFY = readOnlyBox("txtFY");
     dtpStartDate = named(new DateBox(this), "dtpStartDate");
     dtpEndDate = named(new DateBox(this), "dtpEndDate");
-    cmdCreateCompany = named(new QPushButton(QStringLiteral("C&hange Financial Year"), this), "cmdCreateCompany");
-    cmdClose = named(new QPushButton(QStringLiteral("&Close"), this), "cmdClose");
+    cmdCreateCompany = named(new QPushButton(QStringLiteral("Cha&nge Financial Year"), this), "cmdCreateCompany");
+    cmdClose = named(new QPushButton(QStringLiteral("C&lose"), this), "cmdClose");
     lblMessage = named(new QLabel(this), "lblMessage");
     ProgressBar1 = named(new QProgressBar(this), "ProgressBar1");
     ProgressBar1->setVisible(false);

@@ -30,8 +30,8 @@ frmResetFinancialYear::frmResetFinancialYear(QWidget* parent) : QWidget(parent) 
     Label4->setFont(f);
     dtpStartDate = named(new DateBox(this), "dtpStartDate");
     dtpEndDate = named(new DateBox(this), "dtpEndDate");
-    cmdCreateCompany = named(new QPushButton(QStringLiteral("C&hange"), this), "cmdCreateCompany");
-    cmdClose = named(new QPushButton(QStringLiteral("&Close"), this), "cmdClose");
+    cmdCreateCompany = named(new QPushButton(QStringLiteral("Cha&nge"), this), "cmdCreateCompany");
+    cmdClose = named(new QPushButton(QStringLiteral("C&lose"), this), "cmdClose");
     dtpStartDate->installEventFilter(this);
     dtpEndDate->installEventFilter(this);
 

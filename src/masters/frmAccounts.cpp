@@ -44,7 +44,7 @@ namespace hv {
 
 namespace {
 
-const QString kAttach = QStringLiteral("&Attach");
+const QString kAttach = QStringLiteral("Attach");
 const QString kAgentPlaceholder = QStringLiteral("--Select Agent--");
 const QString kNoTitle = QStringLiteral("");
 const QString kMaster = QStringLiteral("frmAccounts");
@@ -265,7 +265,7 @@ void frmAccounts::buildUi() {
     place(cmdAttach, 9000, 200, 1700, 500);
     cmdlist = named(new QPushButton(QStringLiteral("L&ist of Accounts"), this), QStringLiteral("cmdlist"));
     place(cmdlist, 10800, 200, 2300, 500);
-    cmdclose = named(new QPushButton(QStringLiteral("&Close"), this), QStringLiteral("cmdclose"));
+    cmdclose = named(new QPushButton(QStringLiteral("Cl&ose"), this), QStringLiteral("cmdclose"));
     place(cmdclose, 13200, 200, 1300, 500);
 
     fraCreateAccount = named(new QFrame(this), QStringLiteral("fraCreateAccount"));
@@ -524,7 +524,7 @@ void frmAccounts::buildUi() {
     place(Grid2, 60, 420, 6000, 4080);
     fraAttachements->hide();
 
-    cmdDelete = named(new QPushButton(QStringLiteral("&Delete"), this), QStringLiteral("cmdDelete"));
+    cmdDelete = named(new QPushButton(QStringLiteral("De&lete"), this), QStringLiteral("cmdDelete"));
     place(cmdDelete, 6140, 200, 1300, 500);
 
     // Hidden work boxes
@@ -1300,7 +1300,7 @@ void frmAccounts::fillStored(const StoredAccount& account, const QString& tagDef
         Grid2->item(row, 3)->setText(textOf(a.value(QStringLiteral("OM1"))));
     }
     if (!account.attachments.isEmpty())
-        cmdAttach->setText(QStringLiteral("&Attach = ") + QString::number(account.attachments.size()));
+        cmdAttach->setText(QStringLiteral("Attach = ") + QString::number(account.attachments.size()));
     Grid2->setUpdatesEnabled(true);
 
     clearPendingChange();

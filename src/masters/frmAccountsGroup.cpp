@@ -30,7 +30,7 @@
 namespace hv {
 
 namespace {
-const QString kAdd = QStringLiteral("&Add");
+const QString kAdd = QStringLiteral("Add");
 
 
 // The groups' list: its "Primary" tick shows the stored flag and is changed through the form only.
@@ -102,9 +102,9 @@ frmAccountsGroup::frmAccountsGroup(QWidget* parent) : QWidget(parent) {
     PaintListViewStripes(L1);
 
     cmdAdd = named(new QPushButton(kAdd, this), "cmdAdd");
-    cmdDelete = named(new QPushButton(QStringLiteral("&Delete"), this), "cmdDelete");
+    cmdDelete = named(new QPushButton(QStringLiteral("De&lete"), this), "cmdDelete");
     cmdDelete->setEnabled(false);
-    cmdClose = named(new QPushButton(QStringLiteral("&Close"), this), "cmdClose");
+    cmdClose = named(new QPushButton(QStringLiteral("Cl&ose"), this), "cmdClose");
 
     txtAccountsGroupID = named(new QLineEdit(this), "txtAccountsGroupID");
     txtAccountsGroupID->hide();

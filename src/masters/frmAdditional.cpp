@@ -55,7 +55,7 @@ frmAdditional::frmAdditional(QWidget* parent) : QWidget(parent) {
     }
     g->setRowStretch(kAdditionalFields + 2, 1);
 
-    cmdUpdate = new QPushButton(QStringLiteral("&Apply"), this);
+    cmdUpdate = new QPushButton(QStringLiteral("Appl&y"), this);
     cmdUpdate->setObjectName(QStringLiteral("cmdUpdate"));
     cmdclose = new QPushButton(this);
     cmdclose->setObjectName(QStringLiteral("cmdclose"));

@@ -1,4 +1,5 @@
 #include "masters/frmLoanMaster.h"
+#include "app/BoxWidths.h"
 #include "app/Captions.h"
 #include "app/Helpers.h"
 
@@ -77,6 +78,9 @@ frmLoanMaster::frmLoanMaster(QWidget* parent) : QWidget(parent) {
     txtFileCharges = makeBox(fraSaleTypeInformation, "txtFileCharges");
     txtPerDayAmt = makeBox(fraSaleTypeInformation, "txtPerDayAmt");
     txtFine = makeBox(fraSaleTypeInformation, "txtFine");
+    // The money boxes whose names do not tell it (their text is selected as they are entered).
+    for (QLineEdit* e : {txtFileCharges, txtFine})
+        markBoxValue(e, BoxValue::Amount);
     {
         auto* g = new QGridLayout(fraSaleTypeInformation);
         auto add = [&](int row, int column, const char* caption, QWidget* w) {
@@ -99,6 +103,8 @@ frmLoanMaster::frmLoanMaster(QWidget* parent) : QWidget(parent) {
     fraCreateAccount->setObjectName(QStringLiteral("fraCreateAccount"));
     {
         auto* g = new QGridLayout(fraCreateAccount);
+        // (fifteen rows close together, so that the whole form stands in a 1366x768 screen)
+        g->setVerticalSpacing(2);
         for (int n = 1; n <= kLoanMasterFields; ++n) {
             lblField[n] = new QLabel(QStringLiteral("Field %1").arg(n), fraCreateAccount);
             lblField[n]->setObjectName(QStringLiteral("lblField%1").arg(n));
@@ -157,11 +163,11 @@ frmLoanMaster::frmLoanMaster(QWidget* parent) : QWidget(parent) {
 
     cmdNew = new QPushButton(kNewCaption, this);
     cmdNew->setObjectName(QStringLiteral("cmdNew"));
-    cmdDelete = new QPushButton(QStringLiteral("&Delete"), this);  // "L" is the list's
+    cmdDelete = new QPushButton(QStringLiteral("Delete"), this);  // "L" is the list's, "E" Update's
     cmdDelete->setObjectName(QStringLiteral("cmdDelete"));
     cmdList = new QPushButton(QStringLiteral("&List"), this);
     cmdList->setObjectName(QStringLiteral("cmdList"));
-    cmdClose = new QPushButton(QStringLiteral("&Close"), this);
+    cmdClose = new QPushButton(QStringLiteral("Cl&ose"), this);
     cmdClose->setObjectName(QStringLiteral("cmdClose"));
 
     // Hidden boxes: the key in hand and the caller's tag.

@@ -115,7 +115,7 @@ frmOpeningBalances::frmOpeningBalances(QWidget* parent) : QWidget(parent) {
 
     cmdSave = new QPushButton(QStringLiteral("&Save"), fraParty);
     name(cmdSave, "cmdSave");
-    cmdClose = new QPushButton(QStringLiteral("&Close"), fraParty);
+    cmdClose = new QPushButton(QStringLiteral("C&lose"), fraParty);
     name(cmdClose, "cmdClose");
 
     // The previous year's folder; the carry-forward reads it from here.

@@ -33,7 +33,7 @@ frmOptions::frmOptions(QWidget* parent) : QWidget(parent) {
     chkDraw->setObjectName(QStringLiteral("chkDraw"));
     chkAgentinQuickReceipt = new QCheckBox(QStringLiteral("Require Agent Name in Quick Receipt"), this);
     chkAgentinQuickReceipt->setObjectName(QStringLiteral("chkAgentinQuickReceipt"));
-    cmdApply = new QPushButton(QStringLiteral("&Apply"), this);
+    cmdApply = new QPushButton(QStringLiteral("Appl&y"), this);
     cmdApply->setObjectName(QStringLiteral("cmdApply"));
 
     auto* g = new QGridLayout;

@@ -46,7 +46,7 @@ frmVoucherNumbering::frmVoucherNumbering(QWidget* parent) : QWidget(parent) {
     cmdChange->setObjectName(QStringLiteral("cmdChange"));
     cmdOK = new QPushButton(QStringLiteral("OK"), this);
     cmdOK->setObjectName(QStringLiteral("cmdOK"));
-    cmdClose = new QPushButton(QStringLiteral("&Close"), this);
+    cmdClose = new QPushButton(QStringLiteral("C&lose"), this);
     cmdClose->setObjectName(QStringLiteral("cmdClose"));
     // Nothing is defined for this button yet: it stays in its place without an action.
     cmdRefreshNumbering = new QPushButton(QStringLiteral("Refresh All Voucher Numberings"), this);

@@ -68,7 +68,7 @@ frmSMSLog::frmSMSLog(QWidget* parent) : QWidget(parent) {
     setWindowTitle(QStringLiteral("SMS LOG"));
     PeriodListShape shape;
     shape.header = QStringLiteral("SMS LOG");
-    shape.buttons = {{"&OK", "cmdOK"}, {"Excel", "cmdPrint"}, {"&Close", "cmdClose", true}};
+    shape.buttons = {{"&OK", "cmdOK"}, {"Excel", "cmdPrint"}, {"C&lose", "cmdClose", true}};
     shape.arrangement = TopBarArrangement::ButtonsBesideHeader;
     shape.listName = "Grid";
     shape.columns = kSmsLogColumns;

@@ -154,7 +154,7 @@ frmSMSTemplate::frmSMSTemplate(QWidget* parent) : QWidget(parent) {
     lblSMS->setObjectName(QStringLiteral("lblSMS"));
     cmdOK = new QPushButton(QStringLiteral("&OK"), fraMessage);
     cmdOK->setObjectName(QStringLiteral("cmdOK"));
-    cmdDelete = new QPushButton(QStringLiteral("&Delete"), fraMessage);
+    cmdDelete = new QPushButton(QStringLiteral("De&lete"), fraMessage);
     cmdDelete->setObjectName(QStringLiteral("cmdDelete"));
     cmdSaveNew = new QPushButton(QStringLiteral("&Make a Copy"), fraMessage);
     cmdSaveNew->setObjectName(QStringLiteral("cmdSaveNew"));

@@ -33,7 +33,7 @@ frmVideos::frmVideos(QWidget* parent) : QWidget(parent) {
     dtpDate = named(new DateBox(this), "dtpDate");
     dtpDate->setDate(clockToday());
     cmdRefresh = named(new QPushButton(QStringLiteral("&Refresh Now"), this), "cmdRefresh");
-    cmdClose = named(new QPushButton(QStringLiteral("&Close"), this), "cmdClose");
+    cmdClose = named(new QPushButton(QStringLiteral("C&lose"), this), "cmdClose");
     Grid = named(new QTableView(this), "Grid");
     GridRows = new TypedListModel({{"ID", 0, Qt::AlignLeft}, {"Version", 1200, Qt::AlignLeft}, {"", 6000, Qt::AlignLeft}},
                                   Grid);

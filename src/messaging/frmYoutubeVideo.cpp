@@ -34,7 +34,7 @@ frmYoutubeVideo::frmYoutubeVideo(QWidget* parent) : QWidget(parent) {
     lblVideoLink->setCursor(Qt::PointingHandCursor);
     lblVideoLink->installEventFilter(this);
     cmdRefresh = named(new QPushButton(QStringLiteral("&Refresh"), this), "cmdRefresh");
-    cmdClose = named(new QPushButton(QStringLiteral("&Close"), this), "cmdClose");
+    cmdClose = named(new QPushButton(QStringLiteral("C&lose"), this), "cmdClose");
     Grid = named(new QTableView(this), "Grid");
     GridRows = new TypedListModel({{"S.R", 1000, Qt::AlignHCenter, CellKind::Number},
                                    {"Title", 7500, Qt::AlignLeft},

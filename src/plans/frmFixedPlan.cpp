@@ -1,5 +1,6 @@
 #include "plans/frmFixedPlan.h"
 
+#include "app/BoxWidths.h"
 #include "app/AccountFollow.h"
 #include "app/EntryGuard.h"
 #include "app/Helpers.h"
@@ -107,6 +108,7 @@ frmFixedPlan::frmFixedPlan(QWidget* parent) : QWidget(parent) {
             txtMonth[i] = new QLineEdit(fraProfit);
             txtMonth[i]->setObjectName(QString::fromLatin1(kFpMonthNames[i]));
             txtMonth[i]->setAlignment(Qt::AlignCenter);
+            markBoxValue(txtMonth[i], BoxValue::Amount);  // the month's profit
             const int c = i < 6 ? 0 : 2;
             pg->addWidget(new QLabel(QString::fromLatin1(kFpMonthCaptions[i]), fraProfit), i % 6, c);
             pg->addWidget(txtMonth[i], i % 6, c + 1);

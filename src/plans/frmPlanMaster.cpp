@@ -75,7 +75,7 @@ frmPlanMaster::frmPlanMaster(QWidget* parent) : QWidget(parent) {
     auto* buttons = new QHBoxLayout;
     cmdSave = named(new QPushButton(QStringLiteral("&Save"), this), "cmdSave");
     cmdList = named(new QPushButton(QStringLiteral("&List"), this), "cmdList");
-    cmdDelete = named(new QPushButton(QStringLiteral("&Delete"), this), "cmdDelete");  // "L" is the list's
+    cmdDelete = named(new QPushButton(QStringLiteral("Delete"), this), "cmdDelete");  // "L" is the list's, "E" Update's
     buttons->addStretch(1);
     buttons->addWidget(cmdSave);
     buttons->addWidget(cmdList);

@@ -323,7 +323,7 @@ frmPrint1::frmPrint1(QWidget* parent) : QWidget(parent) {
     cmdWhatsapp = button("cmdWhatsapp", QStringLiteral("&Whatsapp"));
     cmdPDF = button("cmdPDF", QStringLiteral("PDF &File"));
     cmdEmail = button("cmdEmail", QStringLiteral("&Email"));
-    cmdClose = button("cmdClose", QStringLiteral("&Close"));
+    cmdClose = button("cmdClose", QStringLiteral("C&lose"));
     placeStrip();
     setTabOrder(cmdPrint, cmdEmail);
     setTabOrder(cmdEmail, cmdWhatsapp);

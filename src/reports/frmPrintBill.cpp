@@ -140,8 +140,8 @@ frmPrintBill::frmPrintBill(QWidget* parent) : QWidget(parent) {
     lblReportFileName->setMinimumWidth(360);
 
     chkOriginalCopy = check("chkOriginalCopy", QStringLiteral("&Original Copy"), true);
-    chkTransporterCopy = check("chkTransporterCopy", QStringLiteral("&Transporter Copy"), false);
-    chkDuplicatecopy = check("chkDuplicatecopy", QStringLiteral("&Duplicate Copy"), false);
+    chkTransporterCopy = check("chkTransporterCopy", QStringLiteral("T&ransporter Copy"), false);
+    chkDuplicatecopy = check("chkDuplicatecopy", QStringLiteral("Dup&licate Copy"), false);
     chkBlankCopy = check("chkBlankCopy", QStringLiteral("&Blank Copy"), false);
 
     cmdPreview = button("cmdPreview", QStringLiteral("Pre&view"), this);

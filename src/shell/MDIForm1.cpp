@@ -26,6 +26,8 @@
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QAbstractItemView>
+#include <QLayout>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <algorithm>
@@ -794,6 +796,39 @@ private:
 };
 }  // namespace
 
+namespace {
+// True when layout places w, directly or in a layout of its own.
+bool mdiLayoutPlaces(const QLayout* layout, const QWidget* w) {
+    if (!layout)
+        return false;
+    for (int i = 0; i < layout->count(); ++i) {
+        QLayoutItem* item = layout->itemAt(i);
+        if (item->widget() == w || mdiLayoutPlaces(item->layout(), w))
+            return true;
+    }
+    return false;
+}
+
+// True when the window shows a list that its layouts let grow taller (every widget from the list
+// up to the window placed by its parent's layout): the window then opens as tall as the work area,
+// the list taking the room its form leaves.
+bool mdiListTakesTheRoomLeft(const QWidget* window) {
+    if (!window->layout())
+        return false;
+    for (const QAbstractItemView* list : window->findChildren<QAbstractItemView*>()) {
+        if (!list->isVisibleTo(window) || !(list->sizePolicy().verticalPolicy() & QSizePolicy::GrowFlag) ||
+            list->maximumHeight() < QWIDGETSIZE_MAX)
+            continue;
+        bool placed = true;
+        for (const QWidget* w = list; placed && w != window; w = w->parentWidget())
+            placed = w->parentWidget() && mdiLayoutPlaces(w->parentWidget()->layout(), w);
+        if (placed)
+            return true;
+    }
+    return false;
+}
+}  // namespace
+
 void MDIForm1::showChild(QWidget* w) {
     // No box narrower than its longest value, unless that would take the window past the width it
     // opens at (its own, within the work area); a window given less room than its content scrolls.
@@ -806,6 +841,7 @@ void MDIForm1::showChild(QWidget* w) {
     // area has the room.
     if (want.isValid() && w->layout())
         want = want.expandedTo(w->layout()->totalMinimumSize());
+    const bool listTakesTheRoomLeft = mdiListTakesTheRoomLeft(w);
     hostInScrollArea(w);
     QWidget* opener = frontWindow();
     QMdiSubWindow* sw = mdiArea->addSubWindow(w);
@@ -819,6 +855,9 @@ void MDIForm1::showChild(QWidget* w) {
         // The frame, title bar included, stays within the work area: a window designed larger
         // is given the work area (its layout fits it in, its long lists scroll).
         QSize frame = sw->size() - w->size();
+        // A list the form lets grow takes the room the work area has below the form.
+        if (listTakesTheRoomLeft)
+            want.setHeight(std::max(want.height(), clientSize().height() - frame.height()));
         // Too tall for the work area, it scrolls up and down: its scroll bar takes width the
         // content is then given beside it, where there is the room.
         if (want.height() + frame.height() > clientSize().height())

@@ -176,7 +176,7 @@ frmColorPicker::frmColorPicker(QWidget* parent) : QWidget(parent) {
     lblSlider = place(new SliderMarker(this), "lblSlider", 274, 26, 43, 13);
     picTheColor = place(new SwatchBox(this), "picTheColor", 321, 26, 62, 70);
     cmdOk = place(new QPushButton(QStringLiteral("&Ok"), this), "cmdOk", 397, 26, 52, 23);
-    cmdCancel = place(new QPushButton(QStringLiteral("&Cancel"), this), "cmdCancel", 397, 53, 52, 23);
+    cmdCancel = place(new QPushButton(QStringLiteral("Ca&ncel"), this), "cmdCancel", 397, 53, 52, 23);
     Label1 = place(new QLabel(QStringLiteral("  Color Information  "), this), "Label1", 328, 102, 96, 13);
 
     picColorData = place(new QFrame(this), "picColorData", 321, 119, 123, 93);

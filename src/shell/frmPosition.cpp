@@ -51,7 +51,7 @@ frmPosition::frmPosition(QWidget* parent) : QWidget(parent) {
     cmdUsers->setObjectName(QStringLiteral("cmdUsers"));
     cmdList = new QPushButton(QStringLiteral("List of Users"), top);
     cmdList->setObjectName(QStringLiteral("cmdList"));
-    cmdClose = new QPushButton(QStringLiteral("&Close"), top);
+    cmdClose = new QPushButton(QStringLiteral("Cl&ose"), top);
     cmdClose->setObjectName(QStringLiteral("cmdClose"));
     topLayout->addWidget(lblHeader);
     topLayout->addStretch();

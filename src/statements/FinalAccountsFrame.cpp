@@ -66,7 +66,7 @@ FinalAccountsFrame::FinalAccountsFrame(const FinalFrameShape& shape, QWidget* pa
     setWindowTitle(caption);
 
     // Top bar: the header with the three buttons, the period under them.
-    PeriodListShape top = statementTopBar(caption, "&Close", shape.dateRule, &cmdOK, &cmdPrint, &cmdClose);
+    PeriodListShape top = statementTopBar(caption, "C&lose", shape.dateRule, &cmdOK, &cmdPrint, &cmdClose);
     top.fromCaption = QStringLiteral("From Date");
     top.fromCaptionName = "lblFromDate";
     top.toCaption = QStringLiteral("To Date");

@@ -74,7 +74,7 @@ frmDepriciation::frmDepriciation(QWidget* parent) : QWidget(parent) {
     shape.yearRule = YearRule::ReplaceYear;
     shape.pickerToBox = PeriodListShape::PickerToBox::Never;
     shape.buttons = {{"&OK", "cmdOK", false, &cmdOK}, {"&Print", "cmdPrint", false, &cmdPrint},
-                     {"&Close", "cmdClose", true, &cmdClose}};
+                     {"C&lose", "cmdClose", true, &cmdClose}};
     shape.arrangement = TopBarArrangement::ButtonsBesideHeader;
     shape.listName = "Lvw1";
     shape.columns = depChartColumns();
@@ -117,7 +117,12 @@ frmDepriciation::frmDepriciation(QWidget* parent) : QWidget(parent) {
     title->setAlignment(Qt::AlignCenter);
     setHeaderFont(title);
     info->addWidget(title, 0, 0, 1, 2);
-    info->addWidget(new QLabel(QStringLiteral("X"), fraInfo), 0, 2, Qt::AlignRight);
+    // Its "X" closes it, as F2 and Esc do.
+    auto* close = named(new QLabel(QStringLiteral("X"), fraInfo), "lblCloseInfo");
+    close->setCursor(Qt::PointingHandCursor);
+    close->setToolTip(QStringLiteral("Close"));
+    whenClicked(close, [this] { fraInfo->setVisible(false); });
+    info->addWidget(close, 0, 2, Qt::AlignRight);
     int r = 1;
     for (const auto& rate : kDepRates) {
         info->addWidget(new QLabel(QString::fromUtf8(rate[0]), fraInfo), r, 0);

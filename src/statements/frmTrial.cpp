@@ -230,7 +230,7 @@ frmTrial::frmTrial(QWidget* parent) : QWidget(parent) {
         return b;
     };
     // Keys of their own: "O" is OK's and "C" the closing view's.
-    cmdClosingTrial = viewButton(QStringLiteral("&Closing Trial"), "cmdClosingTrial");
+    cmdClosingTrial = viewButton(QStringLiteral("Closin&g Trial"), "cmdClosingTrial");
     cmdOpeningTrial = viewButton(QStringLiteral("Op&ening Trial"), "cmdOpeningTrial");
     cmdSummary = viewButton(QStringLiteral("&Summary"), "cmdSummary");
     cmdConsolidated = viewButton(QStringLiteral("Co&nsolidated"), "cmdConsolidated");

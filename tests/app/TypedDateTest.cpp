@@ -51,6 +51,17 @@ TEST(CompleteTypedDateRule, TableOfCases) {
         {"", YearRule::ShortText, jan10, nullptr, {}},
         {"7--4", YearRule::ShortText, jan10, nullptr, {}},
         {"45-13-2024", YearRule::ShortText, jan10, nullptr, {}},
+        // digits alone, as offices type them: ddmmyyyy and ddmmyy are the same dates with separators
+        {"18022025", YearRule::ShortText, jan10, "18-02-2025", QDate(2025, 2, 18)},
+        {"070424", YearRule::ShortText, jan10, "07-04-2024", QDate(2024, 4, 7)},
+        {"01062024", YearRule::ShortText, jan10, "01-06-2024", QDate(2024, 6, 1)},
+        {"18022030", YearRule::ShortText, jan10, nullptr, {}},  // outside the year: refused as with separators
+        {"31022025", YearRule::ShortText, jan10, nullptr, {}},  // no such day
+        {"0704", YearRule::ShortText, jan10, nullptr, {}},      // four digits: neither form
+        {"7042024", YearRule::ShortText, jan10, nullptr, {}},   // seven digits
+        {"07042024", YearRule::ReplaceYear, jan10, "07-04-2024", QDate(2024, 4, 7)},
+        {"180225", YearRule::ToBox, jan10, "18-02-2025", QDate(2025, 2, 18)},
+        {"18022025", YearRule::FromBox, jan10, "18-02-2025", QDate(2025, 2, 18)},
         // year-replacing rule
         {"7.4", YearRule::ReplaceYear, jan10, "07-04-2024", QDate(2024, 4, 7)},
         {"18-2", YearRule::ReplaceYear, jan10, "18-02-2025", QDate(2025, 2, 18)},

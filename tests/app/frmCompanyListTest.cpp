@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QHeaderView>
+#include <QLabel>
 #include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -343,4 +344,42 @@ TEST(CompanyListRows, EachColumnSortsByItsValueAndTheYearShowsWhole) {
     EXPECT_EQ(CompanyListRowOf(rows, "/d/b"), 1);
     EXPECT_EQ(CompanyListRowOf(rows, "/d/B"), -1);  // a folder is found as written
     EXPECT_EQ(CompanyListText(rows, 1, frmCompanyList::ColYear), "01-04-2023 To 31-03-2024");
+}
+
+// The list shows its keys beside it, as the main window's side bar shows its shortcuts, each
+// whole in the window; a click on one does what its key does: F8's starts the next financial
+// year of the company clicked (and names what it needs while none is), Enter's opens it.
+TEST_F(CompanyListTest, ItsKeysAreShownBesideTheListAndAClickDoesWhatTheKeyDoes) {
+    QStringList asked;
+    frmCompanyList::setChangeYearOpener(
+        [&asked](const QString& name, const QString& folder) { asked << name + " | " + folder; });
+    frmCompanyList* w = show();
+    ASSERT_TRUE(showActive(w));
+    ASSERT_NE(w->lblKeys, nullptr);
+    EXPECT_EQ(w->lblKeys->text(), "Shortcut Keys");
+    QStringList captions;
+    for (QLabel* l : w->lblShortcut) {
+        captions << l->text();
+        EXPECT_TRUE(l->isVisible()) << l->text().toStdString();
+        EXPECT_TRUE(w->rect().contains(QRect(l->mapTo(w, QPoint(0, 0)), l->sizeHint())))
+            << l->text().toStdString();
+    }
+    ASSERT_EQ(captions, QStringList({"Enter - Open Company", "F8 - Change Financial Year", "Esc - Close"}));
+
+    QTest::mouseClick(w->lblShortcut[1], Qt::LeftButton);
+    EXPECT_EQ(msg->lastText(), "Select Firm Name which u want to change Financial Year");
+    EXPECT_TRUE(asked.isEmpty());
+    const QRect beta = w->Lv1->visualRect(w->Lv1Rows->index(rowOf(w, "Beta Traders"), frmCompanyList::ColName));
+    QTest::mouseClick(w->Lv1->viewport(), Qt::LeftButton, {}, beta.center());
+    QTest::mouseClick(w->lblShortcut[1], Qt::LeftButton);
+    EXPECT_EQ(asked, QStringList{"Beta Traders | " + folderB});
+
+    QSignalSpy quit(&AppEvents::instance(), &AppEvents::quitRequested);
+    QTest::mouseClick(w->lblShortcut[2], Qt::LeftButton);
+    EXPECT_EQ(quit.count(), 1);
+    QSignalSpy opened(&AppEvents::instance(), &AppEvents::companyOpened);
+    QTest::mouseClick(w->lblShortcut[0], Qt::LeftButton);
+    EXPECT_EQ(opened.count(), 1);
+    EXPECT_EQ(login().CompanyFolder, folderB);
+    frmCompanyList::setChangeYearOpener({});
 }

@@ -591,7 +591,13 @@ TEST_F(BankRecoTest, ARefusedClearingDateIsToldWithItsReasonAndKeptForMending) {
          "figures."},
         {"01-05-2024", "",
          "Date not valid!!!\n\n01-05-2024 lies before the entry date 02-05-2024: the clearing date can not be before it."},
+        // digits alone: eight make a full date, six a short one
+        {"31022024", "", "Date not valid!!!"},
+        {"060524", "",
+         "Date not valid!!!\n\n\"060524\" is no full date: type the clearing date as dd-MM-yyyy, with the year in four "
+         "figures."},
         {"06.05.2024", "06-05-2024", nullptr},
+        {"07052024", "07-05-2024", nullptr},
         {"", "", nullptr},                        // emptying the cell is allowed
     };
     for (const Case& c : cases) {

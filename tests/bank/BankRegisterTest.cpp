@@ -126,7 +126,7 @@ TEST_F(BankRegisterTest, WindowListsTotalsPrintsAndReopens) {
     ASSERT_NE(entryWindow, nullptr);
     EXPECT_EQ(entryWindow->txtVoucherID->text(), "3");
     EXPECT_EQ(entryWindow->cboEntryType->currentText(), "Online Transfer");
-    EXPECT_EQ(entryWindow->cmdSave->text(), "&Update");
+    EXPECT_EQ(entryWindow->cmdSave->text(), "Updat&e");
     clearVoucherLoaders();
 }
 

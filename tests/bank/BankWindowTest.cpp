@@ -699,7 +699,7 @@ TEST_F(BankWindowTest, ReopenedEntryIsReplacedUnderItsKey) {
     emit win->Lv1->doubleClicked(win->Lv1->model()->index(0, 1));
     QApplication::processEvents();
 
-    EXPECT_EQ(win->cmdSave->text(), "&Update");
+    EXPECT_EQ(win->cmdSave->text(), "Updat&e");
     EXPECT_TRUE(win->cmdDelete->isEnabled());
     EXPECT_EQ(win->cboEntryType->currentText(), "Cheque / Draft / RTGS Received");
     EXPECT_EQ(win->cboAccountName->currentText(), "Ravi Kumar");
@@ -747,7 +747,7 @@ TEST_F(BankWindowTest, DeleteAsksAndRemovesTheReopenedEntry) {
     EXPECT_EQ(msg->records().back().text, "Are You To Delete Bank Entry");
     EXPECT_EQ(msg->records().back().title, "Confirm Delete this entry");
     EXPECT_EQ(count("Voucher"), 1);
-    EXPECT_EQ(win->cmdSave->text(), "&Update");
+    EXPECT_EQ(win->cmdSave->text(), "Updat&e");
 
     msg->clear();
     msg->answer(MsgResult::Yes);
@@ -833,7 +833,7 @@ TEST_F(BankWindowTest, TheDispatcherReopensEveryBankKindHere) {
         LoadVoucherForUpdate(QString::number(id));
         EXPECT_EQ(win->cboEntryType->currentText(), k.textQ());
         EXPECT_EQ(win->txtVoucherID->text(), QString::number(id));
-        EXPECT_EQ(win->cmdSave->text(), "&Update");
+        EXPECT_EQ(win->cmdSave->text(), "Updat&e");
         msg->clear();
         win->cmdSave->click();  // saved again as loaded: still balanced
         EXPECT_EQ(msg->texts(), QStringList{k.storedQ() + " Entry Saved"});
@@ -912,7 +912,7 @@ TEST_F(ClearedEntryTest, ARemarkMendedKeepsTheClearingAndAnAmountChangedAsks) {
     win->Lvwload();
     ASSERT_EQ(win->Lv1Rows->rowCount(), 1);
     emit win->Lv1->doubleClicked(win->Lv1Rows->index(0, frmBankEntry::ColParty));
-    ASSERT_EQ(win->cmdSave->text(), "&Update");
+    ASSERT_EQ(win->cmdSave->text(), "Updat&e");
     win->cboShortNarration->setEditText("Rent for June");
     msg->clear();
     win->cmdSave->click();
@@ -1035,7 +1035,7 @@ TEST_F(ClearedEntryTest, OnlyAChangeOfWhatTheBankClearedAsks) {
         EXPECT_EQ(clearedOn(id), c.cleared);
         EXPECT_EQ(count("Voucher"), 1);
         EXPECT_EQ(VoucherPosting::stampOf(id).stamp != stamp, saved);
-        EXPECT_EQ(win->cmdSave->text(), saved ? "&Save" : "&Update");
+        EXPECT_EQ(win->cmdSave->text(), saved ? "&Save" : "Updat&e");
     }
 }
 

@@ -68,7 +68,7 @@ TEST_F(StaleBankWindowTest, UpdateOrDeleteAfterAnotherWindowsDeleteOrSaveIsRefus
         const qint64 id = BankPosting::save(e);
         win = ShowBankEntry();
         ASSERT_TRUE(win->loadForUpdate(id));
-        ASSERT_EQ(win->cmdSave->text(), "&Update");
+        ASSERT_EQ(win->cmdSave->text(), "Updat&e");
         win->txtAmount->setText("450");
         // Another window acts on the same entry.
         const VoucherStamp theirs = VoucherPosting::stampOf(id);

@@ -611,7 +611,7 @@ TEST_F(LogBookWindowTest, F1OpensTheAccountMaster) {
     ASSERT_NE(a, nullptr);
     EXPECT_EQ(lbwStr(a->txtEntryFocus->text()), "LOGBOOK");
     EXPECT_EQ(lbwStr(a->txtAccountName->text().toLower()), "party b");
-    EXPECT_EQ(lbwStr(a->cmdAdd->text()), "&Update");
+    EXPECT_EQ(lbwStr(a->cmdAdd->text()), "Updat&e");
     EXPECT_TRUE(msg->records().empty()) << lbwStr(msg->lastText());
     a->close();
 }

@@ -330,7 +330,7 @@ TEST_F(CaseBookTest, EnterOrDoubleClickReopensTheCaseAndTheBookStays) {
     ASSERT_NE(w, nullptr);
     win = w;
     EXPECT_EQ(w->txtVoucherID->text(), "71");
-    EXPECT_EQ(w->cmdNew->text(), "&Update");
+    EXPECT_EQ(w->cmdNew->text(), "Updat&e");
     EXPECT_EQ(gridColumn(w->Grid, frmCase::GridRefID), QStringList({"501", "502"}));
     EXPECT_FALSE(book.isNull());
     EXPECT_EQ(listed(b), QStringList({"71"}));

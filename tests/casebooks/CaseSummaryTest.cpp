@@ -436,7 +436,7 @@ TEST_F(CaseSummaryTest, EnterOrDoubleClickReopensTheCaseAndTheSummaryStays) {
     ASSERT_NE(w, nullptr);
     win = w;
     EXPECT_EQ(w->txtVoucherID->text(), "701");
-    EXPECT_EQ(w->cmdNew->text(), "&Update");
+    EXPECT_EQ(w->cmdNew->text(), "Updat&e");
     EXPECT_EQ(gridColumn(w->Grid, frmCase::GridRefID), QStringList({"7011", "7012"}));
 
     const QModelIndex sita = s->lv1->model()->index(1, 1);

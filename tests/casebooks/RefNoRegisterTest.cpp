@@ -254,7 +254,7 @@ TEST_F(RefNoRegisterTest, DoubleClickOrEnterReopensTheReceiptForUpdate) {
         frmQuickPayment* q = quickWindow();
         ASSERT_NE(q, nullptr);
         EXPECT_EQ(q->txtVoucherID->text(), QString::number(id));
-        EXPECT_EQ(q->cmdSave->text(), "&Update");
+        EXPECT_EQ(q->cmdSave->text(), "Updat&e");
         EXPECT_EQ(q->txtAmount->text(), "9433.34");
         EXPECT_EQ(w->Lv1->model()->rowCount(), 3);
         delete q;

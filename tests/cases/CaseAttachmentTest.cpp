@@ -66,7 +66,7 @@ TEST_F(CaseAttachmentTest, ClosingAnEmptyListKeepsTheCaption) {
     w->cmdAttach->click();
     w->Grid2->item(4, frmCase::AttTitle)->setText("typed title");
     w->cmdEdit[6]->click();
-    EXPECT_EQ(w->cmdAttach->text(), "&Attach");
+    EXPECT_EQ(w->cmdAttach->text(), "Attach");
 }
 
 TEST_F(CaseAttachmentTest, RowsAreAddedOpenedAndRemoved) {

@@ -92,7 +92,7 @@ TEST_F(CaseHandBackTest, EditButtonsOpenTheNamedRecord) {
     QApplication::processEvents();
     ASSERT_NE(accounts(), nullptr);
     EXPECT_EQ(accounts()->txtAccountName->text(), "Sita Devi");
-    EXPECT_EQ(accounts()->cmdAdd->text(), "&Update");
+    EXPECT_EQ(accounts()->cmdAdd->text(), "Updat&e");
     accounts()->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 

@@ -147,10 +147,10 @@ TEST_F(CaseLoadTest, ReopensEveryFieldInUpdateMode) {
     EXPECT_EQ(gridColumn(w->Grid2, frmCase::AttTitle), QStringList({"PAN card", "Photo"}));
     EXPECT_EQ(gridColumn(w->Grid2, frmCase::AttPath), QStringList({"/docs/pan.pdf", "/docs/p.jpg"}));
     EXPECT_EQ(gridColumn(w->Grid2, frmCase::AttId), QStringList({"12", "12"}));
-    EXPECT_EQ(w->cmdAttach->text(), "&Attach = 2");
+    EXPECT_EQ(w->cmdAttach->text(), "Attach = 2");
 
     // Update mode, the loan type's five fields with its captions, the focus in the date.
-    EXPECT_EQ(w->cmdNew->text(), "&Update");
+    EXPECT_EQ(w->cmdNew->text(), "Updat&e");
     EXPECT_TRUE(w->cmdDelete->isEnabled());
     EXPECT_TRUE(w->cmdPrint->isEnabled());
     EXPECT_TRUE(w->fraParty->isEnabled());
@@ -186,9 +186,9 @@ TEST_F(CaseLoadTest, EmptyColumnsGiveZerosEmptyTextsAndTheBlankChoices) {
     EXPECT_EQ(w->cboFineType->currentText(), "Day");
     EXPECT_EQ(w->Grid->rowCount(), 0);
     EXPECT_EQ(w->Grid2->rowCount(), 0);
-    EXPECT_EQ(w->cmdAttach->text(), "&Attach");
+    EXPECT_EQ(w->cmdAttach->text(), "Attach");
     EXPECT_EQ(shownFields(w), 0);
-    EXPECT_EQ(w->cmdNew->text(), "&Update");
+    EXPECT_EQ(w->cmdNew->text(), "Updat&e");
 }
 
 // Case B reopened while the window shows case A: nothing of A is left to be saved into B.
@@ -222,7 +222,7 @@ TEST_F(CaseLoadTest, ReopeningOverAnotherCaseLeavesNothingOfIt) {
     EXPECT_EQ(w->cboFrequency->currentText(), "Day");
     EXPECT_EQ(w->txtCaseEndDate->text(), "");
     EXPECT_EQ(w->dtpCaseEndDate->date(), clockToday());
-    EXPECT_EQ(w->dtpChequeDate->date(), clockToday());
+    EXPECT_EQ(w->dtpChequeDate->date(), w->dtpDate->date());  // B stores none: it proposes B's date
     for (QComboBox* c : {w->cboCardAccountName1, w->cboCardAccountName2, w->cboeWalletAccountName, w->cboBankAccountName})
         EXPECT_EQ(c->currentIndex(), 0) << c->objectName().toStdString();
     for (QLineEdit* e : {w->txtPhoto1, w->txtPhoto2, w->txtPhoto3, w->txtPhoto4, w->txtChequeNo, w->txtBankName,
@@ -234,7 +234,7 @@ TEST_F(CaseLoadTest, ReopeningOverAnotherCaseLeavesNothingOfIt) {
     EXPECT_EQ(w->txtCardAmt->text(), "0");
     EXPECT_EQ(gridColumn(w->Grid, frmCase::GridRefID), QStringList({"950"}));
     EXPECT_EQ(w->Grid2->rowCount(), 0);
-    EXPECT_EQ(w->cmdAttach->text(), "&Attach");
+    EXPECT_EQ(w->cmdAttach->text(), "Attach");
     // The loan type is gone: the window shows no field and the fresh captions.
     EXPECT_EQ(w->cboLoanMaster->currentText(), "Old Scheme");
     EXPECT_EQ(shownFields(w), 0);
@@ -245,7 +245,7 @@ TEST_F(CaseLoadTest, ReopeningOverAnotherCaseLeavesNothingOfIt) {
     EXPECT_TRUE(w->Grid->isEnabled());
     EXPECT_FALSE(w->txtFinanceAmt->isReadOnly());
     EXPECT_TRUE(w->cmdReset->isVisibleTo(w));
-    EXPECT_EQ(w->cmdNew->text(), "&Update");
+    EXPECT_EQ(w->cmdNew->text(), "Updat&e");
 }
 
 TEST_F(CaseLoadTest, AKeyOfNoCaseGivesAMessageAndLeavesTheWindowAsItWas) {
@@ -281,8 +281,8 @@ TEST_F(CaseLoadTest, AKeyOfNoCaseGivesAMessageAndLeavesTheWindowAsItWas) {
         EXPECT_EQ(w->txtAccount->text(), "Sita Devi");
         EXPECT_EQ(w->Grid->rowCount(), 3);
         EXPECT_EQ(w->cboBrokerName->currentText(), "Mohan Agent");
-        EXPECT_EQ(w->cmdAttach->text(), "&Attach = 2");
-        EXPECT_EQ(w->cmdNew->text(), "&Update");
+        EXPECT_EQ(w->cmdAttach->text(), "Attach = 2");
+        EXPECT_EQ(w->cmdNew->text(), "Updat&e");
     }
 }
 
@@ -331,7 +331,7 @@ TEST_F(CaseLoadTest, ACaseWithAReceiptIsLocked) {
             EXPECT_EQ(e->isReadOnly(), c.locked) << c.what << " " << e->objectName().toStdString();
         // The schedule is there with its RefIDs either way, and the window is in update mode.
         EXPECT_EQ(gridColumn(w->Grid, frmCase::GridRefID), QStringList({"601", "602"}));
-        EXPECT_EQ(w->cmdNew->text(), "&Update");
+        EXPECT_EQ(w->cmdNew->text(), "Updat&e");
         EXPECT_TRUE(msg->records().empty()) << msg->texts().join('|').toStdString();
     }
 }
@@ -345,7 +345,7 @@ TEST_F(CaseLoadTest, TheDispatcherReopensNewCasesHere) {
     ASSERT_NE(w, nullptr);
     win = w;
     EXPECT_EQ(w->txtVoucherID->text(), "51");
-    EXPECT_EQ(w->cmdNew->text(), "&Update");
+    EXPECT_EQ(w->cmdNew->text(), "Updat&e");
     EXPECT_EQ(gridColumn(w->Grid, frmCase::GridRefID), QStringList({"901", "902", "903"}));
     EXPECT_TRUE(msg->records().empty()) << msg->texts().join('|').toStdString();
 }

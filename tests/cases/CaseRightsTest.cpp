@@ -26,7 +26,7 @@ protected:
         if (!w)
             return nullptr;
         win = w;
-        EXPECT_EQ(w->cmdNew->text(), "&Update");
+        EXPECT_EQ(w->cmdNew->text(), "Updat&e");
         msg->clear();
         return w;
     }
@@ -49,7 +49,7 @@ TEST_F(CaseRightsTest, CaseFromTheBookWithoutDeleteStays) {
     EXPECT_EQ(msg->texts(), QStringList{"You do not have the right to Delete in Case Entry. Ask the administrator."});
     EXPECT_EQ(case71(), before);
     EXPECT_EQ(count("SELECT COUNT(*) FROM TimeLine"), 0);
-    EXPECT_EQ(w->cmdNew->text(), "&Update");
+    EXPECT_EQ(w->cmdNew->text(), "Updat&e");
 }
 
 TEST_F(CaseRightsTest, CaseFromTheBookWithoutModifyIsNotReplaced) {
@@ -62,7 +62,7 @@ TEST_F(CaseRightsTest, CaseFromTheBookWithoutModifyIsNotReplaced) {
     const QString guarantor =
         scalar(companyConnection(), "SELECT IFNULL(GuarantorName, '') FROM Voucher WHERE VoucherID = 71").toString();
     EXPECT_EQ(guarantor, "");
-    EXPECT_EQ(w->cmdNew->text(), "&Update");
+    EXPECT_EQ(w->cmdNew->text(), "Updat&e");
 }
 
 TEST_F(CaseRightsTest, CaseWithoutPrintIsNotPrinted) {
@@ -108,7 +108,7 @@ TEST_F(CaseRightsTest, F1AndF3OnTheCustomerFollowTheAccountsRights) {
     EXPECT_TRUE(msg->texts().isEmpty()) << msg->texts().join("|").toStdString();
     frmAccounts* account = openWindow<frmAccounts>(QStringLiteral("frmAccounts"));
     ASSERT_NE(account, nullptr);
-    ASSERT_EQ(account->cmdAdd->text(), "&Update");
+    ASSERT_EQ(account->cmdAdd->text(), "Updat&e");
     EXPECT_EQ(account->txtAccountName->text(), "Ravi Kumar");
     account->cmdAdd->click();
     EXPECT_EQ(msg->texts(), QStringList{noRightText(RightsArea::Accounts, Right::Modify)});
@@ -128,7 +128,7 @@ TEST_F(OldCaseRightsTest, OldCaseWithoutDeleteOrModifyStays) {
     LoginWithout({{RightsArea::CaseEntry, Right::Delete}, {RightsArea::CaseEntry, Right::Modify}});
     oldWin = frmOldCase::OpenOldCaseForUpdate("91");
     ASSERT_FALSE(oldWin.isNull()) << msg->texts().join('|').toStdString();
-    ASSERT_EQ(oldWin->cmdNew->text(), "&Update");
+    ASSERT_EQ(oldWin->cmdNew->text(), "Updat&e");
     msg->clear();
     oldWin->cmdDelete->click();
     oldWin->cmdNew->click();
@@ -136,7 +136,7 @@ TEST_F(OldCaseRightsTest, OldCaseWithoutDeleteOrModifyStays) {
                                          noRightText(RightsArea::CaseEntry, Right::Modify)}));
     EXPECT_EQ(QList<qint64>({countOf("Voucher"), countOf("Ledger"), countOf("Ref")}), before);
     EXPECT_EQ(before.at(0), 1);
-    EXPECT_EQ(oldWin->cmdNew->text(), "&Update");
+    EXPECT_EQ(oldWin->cmdNew->text(), "Updat&e");
 }
 
 class CaseSaveRightsTest : public CaseSaveTest {

@@ -44,7 +44,7 @@ protected:
     }
 
     // The window as the loader leaves a stored case: filled, its key, its instalments' RefIDs,
-    // "&Update", Delete and Print enabled.
+    // "Updat&e", Delete and Print enabled.
     void reopen(frmCase* w, qint64 voucherId) {
         // Loaded through the loader (which keeps what an Update or Delete must still find), then
         // the boxes as the test fills them.
@@ -117,7 +117,7 @@ TEST_F(CaseSaveWindowTest, SaveConfirmsAsksToPrintAndClears) {
         EXPECT_EQ(w->cmdNew->text(), "&New");
         EXPECT_TRUE(w->txtAccount->text().isEmpty());
         EXPECT_EQ(w->Grid->rowCount(), 0);
-        EXPECT_EQ(w->cmdAttach->text(), "&Attach");
+        EXPECT_EQ(w->cmdAttach->text(), "Attach");
 
         // The case in the books: 4 lines for "Paid" and the cash payout, 12 instalments.
         const qint64 id = onlyCase();
@@ -292,7 +292,7 @@ TEST_F(CaseSaveWindowTest, RefusedTestsKeepTheEntryAndSendTheFocusBack) {
         frmCase* w = open();
         fillCase(w);
         r.change(w);
-        const QString caption = w->cmdNew->text();  // "&Save", or "&Update" for a case reopened
+        const QString caption = w->cmdNew->text();  // "&Save", or "Updat&e" for a case reopened
         w->cmdNew->click();
         ASSERT_EQ(msg->records().size(), 1u) << msg->texts().join('|').toStdString();
         EXPECT_EQ(msg->records().at(0).text, r.text) << msg->records().at(0).text.toStdString();
@@ -389,7 +389,7 @@ TEST_F(CaseSaveWindowTest, ACaseIsNeverSavedWithoutANumber) {
     ASSERT_EQ(msg->records().size(), 1u) << msg->texts().join('|').toStdString();
     EXPECT_EQ(msg->lastText(), CaseSave::noCaseNoText());
     EXPECT_EQ(QApplication::focusWidget(), w->txtPurchaseBillNo);
-    EXPECT_EQ(w->cmdNew->text(), "&Update");
+    EXPECT_EQ(w->cmdNew->text(), "Updat&e");
     EXPECT_EQ(scalar(db(), "SELECT EditStamp FROM Voucher WHERE VoucherID = ?", {id}).toString(), stamp);
 
     // A re-loan keeps the number it was given: emptied, it is refused too.
@@ -470,7 +470,7 @@ TEST_F(CaseSaveWindowTest, DeleteAsksThenRemovesTheCaseWritesTheAuditRowAndClear
     EXPECT_EQ(msg->records().at(0).icon, MsgIcon::Critical);
     EXPECT_EQ(msg->records().at(0).title, "");
     EXPECT_EQ(count("Voucher"), 1);
-    EXPECT_EQ(w->cmdNew->text(), "&Update");
+    EXPECT_EQ(w->cmdNew->text(), "Updat&e");
 
     msg->clear();
     msg->answer(MsgResult::Yes);
@@ -535,7 +535,7 @@ TEST_F(CaseSaveWindowTest, CaseThenAQuickReceiptOverItsInstalmentsThenDeleteIsRe
     EXPECT_EQ(rows(db(), "SELECT * FROM Ledger ORDER BY rowid"), ledgerBefore);
     EXPECT_EQ(rows(db(), "SELECT * FROM Ref ORDER BY rowid"), refBefore);
     EXPECT_EQ(count("TimeLine"), 0);
-    EXPECT_EQ(w->cmdNew->text(), "&Update");
+    EXPECT_EQ(w->cmdNew->text(), "Updat&e");
     EXPECT_TRUE(trialHolds());
 }
 

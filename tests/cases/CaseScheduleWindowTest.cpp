@@ -198,6 +198,30 @@ TEST_F(CaseScheduleWindowTest, ATypedStartDateLeftByTabOrAClickIsTheScheduleStar
     EXPECT_EQ(column(frmCase::GridDueDate), QStringList({"08-05-2024", "15-05-2024", "22-05-2024"}));
 }
 
+// A due date typed into the grid as digits alone is the same date typed with separators: the
+// cell shows it "dd-MM-yyyy"; a text that is no full date stays as typed, for the save to refuse.
+TEST_F(CaseScheduleWindowTest, ADueDateTypedAsDigitsIsTheSameDate) {
+    terms("300", "", "3", "100", "100", "10-04-2024", "Day", "7");
+    generate();
+    ASSERT_EQ(grid()->rowCount(), 3);
+    const auto typeCell = [this](int row, const QString& text) {
+        const QModelIndex cell = grid()->model()->index(row, frmCase::GridDueDate);
+        grid()->setCurrentIndex(cell);
+        grid()->edit(cell);
+        auto* editor = qobject_cast<QLineEdit*>(grid()->indexWidget(cell));
+        ASSERT_NE(editor, nullptr);
+        editor->selectAll();
+        QTest::keyClicks(editor, text);
+        QTest::keyClick(editor, Qt::Key_Return);
+        QApplication::processEvents();
+    };
+    typeCell(1, "29052024");
+    typeCell(2, "5/6/2024");
+    EXPECT_EQ(column(frmCase::GridDueDate), QStringList({"10-04-2024", "29-05-2024", "05-06-2024"}));
+    typeCell(2, "050624");
+    EXPECT_EQ(column(frmCase::GridDueDate), QStringList({"10-04-2024", "29-05-2024", "050624"}));
+}
+
 TEST_F(CaseScheduleWindowTest, TwelveMonthsFromATypedStartDate) {
     terms("12000", "1200", "12", "1100", "1100", "", "Month");
     // 31.3 lies before the start of the financial year 2024-25, so it takes the end year.

@@ -28,7 +28,7 @@ TEST_F(CaseWindowTest, LoadsIdleWithPageOneAndTheDefaults) {
     EXPECT_EQ(w->txtDays->text(), "1");
     EXPECT_EQ(w->txtTranType->text(), "New Case");
     EXPECT_EQ(w->Grid2->rowCount(), 11);
-    EXPECT_EQ(w->cmdAttach->text(), "&Attach");
+    EXPECT_EQ(w->cmdAttach->text(), "Attach");
     EXPECT_FALSE(w->imgPhoto1->pixmap().isNull());  // the default picture until the first clearing
     // The schedule grid's columns.
     QStringList headers;
@@ -212,7 +212,7 @@ TEST_F(CaseWindowTest, CleanBoxKeepsTheChoicesAndClearsTheCase) {
     // The attachments go with the case: eleven empty rows and the plain caption.
     EXPECT_EQ(w->Grid2->rowCount(), 11);
     EXPECT_EQ(gridColumn(w->Grid2, frmCase::AttPath).join(""), "");
-    EXPECT_EQ(w->cmdAttach->text(), "&Attach");
+    EXPECT_EQ(w->cmdAttach->text(), "Attach");
     EXPECT_EQ(w->cmdNew->text(), "&New");
     EXPECT_FALSE(w->fraParty->isEnabled());
     EXPECT_FALSE(w->fraEMI->isEnabled());
@@ -325,7 +325,7 @@ TEST_F(CaseWindowTest, CaseNumberIsKeptInUpdateAndReLoan) {
         CaseWindowBase::CaseMode state;
         const char* reLoan;
     };
-    for (const Case& c : {Case{"&Update", CaseWindowBase::CaseMode::Update, ""},
+    for (const Case& c : {Case{"Updat&e", CaseWindowBase::CaseMode::Update, ""},
                           Case{"&Save", CaseWindowBase::CaseMode::NewCase, "1"}}) {
         w->setCaseMode(c.state);
         ASSERT_EQ(w->cmdNew->text(), c.mode);
@@ -673,7 +673,54 @@ TEST_F(CaseWindowTest, FocusColoursOfTheTerms) {
     QApplication::processEvents();
     EXPECT_EQ(back(w->txtFinanceAmt), oleColor(16709619));
     EXPECT_EQ(back(w->txtFileCharge), oleColor(16777215));
-    EXPECT_TRUE(w->txtFileCharge->selectedText().isEmpty());
+    // an amount box, its text selected as every amount box's is
+    EXPECT_EQ(w->txtFileCharge->selectedText(), "60");
+}
+
+// The file charges' "0" (a loan type's default) is typed over, not typed after: entered by
+// Enter or by a click, the box selects its text, so 1000 typed is 1000, not 01000. The fine and
+// the instalments alike.
+TEST_F(CaseWindowTest, AmountBoxesOfTheTermsAreTypedOver) {
+    frmCase* w = open();
+    w->txtNoOfInstallment->setText("12");
+    w->txtFileCharge->setText("0");
+    w->txtNoOfInstallment->setFocus();
+    press(w->txtNoOfInstallment, Qt::Key_Return);
+    ASSERT_EQ(QApplication::focusWidget(), w->txtFileCharge);
+    QTest::keyClicks(w->txtFileCharge, "1000");
+    EXPECT_EQ(w->txtFileCharge->text(), "1000");
+
+    w->txtFileCharge->setText("0");
+    w->txtNoOfInstallment->setFocus();
+    QTest::mouseClick(w->txtFileCharge, Qt::LeftButton, {}, QPoint(w->txtFileCharge->width() - 4, 5));
+    QApplication::processEvents();
+    ASSERT_EQ(QApplication::focusWidget(), w->txtFileCharge);
+    QTest::keyClicks(w->txtFileCharge, "250");
+    EXPECT_EQ(w->txtFileCharge->text(), "250");
+
+    for (QLineEdit* box : {w->txtFine, w->txtFirstEMI, w->txtRestEMI}) {
+        box->setText("0");
+        w->txtDays->setFocus();
+        box->setFocus(Qt::OtherFocusReason);  // as the window's Enter steps move the focus
+        QTest::keyClicks(box, "75");
+        EXPECT_EQ(box->text(), "75") << box->objectName().toStdString();
+    }
+}
+
+// The payout's cheque date proposes the case's date, not today's, and follows the case's date
+// until the user gives it a date of his own.
+TEST_F(CaseWindowTest, ChequeDateProposesTheCaseDate) {
+    frmCase* w = open();
+    ASSERT_NE(clockToday(), w->dtpDate->date());  // today lies after the fixture's year
+    EXPECT_EQ(w->dtpChequeDate->date(), w->dtpDate->date());
+    enter(w->txtDate, "15.5");
+    ASSERT_EQ(w->dtpDate->date(), QDate(2024, 5, 15));
+    EXPECT_EQ(w->dtpChequeDate->date(), QDate(2024, 5, 15));
+    enter(w->txtDate, "20.5");
+    EXPECT_EQ(w->dtpChequeDate->date(), QDate(2024, 5, 20));
+    ASSERT_TRUE(setPickerDate(w->dtpChequeDate, QDate(2024, 6, 1)));  // the user's own
+    enter(w->txtDate, "22.5");
+    EXPECT_EQ(w->dtpChequeDate->date(), QDate(2024, 6, 1));
 }
 
 }  // namespace

@@ -276,7 +276,7 @@ TEST_F(CaseWindowsSharedTest, OldCaseAttachmentsPanelHoldsNoRowsAndTheSaveStores
     QApplication::processEvents();
     EXPECT_EQ(w->Grid2->rowCount(), 0);
     EXPECT_TRUE(w->fraAttachements->isVisible());
-    EXPECT_EQ(w->cmdAttach->text(), "&Attach");
+    EXPECT_EQ(w->cmdAttach->text(), "Attach");
     escape();
     EXPECT_FALSE(w->fraAttachements->isVisible());
 

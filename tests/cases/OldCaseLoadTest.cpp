@@ -72,7 +72,7 @@ TEST_F(OldCaseLoadTest, AReopenedCaseShowsItsStoredValuesAndScheduleInUpdate) {
     frmOldCase* w = reopen(7);
     ASSERT_NE(w, nullptr) << msg->texts().join('|').toStdString();
     EXPECT_TRUE(msg->records().empty()) << msg->texts().join('|').toStdString();
-    EXPECT_EQ(w->cmdNew->text(), "&Update");
+    EXPECT_EQ(w->cmdNew->text(), "Updat&e");
     EXPECT_TRUE(w->cmdDelete->isEnabled());
     EXPECT_TRUE(w->fraParty->isEnabled());
     EXPECT_TRUE(w->fraEMI->isEnabled());
@@ -142,7 +142,7 @@ TEST_F(OldCaseLoadTest, AReceiptWithTheCaseInOn6LocksTheTerms) {
         for (QLineEdit* e : {w->txtReceiptAmt, w->txtBalanceAmt, w->txtFileCharge, w->txtGName, w->txtOT[1]})
             EXPECT_FALSE(e->isReadOnly()) << c.name << " " << e->objectName().toStdString();
         EXPECT_TRUE(w->cboBrokerName->isEnabled()) << c.name;
-        EXPECT_EQ(w->cmdNew->text(), "&Update") << c.name;
+        EXPECT_EQ(w->cmdNew->text(), "Updat&e") << c.name;
     }
 }
 
@@ -178,7 +178,7 @@ TEST_F(OldCaseLoadTest, LoadingCaseBOverCaseAClearsWhatAHeld) {
         EXPECT_TRUE(w->txtOT[size_t(n)]->text().isEmpty()) << n;
     EXPECT_EQ(gridColumn(w->Grid, frmOldCase::GridRefID), QStringList({"801"}));
     EXPECT_EQ(gridColumn(w->Grid, frmOldCase::GridBalAmt), QStringList({"2500.50"}));
-    EXPECT_EQ(w->cmdNew->text(), "&Update");
+    EXPECT_EQ(w->cmdNew->text(), "Updat&e");
 }
 
 TEST_F(OldCaseLoadTest, AnUnknownCaseGivesAMessageAndLeavesTheWindowAsItWas) {
@@ -207,7 +207,7 @@ TEST_F(OldCaseLoadTest, AnUnknownCaseGivesAMessageAndLeavesTheWindowAsItWas) {
         EXPECT_EQ(w->txtVoucherID->text(), "7") << c.id.toStdString();
         EXPECT_EQ(w->txtAccount->text(), "Ravi Kumar");
         EXPECT_EQ(w->Grid->rowCount(), 3);
-        EXPECT_EQ(w->cmdNew->text(), "&Update");
+        EXPECT_EQ(w->cmdNew->text(), "Updat&e");
     }
     // With no window open, an unknown case opens none.
     delete w;
@@ -224,7 +224,7 @@ TEST_F(OldCaseLoadTest, TheDispatcherReopensAnOldCaseAsTheBookDoes) {
     oldWin = oldCaseWindow();
     ASSERT_NE(oldWin, nullptr) << msg->texts().join('|').toStdString();
     EXPECT_EQ(oldWin->txtVoucherID->text(), "7");
-    EXPECT_EQ(oldWin->cmdNew->text(), "&Update");
+    EXPECT_EQ(oldWin->cmdNew->text(), "Updat&e");
     const QStringList viaDispatcher = gridColumn(oldWin->Grid, frmOldCase::GridBalAmt);
     delete oldWin.data();
 

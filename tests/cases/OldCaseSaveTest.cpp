@@ -18,7 +18,7 @@ protected:
         EXPECT_EQ(msg->lastText(), "OLD Case has been Saved") << msg->texts().join('|').toStdString();
         return onlyOldCase();
     }
-    // The window as the loader leaves a stored case: filled, its keys, "&Update", Delete enabled.
+    // The window as the loader leaves a stored case: filled, its keys, "Updat&e", Delete enabled.
     void reopenOld(frmOldCase* w, qint64 id) {
         // Loaded through the loader (which keeps what an Update or Delete must still find), then
         // the boxes as the test fills them.
@@ -216,7 +216,7 @@ TEST_F(OldCaseSaveTest, AnOldCaseIsNeverSavedWithoutANumber) {
     EXPECT_EQ(msg->lastText(), CaseSave::noCaseNoText());
     EXPECT_EQ(QApplication::focusWidget(), w->txtPurchaseBillNo);
     EXPECT_TRUE(everything() == before);
-    EXPECT_EQ(w->cmdNew->text(), "&Update");
+    EXPECT_EQ(w->cmdNew->text(), "Updat&e");
 
     // The save itself refuses an empty number.
     OldCaseValues v;
@@ -236,7 +236,7 @@ TEST_F(OldCaseSaveTest, EmptyCustomerInUpdateRemovesNothing) {
     w->cmdNew->click();
     EXPECT_EQ(msg->lastText(), "Select CustomerName From List");
     EXPECT_EQ(everything(), before);
-    EXPECT_EQ(w->cmdNew->text(), "&Update");
+    EXPECT_EQ(w->cmdNew->text(), "Updat&e");
 }
 
 TEST_F(OldCaseSaveTest, UpdateKeepsTheKeysNewOverAReopenedCaseTakesNewOnes) {
@@ -286,7 +286,7 @@ TEST_F(OldCaseSaveTest, DeleteRemovesTheCaseWritesItsAuditRowAndKeepsAccountAtta
                                "Ravi Kumar\r\nDeleting this voucher will erase all information about this voucher");
     EXPECT_EQ(msg->records().back().icon, MsgIcon::Critical);
     EXPECT_EQ(count("Voucher"), 1);
-    EXPECT_EQ(w->cmdNew->text(), "&Update");
+    EXPECT_EQ(w->cmdNew->text(), "Updat&e");
 
     msg->answer(MsgResult::Yes);
     w->cmdDelete->click();
@@ -343,7 +343,7 @@ TEST_F(OldCaseSaveTest, QuickReceiptAgainstAnOldCaseThenDeleteIsRefused) {
     EXPECT_EQ(msg->lastText(), "This Master has been use in Transaction Can't be Deleted");
     EXPECT_EQ(msg->records().back().title, "Can't be Delete");
     EXPECT_EQ(everything(), before);
-    EXPECT_EQ(w->cmdNew->text(), "&Update");
+    EXPECT_EQ(w->cmdNew->text(), "Updat&e");
 }
 
 }  // namespace

@@ -162,7 +162,7 @@ TEST_F(OldCaseWindowTest, TypedCaseDateGivesTheWeekdayAndTheFirstDueDate) {
     EXPECT_EQ(ocwFocusName(), "txtDate");
     EXPECT_EQ(w->dtpDate->date(), QDate(2024, 6, 5));
 
-    // In "&Update" leaving the date keeps the stored first due date.
+    // In "Updat&e" leaving the date keeps the stored first due date.
     w->setCaseMode(CaseWindowBase::CaseMode::Update);
     w->txtStartOnDate->setText("01-01-2020");
     enter(w->txtDate, "7.6");

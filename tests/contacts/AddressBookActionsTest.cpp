@@ -168,14 +168,14 @@ TEST_F(AddressBookTest, EnterDoubleClickF3AndNewOpenTheAccountMaster) {
              book->Lv1->setFocus();
              QTest::keyClick(book->Lv1, Qt::Key_Return);
          },
-         "Beta", "&Update"},
+         "Beta", "Updat&e"},
         {"double-click on Alpha",
          [&] {
              const QRect r = book->Lv1->visualRect(indexOf("Alpha"));
              QTest::mouseClick(book->Lv1->viewport(), Qt::LeftButton, {}, r.center());
              QTest::mouseDClick(book->Lv1->viewport(), Qt::LeftButton, {}, r.center());
          },
-         "Alpha", "&Update"},
+         "Alpha", "Updat&e"},
         {"F3", [&] { QTest::keyClick(book->Lv1, Qt::Key_F3); }, "", "&Save"},
         {"New", [&] { book->cmdNew->click(); }, "", "&Save"},
     };

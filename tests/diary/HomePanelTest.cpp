@@ -3,6 +3,7 @@
 #include "app/TypedDate.h"
 #include "books/DayBook.h"
 #include "platform/Format.h"
+#include "app/CompanyService.h"
 #include "diary/DiaryFixture.h"
 #include "diary/HomePanel.h"
 #include "diary/frmCalender.h"
@@ -98,8 +99,15 @@ TEST_F(HomePanelTest, EntryFiguresEqualTheBooks) {
     EXPECT_TRUE(panel.lblPrinter->text().contains("Last Bkp:      |"));
 }
 
-TEST_F(HomePanelTest, BackupTimeFromThePathRow) {
-    exec(CompanyListDb, "UPDATE Path SET OD1 = '2025-03-10 14:30:00'");
+// The backup time is the company's own: the time the company list keeps for its folder, not the
+// last closing backup of any company (Path.OD1).
+TEST_F(HomePanelTest, BackupTimeOfTheCompanyOpen) {
+    exec(CompanyListDb, "UPDATE Path SET OD1 = '2025-03-11 09:00:00'");
+    {
+        frmCalender panel;
+        EXPECT_TRUE(panel.lblPrinter->text().contains("Last Bkp:      |")) << panel.lblPrinter->text().toStdString();
+    }
+    recordCompanyBackup(login().CompanyFolder, QDateTime(QDate(2025, 3, 10), QTime(14, 30)));
     frmCalender panel;
     EXPECT_TRUE(panel.lblPrinter->text().contains("Last Bkp: 10-Mar-25 02:30:00 PM     |"));
 }

@@ -129,7 +129,7 @@ TEST_F(ApptsWindowTest, OpeningState) {
     frmAppts w;
     EXPECT_EQ(w.windowTitle(), "Set Reminder");
     EXPECT_EQ(w.lblHeader->text(), "SET REMINDER");
-    EXPECT_EQ(w.cmdAdd->text(), "&Add");
+    EXPECT_EQ(w.cmdAdd->text(), "Add");
     EXPECT_FALSE(w.fraCreateAccount->isEnabled());
     EXPECT_FALSE(w.cmdDelete->isEnabled());
     EXPECT_FALSE(w.chkCompleted->isChecked());
@@ -155,7 +155,7 @@ TEST_F(ApptsWindowTest, AddSaveClearsSubjectNotesAndTickButKeepsContactAndDate) 
     EXPECT_FALSE(r->accountId);
     EXPECT_TRUE(r->completed);
     EXPECT_EQ(w.txtReminderID->text(), "1");
-    EXPECT_EQ(w.cmdAdd->text(), "&Add");
+    EXPECT_EQ(w.cmdAdd->text(), "Add");
     EXPECT_FALSE(w.fraCreateAccount->isEnabled());
     EXPECT_EQ(w.txtSubject->text(), "");
     EXPECT_EQ(w.txtNotes->toPlainText(), "");
@@ -168,7 +168,7 @@ TEST_F(ApptsWindowTest, ReopenUpdateKeepsKeyThenDeleteAsksFirst) {
     remind("Ramesh Patil", "Call", QDate(2025, 3, 1), "old", false);
     frmAppts* w = frmAppts::LoadReminderForUpdate(1);
     ASSERT_NE(w, nullptr);
-    EXPECT_EQ(w->cmdAdd->text(), "&Update");
+    EXPECT_EQ(w->cmdAdd->text(), "Updat&e");
     EXPECT_TRUE(w->cmdDelete->isEnabled());
     EXPECT_TRUE(w->fraCreateAccount->isEnabled());
     EXPECT_EQ(w->cboAccountName->currentText(), "Ramesh Patil");
@@ -180,7 +180,7 @@ TEST_F(ApptsWindowTest, ReopenUpdateKeepsKeyThenDeleteAsksFirst) {
     EXPECT_EQ(reminderCount(), 1);
     EXPECT_EQ(readReminder(db(), 1)->subject, "Called");
     EXPECT_TRUE(readReminder(db(), 1)->completed);
-    EXPECT_EQ(w->cmdAdd->text(), "&Add");
+    EXPECT_EQ(w->cmdAdd->text(), "Add");
 
     // Delete is still enabled after the clear and acts on the reminder just updated.
     ASSERT_TRUE(w->cmdDelete->isEnabled());
@@ -201,7 +201,7 @@ TEST_F(ApptsWindowTest, ReopenUpdateKeepsKeyThenDeleteAsksFirst) {
 TEST_F(ApptsWindowTest, ReopeningAKeyWithNoRowSaysSoAndStaysInAddMode) {
     frmAppts* w = frmAppts::LoadReminderForUpdate(99);
     EXPECT_EQ(msg->texts(), QStringList({"The reminder is no longer stored."}));
-    EXPECT_EQ(w->cmdAdd->text(), "&Add");
+    EXPECT_EQ(w->cmdAdd->text(), "Add");
     EXPECT_FALSE(w->cmdDelete->isEnabled());
     w->close();
 }
@@ -215,7 +215,7 @@ TEST_F(ApptsWindowTest, UpdateOfAReminderChangedElsewhereIsRefusedAndTheTypingSt
     EXPECT_EQ(msg->lastText(), reminderChangedText());
     EXPECT_EQ(readReminder(db(), 1)->subject, "Call");
     EXPECT_EQ(w->txtSubject->text(), "Mine");
-    EXPECT_EQ(w->cmdAdd->text(), "&Update");
+    EXPECT_EQ(w->cmdAdd->text(), "Updat&e");
     msg->answer(MsgResult::Yes);  // drop the entry on closing
     w->close();
 }
@@ -336,7 +336,7 @@ TEST_F(CalListTest, WindowOpensEmptyOnTheLatestVoucherDateListsPrintsAndReopens)
     auto* appts = qobject_cast<frmAppts*>(findWindow("frmAppts"));
     ASSERT_NE(appts, nullptr);
     EXPECT_EQ(appts->txtReminderID->text(), "1");
-    EXPECT_EQ(appts->cmdAdd->text(), "&Update");
+    EXPECT_EQ(appts->cmdAdd->text(), "Updat&e");
     appts->close();
 }
 

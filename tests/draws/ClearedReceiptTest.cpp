@@ -62,7 +62,7 @@ protected:
         w->confirmCashAccount();
         EXPECT_EQ(w->Lv1Rows->rowCount(), 1);
         emit w->Lv1->doubleClicked(w->Lv1Rows->index(0, 1));
-        EXPECT_EQ(w->cmdSave->text(), "&Update");
+        EXPECT_EQ(w->cmdSave->text(), "Updat&e");
         return w;
     }
 };

@@ -177,7 +177,7 @@ TEST_F(DrawReceiptClerkTest, AnOlderReceiptSavedAgainUnchangedKeepsItsStoredShar
 
     auto* w = openReceipt();
     w->LoadDrawReceiptForUpdate(id);
-    ASSERT_EQ(w->cmdSave->text(), "&Update");
+    ASSERT_EQ(w->cmdSave->text(), "Updat&e");
     w->cboShortNarration->setEditText("paid at the shop");
     msg->clear();
     QTest::mouseClick(w->cmdSave, Qt::LeftButton);
@@ -242,7 +242,7 @@ TEST_F(DrawReceiptClerkTest, AReceiptChangedAfterAWinKeepsPayingTheNumbersItPaid
 
     // Update at once, the amount typed over.
     w->LoadDrawReceiptForUpdate(id);
-    ASSERT_EQ(w->cmdSave->text(), "&Update");
+    ASSERT_EQ(w->cmdSave->text(), "Updat&e");
     w->txtAmount->setFocus();
     w->txtAmount->selectAll();
     QTest::keyClicks(w->txtAmount, "2500");

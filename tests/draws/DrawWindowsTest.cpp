@@ -95,7 +95,7 @@ TEST_F(DrawWindowsTest, MonthlyPostingPostsRepostsAndDeletes) {
     // Enter in the list reopens; the repost writes under the same key.
     w->LV1->setCurrentIndex(w->LV1->model()->index(0, 0));
     enter(w->LV1);
-    EXPECT_EQ(w->cmdNew->text(), "&Update");
+    EXPECT_EQ(w->cmdNew->text(), "Updat&e");
     EXPECT_TRUE(w->cmdDelete->isEnabled());
     EXPECT_EQ(w->txtVchNo->text(), "7");
     exec(db(), "UPDATE Ref1 SET SubType = 'Close' WHERE RefID = ?", {ravi1});
@@ -124,7 +124,7 @@ TEST_F(DrawWindowsTest, DispatcherReopensAPostingInItsWindow) {
     LoadVoucherForUpdate(QString::number(id));
     auto* w = qobject_cast<frmTransferMonthlyDraw*>(findWindow("frmTransferMonthlyDraw"));
     ASSERT_NE(w, nullptr);
-    EXPECT_EQ(w->cmdNew->text(), "&Update");
+    EXPECT_EQ(w->cmdNew->text(), "Updat&e");
     EXPECT_EQ(w->txtVchNo->text(), "4");
     EXPECT_EQ(w->dtpDate->date(), QDate(2024, 6, 1));
     clearVoucherLoaders();
@@ -762,7 +762,7 @@ TEST_F(DrawDayWindowTest, DoubleClickReopensWithAgentAndSpreadAndAnUnchangedUpda
     w->txtAmount->setText("100");
     enter(w->txtAmount);
     emit w->Lv1->doubleClicked(w->Lv1Rows->index(0, 1));
-    EXPECT_EQ(w->cmdSave->text(), "&Update");
+    EXPECT_EQ(w->cmdSave->text(), "Updat&e");
     EXPECT_EQ(w->txtVoucherID->text(), QString::number(id));
     EXPECT_EQ(w->txtVchNo->text(), "009");
     EXPECT_EQ(w->txtAccountName->text(), "Ravi Kumar");
@@ -791,7 +791,7 @@ TEST_F(DrawDayWindowTest, DispatcherOpensTheClosedWindowInUpdateMode) {
     LoadVoucherForUpdate(QString::number(id));
     auto* w = qobject_cast<frmDrawReceipt*>(findWindow("frmDrawReceipt"));
     ASSERT_NE(w, nullptr);
-    EXPECT_EQ(w->cmdSave->text(), "&Update");
+    EXPECT_EQ(w->cmdSave->text(), "Updat&e");
     EXPECT_EQ(w->txtDate->text(), "07-06-2024");
     EXPECT_EQ(w->txtAccountName->text(), "Sita Devi");
     EXPECT_EQ(w->Lv1Rows->rowCount(), 0);
@@ -819,7 +819,7 @@ TEST_F(DrawDayWindowTest, DeleteButtonActsOnTheOpenReceiptOnlyWhileOneIsOpen) {
               "Entries : Draw Receipt\r\nDate 05-06-2024\r\n\r\nAre you sure to Delete this entry?");
     EXPECT_EQ(msg->records().back().title, "Confirm Delete");
     EXPECT_EQ(count("SELECT COUNT(*) FROM Voucher"), 1);
-    EXPECT_EQ(w->cmdSave->text(), "&Update");
+    EXPECT_EQ(w->cmdSave->text(), "Updat&e");
 
     msg->answer(MsgResult::Yes);
     w->cmdDelete->click();
@@ -876,7 +876,7 @@ TEST_F(DrawDayWindowTest, DeleteKeyOnTheOpenReceiptLeavesNoUpdateOfIt) {
               "Are you sure to delete this entry\r\nEntry No.: 2\r\nName : Sita Devi");
     EXPECT_EQ(msg->lastText(), "Entry has been deleted sucessfully");
     EXPECT_EQ(count("SELECT COUNT(*) FROM Voucher WHERE VoucherID = ?", {b}), 0);
-    EXPECT_EQ(w->cmdSave->text(), "&Update");
+    EXPECT_EQ(w->cmdSave->text(), "Updat&e");
 
     // Its own row: the window leaves it, so no update writes it back.
     w->Lv1->setCurrentIndex(w->Lv1Rows->index(0, 1));

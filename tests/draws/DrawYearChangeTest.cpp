@@ -114,7 +114,7 @@ TEST_F(DrawYearChangeTest, MonthsAndWinnersGoOnFromTheEarlierYears) {
     // This year's posting opens as any other.
     w->LV1->setCurrentIndex(w->LV1->model()->index(3, 0));
     enterOn(w->LV1);
-    EXPECT_EQ(w->cmdNew->text(), "&Update");
+    EXPECT_EQ(w->cmdNew->text(), "Updat&e");
 
     auto* winner = showWindow<frmWinnerEntry>("frmWinnerEntry");
     ASSERT_TRUE(showActive(winner));

@@ -182,7 +182,7 @@ TEST_F(EntryRightsTest, JournalWithoutDeleteStaysByButtonAndKey) {
     reopen(journal);
     auto* w = openWindow<frmPayment>("frmPayment");
     ASSERT_NE(w, nullptr);
-    ASSERT_EQ(w->cmdSave->text(), "&Update");
+    ASSERT_EQ(w->cmdSave->text(), "Updat&e");
     ASSERT_TRUE(showActive(w));
 
     msg->clear();
@@ -192,12 +192,12 @@ TEST_F(EntryRightsTest, JournalWithoutDeleteStaysByButtonAndKey) {
 
     msg->clear();
     w->txtLongNarration->setFocus();
-    QTest::keyClick(w->txtLongNarration, Qt::Key_D, Qt::AltModifier);
+    QTest::keyClick(w->txtLongNarration, Qt::Key_L, Qt::AltModifier);
     QApplication::processEvents();
     EXPECT_EQ(texts(), QStringList{noRightText(RightsArea::Journal, Right::Delete)});
     EXPECT_EQ(lines(journal), 2);
     EXPECT_EQ(count("SELECT COUNT(*) FROM Voucher WHERE VoucherID = ?", {journal}), 1);
-    EXPECT_EQ(w->cmdSave->text(), "&Update");
+    EXPECT_EQ(w->cmdSave->text(), "Updat&e");
     EXPECT_EQ(w->Lvw1Rows->rowCount(), 2);
 
     reopen(payment);
@@ -231,7 +231,7 @@ TEST_F(EntryRightsTest, ReopenedJournalWithoutModifyIsNotReplaced) {
     EXPECT_EQ(head.value("TransactionType").toString(), "Journal");
     EXPECT_EQ(head.value("LongNarration").toString(), "as posted");
     EXPECT_EQ(lines(journal), 2);
-    EXPECT_EQ(w->cmdSave->text(), "&Update");
+    EXPECT_EQ(w->cmdSave->text(), "Updat&e");
 }
 
 // Without Add of "Journal / Contra" a new journal is not saved and its lines stay; the same lines
@@ -292,7 +292,7 @@ TEST_F(EntryRightsTest, QuickReceiptsWithoutDeleteStayByTicksKeyAndReopenedEntry
     for (int i = 0; i < win->Lv1Rows->rowCount(); ++i)
         win->Lv1Rows->setTicked(i, false);
     doubleClickRow(0);
-    ASSERT_EQ(win->cmdSave->text(), "&Update");
+    ASSERT_EQ(win->cmdSave->text(), "Updat&e");
     msg->clear();
     win->cmdDelete->click();
     EXPECT_EQ(texts(), refusal);
@@ -309,7 +309,7 @@ TEST_F(EntryRightsTest, QuickReceiptWithoutModifyPrintOrAccountsModify) {
                   {RightsArea::Receipt, Right::Print},
                   {RightsArea::Accounts, Right::Modify}});
     doubleClickRow(0);
-    ASSERT_EQ(win->cmdSave->text(), "&Update");
+    ASSERT_EQ(win->cmdSave->text(), "Updat&e");
     const qint64 id = win->txtVoucherID->text().toLongLong();
     win->txtAmount->setText("900");
     msg->clear();
@@ -328,7 +328,7 @@ TEST_F(EntryRightsTest, QuickReceiptWithoutModifyPrintOrAccountsModify) {
     EXPECT_TRUE(texts().isEmpty()) << texts().join("|").toStdString();
     frmAccounts* account = openWindow<frmAccounts>("frmAccounts");
     ASSERT_NE(account, nullptr);
-    ASSERT_EQ(account->cmdAdd->text(), "&Update");
+    ASSERT_EQ(account->cmdAdd->text(), "Updat&e");
     const QString name = account->txtAccountName->text();
     account->txtAccountName->setText(name + " Changed");
     account->cmdAdd->click();

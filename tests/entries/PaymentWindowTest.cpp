@@ -821,7 +821,7 @@ TEST_F(PaymentWindowTest, DeleteAsksAndRemovesTheVoucher) {
     EXPECT_EQ(msg->records()[0].icon, MsgIcon::Question);
     EXPECT_EQ(ledger(id).size(), 2);
     EXPECT_EQ(w->Lvw1Rows->rowCount(), 2);
-    EXPECT_EQ(w->cmdSave->text(), "&Update");
+    EXPECT_EQ(w->cmdSave->text(), "Updat&e");
 
     msg->clear();
     msg->answer(MsgResult::Yes);
@@ -959,7 +959,7 @@ TEST_F(PaymentWindowTest, ReopenedReceiptFillsTheWindow) {
     EXPECT_EQ(w->txtTranType->text(), "Receipt");
     EXPECT_EQ(w->txtVchNo->text(), "9");
     EXPECT_EQ(w->txtVoucherID->text(), QString::number(id));
-    EXPECT_EQ(w->cmdSave->text(), "&Update");
+    EXPECT_EQ(w->cmdSave->text(), "Updat&e");
     EXPECT_TRUE(w->cmDelete->isVisibleTo(w));
     EXPECT_EQ(w->txtDate->text(), "05-04-2024");
     EXPECT_EQ(w->dtpDate->date(), QDate(2024, 4, 5));
@@ -1352,7 +1352,7 @@ TEST_F(PaymentWindowTest, UpdateOrDeleteAfterAnotherWindowChangedTheVoucherIsRef
         msg->clear();
         w->cmdSave_Click();
         EXPECT_EQ(msg->lastText(), VoucherPosting::staleText());
-        EXPECT_EQ(w->cmdSave->text(), "&Update");  // the entry stays on screen
+        EXPECT_EQ(w->cmdSave->text(), "Updat&e");  // the entry stays on screen
         msg->clear();
         msg->answer(MsgResult::Yes);
         w->cmDelete_Click();
@@ -1418,7 +1418,7 @@ TEST_F(PaymentWindowTest, AnotherKindStartsACleanEntry) {
     EXPECT_EQ(ShowPaymentWindow("Receipt"), nullptr);
     EXPECT_EQ(msg->texts(), QStringList{"Do You Want to Cancel Entry?"});
     EXPECT_EQ(w->txtTranType->text(), "Payment");
-    EXPECT_EQ(w->cmdSave->text(), "&Update");
+    EXPECT_EQ(w->cmdSave->text(), "Updat&e");
     EXPECT_EQ(w->Lvw1Rows->rowCount(), 2);
 
     msg->clear();
@@ -1440,9 +1440,9 @@ TEST_F(PaymentWindowTest, AnotherKindStartsACleanEntry) {
     EXPECT_EQ(ledger(id).size(), 2);
 }
 
-// Alt+D is the window's Delete while the button shows (its caption gives the key); after the
-// update the button stays and, pressed, says why it cannot act instead of doing nothing.
-TEST_F(PaymentWindowTest, AltDAfterAnUpdateSaysWhyNothingIsDeleted) {
+// Alt+L is the window's Delete while the button shows (its caption "De&lete" gives the key); after
+// the update the button stays and, pressed, says why it cannot act instead of doing nothing.
+TEST_F(PaymentWindowTest, AltLAfterAnUpdateSaysWhyNothingIsDeleted) {
     const qint64 id = post("Payment", {line(kRent, "Rent", true, 20), line(1, "Cash", false, 20)});
     frmPayment* w = open("Payment");
     ASSERT_TRUE(showActive(w));
@@ -1452,7 +1452,7 @@ TEST_F(PaymentWindowTest, AltDAfterAnUpdateSaysWhyNothingIsDeleted) {
     ASSERT_TRUE(w->cmDelete->isVisible());
     msg->clear();
     w->txtDate->setFocus();
-    QTest::keyClick(w->txtDate, Qt::Key_D, Qt::AltModifier);
+    QTest::keyClick(w->txtDate, Qt::Key_L, Qt::AltModifier);
     QApplication::processEvents();
     EXPECT_EQ(msg->texts(), QStringList{"Open a saved voucher from the register to delete it."});
     EXPECT_EQ(ledger(id).size(), 2);

@@ -90,7 +90,7 @@ TEST_F(QuickEntryTest, DuplicateNumberIsRefusedOnlyForANewEntryOfTheSameKind) {
         {"Quick Receipt", "5", true, false},
         {"Quick Receipt", " 5 ", true, false},
         {"Quick Receipt", "005", true, false},   // stored as 5
-        {"Quick Receipt", "5", false, true},     // "&Update": no check
+        {"Quick Receipt", "5", false, true},     // "Updat&e": no check
         {"Quick Receipt", "9", true, true},      // a payment's number
         {"Quick Payment", "5", true, true},      // a receipt's number
         {"Quick Payment", "9", true, false},

@@ -195,7 +195,7 @@ TEST_F(QuickSaveTest, EachSaveAddsItsActivityRowNewThenModify) {
     // Reopened and saved twice: two "Modify" rows under the same key, the "New" row as it was.
     for (int i = 0; i < 2; ++i) {
         doubleClickRow(0);
-        ASSERT_EQ(win->cmdSave->text(), "&Update");
+        ASSERT_EQ(win->cmdSave->text(), "Updat&e");
         win->txtDiscountAmount->setText(i == 0 ? "0" : "25");
         win->cmdSave->click();
         EXPECT_EQ(win->cmdSave->text(), "&Save");
@@ -540,7 +540,7 @@ TEST_F(QuickSaveTest, WithNothingTickedOnlyTheLoadedEntryIsDeletedAndTheQuestion
 
     // A reopened entry: the question names its number and party.
     doubleClickRow(0);
-    ASSERT_EQ(win->cmdSave->text(), "&Update");
+    ASSERT_EQ(win->cmdSave->text(), "Updat&e");
     msg->clear();
     win->cmdDelete->click();
     ASSERT_EQ(msg->records().size(), 2u);
@@ -586,7 +586,7 @@ TEST_F(QuickSaveTest, UpdateAndDeletesOfAnEntryChangedElsewhereAreRefused) {
     save("Ravi Kumar", "100", "", "5");
     const qint64 id = lastVoucher();
     doubleClickRow(0);
-    ASSERT_EQ(win->cmdSave->text(), "&Update");
+    ASSERT_EQ(win->cmdSave->text(), "Updat&e");
 
     // The other window saves the entry again under its key.
     std::optional<QuickStored> there = QuickStore::load(id);
@@ -651,7 +651,7 @@ TEST_F(QuickSaveTest, AReopenedReceiptKeepsItsSetOffAgentAndTagThroughAnUnchange
     win->txtTagID->setText("9");
     win->txtAccountName->setText("Sita Devi");
     doubleClickRow(1);
-    EXPECT_EQ(win->cmdSave->text(), "&Update");
+    EXPECT_EQ(win->cmdSave->text(), "Updat&e");
     EXPECT_TRUE(win->cmdDelete->isEnabled());
     EXPECT_EQ(win->txtVoucherID->text(), QString::number(id));
     EXPECT_EQ(win->lblHeader->text(), "QUICK RECEIPT");
@@ -718,7 +718,7 @@ TEST_F(QuickSaveTest, TheDispatcherReopensAReceiptIntoAClosedWindow) {
     EXPECT_EQ(win->txtAmount->text(), "2500");
     EXPECT_EQ(win->txtCaseNo->text(), "");
     EXPECT_EQ(win->txtAccountID1->text(), "1");
-    EXPECT_EQ(win->cmdSave->text(), "&Update");
+    EXPECT_EQ(win->cmdSave->text(), "Updat&e");
     EXPECT_TRUE(win->cmdDelete->isEnabled());
     EXPECT_EQ(win->LvRefRows->rowCount(), 0);
     clearVoucherLoaders();
@@ -750,7 +750,7 @@ TEST_F(QuickSaveTest, AFailedReopeningLeavesTheWindowEmptyWithSaveDisabled) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         doubleClickRow(0);
-        ASSERT_EQ(win->cmdSave->text(), "&Update");
+        ASSERT_EQ(win->cmdSave->text(), "Updat&e");
         const QString key = c.spoil();
         msg->clear();
         LoadQuickEntryForUpdate(key);

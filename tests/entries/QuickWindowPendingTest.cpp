@@ -168,7 +168,7 @@ TEST_F(QuickWindowPendingTest, AReopenedReceiptIsListedAgainWithoutItsOwnSetOff)
         << msg->lastText().toStdString();
     EXPECT_EQ(paidOf(caseId), QStringList({"1300.00", "0.00", "0.00"}));
     // Listed again as the receipt being replaced sees it: its own 1000 counts as pending.
-    EXPECT_EQ(win->cmdSave->text(), "&Update");
+    EXPECT_EQ(win->cmdSave->text(), "Updat&e");
     EXPECT_EQ(cells(win->LvRefRows, frmQuickPayment::RefColPending), QStringList({"1200.00", "1500.00", "1500.00"}));
     EXPECT_EQ(cells(win->LvRefRows, frmQuickPayment::RefColAdj), QStringList({"1000.00", "0.00", "0.00"}));
 

@@ -166,8 +166,8 @@ TEST_F(QuickWindowTest, CaptionsOfTheWindowAreItsOwn) {
     for (const auto& [name, text] : labels)
         EXPECT_EQ(child<QLabel>(name)->text(), text) << name;
     const std::pair<const char*, const char*> buttons[] = {
-        {"cmdDelete", "&Delete"}, {"cmdPrint", "&Print"}, {"cmdAttach", "&Attach"}, {"cmdContinue", "Continue"},
-        {"cmdCloseRef", "X"},     {"cmdPrint1", "&Print"}, {"cmdPreview", "Previe&w"}, {"cmdApply", "&Apply"},
+        {"cmdDelete", "De&lete"}, {"cmdPrint", "&Print"}, {"cmdAttach", "Attach"}, {"cmdContinue", "Continue"},
+        {"cmdCloseRef", "X"},     {"cmdPrint1", "&Print"}, {"cmdPreview", "Previe&w"}, {"cmdApply", "Appl&y"},
     };
     for (const auto& [name, text] : buttons)
         EXPECT_EQ(child<QPushButton>(name)->text(), text) << name;
@@ -603,7 +603,7 @@ TEST_F(QuickWindowTest, F1EditsThePartyAndF3InTheNarrationOpensTheNarrations) {
     QPointer<frmAccounts> master = openWindow<frmAccounts>("frmAccounts");
     ASSERT_FALSE(master.isNull());
     EXPECT_EQ(master->txtAccountName->text(), "Sita Devi");
-    EXPECT_EQ(master->cmdAdd->text(), "&Update");
+    EXPECT_EQ(master->cmdAdd->text(), "Updat&e");
     EXPECT_EQ(master->txtEntryFocus->text(), "");
     master->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

@@ -85,7 +85,7 @@ TEST_F(ReopenKeyTest, TwoWindowsReopenedOneAfterTheOtherKeepTheirOwnVouchers) {
     frmPayment* pay = openWindow<frmPayment>("frmPayment");
     ASSERT_NE(pay, nullptr);
     EXPECT_EQ(pay->txtVoucherID->text(), QString::number(first));
-    EXPECT_EQ(pay->cmdSave->text(), "&Update");
+    EXPECT_EQ(pay->cmdSave->text(), "Updat&e");
 
     // Then a book reopens Sita Devi's receipt in the quick window.
     LoadVoucherForUpdate(QString::number(sitaReceipt));

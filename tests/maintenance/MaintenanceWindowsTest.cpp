@@ -8,6 +8,7 @@
 #include "maintenance/Repair.h"
 #include "app/frmCompanyList.h"
 #include "app/frmDeleteCompany.h"
+#include "diary/frmCalender.h"
 #include "maintenance/Backup.h"
 #include "maintenance/frmAutoBackup.h"
 #include "maintenance/frmBackup.h"
@@ -32,6 +33,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QFileSystemModel>
+#include <QLabel>
 #include <QMap>
 #include <QLineEdit>
 #include <QProgressBar>
@@ -65,6 +67,16 @@ protected:
     T* open(const char* name) {
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);  // windows closed before
         return showWindow<T>(QString::fromUtf8(name));
+    }
+    // The company open left, another "Test Finance" of that city made and logged into; its id.
+    static int openAnotherCompany(const QString& city) {
+        LeaveLoggedInCompany();
+        ReleaseCurrentCompany();
+        CompanyDetails other = sampleCompany();
+        other.city = city;
+        const int id = CreateCompany(other, QString::fromUtf8(kUser), QString::fromUtf8(kPassword));
+        EXPECT_TRUE(Login(QString::fromUtf8(kUser), QString::fromUtf8(kPassword)));
+        return id;
     }
 };
 
@@ -496,12 +508,7 @@ TEST_F(MaintenanceWindowsTest, ClosingBackupsOfBooksOfOneNameInOneMinuteKeepEach
     booksOf.insert(pune, "Pune 2024");
     closingBackup("Pune 2024");
 
-    LeaveLoggedInCompany();
-    ReleaseCurrentCompany();
-    CompanyDetails other = sampleCompany();
-    other.city = "Nashik";
-    CreateCompany(other, QString::fromUtf8(kUser), QString::fromUtf8(kPassword));
-    ASSERT_TRUE(Login(QString::fromUtf8(kUser), QString::fromUtf8(kPassword)));
+    openAnotherCompany("Nashik");
     booksOf.insert(login().CompanyFolder, "Nashik 2024");
     closingBackup("Nashik 2024");
 
@@ -711,12 +718,7 @@ TEST_F(MaintenanceWindowsTest, ManualBackupsOfTwoCompaniesOnOneDayKeepEachOther)
     EXPECT_EQ(msg->lastText(), manualBackupSavedText(fileA));
 
     // A second company of the same name, opened after it.
-    LeaveLoggedInCompany();
-    ReleaseCurrentCompany();
-    CompanyDetails other = sampleCompany();
-    other.city = "Nashik";
-    const int idB = CreateCompany(other, QString::fromUtf8(kUser), QString::fromUtf8(kPassword));
-    ASSERT_TRUE(Login(QString::fromUtf8(kUser), QString::fromUtf8(kPassword)));
+    const int idB = openAnotherCompany("Nashik");
     const QString folderB = login().CompanyFolder;
     ASSERT_EQ(QFileInfo(folderB).fileName(), QString("Data %1").arg(idB));
     exec(db(), "INSERT INTO Account (AccountID, AccountName, AccountsGroupID) VALUES (900, 'Only In B', 16)");
@@ -860,6 +862,59 @@ TEST_F(MaintenanceWindowsTest, TheClosingBackupNeverWritesThroughALink) {
     setClockToday(testToday());
 }
 
+// "Last Bkp:" on the home panel tells the last backup of the company open, made by either
+// backup, and follows the next one at once: Pune's closing backup at 10:35:35 is not Nashik's,
+// Nashik's manual backup at 11:02:09 shows in the panel already open, and each company shows its
+// own when it is opened again.
+TEST_F(MaintenanceWindowsTest, LastBackupOnTheHomePanelIsThatOfTheCompanyOpen) {
+    setClockToday(QDate(2025, 2, 12));
+    const auto lastBackup = [](const frmCalender& panel) {
+        const QString line = panel.lblPrinter->text();
+        const qsizetype at = line.indexOf("Last Bkp: ");
+        return at < 0 ? QString("(none shown)") : line.mid(at + 10).section("     |", 0, 0);
+    };
+    const QString pune = login().CompanyFolder;
+    setClockTime(QTime(10, 35, 35));
+    auto* closing = open<frmAutoBackup>("frmAutoBackup");
+    ASSERT_TRUE(closing->cmdBackup_Click());
+    closing->close();
+    {
+        frmCalender panel;
+        EXPECT_EQ(lastBackup(panel), "12-Feb-25 10:35:35 AM");
+    }
+
+    openAnotherCompany("Nashik");
+    const QString nashik = login().CompanyFolder;
+    frmCalender panel;
+    EXPECT_EQ(lastBackup(panel), "");  // Nashik was never backed up
+
+    setClockTime(QTime(11, 2, 9));
+    auto* manual = open<frmBackup>("frmBackup");
+    const QString folder = home->path() + "/Copies";
+    ASSERT_TRUE(QDir().mkpath(folder));
+    manual->setCurrentFolder(folder);
+    ASSERT_TRUE(manual->Command1_Click());
+    EXPECT_EQ(lastBackup(panel), "12-Feb-25 11:02:09 AM");
+    manual->close();
+
+    LeaveLoggedInCompany();
+    ReleaseCurrentCompany();
+    openYearAndLogIn(pune);
+    {
+        frmCalender again;
+        EXPECT_EQ(lastBackup(again), "12-Feb-25 10:35:35 AM");
+    }
+    LeaveLoggedInCompany();
+    ReleaseCurrentCompany();
+    openYearAndLogIn(nashik);
+    {
+        frmCalender again;
+        EXPECT_EQ(lastBackup(again), "12-Feb-25 11:02:09 AM");
+    }
+    setClockTime(QTime());
+    setClockToday(testToday());
+}
+
 }  // namespace
 
 namespace {
@@ -894,12 +949,7 @@ TEST_F(MaintenanceWindowsTest, ADeletedCompanysNumberIsNotGivenToTheNextYearNorT
         return out;
     };
 
-    LeaveLoggedInCompany();
-    ReleaseCurrentCompany();
-    CompanyDetails nashik = sampleCompany();
-    nashik.city = "Nashik";
-    const int deletedId = CreateCompany(nashik, QString::fromUtf8(kUser), QString::fromUtf8(kPassword));
-    ASSERT_TRUE(Login(QString::fromUtf8(kUser), QString::fromUtf8(kPassword)));
+    const int deletedId = openAnotherCompany("Nashik");
     const QString deletedFolder = login().CompanyFolder;
     const QString deletedFile = backUpByHand();
     EXPECT_EQ(QFileInfo(deletedFile).fileName(), QString("Test_Finance_Data_%1_12_02_2025.bkp").arg(deletedId));
@@ -926,12 +976,7 @@ TEST_F(MaintenanceWindowsTest, ADeletedCompanysNumberIsNotGivenToTheNextYearNorT
     const QString nextYearFile = backUpByHand();
 
     // A new "Test Finance" made after it: the number after the year's.
-    LeaveLoggedInCompany();
-    ReleaseCurrentCompany();
-    CompanyDetails satara = sampleCompany();
-    satara.city = "Satara";
-    EXPECT_EQ(CreateCompany(satara, QString::fromUtf8(kUser), QString::fromUtf8(kPassword)), deletedId + 2);
-    ASSERT_TRUE(Login(QString::fromUtf8(kUser), QString::fromUtf8(kPassword)));
+    EXPECT_EQ(openAnotherCompany("Satara"), deletedId + 2);
     const QString sataraFile = backUpByHand();
 
     EXPECT_EQ(QDir(shared).entryList(QDir::Files).size(), 3);

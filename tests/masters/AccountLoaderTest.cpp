@@ -48,7 +48,7 @@ TEST_F(AccountLoaderTest, ByIdFillsTheWindowForUpdate) {
     frmAccounts* w = LoadAccountForUpdate("AddressBook", member, QString());
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(openWindow<frmAccounts>("frmAccounts"), w);
-    EXPECT_EQ(w->cmdAdd->text(), "&Update");
+    EXPECT_EQ(w->cmdAdd->text(), "Updat&e");
     EXPECT_TRUE(w->cmdAdd->isVisibleTo(w));
     EXPECT_TRUE(w->cmdDelete->isEnabled());
     EXPECT_EQ(w->txtAccountID->text(), QString::number(member));
@@ -71,7 +71,7 @@ TEST_F(AccountLoaderTest, ByIdFillsTheWindowForUpdate) {
     EXPECT_EQ(w->Grid2->rowCount(), 3);
     EXPECT_EQ(w->Grid2->item(2, 1)->text(), "c.pdf");
     EXPECT_EQ(w->Grid2->item(2, 3)->text(), "/c.pdf");
-    EXPECT_EQ(w->cmdAttach->text(), "&Attach = 3");
+    EXPECT_EQ(w->cmdAttach->text(), "Attach = 3");
     ASSERT_EQ(w->lv1Rows->rowCount(), 2);
     EXPECT_EQ(w->lv1Rows->cellText(0, 0), "-1");
     EXPECT_EQ(w->lv1Rows->cellText(1, 1), "6");
@@ -126,7 +126,7 @@ TEST_F(AccountLoaderTest, NotFoundIsReportedAndChangesNothing) {
     LoadAccountForUpdate("AddressBook", qint64(4711), QString());
     EXPECT_EQ(msg->lastText(), "Account not found");
     EXPECT_EQ(w->txtAccountName->text(), "Ravi Kumar");  // the account shown before stays, still editable
-    EXPECT_EQ(w->cmdAdd->text(), "&Update");
+    EXPECT_EQ(w->cmdAdd->text(), "Updat&e");
 }
 
 TEST_F(AccountLoaderTest, ASecondAccountReplacesEveryField) {
@@ -142,7 +142,7 @@ TEST_F(AccountLoaderTest, ASecondAccountReplacesEveryField) {
     EXPECT_EQ(w->txtTag->text(), "N");  // no name handed over, no stored tag
     EXPECT_EQ(w->txtUCardNo->text(), "0");
     EXPECT_EQ(w->Grid2->rowCount(), 0);
-    EXPECT_EQ(w->cmdAttach->text(), "&Attach = 3");  // caption kept when nothing is attached
+    EXPECT_EQ(w->cmdAttach->text(), "Attach = 3");  // caption kept when nothing is attached
     EXPECT_EQ(w->lv1Rows->rowCount(), 0);
     EXPECT_EQ(w->lblRefTotal[0]->text(), "0");
     EXPECT_TRUE(w->fraDepriciation->isVisibleTo(w->fraCreateAccount));

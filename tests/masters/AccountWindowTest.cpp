@@ -736,13 +736,13 @@ TEST_F(AccountWindowTest, AttachmentsAndPhoto) {
 
     // after Clean: empty grid, plain caption, no photo
     EXPECT_EQ(w.Grid2->rowCount(), 0);
-    EXPECT_EQ(w.cmdAttach->text(), "&Attach");
+    EXPECT_EQ(w.cmdAttach->text(), "Attach");
     EXPECT_TRUE(w.txtPhoto->text().isEmpty());
     w.cmdAdd_Click();  // "&New" -> "&Save"
     w.cmdAttach->click();
     EXPECT_EQ(w.Grid2->rowCount(), 11);
     w.cmdEdit[6]->click();
-    EXPECT_EQ(w.cmdAttach->text(), "&Attach");  // nothing chosen: caption unchanged
+    EXPECT_EQ(w.cmdAttach->text(), "Attach");  // nothing chosen: caption unchanged
 
     w.imgPhoto_Click();
     w.imgRemovePicture_Click();
@@ -833,7 +833,7 @@ TEST_F(AccountWindowTest, UpdateFromTheWindowKeepsTheSideOfAStoredBalance) {
     frmAccounts w;
     activate(&w);
     w.fillStored(*storedAccountById(id), QString());
-    EXPECT_EQ(w.cmdAdd->text(), "&Update");
+    EXPECT_EQ(w.cmdAdd->text(), "Updat&e");
     EXPECT_EQ(w.cboDC->currentText(), "Cr.");
     EXPECT_EQ(w.cboVA[8]->currentText(), "nine");
     EXPECT_EQ(w.txtIFSCCode->text(), "HDFC0001");
@@ -1114,7 +1114,7 @@ TEST_F(AccountWindowTest, TypedAmountsReadAsShownOrAreRefused) {
         ASSERT_EQ(msg->records().size(), 1u);
         EXPECT_TRUE(msg->lastText().startsWith(QString::fromUtf8(c.refusal))) << msg->lastText().toStdString();
         EXPECT_EQ(msg->records().back().icon, MsgIcon::Exclamation);
-        EXPECT_EQ(w.cmdAdd->text(), "&Update");  // the entry stays open
+        EXPECT_EQ(w.cmdAdd->text(), "Updat&e");  // the entry stays open
         EXPECT_EQ(box->text(), QString::fromUtf8(c.text));
         EXPECT_EQ(focused(), box);
         EXPECT_EQ(box->selectedText(), box->text());

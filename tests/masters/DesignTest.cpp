@@ -119,7 +119,7 @@ TEST_F(DesignTest, UpdateKeepsTheKeyAndDeleteThenSaveAddsItAgain) {
     const QModelIndex item = w.Lvw1Rows->index(1, 1);
     ASSERT_EQ(item.data().toString(), "Sale Bill");
     emit w.Lvw1->doubleClicked(item);
-    EXPECT_EQ(w.cmdSave->text(), "&Update");
+    EXPECT_EQ(w.cmdSave->text(), "Updat&e");
     EXPECT_EQ(w.txtDesignID->text(), "1");
     EXPECT_EQ(w.txtPath->text(), "a.rpt");
 
@@ -146,7 +146,7 @@ TEST_F(DesignTest, UpdateKeepsTheKeyAndDeleteThenSaveAddsItAgain) {
     EXPECT_EQ(scalar(listDb(), "SELECT count(*) FROM Design WHERE DesignID=1").toInt(), 0);
     EXPECT_EQ(w.Lvw1Rows->rowCount(), 1);
     EXPECT_FALSE(w.cmdDelete->isEnabled());  // the template shown is no longer stored
-    EXPECT_EQ(w.cmdSave->text(), "&Update");
+    EXPECT_EQ(w.cmdSave->text(), "Updat&e");
     msg->clear();
     w.cmdSave->click();
     EXPECT_EQ(msg->texts(), QStringList({"New Template has been Added"}));  // no stored template changed

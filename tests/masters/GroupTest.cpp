@@ -257,7 +257,7 @@ TEST_F(GroupTest, WindowAddsAndUpdatesByItsModes) {
     auto* primary = w.findChild<QCheckBox*>("chkPrimaryGroup");
     auto* del = w.findChild<QPushButton*>("cmdDelete");
     ASSERT_TRUE(add && name && under && list && primary && del);
-    EXPECT_EQ(add->text(), "&Add");
+    EXPECT_EQ(add->text(), "Add");
     EXPECT_FALSE(w.fraInformation->isEnabled());
     EXPECT_FALSE(del->isEnabled());
     EXPECT_EQ(under->itemText(0), "N.A.");
@@ -272,7 +272,7 @@ TEST_F(GroupTest, WindowAddsAndUpdatesByItsModes) {
     under->setCurrentText("Sundry Debtors");
     add->click();
     EXPECT_EQ(msg->lastText(), "New AccountsGroup has been Added");
-    EXPECT_EQ(add->text(), "&Add");
+    EXPECT_EQ(add->text(), "Add");
     EXPECT_TRUE(name->text().isEmpty());
     EXPECT_EQ(w.SavedGroupName, "Village Loans");
     const int row = rowOf(list, "Village Loans");
@@ -282,7 +282,7 @@ TEST_F(GroupTest, WindowAddsAndUpdatesByItsModes) {
 
     // a double-click loads the row; a save replaces it under the same key
     w.loadRow(row);
-    EXPECT_EQ(add->text(), "&Update");
+    EXPECT_EQ(add->text(), "Updat&e");
     EXPECT_TRUE(del->isEnabled());
     EXPECT_EQ(name->text(), "Village Loans");
     EXPECT_EQ(under->currentText(), "Sundry Debtors");
@@ -332,7 +332,7 @@ TEST_F(GroupTest, WindowDeleteMessages) {
     w.cmdDelete->click();  // Yes
     EXPECT_EQ(msg->lastText(), "Group Deleted");
     EXPECT_EQ(count("SELECT count(*) FROM AccountsGroup WHERE AccountsGroupName='Unused Group'"), 0);
-    EXPECT_EQ(w.cmdAdd->text(), "&Add");
+    EXPECT_EQ(w.cmdAdd->text(), "Add");
     EXPECT_FALSE(w.cmdDelete->isEnabled());
     EXPECT_EQ(rowOf(w.L1, "Unused Group"), -1);  // the list no longer offers it
     EXPECT_GE(rowOf(w.L1, "Used Group"), 0);
@@ -552,7 +552,7 @@ protected:
     // CUSTOMERS moved under Indirect Expenses in the window; the messages it showed.
     QStringList moveCustomers(frmAccountsGroup* w) {
         w->loadRow(rowOf(w->L1, "CUSTOMERS"));
-        EXPECT_EQ(w->cmdAdd->text(), "&Update");
+        EXPECT_EQ(w->cmdAdd->text(), "Updat&e");
         w->cboUnderGroup->setCurrentText("Indirect Expenses");
         msg->clear();
         w->cmdAdd->click();

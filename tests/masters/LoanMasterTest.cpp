@@ -298,7 +298,7 @@ TEST_F(LoanMasterTest, UpdateRefusesAnotherRowsNameButKeepsItsOwn) {
     w.txtLoanMasterName->setText("GOLD LOAN");
     w.cmdNew->click();
     EXPECT_EQ(msg->texts(), QStringList({"Loan Master Already Exits"}));
-    EXPECT_EQ(w.cmdNew->text(), "&Update");
+    EXPECT_EQ(w.cmdNew->text(), "Updat&e");
     EXPECT_EQ(scalar(db(), "SELECT LoanMasterName FROM LoanMaster WHERE LoanMasterID=2").toString(), "Two Wheeler");
 
     msg->clear();
@@ -314,7 +314,7 @@ TEST_F(LoanMasterTest, ALoanTypeDeletedElsewhereIsAddedAgainAndToldSo) {
     frmLoanMaster w;
     typeNew(w, "Gold Loan");
     LoadLoanMasterForUpdate("", "1", "");
-    ASSERT_EQ(w.cmdNew->text(), "&Update");
+    ASSERT_EQ(w.cmdNew->text(), "Updat&e");
     exec(db(), "DELETE FROM LoanMaster WHERE LoanMasterID=1");
     msg->clear();
     w.txtLoanMasterName->setText("Gold Loan 2");
@@ -565,7 +565,7 @@ TEST_F(LoanMasterTest, ListShowsPlansAndReopensByDoubleClick) {
     EXPECT_EQ(w.txtInterestAmt->text(), "12.5");
     EXPECT_EQ(w.txtFileCharges->text(), "0");
     EXPECT_EQ(w.txtPerDayAmt->text(), "550");
-    EXPECT_EQ(w.cmdNew->text(), "&Update");
+    EXPECT_EQ(w.cmdNew->text(), "Updat&e");
     EXPECT_TRUE(w.cmdDelete->isEnabled());
     EXPECT_TRUE(w.fraCreateAccount->isEnabled());
     EXPECT_TRUE(w.fraSaleTypeInformation->isEnabled());
@@ -581,12 +581,12 @@ TEST_F(LoanMasterTest, ReopenByNameIgnoresLetterCaseAndOpensTheWindow) {
     EXPECT_EQ(w->txtLoanMasterName->text(), "Gold Loan");
     EXPECT_EQ(w->cboAccountName->currentText(), "Depreciation");
     EXPECT_EQ(w->txtFinanceAmt->text(), "0");  // an empty default shows 0
-    EXPECT_EQ(w->cmdNew->text(), "&Update");
+    EXPECT_EQ(w->cmdNew->text(), "Updat&e");
     EXPECT_TRUE(w->cmdDelete->isEnabled());
     // The same window is used by a second load; a name of no loan type leaves it as it was.
     EXPECT_EQ(LoadLoanMasterForUpdate("Voucher", "", "no such type"), w);
     EXPECT_EQ(w->txtLoanMasterName->text(), "Gold Loan");
-    EXPECT_EQ(w->cmdNew->text(), "&Update");
+    EXPECT_EQ(w->cmdNew->text(), "Updat&e");
     // A name with a quote finds nothing and breaks nothing.
     LoadLoanMasterForUpdate("Voucher", "", "x' OR '1'='1");
     EXPECT_TRUE(msg->records().empty());

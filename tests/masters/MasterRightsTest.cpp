@@ -34,7 +34,7 @@ TEST_F(MasterRightsTest, AccountOpensToReadWithoutModify) {
     frmAccounts* w = LoadAccountForUpdate("Ledger", qint64(0), "Ravi Kumar");
     ASSERT_NE(w, nullptr);
     EXPECT_TRUE(msg->texts().isEmpty());
-    ASSERT_EQ(w->cmdAdd->text(), "&Update");
+    ASSERT_EQ(w->cmdAdd->text(), "Updat&e");
     EXPECT_EQ(w->txtAccountName->text(), "Ravi Kumar");
     w->txtAccountName->setText("Ravi Kumar Changed");
     w->cmdAdd->click();
@@ -66,7 +66,7 @@ TEST_F(MasterRightsTest, AccountOpenedForChangeIsNotDeletedWithoutDelete) {
     LoginWithout({{RightsArea::Accounts, Right::Delete}});
     frmAccounts* w = LoadAccountForUpdate("Ledger", qint64(0), "Ravi Kumar");
     ASSERT_NE(w, nullptr);
-    ASSERT_EQ(w->cmdAdd->text(), "&Update");
+    ASSERT_EQ(w->cmdAdd->text(), "Updat&e");
     ASSERT_TRUE(w->cmdDelete->isEnabled());
     msg->clear();
     w->cmdDelete->click();
@@ -117,7 +117,7 @@ TEST_F(MasterRightsTest, ReopenedLoanTypeIsNeitherChangedNorDeletedWithoutTheRig
     LoginWithout({{RightsArea::LoanMaster, Right::Modify}, {RightsArea::LoanMaster, Right::Delete}});
     frmLoanMaster* w = LoadLoanMasterForUpdate("", "3", "");
     ASSERT_NE(w, nullptr);
-    ASSERT_EQ(w->cmdNew->text(), "&Update");
+    ASSERT_EQ(w->cmdNew->text(), "Updat&e");
     w->txtLoanMasterName->setText("Scooter");
     msg->clear();
     w->cmdNew->click();

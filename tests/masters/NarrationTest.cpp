@@ -85,7 +85,7 @@ TEST_F(NarrationTest, UpdateKeepsTheKeyAndMovesTheKind) {
     doubleClickRowOf(w, "1");
     EXPECT_EQ(w.txtStdNarrationID->text(), "1");
     EXPECT_EQ(w.txtStdNarrationName->text(), "Being rent paid");
-    EXPECT_EQ(w.cmdSave->text(), "&Update");
+    EXPECT_EQ(w.cmdSave->text(), "Updat&e");
     EXPECT_TRUE(w.cmdDelete->isEnabled());
 
     msg->clear();
@@ -105,7 +105,7 @@ TEST_F(NarrationTest, ANarrationDeletedElsewhereIsAddedAgainAndToldSo) {
     frmStdNarration w;
     save(w, "Being rent paid", "Payment");
     doubleClickRowOf(w, "1");
-    ASSERT_EQ(w.cmdSave->text(), "&Update");
+    ASSERT_EQ(w.cmdSave->text(), "Updat&e");
     exec(db(), "DELETE FROM StdNarration WHERE StdNarrationID=1");
     msg->clear();
     save(w, "Being rent received", "Receipt");

@@ -323,7 +323,7 @@ TEST_F(SmsTemplateTest, KeysOpenInsertSaveDeleteAndClose) {
     QPointer<frmSMSTemplate> guard(w);
     ASSERT_TRUE(showActive(w));
     EXPECT_EQ(w->cmdOK->text(), "&OK");
-    EXPECT_EQ(w->cmdDelete->text(), "&Delete");
+    EXPECT_EQ(w->cmdDelete->text(), "De&lete");
     EXPECT_EQ(w->cmdSaveNew->text(), "&Make a Copy");
     // The first event is selected on opening: Enter opens it; X closes the editor.
     EXPECT_EQ(QApplication::focusWidget(), w->Lv1);
@@ -359,11 +359,11 @@ TEST_F(SmsTemplateTest, KeysOpenInsertSaveDeleteAndClose) {
     EXPECT_EQ(w->Lv1->currentIndex().row(), rowOf(*w, "Bank Payment"));
     pressKey(w->Lv1, Qt::Key_Space);
     EXPECT_EQ(stored()[0]["ON2"].toDouble(), 1.0);
-    // Alt+D deletes the row opened.
+    // Alt+L ("De&lete") deletes the row opened.
     w->Lv1->setCurrentIndex(w->Lv1Rows->index(rowOf(*w, "Bank Payment"), 0));
     pressKey(w->Lv1, Qt::Key_Return);
     QSignalSpy del(w->cmdDelete, &QPushButton::clicked);
-    QTest::keyClick(w->txtMessage, Qt::Key_D, Qt::AltModifier);
+    QTest::keyClick(w->txtMessage, Qt::Key_L, Qt::AltModifier);
     ASSERT_EQ(del.count(), 1);
     EXPECT_EQ(msg->lastText(), "SMS Template Deleted");
     EXPECT_TRUE(stored().isEmpty());
@@ -411,8 +411,9 @@ TEST_F(SmsTemplateMenuTest, HelpItemOpensTheWindowAtTheTopLeftAfterLogin) {
     EXPECT_FALSE(item->isEnabled());
 }
 
-// Inside the main window the editor's access keys press its buttons, though the menu bar's
-// "&Display" shares the letter of "&Delete"; with the editor hidden the menu has the key.
+// Inside the main window the editor's access keys press its buttons, and the menu bar's keys
+// open its menus: Delete answers Alt+L ("De&lete"), Alt+D opens the Display menu as in every
+// window.
 TEST_F(SmsTemplateMenuTest, EditorAccessKeysComeBeforeTheMenus) {
     w = std::make_unique<MDIForm1>();
     w->LoggedIn();
@@ -428,6 +429,13 @@ TEST_F(SmsTemplateMenuTest, EditorAccessKeysComeBeforeTheMenus) {
     ASSERT_FALSE(t->fraMessage->isHidden());
     QSignalSpy del(t->cmdDelete, &QPushButton::clicked);
     QTest::keyClick(t->txtMessage, Qt::Key_D, Qt::AltModifier);
+    QApplication::processEvents();
+    EXPECT_EQ(del.count(), 0);
+    EXPECT_EQ(QApplication::activePopupWidget(), w->mnuDisplay);
+    while (QWidget* popup = QApplication::activePopupWidget())
+        popup->close();
+    t->txtMessage->setFocus();
+    QTest::keyClick(t->txtMessage, Qt::Key_L, Qt::AltModifier);
     QApplication::processEvents();
     EXPECT_EQ(del.count(), 1);
     EXPECT_EQ(QApplication::activePopupWidget(), nullptr);

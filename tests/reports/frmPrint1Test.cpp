@@ -70,7 +70,7 @@ TEST_F(frmPrint1Test, ShowsTheReportWithItsControlsAndZoom) {
     } buttons[] = {
         {"cmdPrint", "&Print", true},       {"cmdPrinterSetup", "Printer Setup", true},
         {"cmdWhatsapp", "&Whatsapp", true}, {"cmdPDF", "PDF &File", true},
-        {"cmdEmail", "&Email", true},       {"cmdClose", "&Close", true},
+        {"cmdEmail", "&Email", true},       {"cmdClose", "C&lose", true},
     };
     for (const Button& b : buttons) {
         auto* btn = w->findChild<QPushButton*>(b.name);

@@ -287,7 +287,7 @@ TEST_F(PrintBillTest, ControlsAndCaptions) {
         const char* name;
         const char* caption;
     } boxes[] = {{"chkPrintPhoto", "Show With Picture"}, {"chkOriginalCopy", "&Original Copy"},
-                 {"chkTransporterCopy", "&Transporter Copy"}, {"chkDuplicatecopy", "&Duplicate Copy"},
+                 {"chkTransporterCopy", "T&ransporter Copy"}, {"chkDuplicatecopy", "Dup&licate Copy"},
                  {"chkBlankCopy", "&Blank Copy"}};
     for (const auto& b : boxes) {
         auto* c = w->findChild<QCheckBox*>(b.name);

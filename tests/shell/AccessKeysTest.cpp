@@ -1,8 +1,19 @@
 // Access keys are unique within each menu and within each window: no two items of one menu and no
 // two controls a window shows together answer the same Alt+letter.
 #include "MainWindowSession.h"
+#include "support/KeyPress.h"
+#include "app/Captions.h"
 #include "app/WindowHost.h"
+#include "app/LoginState.h"
+#include "app/frmCompanyList.h"
+#include "app/frmCreateCompany.h"
+#include "app/frmDeleteCompany.h"
+#include "app/frmLogin.h"
+#include "entries/frmQuickPayment.h"
 #include "contacts/frmAddressBook.h"
+#include "maintenance/frmChangeFinancialYear.h"
+#include "masters/frmAccountsGroupDetails.h"
+#include "reports/frmPrintBill.h"
 #include "diary/frmCalList.h"
 #include "draws/frmDrawReceipt.h"
 #include "cases/frmCase.h"
@@ -27,7 +38,12 @@
 #include <QMap>
 #include <QMenu>
 #include <QMenuBar>
+#include <QSet>
+#include <QShortcut>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QTabBar>
+#include <QTest>
 #include <functional>
 #include <gtest/gtest.h>
 #include <vector>
@@ -59,14 +75,19 @@ QStringList clashes(const QList<QPair<QString, QString>>& captionsByName) {
 }
 
 // The captions of a window's controls that take an access key and that it shows: buttons, boxes
-// and options, labels that lead to a box, group frames and tabs.
-QList<QPair<QString, QString>> windowCaptions(QWidget* window) {
+// and options, labels that lead to a box, group frames and tabs. With hidden, also those of its
+// controls hidden now (a panel it shows later). A save button showing "&Save" counts with the
+// caption it shows for a stored record too.
+QList<QPair<QString, QString>> windowCaptions(QWidget* window, bool hidden = false) {
     QList<QPair<QString, QString>> out;
     // (a control greyed now answers its key once it is enabled)
-    const auto shown = [window](QWidget* c) { return c->isVisibleTo(window); };
+    const auto shown = [window, hidden](QWidget* c) { return hidden || c->isVisibleTo(window); };
     for (QAbstractButton* b : window->findChildren<QAbstractButton*>())
-        if (shown(b))
+        if (shown(b)) {
             out.append({b->objectName(), b->text()});
+            if (b->text() == kSaveCaption)
+                out.append({b->objectName() + " for a stored record", kUpdateCaption});
+        }
     for (QLabel* l : window->findChildren<QLabel*>())
         if (shown(l) && l->buddy())
             out.append({l->objectName(), l->text()});
@@ -80,7 +101,50 @@ QList<QPair<QString, QString>> windowCaptions(QWidget* window) {
     return out;
 }
 
-class AccessKeysTest : public MainWindowSession {};
+class AccessKeysTest : public MainWindowSession {
+protected:
+    // The access keys of the main menu bar's menus, which answer in every window.
+    QList<QPair<QString, QString>> menuBarCaptions() const {
+        QList<QPair<QString, QString>> out;
+        for (QAction* a : w->menuBar()->actions())
+            if (a->isVisible())
+                out.append({"menu bar " + a->objectName(), a->text()});
+        return out;
+    }
+    // The window's captions that take a key of the menu bar, or of each other (those it shows).
+    QStringList keyClashes(QWidget* window) const {
+        QStringList out = clashes(windowCaptions(window));
+        const QList<QPair<QString, QString>> bar = menuBarCaptions();
+        QSet<QString> barKeys;
+        for (const auto& [name, caption] : bar)
+            barKeys << accessKeyOf(caption);
+        for (const auto& [name, caption] : windowCaptions(window, true))
+            if (barKeys.contains(accessKeyOf(caption)))
+                out << "Alt+" + accessKeyOf(caption) + ": " + name + " \"" + caption + "\" and the menu bar's";
+        out.removeDuplicates();
+        return out;
+    }
+    // The window's own shortcuts (its QShortcuts and actions) that another of them, or an item of
+    // the main window's menus, takes too.
+    QStringList shortcutClashes(QWidget* window) const {
+        QMap<QString, QStringList> byKey;
+        for (QAction* a : w->findChildren<QAction*>())
+            if (!a->shortcut().isEmpty() && !window->isAncestorOf(qobject_cast<QWidget*>(a->parent())))
+                byKey[a->shortcut().toString()] << "menu " + a->objectName();
+        QMap<QString, QStringList> own;
+        for (QShortcut* sc : window->findChildren<QShortcut*>())
+            if (sc->isEnabled())
+                own[sc->key().toString()] << "shortcut of " + (sc->parent() ? sc->parent()->objectName() : QString());
+        for (QAction* a : window->findChildren<QAction*>())
+            if (!a->shortcut().isEmpty())
+                own[a->shortcut().toString()] << "action " + a->objectName();
+        QStringList out;
+        for (auto it = own.constBegin(); it != own.constEnd(); ++it)
+            if (it.value().size() > 1 || byKey.contains(it.key()))
+                out << it.key() + ": " + (it.value() + byKey.value(it.key())).join(", ");
+        return out;
+    }
+};
 
 // Every menu of the main window, the menu bar included.
 TEST_F(AccessKeysTest, UniqueWithinEachMenu) {
@@ -113,14 +177,17 @@ TEST_F(AccessKeysTest, DisplayMenuKeysOfTheBooks) {
     EXPECT_EQ(w->item("mnuLogBook")->text(), "L&og Book");
 }
 
-// Every window that a menu item opens, as it opens.
+// Every window that a menu item opens, as it opens: no key does two things in it, neither two
+// of its controls nor one of them and a menu of the menu bar (Alt+D opens the Display menu in the
+// quick entry as everywhere, Alt+A the Masters menu), nor a shortcut of its own and another or an
+// item of the main window's menus.
 TEST_F(AccessKeysTest, UniqueWithinEachWindow) {
     QStringList failures;
     int windows = 0;
     forEachMenuWindow([&](const QString& item) {
         for (QWidget* window : openWindows()) {
             ++windows;
-            for (const QString& c : clashes(windowCaptions(window)))
+            for (const QString& c : keyClashes(window) + shortcutClashes(window))
                 failures << item + " / " + window->objectName() + ": " + c;
         }
     });
@@ -150,6 +217,17 @@ TEST_F(AccessKeysTest, UniqueWithinWindowsOpenedFromOthers) {
         {"frmLoanLedger11", [] { return showWindow<frmLoanLedger11>("frmLoanLedger11"); }},
         {"frmAutoBackup", [] { return showWindow<frmAutoBackup>("frmAutoBackup"); }},
         {"frmBackupEmail", [] { return showWindow<frmBackupEmail>("frmBackupEmail"); }},
+        {"frmChangeFinancialYear",
+         [] {
+             ShowChangeFinancialYear(QStringLiteral("Test Finance"), login().CompanyFolder);
+             return findWindow("frmChangeFinancialYear");
+         }},
+        {"frmPrintBill", [] { return showWindow<frmPrintBill>("frmPrintBill"); }},
+        {"frmAccountsGroupDetails", [] { return showWindow<frmAccountsGroupDetails>("frmAccountsGroupDetails"); }},
+        {"frmCompanyList", [] { return showWindow<frmCompanyList>("frmCompanyList"); }},
+        {"frmCreateCompany", [] { return showWindow<frmCreateCompany>("frmCreateCompany"); }},
+        {"frmDeleteCompany", [] { return showWindow<frmDeleteCompany>("frmDeleteCompany"); }},
+        {"frmLogin", [] { return showWindow<frmLogin>("frmLogin"); }},
     };
     QStringList failures;
     for (const auto& [name, open] : windows) {
@@ -159,11 +237,62 @@ TEST_F(AccessKeysTest, UniqueWithinWindowsOpenedFromOthers) {
             failures << QString::fromLatin1(name) + ": did not open";
             continue;
         }
-        for (const QString& c : clashes(windowCaptions(window)))
+        for (const QString& c : keyClashes(window) + shortcutClashes(window))
             failures << QString::fromLatin1(name) + ": " + c;
         closeAll();
     }
     EXPECT_TRUE(failures.isEmpty()) << failures.join('\n').toStdString();
+}
+
+}  // namespace
+
+namespace {
+
+// In the quick receipt, with a stored receipt in hand, Alt+D opens the Display menu and Alt+A the
+// Masters menu, as in every window: neither presses the window's Delete (nor asks to delete) or
+// Attach.
+TEST_F(AccessKeysTest, MenuKeysOpenTheMenusInTheQuickEntryToo) {
+    ASSERT_TRUE(showActive(w.get()));
+    QTest::keyClick(w.get(), Qt::Key_F6);
+    auto* quick = openWindow<frmQuickPayment>("frmQuickPayment");
+    ASSERT_NE(quick, nullptr);
+    quick->cmdDelete->setEnabled(true);
+    for (const auto& [key, menu] : {std::pair{Qt::Key_D, w->mnuDisplay}, std::pair{Qt::Key_A, w->mnuAdministration}}) {
+        quick->txtAmount->setFocus();
+        QApplication::processEvents();
+        msg->clear();
+        QTest::keyClick(QApplication::focusWidget(), key, Qt::AltModifier);
+        QApplication::processEvents();
+        EXPECT_TRUE(msg->records().empty()) << msg->texts().join(" | ").toStdString();
+        EXPECT_EQ(QApplication::activePopupWidget(), menu) << menu->objectName().toStdString();
+        while (QWidget* popup = QApplication::activePopupWidget())
+            popup->close();
+    }
+}
+
+// A guard of the main window's keys: each function key of its menus opens its window, also
+// pressed in a window in front of it (the quick receipt's amount box).
+TEST_F(AccessKeysTest, FunctionKeysOfTheMenusOpenTheirWindowsFromAnyWindow) {
+    struct FKey {
+        QKeySequence key;
+        const char* window;
+    };
+    const FKey keys[] = {{QKeySequence(Qt::Key_F5), "frmQuickPayment"},    {QKeySequence(Qt::Key_F7), "frmPayment"},
+                         {QKeySequence(Qt::Key_F11), "frmCalculator"},     {QKeySequence(Qt::CTRL | Qt::Key_F8), "frmCalMnth"},
+                         {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F8), "frmAppts"}};
+    for (const FKey& k : keys) {
+        SCOPED_TRACE(k.key.toString().toStdString());
+        ASSERT_TRUE(showActive(w.get()));
+        QTest::keyClick(w.get(), Qt::Key_F6);
+        auto* quick = openWindow<frmQuickPayment>("frmQuickPayment");
+        ASSERT_NE(quick, nullptr);
+        quick->txtAmount->setFocus();
+        QApplication::processEvents();
+        QTest::keySequence(QApplication::focusWidget(), k.key);
+        QApplication::processEvents();
+        EXPECT_NE(findWindow(QString::fromLatin1(k.window)), nullptr);
+        closeAll();
+    }
 }
 
 }  // namespace

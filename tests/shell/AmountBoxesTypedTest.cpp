@@ -1,7 +1,10 @@
 // Amount boxes take, as they are typed, only what the typed-amount rule reads (or the start of
 // it); the opening balance editor shows its chosen cell as chosen only while the grid has the
 // focus.
+#include "MainWindowSession.h"
+#include "app/BoxWidths.h"
 #include "app/WindowHost.h"
+#include "cases/CaseOpeners.h"
 #include "entries/frmAutoExpVoucher.h"
 #include "plans/frmFixedPlan.h"
 #include "masters/frmAccounts.h"
@@ -12,6 +15,7 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QPointer>
+#include <QSignalBlocker>
 #include <QTableWidget>
 #include <QTest>
 #include <cstdlib>
@@ -101,6 +105,51 @@ TEST_F(AmountBoxesTypedTest, OpeningBalanceCellLooksChosenOnlyWithTheFocus) {
     EXPECT_TRUE(isHighlight(cellColour())) << cellColour().name().toStdString();
     w->txtSearch->setFocus();
     EXPECT_FALSE(isHighlight(cellColour())) << cellColour().name().toStdString();
+}
+
+// Every amount box of every window the menus open (and of the case windows) selects its whole
+// text when it is entered by a key or a step of its window, so that what is typed replaces it.
+class AmountBoxesEnteredTest : public MainWindowSession {
+protected:
+    void checkOpenWindows(const QString& openedBy, QStringList& failures, int& boxes) {
+        for (QWidget* window : openWindows())
+            for (QLineEdit* box : window->findChildren<QLineEdit*>()) {
+                if (boxValue(box) != BoxValue::Amount || box->isReadOnly() || !box->isVisible() || !box->isEnabled())
+                    continue;
+                ++boxes;
+                {
+                    const QSignalBlocker quiet(box);
+                    box->setText("0");
+                }
+                window->setFocus();
+                box->setFocus(Qt::OtherFocusReason);
+                QApplication::processEvents();
+                if (QApplication::focusWidget() == box && box->selectedText() != box->text())
+                    failures << QStringLiteral("%1 %2.%3: \"%4\" selected of \"%5\"")
+                                    .arg(openedBy, window->objectName(), box->objectName(), box->selectedText(), box->text());
+                while (QWidget* popup = QApplication::activePopupWidget())
+                    popup->close();
+            }
+    }
+};
+
+TEST_F(AmountBoxesEnteredTest, EveryAmountBoxSelectsItsTextWhenEntered) {
+    QStringList failures;
+    int boxes = 0;
+    forEachMenuWindow([&](const QString& item) { checkOpenWindows(item, failures, boxes); });
+    for (const auto& [name, open] : {std::pair<const char*, std::function<void()>>{"New case", [] { ShowNewCase(); }},
+                                     {"New old case", [] { ShowOldCase(); }}}) {
+        open();
+        QApplication::processEvents();
+        // (the terms are entered once the entry is started)
+        for (QWidget* window : openWindows())
+            if (auto* start = window->findChild<QPushButton*>("cmdNew"); start && start->text() == "&New")
+                start->click();
+        checkOpenWindows(QString::fromLatin1(name), failures, boxes);
+        closeAll();
+    }
+    EXPECT_GT(boxes, 40);
+    EXPECT_TRUE(failures.isEmpty()) << failures.join('\n').toStdString();
 }
 
 }  // namespace

@@ -322,7 +322,12 @@ protected:
     void checkOpenWindows(const QString& openedBy, QStringList& failures, QStringList& seen) {
         // The company's year runs from 01-04-2024 to 31-03-2025.
         static const RuleCase cases[] = {
-            {"01062024", {}},                     // eight digits, no separator
+            {"01062024", QDate(2024, 6, 1)},      // ddmmyyyy: digits alone, as offices type them
+            {"250424", QDate(2024, 4, 25)},       // ddmmyy
+            {"31022025", {}},                     // eight digits that name no day
+            {"0106", {}},                         // four digits: neither form
+            {"1062024", {}},                      // seven digits
+            {"01012020", {}, QDate(2020, 1, 1)},  // digits of a date before the year
             {"7", {}},                            // one character
             {"7.4", QDate(2024, 4, 7)},           // a day and month with "."
             {"5/6", QDate(2024, 6, 5)},           // with "/"

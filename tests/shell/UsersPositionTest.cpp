@@ -247,7 +247,7 @@ TEST_F(UsersPositionTest, UpdateReplacesRightsRowsOfTheUserEvenAfterRename) {
     const qint64 id = saveNew("Ravi", "first", {"chkLoanAdd", "chkMasterMenu"});
     frmPosition w;  // a new opening lists the saved user
     load(w, "Ravi");
-    EXPECT_EQ(w.cmdSave->text(), "&Update");
+    EXPECT_EQ(w.cmdSave->text(), "Updat&e");
     EXPECT_EQ(w.txtUserID->text().toLongLong(), id);
     EXPECT_EQ(w.txtUserName->text(), "Ravi");
     EXPECT_TRUE(w.txtPassword->text().isEmpty());  // the password is never loaded back
@@ -289,7 +289,7 @@ TEST_F(UsersPositionTest, AUserDeletedElsewhereIsAddedAgainAndToldSo) {
     const qint64 id = saveNew("Ravi", "first");
     frmPosition w;
     load(w, "Ravi");
-    ASSERT_EQ(w.cmdSave->text(), "&Update");
+    ASSERT_EQ(w.cmdSave->text(), "Updat&e");
     users::DeleteProfile(id);
     type(w, "txtPassword", "second");
     msg->clear();

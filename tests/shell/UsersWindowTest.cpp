@@ -109,7 +109,7 @@ TEST_F(UsersWindowTest, LoadedUserKeepsHisPasswordUnlessANewOneIsSet) {
     EXPECT_EQ(w.cboPosition->currentText(), "Clerk");
     EXPECT_TRUE(w.txtPassword->text().isEmpty());
     EXPECT_TRUE(w.txtPassword->isReadOnly());
-    EXPECT_EQ(w.cmdAdd->text(), "&Update");
+    EXPECT_EQ(w.cmdAdd->text(), "Updat&e");
     EXPECT_FALSE(w.lblShow->isHidden());
     EXPECT_TRUE(w.cmdDelete->isEnabled());
 
@@ -125,7 +125,7 @@ TEST_F(UsersWindowTest, LoadedUserKeepsHisPasswordUnlessANewOneIsSet) {
     EXPECT_FALSE(w.txtPassword->isReadOnly());
     type(w.txtPassword, "new");
     EXPECT_EQ(w.txtPassword->text(), "new");
-    EXPECT_EQ(w.cmdAdd->text(), "&Update");
+    EXPECT_EQ(w.cmdAdd->text(), "Updat&e");
     EXPECT_TRUE(w.cmdAdd->isEnabled());
     msg->clear();
     QTest::mouseClick(w.cmdAdd, Qt::LeftButton);
@@ -141,7 +141,7 @@ TEST_F(UsersWindowTest, AUserDeletedElsewhereIsAddedAgainAndToldSo) {
     const qint64 id = users::Save(0, "Meena", "Clerk", "old");
     frmUsers w;
     load(w, "Meena");
-    ASSERT_EQ(w.cmdAdd->text(), "&Update");
+    ASSERT_EQ(w.cmdAdd->text(), "Updat&e");
     users::Delete(id);
     QTest::mouseClick(w.lblShow, Qt::LeftButton);
     type(w.txtPassword, "new");
@@ -237,7 +237,7 @@ TEST_F(UsersWindowTest, ButtonsFollowTheUserRightsOfTheLoggedInPosition) {
         EXPECT_EQ(!w.cmdAdd->isHidden(), c.updateVisible);  // a non-super user loses the button after a load
         EXPECT_EQ(!w.cmdDelete->isHidden(), c.deleteVisible);
         if (c.modify == QLatin1String("Y")) {
-            EXPECT_EQ(w.cmdAdd->text(), "&Update");
+            EXPECT_EQ(w.cmdAdd->text(), "Updat&e");
         }
     }
 }

@@ -293,6 +293,23 @@ QRect wftRectIn(const QWidget* child, const QWidget* window) {
     return QRect(child->mapTo(window, QPoint(0, 0)), child->size());
 }
 
+// The window's controls that lie, in part, outside its content's body, told as a fault; empty
+// when none does.
+QString wftContentCut(const QString& name, const QWidget* body) {
+    QRect used;
+    for (const QWidget* c : body->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (c->isVisibleTo(body) && !c->isWindow())
+            used |= c->geometry();
+    if (body->rect().contains(used))
+        return {};
+    return QStringLiteral("%1: content %2x%3 cut at %4x%5")
+        .arg(name)
+        .arg(used.right() + 1)
+        .arg(used.bottom() + 1)
+        .arg(body->width())
+        .arg(body->height());
+}
+
 }  // namespace
 
 // The quick entry in the work area with its instalment frame open: the totals line lies below
@@ -677,18 +694,8 @@ protected:
                                .arg(body->height())
                                .arg(least.width())
                                .arg(least.height());
-            } else {
-                QRect used;
-                for (QWidget* c : body->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
-                    if (c->isVisibleTo(body) && !c->isWindow())
-                        used |= c->geometry();
-                if (!body->rect().contains(used))
-                    out << QStringLiteral("%1: content %2x%3 cut at %4x%5")
-                               .arg(name)
-                               .arg(used.right() + 1)
-                               .arg(used.bottom() + 1)
-                               .arg(body->width())
-                               .arg(body->height());
+            } else if (const QString cut = wftContentCut(name, body); !cut.isEmpty()) {
+                out << cut;
             }
             for (QWidget* box : win->findChildren<QWidget*>()) {
                 if (!(qobject_cast<QLineEdit*>(box) || qobject_cast<QComboBox*>(box) || qobject_cast<QDateTimeEdit*>(box)) ||
@@ -881,3 +888,95 @@ INSTANTIATE_TEST_SUITE_P(Maximized, WindowsLongNamesTest, ::testing::Values(std:
                          [](const auto&) { return std::string("maximized"); });
 
 }  // namespace
+
+namespace {
+
+// Every window at a 1366x768 screen, as it opens: its whole form stands in the work area with
+// nothing outside it and no scrolling needed (no scroll bar for the form), and a window showing a
+// list opens as tall as the work area, the list taking the room the form leaves (the cash book
+// shows as many rows as the screen holds, not a dozen).
+class WindowsWholeFormTest : public WindowsSweepTest {
+protected:
+    QStringList formFaults() {
+        QApplication::processEvents();
+        QStringList out = framesPastTheWorkArea();
+        const QRect area = workArea();
+        for (QWidget* win : openWindows()) {
+            const QString name = win->objectName();
+            QWidget* frame = win->parentWidget();
+            auto* scroller = win->findChild<QScrollArea*>("WindowScroller");
+            if (!scroller) {
+                out << name + ": not hosted";
+                continue;
+            }
+            QWidget* body = windowBody(win);
+            const QSize least = (body->layout() ? body->minimumSizeHint() : QSize()).expandedTo(body->minimumSize());
+            const QSize shown = scroller->viewport()->size();
+            if (least.width() > shown.width() || least.height() > shown.height() ||
+                scroller->horizontalScrollBar()->maximum() > 0 || scroller->verticalScrollBar()->maximum() > 0)
+                out << QStringLiteral("%1: the form needs %2x%3, the window shows %4x%5")
+                           .arg(name)
+                           .arg(least.width())
+                           .arg(least.height())
+                           .arg(shown.width())
+                           .arg(shown.height());
+            if (const QString cut = wftContentCut(name, body); !cut.isEmpty())
+                out << cut;
+            bool showsList = false;
+            for (QAbstractItemView* list : win->findChildren<QAbstractItemView*>())
+                showsList = showsList || list->isVisibleTo(win);
+            if (showsList && frame && frame->geometry().bottom() < area.bottom())
+                out << QStringLiteral("%1: shows a list but stops %2 px above the foot of the work area")
+                           .arg(name)
+                           .arg(area.bottom() - frame->geometry().bottom());
+        }
+        return out;
+    }
+};
+
+TEST_P(WindowsWholeFormTest, EveryWindowShowsItsWholeFormWithItsListsTakingTheRoomLeft) {
+    const int group = std::get<1>(GetParam());
+    QStringList failures;
+    const QVector<Opener> all = openers();
+    for (int i = group; i < all.size(); i += kSweepGroups) {
+        all[i].second();
+        for (const QString& f : formFaults())
+            failures << all[i].first + " - " + f;
+        closeAll();
+    }
+    EXPECT_TRUE(failures.isEmpty()) << failures.join('\n').toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Screen1366x768, WindowsWholeFormTest,
+                         ::testing::Combine(::testing::Values(kMaximized), ::testing::Range(0, kSweepGroups)),
+                         [](const auto& info) { return "group_" + std::to_string(std::get<1>(info.param)); });
+
+}  // namespace
+
+// The loan master's list of loan types, shown by List beside the type's details: the window grows
+// to hold it, the list and its pane whole in what the window shows, nothing to scroll.
+TEST_F(WindowsFitTest, LoanMasterGrowsToShowItsListPane) {
+    ASSERT_TRUE(showActive(w.get()));
+    QTest::keyClick(w.get(), Qt::Key_P, Qt::ControlModifier);
+    auto* master = openWindow<QWidget>("frmLoanMaster");
+    ASSERT_NE(master, nullptr);
+    auto* list = master->findChild<QPushButton*>("cmdList");
+    ASSERT_NE(list, nullptr);
+    QTest::mouseClick(list, Qt::LeftButton);
+    QApplication::processEvents();
+    QApplication::processEvents();
+    auto* pane = master->findChild<QWidget*>("fraList");
+    ASSERT_NE(pane, nullptr);
+    ASSERT_TRUE(pane->isVisible());
+    expectAllFit();
+    auto* scroller = master->findChild<QScrollArea*>("WindowScroller");
+    ASSERT_NE(scroller, nullptr);
+    EXPECT_EQ(scroller->horizontalScrollBar()->maximum(), 0);
+    EXPECT_EQ(scroller->verticalScrollBar()->maximum(), 0);
+    const QRect shown = scroller->viewport()->rect();
+    for (const char* name : {"fraList", "Lv1", "cmdClose", "fraSaleTypeInformation"}) {
+        auto* part = master->findChild<QWidget*>(name);
+        ASSERT_NE(part, nullptr) << name;
+        EXPECT_TRUE(shown.contains(QRect(part->mapTo(scroller->viewport(), QPoint(0, 0)), part->size()))) << name;
+    }
+}

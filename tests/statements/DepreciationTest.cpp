@@ -359,6 +359,15 @@ TEST_F(DepreciationTest, WindowLoadsTicksPostsAndKeepsItsRatePanelKeys) {
     QTest::keyClick(w.Lvw1, Qt::Key_Escape);
     EXPECT_FALSE(w.fraInfo->isVisible());
     EXPECT_TRUE(w.isVisible());
+    // The panel's "X" closes it too, and only it.
+    QTest::keyClick(w.Lvw1, Qt::Key_F2);
+    ASSERT_TRUE(w.fraInfo->isVisible());
+    auto* close = w.fraInfo->findChild<QLabel*>("lblCloseInfo");
+    ASSERT_NE(close, nullptr);
+    EXPECT_EQ(close->text(), "X");
+    QTest::mouseClick(close, Qt::LeftButton);
+    EXPECT_FALSE(w.fraInfo->isVisible());
+    EXPECT_TRUE(w.isVisible());
     QTest::keyClick(w.Lvw1, Qt::Key_Escape);
     EXPECT_FALSE(w.isVisible());
 }
