@@ -1,5 +1,6 @@
 // The bank entry register: the entries of a period by bank and kind, the totals, the print and the
 // reopening of a listed entry.
+#include "app/Captions.h"
 #include "app/WindowHost.h"
 #include "bank/BankEntryRegister.h"
 #include "bank/BankFixture.h"
@@ -148,7 +149,7 @@ TEST_F(BankRegisterTest, AnEntryChangedFromTheRegisterShowsItsNewFigures) {
     w->Lv1_DblClick();
     auto* entryWindow = qobject_cast<frmBankEntry*>(findWindow("frmBankEntry"));
     ASSERT_NE(entryWindow, nullptr);
-    ASSERT_EQ(entryWindow->cmdSave->text(), "&Update");
+    ASSERT_EQ(entryWindow->cmdSave->text(), kUpdateCaption);
     entryWindow->txtAmount->setText("350");
     entryWindow->cmdSave->click();
     EXPECT_EQ(w->Lv1Rows->rowCount(), 4);

@@ -2,6 +2,7 @@
 // register in the quick entry window and saved with another amount shows its new amount and
 // total at once, as does a new receipt; another kind changes nothing, and the list is read again
 // as OK asked it, whatever is typed in the searches since.
+#include "app/Captions.h"
 #include "app/WindowHost.h"
 #include "entries/QuickRegister.h"
 #include "entries/VoucherDispatch.h"
@@ -54,7 +55,7 @@ TEST_F(QuickRegisterFollowTest, AReceiptChangedFromTheRegisterShowsItsNewAmountA
     reg->Lv1->setFocus();
     reg->Lv1->setCurrentIndex(reg->Lv1Rows->index(0, QrDate));
     pressKey(reg->Lv1, Qt::Key_Return);
-    ASSERT_EQ(win->cmdSave->text(), "&Update");
+    ASSERT_EQ(win->cmdSave->text(), kUpdateCaption);
     ASSERT_EQ(win->txtAmount->text(), "11200");
     type(win->txtAmount, "5600");
     QTest::mouseClick(win->cmdSave, Qt::LeftButton);
