@@ -146,6 +146,11 @@ struct VoucherLine {
     // voucher's date kept in OD1.
     std::optional<QDate> lineDate{};
     std::optional<QDate> voucherDate{};
+    // A replace: the key of the stored line this line continues (Ledger.LineKey; 0: none named).
+    qint64 lineKey = 0;
+    // What the line is in a voucher the program builds ("bank", "party", "cheque" ...; LineRole):
+    // a replace continues the stored line of the same role. Empty: none.
+    QString role{};
 };
 
 // A Ref row written with the voucher: an instalment ("New Ref") of a case or a set-off
