@@ -188,7 +188,7 @@ protected:
         closing = login().CompanyFolder;
         next = changeYearAndLogIn(QDate(2025, 4, 1), QDate(2026, 3, 31));
         if (lastVersion)
-            exec(db(), "UPDATE CarriedBankLine SET LongNarration = NULL");
+            exec(db(), "UPDATE CarriedBankLine SET LongNarration = NULL, OriginKey = NULL");
         QPointer<frmBankReconciliation> w = aprilOfStateBank();
         int row = -1;
         for (int r = 0; r < w->GridRows->rowCount(); ++r)
@@ -965,7 +965,7 @@ protected:
         closing = login().CompanyFolder;
         next = changeYearAndLogIn(QDate(2025, 4, 1), QDate(2026, 3, 31));
         if (lastVersion)
-            exec(db(), "UPDATE CarriedBankLine SET LongNarration = NULL, Remarks = replace(Remarks, ', Loan paid', 'Loan paid')");
+            exec(db(), "UPDATE CarriedBankLine SET LongNarration = NULL, OriginKey = NULL, Remarks = replace(Remarks, ', Loan paid', 'Loan paid')");
         const auto keyOf = [this](const char* cheque) {
             return scalar(db(), "SELECT LineID FROM CarriedBankLine WHERE Remarks LIKE ?", {QString(cheque) + "%"}).toLongLong();
         };
