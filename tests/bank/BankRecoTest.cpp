@@ -754,10 +754,12 @@ TEST_F(BankRecoTest, ADateTypedOnAListReadBeforeAReSaveStaysOnItsOwnCheque) {
         bool retyped;        // the two lines deleted and typed again in the other order: other lines
     };
     const Case cases[] = {
+        {"two lines naming no cheque, put back in the other order", "", "", nullptr, true, false},
+        {"twin cheques in a form read as no cheque, put back in the other order", "Cheque Number 451",
+         "Cheque Number 452", nullptr, true, false},
         {"100201's text mended, it goes last", "Chq 100201", "Chq 100202", "Chq 100201 Rent", false, false},
         {"the cheques put back in the other order", "Chq 100201", "Chq 100202", nullptr, true, false},
         {"saved again as it was", "Chq 100201", "Chq 100202", nullptr, false, false},
-        {"two lines naming no cheque, put back in the other order", "", "", nullptr, true, false},
         {"the cheques deleted and typed again in the other order", "Chq 100201", "Chq 100202", nullptr, false, true},
     };
     const auto settle = [] {
