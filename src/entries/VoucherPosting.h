@@ -145,8 +145,8 @@ public:
     // journalLines (narrations, other side, user), under a head that always carries its long
     // narration (empty text when none was typed) and its user. A new voucher (head.voucherId 0:
     // the key is the next one never issued, read inside the transaction) or a replace
-    // (head.voucherId set, head.loaded the voucher as loaded: its old Ledger and Voucher rows
-    // are deleted and the new ones written under the same key). Returns the key. A voucher
+    // (head.voucherId set, head.loaded the voucher as loaded: written as post writes it, each
+    // line continuing the stored line of its lineKey). Returns the key. A voucher
     // without a debit and a credit of more than 0.00 is refused (PostingRefused, noAmountText)
     // before anything is written or a key is issued. All rows or
     // none: a failing statement or a line naming an account missing from Account throws
@@ -154,8 +154,8 @@ public:
     static qint64 save(const VoucherHead& head, const QVector<VoucherLine>& lines);
 
     // The general entry point: writes a new voucher (rows.head.voucherId 0) or
-    // replaces one under its key (its Ledger and Voucher rows, and its Ref rows
-    // when rows.replaceRefs, are deleted first), in one transaction. Refuses
+    // replaces one under its key (its Voucher row, and its Ref rows when rows.replaceRefs, are
+    // written anew; its lines as below), in one transaction. Refuses
     // (PostingRefused) lines whose debit and credit totals differ by a paisa or
     // more, a line beyond the amount bound, no line at all, a line whose key now
     // names another account than its name, or a replace of a voucher no longer
