@@ -670,7 +670,11 @@ QStringList ycKeepLineKeys(const QSqlDatabase& db, const QVector<YcLine>& keptBe
             if (written.at(w).originKey != 0)
                 if (const auto it = keptByKey.constFind(keyOf(written.at(w))); it != keptByKey.constEnd() && !taken.at(*it)) {
                     give(w, *it);
-                    putRight[w] = kept.at(*it).cheque != written.at(w).cheque;
+                    // Put right: another amount, cheque date or cheque number (a number given where
+                    // it named none, or taken away, is no other cheque, as a save of its voucher holds).
+                    const YcLine &k = kept.at(*it), &n = written.at(w);
+                    putRight[w] = k.amount != n.amount || k.chequeDate != n.chequeDate || k.voucher != n.voucher ||
+                                  (!k.named.key.isEmpty() && !n.named.key.isEmpty() && k.named.key != n.named.key);
                 }
     }
     // A line an older version carried (or one of a file no version with keys opened) is found once

@@ -14,6 +14,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
 #include <QPointer>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -292,6 +293,269 @@ TEST_F(LineKeyTest, BareChequeNumbersOfAYearTheLastVersionCarriedKeepTheirDates)
     w = listOf("State Bank", QDate(2025, 4, 1));
     EXPECT_EQ(statement(w), (QStringList{"0.00", "0.00", "25000.00", "0.00", "3000.00", "28000.00"}));
     closed(w);
+}
+
+// A cleared line that names no cheque is never taken for another: Ravi Kumar paid 2,000 on
+// 15-11-2024 by two State Bank transfers of 1,000 with no cheque, the bank paying the second on
+// 18-11. Reopened, the first taken out and put back (so the other now stands first) and saved:
+// nothing is asked and the paid one keeps 18-11. A payment of 15-11 of 1,000 by an HDFC Bank
+// transfer with no cheque, paid by the bank on 18-11, reopened with that line deleted and 1,000 by
+// a State Bank transfer with no cheque put in: the HDFC date goes with its line, the save says so,
+// and the State Bank line waits. By hand, State Bank in November: books 1,000 - 2,000 = -1,000 and
+// 1,000 waits (bank 0) after the first; -1,000 - 1,000 = -2,000 and 2,000 waits after the second.
+TEST_F(LineKeyTest, AClearedLineNamingNoChequeIsNeverTakenForAnother) {
+    const TypedVoucherLine transfer{"C", "State Bank", "1000", "Transfer"};
+    const qint64 twins = pay(QDate(2024, 11, 15), {{"D", "Ravi Kumar", "2000", ""}, transfer, transfer});
+    QVector<BankRecoLine> lines = bankLinesOf(twins, kBkState);
+    ASSERT_EQ(lines.size(), 2);
+    storeClearingDate(lines[1], QDate(), QDate(2024, 11, 18));
+    frmPayment* w = ShowPaymentWindow("Payment");
+    ASSERT_TRUE(w->loadVoucher(twins));
+    w->Lvw1_DblClick(1);
+    QTest::keyClick(w->cboShortNarration, Qt::Key_Return);
+    settle();
+    msg->clear();
+    w->cmdSave_Click();
+    EXPECT_EQ(msg->texts(), QStringList{"Payment Entry Saved"});
+    EXPECT_EQ(bankRecoLineAt(lines[1].key).key, lines[1].key);
+    EXPECT_EQ(scalar(db(), "SELECT OD2 FROM Ledger WHERE LineKey = ?", {lines[1].key}).toString(), "2024-11-18");
+    EXPECT_TRUE(scalar(db(), "SELECT OD2 FROM Ledger WHERE LineKey = ?", {lines[0].key}).isNull());
+    QPointer<frmBankReconciliation> r = listOf("State Bank", QDate(2024, 11, 1));
+    EXPECT_EQ(statement(r), (QStringList{"0.00", "2000.00", "-1000.00", "0.00", "1000.00", "0.00"}));
+    closed(r);
+
+    const qint64 other = pay(QDate(2024, 11, 15), {{"D", "Ravi Kumar", "1000", ""}, {"C", "HDFC Bank", "1000", ""}});
+    clearBankLines(other, QDate(2024, 11, 18), {}, kBkHdfc);
+    w = ShowPaymentWindow("Payment");
+    ASSERT_TRUE(w->loadVoucher(other));
+    w->Lvw1->setCurrentIndex(w->Lvw1Rows->index(1, 2));
+    QTest::keyClick(w->Lvw1, Qt::Key_Delete);
+    typeVoucherLine(w, "C", "State Bank", "1000", "");
+    msg->clear();
+    w->cmdSave_Click();
+    ASSERT_EQ(msg->texts().size(), 2) << msg->texts().join('|').toStdString();
+    EXPECT_TRUE(msg->texts()[0].contains("HDFC Bank, 1000.00 withdrawn")) << msg->texts()[0].toStdString();
+    EXPECT_EQ(msg->texts()[1], "Payment Entry Saved");
+    EXPECT_EQ(clearedOn(other, kBkHdfc), "no line");
+    EXPECT_EQ(clearedOn(other, kBkState), "none");
+    r = listOf("State Bank", QDate(2024, 11, 1));
+    EXPECT_EQ(statement(r), (QStringList{"0.00", "3000.00", "-2000.00", "0.00", "2000.00", "0.00"}));
+    closed(r);
+}
+
+// A list read, then another window swaps the cheque numbers of twin State Bank cheques of a
+// payment ("Chq 100201" mended to "Chq 100202" and the other way round): 18-11 typed on the list's
+// "Chq 100201" row is refused, its line now naming the other cheque, and the list is read again on
+// that same line; typed on the row now showing 100201 it is stored on the line that names 100201,
+// never on its twin. By hand, State Bank in November: books 1,000 - 2,000 = -1,000; 1,000 waits;
+// bank 0.
+TEST_F(LineKeyTest, AListReadBeforeASaveStoresADateOnlyOnTheChequeItShows) {
+    const qint64 id = pay(QDate(2024, 11, 15), {{"D", "Ravi Kumar", "2000", ""}, {"C", "State Bank", "1000", "Chq 100201"},
+                                                {"C", "State Bank", "1000", "Chq 100202"}});
+    QPointer<frmBankReconciliation> r = listOf("State Bank", QDate(2024, 11, 1));
+    frmPayment* w = ShowPaymentWindow("Payment");
+    ASSERT_TRUE(w->loadVoucher(id));
+    w->Lvw1_DblClick(1);
+    w->cboShortNarration->setEditText("Chq 100202");
+    QTest::keyClick(w->cboShortNarration, Qt::Key_Return);
+    w->Lvw1_DblClick(1);
+    w->cboShortNarration->setEditText("Chq 100201");
+    QTest::keyClick(w->cboShortNarration, Qt::Key_Return);
+    settle();
+    msg->clear();
+    w->cmdSave_Click();
+    ASSERT_EQ(msg->texts(), QStringList{"Payment Entry Saved"});
+    w->close();
+    settle();
+    msg->clear();
+    typeOnRow(r, "Chq 100201", "18-11-2024");
+    EXPECT_EQ(msg->texts(), QStringList{clearDateChangedText()});
+    EXPECT_EQ(scalar(db(), "SELECT COUNT(*) FROM Ledger WHERE OD2 IS NOT NULL AND VoucherID = ?", {id}).toInt(), 0);
+    ASSERT_TRUE(r->Grid->currentIndex().isValid());
+    EXPECT_EQ(r->GridRows->cellText(r->Grid->currentIndex().row(), BrcRemarks), "Chq 100202");
+    msg->clear();
+    typeOnRow(r, "Chq 100201", "18-11-2024");
+    EXPECT_TRUE(msg->texts().isEmpty()) << msg->texts().join('|').toStdString();
+    EXPECT_EQ(datesOf(id), "Chq 100201 2024-11-18; Chq 100202 none");
+    EXPECT_EQ(statement(r), (QStringList{"0.00", "2000.00", "-1000.00", "0.00", "1000.00", "0.00"}));
+    closed(r);
+}
+
+class YearLineKeyTest : public LineKeyTest {
+protected:
+    // A State Bank cheque issued to Ravi Kumar on 20-03-2025 as the bank entry window saves it, or
+    // that entry saved again.
+    static qint64 chequeIssued(double amount, const QString& chequeNo, const QString& narration, qint64 replacing = 0) {
+        BankEntryInput e = entry("Cheque Issued", amount);
+        e.entryDate = QDate(2025, 3, 20);
+        e.chequeNo = chequeNo;
+        e.narration = narration;
+        if (replacing) {
+            e.voucherId = replacing;
+            e.loaded = VoucherPosting::stampOf(replacing);
+        }
+        return BankPosting::save(e);
+    }
+    // The carried lines of State Bank: "amount key date", by amount then key.
+    QStringList carriedOfState() {
+        QStringList out;
+        for (const QVariantMap& r : rows(db(),
+                                         "SELECT Amount, LineID, IFNULL(OD2, '-') AS OD2 FROM CarriedBankLine WHERE "
+                                         "AccountID = ? ORDER BY Amount, LineID",
+                                         {kBkState}))
+            out << QStringLiteral("%1 %2 %3")
+                       .arg(format00(r.value("Amount").toDouble()))
+                       .arg(r.value("LineID").toLongLong())
+                       .arg(r.value("OD2").toString());
+        return out;
+    }
+    // The payment reopened in the closed year: the line of the narration given deleted and typed
+    // again as it was, so that it now stands after the others; saved.
+    void typedAgainLast(qint64 id, const QString& narration) {
+        frmPayment* w = ShowPaymentWindow("Payment");
+        ASSERT_TRUE(w->loadVoucher(id));
+        for (int r = 0; r < w->Lvw1Rows->rowCount(); ++r)
+            if (w->Lvw1Rows->cellText(r, 5) == narration) {
+                const QString amount = w->Lvw1Rows->cellText(r, 4);
+                w->Lvw1->setCurrentIndex(w->Lvw1Rows->index(r, 2));
+                QTest::keyClick(w->Lvw1, Qt::Key_Delete);
+                typeVoucherLine(w, "C", "State Bank", QString::number(Amount::fromTyped(amount)->toDouble()), narration);
+                break;
+            }
+        msg->clear();
+        w->cmdSave_Click();
+        EXPECT_EQ(msg->lastText(), "Payment Entry Saved");
+        w->close();
+        settle();
+    }
+};
+
+// Three State Bank cheques waiting at the year's end, each given a date in the new year, whose
+// number the closed year moves into the cheque box or types again otherwise: "Chq 100503" of the
+// narration into the box as "0100503", "Chq 100 504" as "100504", box "AB100505" as "ab 100505".
+// Each is the same cheque: the update keeps its carried line and the date given here, and names
+// none as put right. By hand, State Bank in April 2025: books 1,000 - 6,000 = -5,000; the cheques
+// of 1,000 and 2,000 paid, 3,000 waits; bank -2,000.
+TEST_F(YearLineKeyTest, ACarriedChequesNumberTypedAgainOtherwiseIsTheSameCheque) {
+    struct Cheque {
+        double amount;
+        const char *box, *narration, *boxThen, *narrationThen;
+        const char* cleared;  // given in the new year, or none
+        qint64 id = 0;
+    };
+    Cheque cheques[] = {{1000, "", "Chq 100503", "0100503", "", "2025-04-05"},
+                        {2000, "", "Chq 100 504", "100504", "", "2025-04-06"},
+                        {3000, "AB100505", "", "ab 100505", "", nullptr}};
+    for (Cheque& c : cheques)
+        c.id = chequeIssued(c.amount, c.box, c.narration);
+    const QString closing = login().CompanyFolder;
+    const QString next = changeYearAndLogIn(QDate(2025, 4, 1), QDate(2026, 3, 31));
+    for (const Cheque& c : cheques)
+        if (c.cleared)
+            storeCarriedClearingDate(
+                carriedRecoLineAt(scalar(db(), "SELECT LineID FROM CarriedBankLine WHERE Amount = ?", {c.amount}).toLongLong()),
+                QDate(), QDate::fromString(c.cleared, Qt::ISODate));
+    const QStringList before = carriedOfState();
+    openYearAndLogIn(closing);
+    for (const Cheque& c : cheques)
+        chequeIssued(c.amount, c.boxThen, c.narrationThen, c.id);
+    openYearAndLogIn(next);
+    const QString told = updateAndSave(*msg);
+    EXPECT_FALSE(told.contains("put right in the previous year")) << told.toStdString();
+    EXPECT_FALSE(told.contains("cleared here on")) << told.toStdString();
+    EXPECT_EQ(carriedOfState(), before);
+    EXPECT_EQ(scalar(db(), "SELECT group_concat(ChequeNo, '|') FROM (SELECT ChequeNo FROM CarriedBankLine WHERE "
+                           "AccountID = ? ORDER BY Amount)",
+                     {kBkState})
+                  .toString(),
+              "0100503|100504|ab 100505");
+    const BankRecoTotals april = bankRecoSums(kBkState, QDate(2025, 4, 1), QDate(2025, 4, 30));
+    EXPECT_EQ(april.books().format00(), "-5000.00");
+    EXPECT_EQ(april.waitingIssued.format00(), "3000.00");
+    EXPECT_EQ(april.bank().format00(), "-2000.00");
+}
+
+// Two payments of 28-03-2025 from State Bank, each by twin cheques of 3,000 typed as the whole of
+// their lines' narrations and each with a long narration of its own ("100506" and "100507", "Loan
+// paid"; "200101" and "200102", "Rent due"), all waiting at the year's end; the year was carried by
+// the last version (its carried lines without the long narration apart, nor their keys). The bank
+// pays 100507 on 05-04 and 200102 on 06-04. The closed year types the first twin of each payment
+// again, last. Over the update each carried line reads its cheque apart from its own voucher's long
+// narration, and each twin keeps its own date. By hand, State Bank in April: books 1,000 - 12,000 =
+// -11,000; 100506's and 200101's 6,000 wait; bank -5,000.
+TEST_F(YearLineKeyTest, EachCarriedLineReadsTheLongNarrationOfItsOwnVoucher) {
+    const qint64 loan = pay(QDate(2025, 3, 28),
+                            {{"D", "Ravi Kumar", "6000", ""}, {"C", "State Bank", "3000", "100506"},
+                             {"C", "State Bank", "3000", "100507"}},
+                            "Loan paid");
+    const qint64 rent = pay(QDate(2025, 3, 28),
+                            {{"D", "Ravi Kumar", "6000", ""}, {"C", "State Bank", "3000", "200101"},
+                             {"C", "State Bank", "3000", "200102"}},
+                            "Rent due");
+    const QString closing = login().CompanyFolder;
+    const QString next = changeYearAndLogIn(QDate(2025, 4, 1), QDate(2026, 3, 31));
+    exec(db(), "UPDATE CarriedBankLine SET LongNarration = NULL, OriginKey = NULL");
+    QPointer<frmBankReconciliation> w = listOf("State Bank", QDate(2025, 4, 1));
+    typeOnRow(w, "100507", "05-04-2025");
+    typeOnRow(w, "200102", "06-04-2025");
+    closed(w);
+    ASSERT_EQ(carriedDates(), "100506 none; 100507 2025-04-05; 200101 none; 200102 2025-04-06");
+    openYearAndLogIn(closing);
+    typedAgainLast(loan, "100506");
+    typedAgainLast(rent, "200101");
+    openYearAndLogIn(next);
+    updateAndSave(*msg);
+    EXPECT_EQ(carriedDates(), "100506 none; 100507 2025-04-05; 200101 none; 200102 2025-04-06");
+    const BankRecoTotals april = bankRecoSums(kBkState, QDate(2025, 4, 1), QDate(2025, 4, 30));
+    EXPECT_EQ(april.books().format00(), "-11000.00");
+    EXPECT_EQ(april.waitingIssued.format00(), "6000.00");
+    EXPECT_EQ(april.bank().format00(), "-5000.00");
+}
+
+// Ravi Kumar paid 2,000 on 20-03-2025 by two State Bank transfers of 1,000 naming no cheque, both
+// waiting at the year's end; the new year clears the second on 05-04. The closed year reopens the
+// payment and puts both lines back in the other order. Over the update the cleared transfer keeps
+// its carried line and 05-04, the other waits; the same for a year carried by the last version.
+// By hand, State Bank in April 2025: books 1,000 - 2,000 = -1,000; 1,000 waits; bank 0.
+TEST_F(YearLineKeyTest, TwoCarriedTransfersNamingNoChequeKeepTheirDatesOverTheUpdate) {
+    for (const bool lastVersion : {false, true}) {
+        SCOPED_TRACE(lastVersion ? "carried by the last version" : "carried with keys");
+        const QString closing = login().CompanyFolder;
+        const qint64 id = pay(QDate(2025, 3, 20), {{"D", "Ravi Kumar", "2000", ""}, {"C", "State Bank", "1000", "Transfer"},
+                                                   {"C", "State Bank", "1000", "Transfer"}});
+        const QString next = changeYearAndLogIn(QDate(2025, 4, 1), QDate(2026, 3, 31));
+        if (lastVersion)
+            exec(db(), "UPDATE CarriedBankLine SET OriginKey = NULL");
+        const qint64 second = scalar(db(), "SELECT MAX(LineID) FROM CarriedBankLine").toLongLong();
+        storeCarriedClearingDate(carriedRecoLineAt(second), QDate(), QDate(2025, 4, 5));
+        const QStringList before = carriedOfState();
+        openYearAndLogIn(closing);
+        frmPayment* w = ShowPaymentWindow("Payment");
+        ASSERT_TRUE(w->loadVoucher(id));
+        for (int i = 0; i < 2; ++i) {
+            w->Lvw1_DblClick(1);
+            QTest::keyClick(w->cboShortNarration, Qt::Key_Return);
+        }
+        settle();
+        msg->clear();
+        w->cmdSave_Click();
+        ASSERT_EQ(msg->lastText(), "Payment Entry Saved");
+        w->close();
+        settle();
+        openYearAndLogIn(next);
+        updateAndSave(*msg);
+        EXPECT_EQ(carriedOfState(), before);
+        EXPECT_EQ(scalar(db(), "SELECT OD2 FROM CarriedBankLine WHERE LineID = ?", {second}).toString(), "2025-04-05");
+        const BankRecoTotals april = bankRecoSums(kBkState, QDate(2025, 4, 1), QDate(2025, 4, 30));
+        EXPECT_EQ(april.books().format00(), "-1000.00");
+        EXPECT_EQ(april.waitingIssued.format00(), "1000.00");
+        EXPECT_EQ(april.bank().format00(), "0.00");
+        // The next round from a company of its own.
+        openYearAndLogIn(closing);
+        exec(db(), "DELETE FROM Ledger");
+        exec(db(), "DELETE FROM Voucher");
+        QDir(next).removeRecursively();
+    }
 }
 
 }  // namespace

@@ -157,5 +157,51 @@ TEST_F(CaseLineKeyTest, ACaseOfTheLastVersionRenumberedAsksAboutItsCheque) {
     }
 }
 
+// Case 23 of Ravi Kumar pays out 50,000 on 10-04-2024: 20,000 in cash, 15,000 by card on State
+// Bank and 15,000 by State Bank cheque 123456; the bank pays the cheque on 12-04. Saved again with
+// nothing changed: nothing is asked, the card waits and the cheque keeps its date. The
+// reconciliation lists each line with its own cheque, the card with none, and 15-04 typed on the
+// card's row is stored on the card line. By hand, State Bank in April: books -30,000; 15,000 waits
+// and the bank stands at -15,000; once the card is cleared nothing waits, bank -30,000.
+TEST_F(CaseLineKeyTest, ACasesCardLineNeverTakesTheCasesCheque) {
+    CaseValues v = goodCase();
+    v.cash = rupees(20000);
+    v.card1 = rupees(15000);
+    v.cheque = rupees(15000);
+    v.chequeNo = "123456";
+    const CaseSaved saved = CaseSave::save(v);
+    const auto lines = [&] {
+        QStringList out;
+        for (const QVariantMap& r : rows(db(),
+                                         "SELECT IFNULL(OT1, '-') AS OT1, IFNULL(OD2, '-') AS OD2 FROM Ledger WHERE "
+                                         "VoucherID = ? AND AccountID = ? ORDER BY LineRole",
+                                         {saved.voucherId, cwBank}))
+            out << r.value("OT1").toString() + " " + r.value("OD2").toString();
+        return out;
+    };
+    for (const BankRecoLine& l : bankLinesOf(saved.voucherId, cwBank))
+        if (!l.cheque.isEmpty())
+            storeClearingDate(l, QDate(), QDate(2024, 4, 12));
+    ASSERT_EQ(lines(), (QStringList{"- -", "123456 2024-04-12"}));  // the card's line, the cheque's
+    msg->clear();
+    VoucherPosting::answeringClearing([again = reopened(v, saved)] { return CaseSave::save(again); });
+    EXPECT_TRUE(clearingBoxes().isEmpty()) << clearingBoxes().join('|').toStdString();
+    EXPECT_EQ(lines(), (QStringList{"- -", "123456 2024-04-12"}));
+
+    QPointer<frmBankReconciliation> w = stateBankOf(QDate(2024, 4, 1));
+    ASSERT_EQ(w->GridRows->rowCount(), 2);
+    int card = -1;
+    for (int r = 0; r < 2; ++r)
+        if (w->GridRows->cellText(r, BrcChqNo).isEmpty())
+            card = r;
+    ASSERT_GE(card, 0);
+    EXPECT_EQ(w->GridRows->cellText(1 - card, BrcChqNo), "123456");
+    EXPECT_EQ(statement(w), (QStringList{"0.00", "30000.00", "-30000.00", "0.00", "15000.00", "-15000.00"}));
+    typeRecoClearDate(w, card, "15-04-2024");
+    EXPECT_EQ(lines(), (QStringList{"- 2024-04-15", "123456 2024-04-12"}));
+    EXPECT_EQ(statement(w), (QStringList{"0.00", "30000.00", "-30000.00", "0.00", "0.00", "-30000.00"}));
+    closed(w);
+}
+
 }  // namespace
 }  // namespace hv::test
