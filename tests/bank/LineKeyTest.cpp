@@ -297,8 +297,8 @@ TEST_F(LineKeyTest, BareChequeNumbersOfAYearTheLastVersionCarriedKeepTheirDates)
 
 // A cleared line that names no cheque is never taken for another: Ravi Kumar paid 2,000 on
 // 15-11-2024 by two State Bank transfers of 1,000 with no cheque, the bank paying the second on
-// 18-11. Reopened, the first taken out and put back (so the other now stands first) and saved:
-// nothing is asked and the paid one keeps 18-11. A payment of 15-11 of 1,000 by an HDFC Bank
+// 18-11. Reopened, the paid one taken out and put back, then the other (so the paid one now stands
+// first) and saved: nothing is asked and the paid one keeps 18-11. A payment of 15-11 of 1,000 by an HDFC Bank
 // transfer with no cheque, paid by the bank on 18-11, reopened with that line deleted and 1,000 by
 // a State Bank transfer with no cheque put in: the HDFC date goes with its line, the save says so,
 // and the State Bank line waits. By hand, State Bank in November: books 1,000 - 2,000 = -1,000 and
@@ -311,8 +311,10 @@ TEST_F(LineKeyTest, AClearedLineNamingNoChequeIsNeverTakenForAnother) {
     storeClearingDate(lines[1], QDate(), QDate(2024, 11, 18));
     frmPayment* w = ShowPaymentWindow("Payment");
     ASSERT_TRUE(w->loadVoucher(twins));
-    w->Lvw1_DblClick(1);
-    QTest::keyClick(w->cboShortNarration, Qt::Key_Return);
+    for (const int row : {2, 1}) {
+        w->Lvw1_DblClick(row);
+        QTest::keyClick(w->cboShortNarration, Qt::Key_Return);
+    }
     settle();
     msg->clear();
     w->cmdSave_Click();
@@ -335,6 +337,8 @@ TEST_F(LineKeyTest, AClearedLineNamingNoChequeIsNeverTakenForAnother) {
     w->cmdSave_Click();
     ASSERT_EQ(msg->texts().size(), 2) << msg->texts().join('|').toStdString();
     EXPECT_TRUE(msg->texts()[0].contains("HDFC Bank, 1000.00 withdrawn")) << msg->texts()[0].toStdString();
+    EXPECT_TRUE(msg->texts()[0].contains("takes it out of the entry")) << msg->texts()[0].toStdString();
+    EXPECT_EQ(msg->records()[0].buttons, MsgButtons::Ok);
     EXPECT_EQ(msg->texts()[1], "Payment Entry Saved");
     EXPECT_EQ(clearedOn(other, kBkHdfc), "no line");
     EXPECT_EQ(clearedOn(other, kBkState), "none");
@@ -435,7 +439,7 @@ protected:
 // narration into the box as "0100503", "Chq 100 504" as "100504", box "AB100505" as "ab 100505".
 // Each is the same cheque: the update keeps its carried line and the date given here, and names
 // none as put right. By hand, State Bank in April 2025: books 1,000 - 6,000 = -5,000; the cheques
-// of 1,000 and 2,000 paid, 3,000 waits; bank -2,000.
+// of 1,000 and 3,000 paid, 2,000 waits; bank -3,000.
 TEST_F(YearLineKeyTest, ACarriedChequesNumberTypedAgainOtherwiseIsTheSameCheque) {
     struct Cheque {
         double amount;
@@ -444,8 +448,8 @@ TEST_F(YearLineKeyTest, ACarriedChequesNumberTypedAgainOtherwiseIsTheSameCheque)
         qint64 id = 0;
     };
     Cheque cheques[] = {{1000, "", "Chq 100503", "0100503", "", "2025-04-05"},
-                        {2000, "", "Chq 100 504", "100504", "", "2025-04-06"},
-                        {3000, "AB100505", "", "ab 100505", "", nullptr}};
+                        {2000, "", "Chq 100 504", "100504", "", nullptr},
+                        {3000, "AB100505", "", "ab 100505", "", "2025-04-07"}};
     for (Cheque& c : cheques)
         c.id = chequeIssued(c.amount, c.box, c.narration);
     const QString closing = login().CompanyFolder;
@@ -471,8 +475,8 @@ TEST_F(YearLineKeyTest, ACarriedChequesNumberTypedAgainOtherwiseIsTheSameCheque)
               "0100503|100504|ab 100505");
     const BankRecoTotals april = bankRecoSums(kBkState, QDate(2025, 4, 1), QDate(2025, 4, 30));
     EXPECT_EQ(april.books().format00(), "-5000.00");
-    EXPECT_EQ(april.waitingIssued.format00(), "3000.00");
-    EXPECT_EQ(april.bank().format00(), "-2000.00");
+    EXPECT_EQ(april.waitingIssued.format00(), "2000.00");
+    EXPECT_EQ(april.bank().format00(), "-3000.00");
 }
 
 // Two payments of 28-03-2025 from State Bank, each by twin cheques of 3,000 typed as the whole of
