@@ -747,6 +747,7 @@ qint64 VoucherPosting::postOnce(const PostingRows& given) {
                       1;
         return nextKey++;
     };
+    QVector<qint64> keys(given.lines.size(), 0);
     QVector<QVariantMap> newRows;
     for (int i = 0; i < given.lines.size(); ++i) {
         const VoucherLine& line = given.lines.at(i);
@@ -776,9 +777,10 @@ qint64 VoucherPosting::postOnce(const PostingRows& given) {
                     values << (v.isValid() ? v : QVariant());
                 }
             }
+            keys[i] = o.key != 0 ? o.key : newKey();
             if (o.key == 0) {
                 set << QStringLiteral("LineKey = ?");
-                values << newKey();
+                values << keys[i];
             }
             if (dropped.at(i))
                 set << QStringLiteral("OD2 = NULL");
@@ -787,14 +789,34 @@ qint64 VoucherPosting::postOnce(const PostingRows& given) {
                 exec(db, QStringLiteral("UPDATE Ledger SET %1 WHERE rowid = ?").arg(set.join(QStringLiteral(", "))), values);
             }
         } else {
+            keys[i] = newKey();
             row.insert(QStringLiteral("VoucherID"), voucherId);
-            row.insert(QStringLiteral("LineKey"), newKey());
+            row.insert(QStringLiteral("LineKey"), keys[i]);
             newRows << row;
         }
     }
     vpInsertRows(db, QStringLiteral("Ledger"), newRows);
     if (nextKey != 0)
         markIssuedKey(db, keyMark, nextKey - 1);
+    // The lines stand in the order of the save (the books list a voucher's lines by their rows):
+    // when the lines continued come in another order, or a new one before them, every line of the
+    // voucher takes a row after all others, in that order; its key stays.
+    bool inOrder = true;
+    bool newSeen = false;
+    qint64 last = -1;
+    for (int s : std::as_const(continued)) {
+        if (s < 0) {
+            newSeen = true;
+        } else {
+            inOrder = inOrder && !newSeen && stored.at(s).row > last;
+            last = stored.at(s).row;
+        }
+    }
+    if (!inOrder) {
+        const qint64 top = scalar(db, QStringLiteral("SELECT IFNULL(MAX(rowid), 0) FROM Ledger")).toLongLong();
+        for (int i = 0; i < keys.size(); ++i)
+            exec(db, QStringLiteral("UPDATE Ledger SET rowid = ? WHERE LineKey = ?"), {top + 1 + i, keys.at(i)});
+    }
 
     QVector<QVariantMap> refRows;
     refRows.reserve(given.refs.size());

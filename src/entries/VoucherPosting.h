@@ -172,9 +172,9 @@ public:
     // were kept is continued by the first stored line without one of its account and side, of its
     // amount first). A line continued is written in place under its key, so that what the user
     // confirmed on it elsewhere stays with it: the clearing date the bank reconciliation gave it
-    // (Ledger.OD2), and its place among the voucher's lines (the books list them by it). Every
-    // other line of the save is a new line under a key never given before, after them, and a stored
-    // line no line continues goes.
+    // (Ledger.OD2). Every other line of the save is a new line under a key never given before, and
+    // a stored line no line continues goes. The lines stand in the order of the save (the books
+    // list a voucher's lines by their rows); their keys tell the order they were first written in.
     //
     // A continued line of a bank (an account of Bank Accounts or of a group below it) that the bank
     // cleared keeps its date without a word whatever else changes (its narration, its party, the

@@ -51,7 +51,7 @@ const QString kYcBankLineWhat = QStringLiteral(
     "AccountID, VoucherID, EntryDate, TranType, Party, ChequeNo, ChequeDate, Remarks, Amount, DC, OriginStart, OriginLine, "
     "OriginPlace");
 const QString kYcBankLineColumns = kYcBankLineWhat + QStringLiteral(", LongNarration, OD2, CarriedOD2, OriginKey");
-constexpr int kYcLineOrigin = 11, kYcLinePlace = 12, kYcLineCleared = 14, kYcLineCarriedCleared = 15;
+constexpr int kYcLineOrigin = 11, kYcLinePlace = 12, kYcLineCleared = 14, kYcLineCarriedCleared = 15, kYcLineKey = 16;
 
 // A year's own bank lines still waiting at its end, each bank's in list order (date, then line),
 // bank after bank: the lines of its banks (accounts of Bank Accounts or of a group below it at any
@@ -104,8 +104,9 @@ bool ycKeyed(const QSqlDatabase& db, const QString& schema) {
 }
 
 // A line of ycOwnBankLinesSql as its place is counted: its voucher's key as stored (a number, or
-// a text kept aside), its bank, its row in its year, and what names it where it is written (its
-// LineID, or its place among the rows read).
+// a text kept aside), its bank, its own key in its year (its row there, in a file no version with
+// keys opened), and what names it where it is written (its LineID, or its place among the rows
+// read).
 struct YcOwnLine {
     bool textKey = false;
     double voucher = 0;
@@ -115,9 +116,10 @@ struct YcOwnLine {
     qint64 at = 0;
 };
 
-// The place of each line among its voucher's lines of the bank, by their rows in their year (0 for
-// the first; a voucher keeps its key for good, where a line's row changes at every save of the
-// voucher), handed to place(at, place) for each line not the first. Every line of a voucher and
+// The place of each line among its voucher's lines of the bank, by their keys in their year (0 for
+// the first): the order the lines were first written in, which a save of the voucher that puts
+// them in another order keeps, as the last version's places counted by the rows of the lines it
+// had (the first opening keys them in that order); handed to place(at, place) for each line not the first. Every line of a voucher and
 // bank is among the lines, or none is (the lines taken are those of a bank whose voucher was not
 // cleared by the year's end), so the places are counted among the lines themselves, keys compared
 // as SQLite compares them (a number by its value, a text by its bytes, never a number with a text).
@@ -177,7 +179,8 @@ void ycOwnLinePlaces(const std::function<void(const std::function<void(const YcO
 // Counts the places of the own lines just appended to schema.CarriedBankLine (those above
 // afterLine) and writes those that are not the first of their voucher and bank.
 void ycPlaceOwnLines(const QSqlDatabase& db, const QString& schema, qint64 afterLine) {
-    const QString read = QStringLiteral("SELECT LineID, VoucherID, AccountID, OriginLine FROM %1.CarriedBankLine WHERE LineID > ?")
+    const QString read = QStringLiteral("SELECT LineID, VoucherID, AccountID, COALESCE(OriginKey, OriginLine) FROM "
+                                        "%1.CarriedBankLine WHERE LineID > ?")
                              .arg(ident(schema));
     SqlRows set(db, QStringLiteral("UPDATE %1.CarriedBankLine SET OriginPlace = ? WHERE LineID = ?").arg(ident(schema)));
     ycOwnLinePlaces(
@@ -365,7 +368,7 @@ YcRows ycCarriedOut(const QSqlDatabase& db, int depth) {
                 l.voucherText = l.textKey ? voucher.toString().toUtf8() : QByteArray();
                 l.voucher = l.textKey ? 0 : voucher.toDouble();
                 l.account = r.value(0).toDouble();
-                l.origin = r.value(kYcLineOrigin).toLongLong();
+                l.origin = (r.value(kYcLineKey).isNull() ? r.value(kYcLineOrigin) : r.value(kYcLineKey)).toLongLong();
                 l.at = i;
                 fn(l);
             }

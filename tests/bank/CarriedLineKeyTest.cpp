@@ -615,7 +615,7 @@ TEST_F(CarriedLineKeyTest, AClearingDateGivenInAMiddleYearIsToldToTheYearAfter) 
 // lines of two banks in one voucher, a voucher whose later line of the bank an older program dated
 // otherwise, and vouchers keyed by a large number or a text. The year change gives those places,
 // and the update gives them again after the closed year saves a voucher with its lines in another
-// order.
+// order: each line keeps its place, the order it was first written in (its key).
 TEST_F(CarriedLineKeyTest, ALinesPlaceCountsItsVouchersEarlierLinesOfTheBank) {
     const qint64 three = journal({{kBkState, 100, false}, {kBkState, 200, false}, {kBkState, 300, false}}, "P3");
     journal({{kBkState, 400, false}, {kBkHdfc, 500, true}, {kBkState, 600, false}, {kBkHdfc, 650, true}}, "P2");
@@ -633,14 +633,15 @@ TEST_F(CarriedLineKeyTest, ALinesPlaceCountsItsVouchersEarlierLinesOfTheBank) {
             exec(db(), "UPDATE Voucher SET VoucherID = ? WHERE VoucherID = ?", {key, id});
     }
     closing = login().CompanyFolder;
-    // Each waiting line of the closed year by its row there: its place, counted line by line.
+    // Each waiting line of the closed year by its row there: its place, counted line by line among
+    // the lines written before it (by their keys).
     const auto counted = [this] {
         QMap<qint64, qint64> out;
         const QString conn = Db::uniqueName("ClosedYearPlaces");
         {
             QSqlDatabase old = Db::open(conn, closing + "/Brevant12.db", true);
             for (const QVariantMap& r : rows(old, "SELECT L.rowid AS line, (SELECT COUNT(*) FROM Ledger x WHERE x.VoucherID = "
-                                                  "L.VoucherID AND x.AccountID = L.AccountID AND x.rowid < L.rowid) AS place "
+                                                  "L.VoucherID AND x.AccountID = L.AccountID AND x.LineKey < L.LineKey) AS place "
                                                   "FROM Ledger L WHERE L.AccountID IN (?, ?)",
                                              {kBkState, kBkHdfc}))
                 out.insert(r.value("line").toLongLong(), r.value("place").toLongLong());
