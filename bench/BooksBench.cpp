@@ -1080,7 +1080,7 @@ void LineKeysFirstOpen(benchmark::State& state) {
         unkeyLines(raw);
         state.ResumeTiming();
         Transaction tx(companyDb());
-        schema::giveLineKeys(companyDb());
+        schema::giveLineKeys(companyDb(), true);
         for (const QString& st : index)
             exec(companyDb(), st);
         tx.commit();

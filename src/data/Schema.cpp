@@ -326,7 +326,7 @@ void addLineKeys(const QSqlDatabase& db) {
     if (!tableExists(db, QStringLiteral("Ledger")) || columnExists(db, QStringLiteral("Ledger"), QStringLiteral("LineKey")))
         return;
     exec(db, QStringLiteral("ALTER TABLE Ledger ADD COLUMN LineKey INTEGER"));
-    giveLineKeys(db);
+    giveLineKeys(db, true);
     if (!tableExists(db, QStringLiteral("Voucher")) || !columnExists(db, QStringLiteral("Voucher"), QStringLiteral("ON11")))
         return;
     exec(db, QStringLiteral(
@@ -364,17 +364,20 @@ void runUpgradeSteps(const QSqlDatabase& db) {
 
 }  // namespace
 
-void giveLineKeys(const QSqlDatabase& db) {
+void giveLineKeys(const QSqlDatabase& db, bool noneHasOne) {
     // A line written without one (by an outside tool or an older copy of the program) is found by
     // the key's index, where NULL comes first.
     if (scalar(db, QStringLiteral("SELECT EXISTS (SELECT 1 FROM Ledger WHERE LineKey IS NULL)")).toInt() == 0)
         return;
     const QString mark = QString::fromLatin1(kLineKeyMark);
-    const qint64 base = std::max(issuedKeyMark(db, mark),
-                                 scalar(db, QStringLiteral("SELECT IFNULL(MAX(LineKey), 0) FROM Ledger")).toLongLong());
-    // Each line by its row: one pass, every key above the base and none twice.
+    qint64 base = issuedKeyMark(db, mark);
+    if (!noneHasOne)
+        base = std::max(base, scalar(db, QStringLiteral("SELECT IFNULL(MAX(LineKey), 0) FROM Ledger")).toLongLong());
+    // Each line by its row: one pass, every key above the base and none twice, the lines keyed in
+    // the order of their rows. The mark goes to the base and the highest row (the table's last
+    // row, read from its tree), at or above every key given.
     exec(db, QStringLiteral("UPDATE Ledger SET LineKey = ? + rowid WHERE LineKey IS NULL"), {base});
-    markIssuedKey(db, mark, scalar(db, QStringLiteral("SELECT IFNULL(MAX(LineKey), 0) FROM Ledger")).toLongLong());
+    markIssuedKey(db, mark, base + scalar(db, QStringLiteral("SELECT IFNULL(MAX(rowid), 0) FROM Ledger")).toLongLong());
 }
 
 namespace {
