@@ -583,44 +583,44 @@ TEST_F(BankLineClearingTest, AWaitingTwinCancelledOrMendedLeavesTheClearedCheque
 TEST_F(BankLineClearingTest, OfLinesNamingNoChequeTheClearedOneIsKeptFirst) {
     for (const char* narration : {"", "Part payment"})
         for (const bool paidLeft : {true, false}) {
-        SCOPED_TRACE(narration);
-        SCOPED_TRACE(paidLeft);
-        closeOpenWindows();
-        exec(db(), "DELETE FROM Ledger");
-        exec(db(), "DELETE FROM Voucher");
-        const Typed line{"C", "State Bank", "1000", narration};
-        payment = voucher("Payment", QDate(2024, 11, 15), {{"D", "Ravi Kumar", "2000", ""}, line, line});
-        QPointer<frmBankReconciliation> w = reco();
-        list(w, "State Bank", QDate(2024, 11, 1), QDate(2024, 11, 30));
-        int second = -1;
-        for (int r = 0, seen = 0; r < w->GridRows->rowCount() && second < 0; ++r)
-            if (w->GridRows->cellInteger(r, BrcId) == payment && ++seen == 2)
-                second = r;
-        ASSERT_GE(second, 0);
-        typeRecoClearDate(w, second, "18-11-2024");
-        ASSERT_EQ(clearedOn(payment, kBkState), "none 2024-11-18");
-        msg->clear();
-        frmPayment* p = ShowPaymentWindow("Payment");
-        ASSERT_TRUE(p->loadVoucher(payment));
-        // The rows: Ravi Kumar's, the first State Bank line, the paid one.
-        p->Lvw1->setCurrentIndex(p->Lvw1Rows->index(paidLeft ? 1 : 2, 2));
-        QTest::keyClick(p->Lvw1, Qt::Key_Delete);
-        p->Lvw1_DblClick(0);
-        typeVoucherLine(p, "D", "Ravi Kumar", "1000", "");
-        p->cmdSave_Click();
-        if (paidLeft) {
-            EXPECT_EQ(msg->texts(), QStringList{"Payment Entry Saved"});
-            EXPECT_EQ(clearedOn(payment, kBkState), "2024-11-18");
-        } else {
-            ASSERT_EQ(msg->texts().size(), 2);
-            EXPECT_TRUE(msg->texts()[0].contains("takes it out of the entry")) << msg->texts()[0].toStdString();
-            EXPECT_EQ(msg->texts()[1], "Payment Entry Saved");
-            EXPECT_EQ(clearedOn(payment, kBkState), "none");
+            SCOPED_TRACE(narration);
+            SCOPED_TRACE(paidLeft);
+            closeOpenWindows();
+            exec(db(), "DELETE FROM Ledger");
+            exec(db(), "DELETE FROM Voucher");
+            const Typed line{"C", "State Bank", "1000", narration};
+            payment = voucher("Payment", QDate(2024, 11, 15), {{"D", "Ravi Kumar", "2000", ""}, line, line});
+            QPointer<frmBankReconciliation> w = reco();
+            list(w, "State Bank", QDate(2024, 11, 1), QDate(2024, 11, 30));
+            int second = -1;
+            for (int r = 0, seen = 0; r < w->GridRows->rowCount() && second < 0; ++r)
+                if (w->GridRows->cellInteger(r, BrcId) == payment && ++seen == 2)
+                    second = r;
+            ASSERT_GE(second, 0);
+            typeRecoClearDate(w, second, "18-11-2024");
+            ASSERT_EQ(clearedOn(payment, kBkState), "none 2024-11-18");
+            msg->clear();
+            frmPayment* p = ShowPaymentWindow("Payment");
+            ASSERT_TRUE(p->loadVoucher(payment));
+            // The rows: Ravi Kumar's, the first State Bank line, the paid one.
+            p->Lvw1->setCurrentIndex(p->Lvw1Rows->index(paidLeft ? 1 : 2, 2));
+            QTest::keyClick(p->Lvw1, Qt::Key_Delete);
+            p->Lvw1_DblClick(0);
+            typeVoucherLine(p, "D", "Ravi Kumar", "1000", "");
+            p->cmdSave_Click();
+            if (paidLeft) {
+                EXPECT_EQ(msg->texts(), QStringList{"Payment Entry Saved"});
+                EXPECT_EQ(clearedOn(payment, kBkState), "2024-11-18");
+            } else {
+                ASSERT_EQ(msg->texts().size(), 2);
+                EXPECT_TRUE(msg->texts()[0].contains("takes it out of the entry")) << msg->texts()[0].toStdString();
+                EXPECT_EQ(msg->texts()[1], "Payment Entry Saved");
+                EXPECT_EQ(clearedOn(payment, kBkState), "none");
+            }
+            list(w, "State Bank", QDate(2024, 11, 1), QDate(2024, 11, 30));
+            EXPECT_EQ(statement(w), (QStringList{"0.00", "1000.00", "0.00", "0.00", paidLeft ? "0.00" : "1000.00",
+                                                 paidLeft ? "0.00" : "1000.00"}));
         }
-        list(w, "State Bank", QDate(2024, 11, 1), QDate(2024, 11, 30));
-        EXPECT_EQ(statement(w), (QStringList{"0.00", "1000.00", "0.00", "0.00", paidLeft ? "0.00" : "1000.00",
-                                             paidLeft ? "0.00" : "1000.00"}));
-    }
 }
 
 // A payment of 5,000 to Ravi Kumar on 15-11: 2,000 by State Bank "Chq 100203" and 3,000 by HDFC
