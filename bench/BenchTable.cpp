@@ -103,6 +103,9 @@ const Target kTargets[] = {
      false, false, false, "RenameFloor", 1.0},
     {"RenameSeriesLog", "ten account renames in a row: the log's largest against one rename's", 0, 0, 0,
      false, false, false, nullptr, 0, true},
+    {"LineKeysFloor", "every line of the company given a key by one bare UPDATE and one durable COMMIT", 0, 0, 0},
+    {"LineKeysFirstOpen", "every line of a file of the last version given its key at its first opening, its index made",
+     0, 0, 0, false, false, false, "LineKeysFloor", 1.3},
     {"MultiPartWorkbookRefused", "workbook of six 100 MB parts (packed small) refused", 0, 0, 300},
 };
 

@@ -42,6 +42,7 @@
 #include "maintenance/YearChange.h"
 #include "maintenance/frmChangeFinancialYear.h"
 #include "masters/Balances.h"
+#include "data/Schema.h"
 #include "platform/Db.h"
 #include "platform/LogCopy.h"
 #include "platform/Format.h"
@@ -1039,6 +1040,89 @@ void RenameAccountWithWindows(benchmark::State& state) {
     finish(state, g_info.bankLines);
 }
 
+// The lines of the big company as a file of the last version holds them, for a round of the first
+// opening's keys: no line holds a key, no key is marked and the key's index is gone; committed and
+// the log copied, outside the timing.
+void unkeyLines(sqlite3* raw) {
+    sqlite3_exec(raw,
+                 "DROP INDEX IF EXISTS ixLedgerLineKey; BEGIN IMMEDIATE; UPDATE Ledger SET LineKey = NULL; "
+                 "DELETE FROM KeyMark WHERE Name = 'Ledger.LineKey'; COMMIT",
+                 nullptr, nullptr, nullptr);
+    sqlite3_wal_checkpoint_v2(raw, "main", SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+}
+sqlite3* openRawCompany(benchmark::State& state) {
+    sqlite3* raw = nullptr;
+    const QByteArray file = companyDb().databaseName().toUtf8();
+    if (sqlite3_open_v2(file.constData(), &raw, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
+        state.SkipWithError("the company file did not open");
+        sqlite3_close(raw);
+        return nullptr;
+    }
+    sqlite3_exec(raw, "PRAGMA synchronous = FULL; PRAGMA wal_autocheckpoint = 0; PRAGMA busy_timeout = 10000", nullptr,
+                 nullptr, nullptr);
+    return raw;
+}
+
+// The first opening of a file of the last version gives every line of the big company (1.36M) its
+// key, as the upkeep does in its transaction: each line its key, the mark, the key's index made
+// over them, one durable commit. Each round from lines without keys and an empty log.
+void LineKeysFirstOpen(benchmark::State& state) {
+    settleLogCopy();
+    sqlite3* raw = openRawCompany(state);
+    if (!raw)
+        return;
+    QStringList index;
+    for (const QString& st : schema::companyTableStatements(QStringLiteral("Ledger")))
+        if (st.contains(QLatin1String("ixLedgerLineKey")))
+            index << st;
+    for (auto _ : state) {
+        state.PauseTiming();
+        unkeyLines(raw);
+        state.ResumeTiming();
+        Transaction tx(companyDb());
+        schema::giveLineKeys(companyDb(), true);
+        for (const QString& st : index)
+            exec(companyDb(), st);
+        tx.commit();
+        state.PauseTiming();
+        settleLogCopy();
+        state.ResumeTiming();
+    }
+    if (scalar(companyDb(), QStringLiteral("SELECT COUNT(*) FROM Ledger WHERE LineKey IS NULL")).toLongLong() != 0)
+        state.SkipWithError("a line was left without a key");
+    sqlite3_close(raw);
+    finish(state, g_info.ledgerLines);
+}
+
+// The floor under the first opening's keys: the same lines given a key each by one bare UPDATE and
+// one durable COMMIT on a raw connection, each round from lines without keys and an empty log; the
+// lines are keyed again as the program keys them after the last round.
+void LineKeysFloor(benchmark::State& state) {
+    settleLogCopy();
+    sqlite3* raw = openRawCompany(state);
+    if (!raw)
+        return;
+    for (auto _ : state) {
+        state.PauseTiming();
+        unkeyLines(raw);
+        state.ResumeTiming();
+        if (sqlite3_exec(raw, "BEGIN IMMEDIATE; UPDATE Ledger SET LineKey = rowid; COMMIT", nullptr, nullptr, nullptr) !=
+            SQLITE_OK)
+            state.SkipWithError(sqlite3_errmsg(raw));
+    }
+    unkeyLines(raw);
+    sqlite3_close(raw);
+    {
+        Transaction tx(companyDb());
+        schema::giveLineKeys(companyDb());
+        for (const QString& st : schema::companyTableStatements(QStringLiteral("Ledger")))
+            if (st.contains(QLatin1String("ixLedgerLineKey")))
+                exec(companyDb(), st);
+        tx.commit();
+    }
+    finish(state, g_info.ledgerLines);
+}
+
 // The floor under the account's rename: the same lines, references and vouchers of the big bank
 // written by bare UPDATEs and one durable COMMIT, as the sqlite3 shell writes them on the same
 // file (synchronous FULL, the log never copied inside the commit; it is copied between rounds,
@@ -1254,6 +1338,8 @@ const BenchEntry kBenchmarks[] = {
     {"RenameAccountWithWindows", RenameAccountWithWindows},
     {"RenameGroupWithWindows", RenameGroupWithWindows},
     {"RenameFloor", RenameFloor},
+    {"LineKeysFirstOpen", LineKeysFirstOpen},
+    {"LineKeysFloor", LineKeysFloor},
     {"RenameSeriesLog", RenameSeriesLog},
     {"MultiPartWorkbookRefused", MultiPartWorkbookRefused},
 };

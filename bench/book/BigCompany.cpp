@@ -271,7 +271,7 @@ QVector<DrawShare> bcActiveDraws(const QString& conn, qint64 memberId, bool chec
 QStringList bcVoucherRows(const QString& conn, qint64 voucherId) {
     QStringList out;
     const QStringList keys{QStringLiteral("VoucherID"), QStringLiteral("LedgerID"), QStringLiteral("RefRow"),
-                           QStringLiteral("rowid"), QStringLiteral("EditStamp")};
+                           QStringLiteral("rowid"), QStringLiteral("EditStamp"), QStringLiteral("LineKey")};
     for (const char* table : {"Voucher", "Ledger", "Ref"}) {
         for (const QVariantMap& r : rows(conn, QStringLiteral("SELECT * FROM %1 WHERE VoucherID = ? ORDER BY rowid")
                                                    .arg(QString::fromUtf8(table)),

@@ -131,8 +131,11 @@ PostingRows BankPosting::rows(const BankEntryInput& e, const BankKind& kind, con
     h.userId = e.userId;
     h.userName = e.userName;
 
-    const auto line = [&](const PostingAccount& account, bool debit, Amount amount, const QString& otherSide) {
+    // Each line continues the stored line of its role: the bank's, the party's, the charges'.
+    const auto line = [&](const char* role, const PostingAccount& account, bool debit, Amount amount,
+                          const QString& otherSide) {
         VoucherLine l;
+        l.role = QString::fromLatin1(role);
         l.accountId = account.id;
         l.accountName = account.name;
         l.debit = debit;
@@ -146,15 +149,15 @@ PostingRows BankPosting::rows(const BankEntryInput& e, const BankKind& kind, con
     };
     if (stored == QLatin1String("Online Trf") || stored == QLatin1String("DD Issd")) {
         // The bank pays the amount and its charges together.
-        line(party, true, e.amount, bank.name);
-        line(bank, false, total, party.name);
+        line("party", party, true, e.amount, bank.name);
+        line("bank", bank, false, total, party.name);
         if (expenses.sign() > 0 && charges)
-            line(*charges, true, expenses, party.name);
+            line("charges", *charges, true, expenses, party.name);
     } else {
         // The bank is debited for money coming in, credited for money going out.
         const bool bankDebit = stored == QLatin1String("Chq Recd") || stored == QLatin1String("Deposit");
-        line(bank, bankDebit, e.amount, party.name);
-        line(party, !bankDebit, e.amount, bank.name);
+        line("bank", bank, bankDebit, e.amount, party.name);
+        line("party", party, !bankDebit, e.amount, bank.name);
     }
     return rows;
 }

@@ -46,14 +46,17 @@ QVector<BankRecoBank> bankRecoBanks() {
 }
 
 namespace {
-// The bank's own lines as the list shows them: the cheque columns from the line's voucher, the
-// clearing date the line's own, the line's row, then what tells the cheque it names (its cheque
-// number, the line's own else its voucher's, and the voucher's long narration). Each part of the
-// list (brcOwnWhere) reads the account's index (AccountID, EntryDate) in date order; the voucher by
-// its key.
+// The bank's own lines as the list shows them: the line's own cheque number (a voucher's head names
+// no line's cheque: a case's card line holds none where its cheque line holds the case's), its
+// cheque date (its own, else its voucher's for a line naming a cheque), the clearing date the
+// line's own, the line's row (the list's order), then what tells the cheque it names (its cheque
+// number and the voucher's long narration) and the line's key. Each part of the list
+// (brcOwnWhere) reads the account's index (AccountID, EntryDate) in date order; the voucher by its
+// key.
 const char* const kBrcLineColumns =
-    "SELECT L.VoucherID, L.EntryDate, L.TranType, L.OT5, V.ChequeNo, V.ChequeDate, L.OM6, L.Amount, L.DC, L.OD2, "
-    "L.rowid, L.OT1, V.LongNarration FROM Ledger L LEFT JOIN Voucher V ON "
+    "SELECT L.VoucherID, L.EntryDate, L.TranType, L.OT5, L.OT1, CASE WHEN trim(IFNULL(L.OT2, '')) <> '' THEN L.OT2 "
+    "WHEN trim(IFNULL(L.OT1, '')) <> '' THEN V.ChequeDate END, L.OM6, L.Amount, L.DC, L.OD2, "
+    "L.rowid, L.OT1, V.LongNarration, L.LineKey FROM Ledger L LEFT JOIN Voucher V ON "
     "V.VoucherID = L.VoucherID WHERE L.AccountID = ? ";
 
 // The two parts of the own lines: those dated before the period that the bank had not cleared
@@ -104,7 +107,7 @@ QVector<TypedRow> brcRead(QSqlQuery& q, BrcKey* last, std::optional<BrcPart> par
         r.roles.insert(kBankRecoChequeRole,
                        bankRecoChequeOf(q.value(11).toString(), q.value(6).toString(), q.value(12).toString()));
         if (part) {
-            r.roles.insert(kBankRecoLineRole, q.value(10).toLongLong());
+            r.roles.insert(kBankRecoLineRole, q.value(13).toLongLong());
             if (*part == BrcPart::Before)
                 r.roles.insert(kBankRecoBeforeRole, true);
         } else {
@@ -125,7 +128,7 @@ QVector<TypedRow> brcRead(QSqlQuery& q, BrcKey* last, std::optional<BrcPart> par
 const char* const kBrcCarriedWhere = "FROM CarriedBankLine WHERE AccountID = ? AND (OD2 IS NULL OR OD2 >= ?)";
 const char* const kBrcCarriedColumns =
     "SELECT LineID, EntryDate, TranType, Party, ChequeNo, ChequeDate, Remarks, Amount, DC, OD2, LineID, ChequeNo, "
-    "LongNarration ";
+    "LongNarration, LineID ";
 
 // One part of the list read a page at a time, each page after the date and line of the last one
 // read: the index gives the lines from that date on and each page sorts only the dates it reaches,
@@ -412,7 +415,7 @@ QDate brcListedNow(const QSqlQuery& q, BankRecoListed& l) {
 
 BankRecoLine bankRecoLineOf(const TypedRow& row, qint64 bankId) {
     BankRecoLine l;
-    l.row = row.roles.value(kBankRecoLineRole).toLongLong();
+    l.key = row.roles.value(kBankRecoLineRole).toLongLong();
     l.voucherId = brcListedOf(row, bankId, l);
     return l;
 }
@@ -423,37 +426,37 @@ struct BrcLineNow {
     BankRecoLine line;
     QDate cleared;
 };
-BrcLineNow brcLineNow(const QSqlDatabase& db, qint64 row) {
+BrcLineNow brcLineNow(const QSqlDatabase& db, qint64 key) {
     BrcLineNow out;
     QSqlQuery q = exec(db,
                        QStringLiteral("SELECT L.AccountID, L.EntryDate, L.DC, L.Amount, L.OD2, L.OT1, L.OM6, "
                                       "V.LongNarration, L.VoucherID FROM Ledger L "
-                                      "LEFT JOIN Voucher V ON V.VoucherID = L.VoucherID WHERE L.rowid = ?"),
-                       {row});
-    if (!q.next())
+                                      "LEFT JOIN Voucher V ON V.VoucherID = L.VoucherID WHERE L.LineKey = ?"),
+                       {key});
+    if (key == 0 || !q.next())
         return out;
-    out.line.row = row;
+    out.line.key = key;
     out.line.voucherId = q.value(8).toLongLong();
     out.cleared = brcListedNow(q, out.line);
     return out;
 }
 }  // namespace
 
-BankRecoLine bankRecoLineAt(qint64 row) { return brcLineNow(companyDb(), row).line; }
+BankRecoLine bankRecoLineAt(qint64 key) { return brcLineNow(companyDb(), key).line; }
 
 void storeClearingDate(const BankRecoLine& line, const QDate& loadedCleared, const QDate& cleared) {
     if (cleared.isValid() && line.entryDate.isValid() && cleared < line.entryDate)
         throw PostingRefused(clearDateBeforeEntryText(cleared, line.entryDate));
     QSqlDatabase db = companyDb();
     Transaction tx(db);
-    // The line must still be the one the list loaded, with the clearing date it loaded: a voucher
-    // saved again since writes its lines anew, and a row may now hold another of its lines, also a
-    // twin cheque of the same bank, side and amount (so the cheque it names counts too).
-    const BrcLineNow now = brcLineNow(db, line.row);
-    if (now.line.row == 0 || now.line != line || now.cleared != loadedCleared)
+    // The date goes on the line of the key the list read, and only while that line is still what
+    // the list showed, with the clearing date it showed: a save since may have changed or taken out
+    // that line (never given its key to another, a twin of the same bank, side and amount included).
+    const BrcLineNow now = brcLineNow(db, line.key);
+    if (now.line.key == 0 || now.line != line || now.cleared != loadedCleared)
         throw PostingRefused(clearDateChangedText());
-    exec(db, QStringLiteral("UPDATE Ledger SET OD2 = ? WHERE rowid = ?"),
-         {cleared.isValid() ? QVariant(isoDate(cleared)) : QVariant(), line.row});
+    exec(db, QStringLiteral("UPDATE Ledger SET OD2 = ? WHERE LineKey = ?"),
+         {cleared.isValid() ? QVariant(isoDate(cleared)) : QVariant(), line.key});
     DataEvents::clearingChangedAfterCommit(db);
     tx.commit();
 }

@@ -1,6 +1,6 @@
 #pragma once
 // The data work behind the bank reconciliation: one bank account's ledger lines of a period with
-// the cheque number and cheque date of each line's voucher and the line's own clearing date, the
+// each line's own cheque number and cheque date and its own clearing date, the
 // deposit and withdrawal totals, the amounts still waiting for clearance as on the period's last
 // day, and the rows of the print.
 #include "platform/Amount.h"
@@ -33,9 +33,10 @@ QVector<BankRecoBank> bankRecoBanks();
 // before from that the bank had not cleared before it (no clearing date, or one on or after from:
 // they wait, or were cleared within the period); and the bank's lines dated from..to. Every line of
 // both books and of every kind: the amount under "Deposit" on a line that does not credit the bank,
-// under "Withdrawl" on one that does; the cheque columns from the line's voucher (empty when it has
-// none), the clearing date the line's own (each bank line of a voucher holds its own). An own line
-// carries its row in Ledger (kBankRecoLineRole), one dated before the period kBankRecoBeforeRole.
+// under "Withdrawl" on one that does; the cheque number the line's own (empty when it names none:
+// a case's card line never shows the case's cheque), its cheque date its own, else its voucher's
+// when it names a cheque; the clearing date the line's own (each bank line of a voucher holds its own). An own line
+// carries its key (Ledger.LineKey, kBankRecoLineRole), one dated before the period kBankRecoBeforeRole.
 // Throws DbError.
 QVector<TypedRow> loadBankReconciliation(qint64 bankId, const QDate& from, const QDate& to);
 
@@ -104,24 +105,23 @@ struct BankRecoListed {
     QString cheque;  // bankRecoChequeOf: the cheque it named
     bool operator==(const BankRecoListed&) const = default;
 };
-// A line of this year's own as the list loaded it: its row in Ledger and what it was.
+// A line of this year's own as the list loaded it: its key (Ledger.LineKey) and what it was.
 struct BankRecoLine : BankRecoListed {
-    qint64 row = 0;
+    qint64 key = 0;
     qint64 voucherId = 0;
     bool operator==(const BankRecoLine&) const = default;
 };
 // The line of a listed own row of the bank.
 BankRecoLine bankRecoLineOf(const TypedRow& row, qint64 bankId);
-// The line in that Ledger row as it stands now, as a list read now would load it; row 0 when the
-// row is gone. Throws DbError.
-BankRecoLine bankRecoLineAt(qint64 row);
-// Stores the clearing date of one line (Ledger.OD2; an invalid date takes it away), in one
-// transaction; the other lines of its voucher keep theirs. Refuses (PostingRefused, nothing
-// written) a date before the line's entry date, and a line that is gone, is no longer what the list
-// loaded (its voucher, bank, date, side, amount and cheque: a voucher saved again may give its row
-// to a twin cheque of the same amount) or whose clearing date is no longer the one the list loaded
-// (loadedCleared, invalid for none); those two with clearDateChangedText. Raises the clearing notice
-// after the commit.
+// The line of that key as it stands now, as a list read now would load it; key 0 when the line is
+// gone. Throws DbError.
+BankRecoLine bankRecoLineAt(qint64 key);
+// Stores the clearing date of one line, the line of the key the list read (Ledger.OD2; an invalid
+// date takes it away), in one transaction; the other lines of its voucher keep theirs. Refuses
+// (PostingRefused, nothing written) a date before the line's entry date, and a line that is gone, is
+// no longer what the list loaded (its voucher, bank, date, side, amount and cheque: a save since
+// changed it) or whose clearing date is no longer the one the list loaded (loadedCleared, invalid
+// for none); those two with clearDateChangedText. Raises the clearing notice after the commit.
 void storeClearingDate(const BankRecoLine& line, const QDate& loadedCleared, const QDate& cleared);
 
 // A carried line as the list loaded it: its key (CarriedBankLine.LineID) and what it was.

@@ -329,11 +329,10 @@ int brcPartOf(const TypedRow& r) {
 int frmBankReconciliation::rowShowing(const TypedRow& was) {
     const int part = brcPartOf(was);
     const QDate* date = std::get_if<QDate>(&was.cells[BrcDate]);
+    // The row of the same line: its key (an own line's, or a carried line's in BrcId).
     const auto same = [&](const TypedRow& r) {
         return brcPartOf(r) == part && r.cells.value(BrcId) == was.cells.value(BrcId) &&
-               r.roles.value(kBankRecoChequeRole) == was.roles.value(kBankRecoChequeRole) &&
-               r.cells.value(BrcDeposit) == was.cells.value(BrcDeposit) &&
-               r.cells.value(BrcWithdrawal) == was.cells.value(BrcWithdrawal);
+               r.roles.value(kBankRecoLineRole) == was.roles.value(kBankRecoLineRole);
     };
     // Each part is in date order: the rows are read on only until the line's date is passed.
     try {

@@ -297,13 +297,16 @@ CaseSaved CaseSave::save(const CaseValues& v) {
     h.bankName = v.bankName;
 
     // ---- the case's own lines: customer, interest, file charges ----
+    // Each line continues the stored line of its role: the customer's, the interest's, the file
+    // charges' and their cash, each payout by its mode.
     rows.lines.append(CaseVoucher::line(customer, caseTotal(v.finance, v.interest, v.fileCharge, v.chargesType),
-                                        true, QStringLiteral("Case No. ") + v.caseNo, paying.name));
-    rows.lines.append(CaseVoucher::line(interestAccount, t.interest, false, nameNarration, customer.name));
+                                        true, QStringLiteral("Case No. ") + v.caseNo, paying.name, "customer"));
+    rows.lines.append(CaseVoucher::line(interestAccount, t.interest, false, nameNarration, customer.name, "interest"));
     if (chargesAccount)
-        rows.lines.append(CaseVoucher::line(*chargesAccount, t.charges, false, nameNarration, customer.name));
+        rows.lines.append(CaseVoucher::line(*chargesAccount, t.charges, false, nameNarration, customer.name, "charges"));
     if (chargesPaid)
-        rows.lines.append(CaseVoucher::line(*cashAccount, t.charges, true, nameNarration, customer.name));
+        rows.lines.append(
+            CaseVoucher::line(*cashAccount, t.charges, true, nameNarration, customer.name, "charges paid"));
 
     // ---- the payout lines ----
     const QString financeText = v.finance.plain();
@@ -312,11 +315,11 @@ CaseSaved CaseSave::save(const CaseValues& v) {
         customer.name;
     // The cheque number of the case is the bank payout's own: a card, an eWallet or cash names no
     // cheque, and their lines carry none.
-    auto payout = [&](const CsAccount& a, Amount amount, const QString& narration, bool cash,
+    auto payout = [&](const char* mode, const CsAccount& a, Amount amount, const QString& narration, bool cash,
                       const QString& chequeNo = QString()) {
         if (amount.sign() <= 0)
             return;
-        VoucherLine l = CaseVoucher::line(a, amount, false, narration, customer.name);
+        VoucherLine l = CaseVoucher::line(a, amount, false, narration, customer.name, mode);
         l.subType = QStringLiteral("Quick");
         l.shortNarration = narration;
         if (cash)
@@ -325,11 +328,11 @@ CaseSaved CaseSave::save(const CaseValues& v) {
             l.chequeNo = chequeNo.trimmed();
         rows.lines.append(l);
     };
-    payout(cashAccount.value_or(CsAccount{}), payouts.cash, nameNarration, true);
-    payout(payoutNames[0].account.value_or(CsAccount{}), payouts.card1, nameNarration, false);
-    payout(payoutNames[1].account.value_or(CsAccount{}), payouts.card2, nameNarration, false);
-    payout(payoutNames[2].account.value_or(CsAccount{}), payouts.eWallet, v.eWalletRef + billText, false);
-    payout(payoutNames[3].account.value_or(CsAccount{}), payouts.cheque,
+    payout("cash", cashAccount.value_or(CsAccount{}), payouts.cash, nameNarration, true);
+    payout("card 1", payoutNames[0].account.value_or(CsAccount{}), payouts.card1, nameNarration, false);
+    payout("card 2", payoutNames[1].account.value_or(CsAccount{}), payouts.card2, nameNarration, false);
+    payout("eWallet", payoutNames[2].account.value_or(CsAccount{}), payouts.eWallet, v.eWalletRef + billText, false);
+    payout("cheque", payoutNames[3].account.value_or(CsAccount{}), payouts.cheque,
            v.chequeNo + QStringLiteral(" ") + v.bankName + QStringLiteral(" ") + formatDateShort(v.chequeDate) +
                v.bankRef + billText,
            false, v.chequeNo);

@@ -74,8 +74,9 @@ CaseVoucherRows CaseVoucher::build(const CaseVoucherInput& in, const QSet<qint64
 }
 
 VoucherLine CaseVoucher::line(const PostingAccount& account, Amount amount, bool debit, const QString& narration,
-                              const QString& otherSide) {
+                              const QString& otherSide, const char* role) {
     VoucherLine l;
+    l.role = QString::fromLatin1(role);
     l.accountId = account.id;
     l.accountName = account.name;
     l.debit = debit;

@@ -71,10 +71,11 @@ public:
     // row takes the next RefID never issued, and the keys given are recorded as issued.
     static CaseVoucherRows build(const CaseVoucherInput& in, const QSet<qint64>& storedRefIds);
 
-    // A ledger line of a case: the account, the amount, the side, the narration (OM6) and the
-    // other side (OT5).
+    // A ledger line of a case: the account, the amount, the side, the narration (OM6), the other
+    // side (OT5) and the line's role, by which a save of the case continues its stored line (the
+    // customer's, each payout's by its mode ...).
     static VoucherLine line(const PostingAccount& account, Amount amount, bool debit, const QString& narration,
-                            const QString& otherSide);
+                            const QString& otherSide, const char* role);
 
     // Writes the rows in the caller's transaction; an update's own attachment rows go first (the
     // window writes them again). Returns the key.

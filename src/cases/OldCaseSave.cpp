@@ -122,9 +122,9 @@ OldCaseSaved OldCaseSave::save(const OldCaseValues& v) {
 
     // ---- the two Ledger rows of the balance due ----
     const QString caseText = QStringLiteral("Case No. ") + v.caseNo;
-    rows.lines.append(CaseVoucher::line(customer, due, true, caseText, QStringLiteral("OLD CASE")));
+    rows.lines.append(CaseVoucher::line(customer, due, true, caseText, QStringLiteral("OLD CASE"), "customer"));
     rows.lines.append(CaseVoucher::line(*posting, due, false, caseText + QStringLiteral("; Name : ") + customer.name,
-                                        customer.name));
+                                        customer.name, "loan type"));
 
     // An update keeps what the receipts set off against its instalments stand on.
     if (v.update)

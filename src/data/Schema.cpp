@@ -13,6 +13,7 @@
 #include <QRegularExpression>
 #include <QStringList>
 
+#include <algorithm>
 #include <iterator>
 
 namespace hv::schema {
@@ -316,6 +317,27 @@ void moveVoucherClearingDates(const QSqlDatabase& db) {
     exec(db, QStringLiteral("UPDATE BooksChange SET Stamp = ?"), {stamp});
 }
 
+// A file of an older version, before its lines had keys: the column comes in and every line takes
+// its key, before the key's index is made (one sorted build then, rather than an index kept up
+// line by line). An older version wrote a case's cheque number on the case's voucher alone: it is
+// written once on the case's cheque line (its bank payout: the last line paid out from the
+// voucher's bank account of the cheque, ON11, for the cheque's amount, ON16), where every reader
+// of a line's cheque reads it, so the case's other lines (a card, an eWallet) name none.
+void addLineKeys(const QSqlDatabase& db) {
+    if (!tableExists(db, QStringLiteral("Ledger")) || columnExists(db, QStringLiteral("Ledger"), QStringLiteral("LineKey")))
+        return;
+    exec(db, QStringLiteral("ALTER TABLE Ledger ADD COLUMN LineKey INTEGER"));
+    giveLineKeys(db, true);
+    if (!tableExists(db, QStringLiteral("Voucher")) || !columnExists(db, QStringLiteral("Voucher"), QStringLiteral("ON11")))
+        return;
+    exec(db, QStringLiteral(
+                 "UPDATE Ledger SET OT1 = (SELECT trim(V.ChequeNo) FROM Voucher V WHERE V.VoucherID = Ledger.VoucherID) "
+                 "WHERE rowid IN (SELECT (SELECT MAX(L.rowid) FROM Ledger L WHERE L.VoucherID = V.VoucherID AND "
+                 "L.SubType = 'Quick' AND L.DC = 'C' AND L.AccountID = V.ON11 AND L.Amount = V.ON16) FROM Voucher V "
+                 "WHERE V.TransactionType = 'New Case' AND trim(IFNULL(V.ChequeNo, '')) <> '' AND NOT EXISTS "
+                 "(SELECT 1 FROM Ledger K WHERE K.VoucherID = V.VoucherID AND trim(IFNULL(K.OT1, '')) <> ''))"));
+}
+
 // Steps after the declared schema, in order; each must be safe to run again.
 void runUpgradeSteps(const QSqlDatabase& db) {
     // A settings table holds exactly one row: a database that lost it gets a blank one back.
@@ -338,9 +360,26 @@ void runUpgradeSteps(const QSqlDatabase& db) {
         exec(db, QStringLiteral("DROP INDEX ixLedgerAccountBook"));
     }
     moveVoucherClearingDates(db);
+    giveLineKeys(db);
 }
 
 }  // namespace
+
+void giveLineKeys(const QSqlDatabase& db, bool noneHasOne) {
+    // A line written without one (by an outside tool or an older copy of the program) is found by
+    // the key's index, where NULL comes first.
+    if (scalar(db, QStringLiteral("SELECT EXISTS (SELECT 1 FROM Ledger WHERE LineKey IS NULL)")).toInt() == 0)
+        return;
+    const QString mark = QString::fromLatin1(kLineKeyMark);
+    qint64 base = issuedKeyMark(db, mark);
+    if (!noneHasOne)
+        base = std::max(base, scalar(db, QStringLiteral("SELECT IFNULL(MAX(LineKey), 0) FROM Ledger")).toLongLong());
+    // Each line by its row: one pass, every key above the base and none twice, the lines keyed in
+    // the order of their rows. The mark goes to the base and the highest row (the table's last
+    // row, read from its tree), at or above every key given.
+    exec(db, QStringLiteral("UPDATE Ledger SET LineKey = ? + rowid WHERE LineKey IS NULL"), {base});
+    markIssuedKey(db, mark, base + scalar(db, QStringLiteral("SELECT IFNULL(MAX(rowid), 0) FROM Ledger")).toLongLong());
+}
 
 namespace {
 
@@ -547,6 +586,9 @@ bool upkeepIsDone(const QSqlDatabase& db, const ClearSecrets& secrets) {
     const QVariant kept = scalar(db, QStringLiteral("SELECT Cookie FROM SchemaMark LIMIT 1"));
     if (kept.isNull() || kept.toLongLong() != schemaCookie(db) || !schemaIsCurrent(db, secrets))
         return false;
+    // A line written without a key since (an outside tool, an older copy of the program).
+    if (scalar(db, QStringLiteral("SELECT EXISTS (SELECT 1 FROM Ledger WHERE LineKey IS NULL)")).toInt() != 0)
+        return false;
     for (const KeptSumFill& f : kKeptSumFills)
         if (!keptSumsHaveRows(db, f) &&
             scalar(db, QStringLiteral("SELECT EXISTS (SELECT 1 FROM %1)").arg(ident(QString::fromUtf8(f.from)))).toInt() != 0)
@@ -645,6 +687,7 @@ void UpdateDatabaseSchema(const QSqlDatabase& db, const ClearSecrets& secrets, c
         const bool triggersPutBack = dropTriggersNotAsDeclared(db);
         const bool carriedOrderAdded =
             tableExists(db, QStringLiteral("Ref")) && !columnExists(db, QStringLiteral("Ref"), QStringLiteral("CarriedOrder"));
+        addLineKeys(db);
         applySchema(db, kCompanySql);
         runUpgradeSteps(db);
         // The items an older version carried into the year hold no place among the year's items:

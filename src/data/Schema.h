@@ -38,6 +38,16 @@ struct UpkeepWatch {
     std::function<void(int done, int steps)> recounting;
 };
 
+// The mark the keys of ledger lines (Ledger.LineKey) are given under: a key is never given twice.
+inline constexpr const char* kLineKeyMark = "Ledger.LineKey";
+
+// Gives every ledger line that holds no key (Ledger.LineKey) one of its own above every key given
+// before, and raises the mark to the highest; a file whose lines all hold one is left alone. Part
+// of UpdateDatabaseSchema (an older file's lines take theirs at its first opening, in the upkeep's
+// one transaction); runs in the caller's transaction. noneHasOne: the caller knows that no line
+// holds a key yet (the column just added), so the keys held are not read. Throws DbError.
+void giveLineKeys(const QSqlDatabase& db, bool noneHasOne = false);
+
 // True for the number of a group the template brings (AccountsGroup's default rows).
 bool isTemplateGroup(qint64 id);
 

@@ -430,8 +430,16 @@ CREATE TABLE IF NOT EXISTS "Ledger" (
   "OD2" TEXT COLLATE NOCASE,
   "OD3" TEXT COLLATE NOCASE,
   "OD4" TEXT COLLATE NOCASE,
-  "OD5" TEXT COLLATE NOCASE
+  "OD5" TEXT COLLATE NOCASE,
+  "LineKey" INTEGER,
+  "LineRole" TEXT
 );
+-- Each line's own key (LineKey, given under the mark "Ledger.LineKey" and never twice): a save of
+-- its voucher continues the line under it, the bank reconciliation stores a clearing date on it and
+-- the year change carries a waiting bank line by it (CarriedBankLine.OriginKey). LineRole: what a
+-- line built by the program is in its voucher ("bank", "cheque", "party" ...), by which a save
+-- continues it.
+CREATE UNIQUE INDEX IF NOT EXISTS ixLedgerLineKey ON "Ledger"("LineKey");
 -- An account's lines by date and voucher, holding the columns the balances, books and ledgers sum
 -- and test (ON5, Amount1, DC, TranType, Amount) and those the log book lists (OT5, OM6, OM7), so
 -- that a balance or an account's ledger over many lines reads the index alone instead of visiting
@@ -2110,14 +2118,15 @@ CREATE TABLE IF NOT EXISTS "CarriedLoan" ("PartyID" INTEGER PRIMARY KEY, "Rate" 
 -- The bank lines of earlier years still waiting for clearance at the closing year's end, as the
 -- reconciliation lists them, with the date the bank cleared them on (OD2): the one the closing year
 -- gave a line it carried out after its end (CarriedOD2 keeps it as carried), or one given here in
--- this year. A line is known across the years by the first day of the year it was written in, its
--- voucher there and its place among that voucher's lines of the bank (OriginStart, VoucherID,
--- AccountID, OriginPlace: a voucher keeps its key for good, where a line's row changes when the
--- voucher is saved again); OriginLine is the row it had then. A line keeps its LineID for as long
--- as it is carried, and a LineID is never given twice. Remarks is the narration the books show, and
+-- this year. A line is known across the years by the first day of the year it was written in and
+-- its own key there (OriginStart, OriginKey: that line's Ledger.LineKey). A line an older version
+-- carried holds no OriginKey: it is known once more, at the first update, by its voucher there, its
+-- bank and what it is, and its place among that voucher's lines of the bank (VoucherID, AccountID,
+-- OriginPlace); OriginLine is the row it had then. A line keeps its LineID for as long as it is
+-- carried, and a LineID is never given twice. Remarks is the narration the books show, and
 -- LongNarration its voucher's long narration, which Remarks holds joined after the line's own
 -- narration: the cheque a line names is read apart from it (none: carried before it was kept).
-CREATE TABLE IF NOT EXISTS "CarriedBankLine" ("LineID" INTEGER PRIMARY KEY, "AccountID" INTEGER, "VoucherID" INTEGER, "EntryDate" TEXT, "TranType" TEXT, "Party" TEXT, "ChequeNo" TEXT, "ChequeDate" TEXT, "Remarks" TEXT, "Amount" REAL, "DC" TEXT, "OD2" TEXT, "OriginStart" TEXT, "OriginLine" INTEGER, "OriginPlace" INTEGER, "CarriedOD2" TEXT, "LongNarration" TEXT);
+CREATE TABLE IF NOT EXISTS "CarriedBankLine" ("LineID" INTEGER PRIMARY KEY, "AccountID" INTEGER, "VoucherID" INTEGER, "EntryDate" TEXT, "TranType" TEXT, "Party" TEXT, "ChequeNo" TEXT, "ChequeDate" TEXT, "Remarks" TEXT, "Amount" REAL, "DC" TEXT, "OD2" TEXT, "OriginStart" TEXT, "OriginLine" INTEGER, "OriginPlace" INTEGER, "CarriedOD2" TEXT, "LongNarration" TEXT, "OriginKey" INTEGER);
 -- The reconciliation reads one bank's carried lines in date order.
 CREATE INDEX IF NOT EXISTS ixCarriedBankLine ON "CarriedBankLine"("AccountID","EntryDate","LineID");
 -- The draw months posted and the winner entries of the earlier years, oldest year first (RowNo

@@ -218,6 +218,7 @@ qint64 postDrawMonth(const DrawMonthPost& post) {
         l.monthNo = post.monthNo;
         l.otherSide = kDbDrawAc;
         l.narration = QStringLiteral("Draw No. ") + dbNumber(post.monthNo);
+        l.role = QStringLiteral("member ") + QString::number(member);  // a month posted again continues it
         rows.lines.append(l);
         open = false;
     };
@@ -265,6 +266,7 @@ qint64 postDrawMonth(const DrawMonthPost& post) {
     credit.monthNo = post.monthNo;
     credit.otherSide = kDbDrawAc;
     credit.narration = QStringLiteral("Draw No. ") + dbNumber(post.monthNo);
+    credit.role = QStringLiteral("draw");
     rows.lines.append(credit);
 
     const qint64 key = VoucherPosting::post(rows);

@@ -355,7 +355,10 @@ qint64 saveDrawReceipt(const DrawReceiptInput& in, QVector<DrawShare>* writtenSh
             l.remark = in.remarks;
         return l;
     };
+    // A receipt saved again continues its member's line and its cash or bank line.
     rows.lines << line(member, cash, false, plainNumber(vchNo)) << line(cash, member, true, in.vchNoText);
+    rows.lines[0].role = QStringLiteral("member");
+    rows.lines[1].role = QStringLiteral("cash-bank");
 
     // Each set-off row its own key. A receipt saved again keeps the key of the row of each draw
     // number it still pays, found by the number, wherever the row stands in the list.

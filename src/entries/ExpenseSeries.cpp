@@ -93,6 +93,8 @@ int saveExpenseSeries(const QVector<ExpenseSeriesRow>& rows, const ExpenseSeries
         cashLine.accountName = cashName;
         cashLine.debit = !posting.debit;
         cashLine.otherSide = expenseName;
+        line.role = QStringLiteral("expense");
+        cashLine.role = QStringLiteral("cash");
         p.lines = {line, cashLine};
         VoucherPosting::post(p);
     }

@@ -74,7 +74,7 @@ StoredVoucher readStoredVoucher(qint64 voucherId) {
     v.longNarration = head->longNarration;
     v.stamp = head->stamp();
     QSqlQuery q = exec(db,
-                       QStringLiteral("SELECT AccountID, DC, AccountName, Amount, ShortNarration FROM Ledger "
+                       QStringLiteral("SELECT AccountID, DC, AccountName, Amount, ShortNarration, LineKey FROM Ledger "
                                       "WHERE VoucherID = ? ORDER BY rowid"),
                        {voucherId});
     while (q.next()) {
@@ -84,6 +84,7 @@ StoredVoucher readStoredVoucher(qint64 voucherId) {
         line.accountName = q.value(2).toString();
         line.amount = Amount::fromStored(q.value(3));
         line.shortNarration = lineNarrationOf(q.value(4).toString(), v.longNarration);
+        line.lineKey = q.value(5).toLongLong();
         v.lines.append(line);
     }
     return v;

@@ -45,6 +45,7 @@ struct StoredVoucherLine {
     QString accountName;
     Amount amount;
     QString shortNarration;  // the line's own narration (long narration taken off)
+    qint64 lineKey = 0;      // Ledger.LineKey: a save of the voucher continues the line under it
 };
 struct StoredVoucher {
     qint64 voucherId = 0;

@@ -143,7 +143,11 @@ PostingRows QuickPosting::rowsOf(const QuickVoucher& e, const QuickAccounts& a, 
 
     const auto ledgerLine = [&](int line, const PostingAccount& account, qint64 paise, bool debit,
                                 const QString& otherSide) {
+        // Each line continues the stored line of its place in the entry: the party's, the cash or
+        // bank account's, the penalty's.
+        static const char* const roles[] = {"party", "cash-bank", "penalty"};
         VoucherLine l;
+        l.role = QString::fromLatin1(roles[line - 1]);
         l.accountId = account.id;
         l.accountName = account.name;
         l.debit = debit;

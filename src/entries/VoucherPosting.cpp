@@ -1,6 +1,7 @@
 #include "entries/VoucherPosting.h"
 
 #include "app/DataEvents.h"
+#include "data/Schema.h"
 #include "masters/Balances.h"
 #include "masters/GroupTree.h"
 #include "platform/Db.h"
@@ -77,6 +78,11 @@ QString VoucherPosting::clearingDatedLaterText(const ClearedLineChange& c) {
                           "for clearance again?\rYes: saved without the date; give its date again in Bank "
                           "Reconciliation.\rNo: nothing is saved.")
                .arg(formatDate(c.cleared));
+}
+QString VoucherPosting::clearingRemovedText(const ClearedLineChange& c) {
+    return QStringLiteral("The bank cleared this line on %1 (Bank Reconciliation):\r%2\rThis save takes it out of the "
+                          "entry, and its clearing date with it. The other lines of the entry keep their own dates.")
+        .arg(formatDate(c.cleared), vpLineText(c.was));
 }
 QString VoucherPosting::clearingNotSavedText() {
     return QStringLiteral("Nothing was saved: the entry is as it was before, and the bank's clearing dates with it.");
@@ -236,158 +242,204 @@ void VoucherPosting::checkSetOffsKept(qint64 voucherId, const QSet<qint64>& dues
     }
 }
 
-namespace {
-// A bank line of a replace, stored or as the save writes it: its bank, whether it credits the
-// bank (a withdrawal; any other side is a deposit), its amount in paise, the cheque it names
-// (LineCheque), its date, and (stored) its clearing date as stored; at: its place among the save's
-// lines.
-struct VpBankLine {
-    qint64 bank = 0;
-    QString bankName;
+// A stored line of the voucher a replace acts on: its row and key, its role, what a clearing
+// question names of it, whether it is a bank's line (of Bank Accounts or a group below it), its
+// clearing date, and the columns the writer writes as they are stored.
+struct VoucherPosting::StoredLine {
+    qint64 row = 0;
+    qint64 key = 0;
+    QString role;
+    qint64 account = 0;
+    QString accountName;
     bool withdrawal = false;
     qint64 paise = 0;
     LineCheque cheque;
     QDate date;
-    QVariant cleared;
-    int at = -1;
-    bool isCleared() const { return dateFromIso(cleared).isValid(); }
+    QDate cleared;
+    bool bank = false;
+    QVariantMap written;
 };
 
-// Pairs each stored line not paired yet (of those wanted) with the first line of the save not
-// paired yet that is the same by key, the stored lines in their order and the save's in theirs.
-// pair[i]: the save's line of stored line i, -1 for none.
-void vpPairBy(const QVector<VpBankLine>& stored, const QVector<VpBankLine>& saved, QVector<int>& pair,
-              QVector<bool>& taken, const std::function<QString(const VpBankLine&)>& key,
-              const std::function<bool(const VpBankLine&)>& wanted = {}) {
-    QHash<QString, QVector<int>> byKey;
-    for (int j = 0; j < saved.size(); ++j)
-        if (!taken.at(j))
-            byKey[key(saved.at(j))] << j;
-    for (int i = 0; i < stored.size(); ++i) {
-        if (pair.at(i) >= 0 || (wanted && !wanted(stored.at(i))))
-            continue;
-        for (int j : byKey.value(key(stored.at(i))))
-            if (!taken.at(j)) {
-                pair[i] = j;
-                taken[j] = true;
-                break;
-            }
+namespace {
+// The columns of a Ledger line the writer writes (but VoucherID): a line continued is written in
+// place, each of these set to what the save gives (NULL where it gives nothing).
+const QStringList& vpWrittenColumns() {
+    static const QStringList columns{
+        QStringLiteral("TranType"),        QStringLiteral("EntryDate"),         QStringLiteral("AccountID"),
+        QStringLiteral("AccountName"),     QStringLiteral("Amount"),            QStringLiteral("DC"),
+        QStringLiteral("Amount1"),         QStringLiteral("ShortNarration"),    QStringLiteral("OM6"),
+        QStringLiteral("OT5"),             QStringLiteral("OM2"),               QStringLiteral("OT1"),
+        QStringLiteral("OT2"),             QStringLiteral("OT3"),               QStringLiteral("OT4"),
+        QStringLiteral("ON5"),             QStringLiteral("ON2"),               QStringLiteral("SubType"),
+        QStringLiteral("OD1"),             QStringLiteral("UserID"),            QStringLiteral("UserName"),
+        QStringLiteral("AccountsGroupID"), QStringLiteral("AccountsGroupName"), QStringLiteral("UnderGroupID"),
+        QStringLiteral("UnderGroupName"),  QStringLiteral("LineRole")};
+    return columns;
+}
+
+bool vpIsNumber(const QVariant& v) {
+    switch (v.typeId()) {
+    case QMetaType::Int: case QMetaType::UInt: case QMetaType::LongLong: case QMetaType::ULongLong:
+    case QMetaType::Double: case QMetaType::Float: case QMetaType::Bool:
+        return true;
+    default:
+        return false;
     }
+}
+// Whether a stored value is the one a save writes: both missing, numbers of one value, or the same
+// text (letter case counting).
+bool vpSameValue(const QVariant& stored, const QVariant& given) {
+    const bool noStored = !stored.isValid() || stored.isNull(), noGiven = !given.isValid() || given.isNull();
+    if (noStored || noGiven)
+        return noStored == noGiven;
+    if (vpIsNumber(stored) && vpIsNumber(given))
+        return stored.toDouble() == given.toDouble();
+    return stored.toString() == given.toString();
+}
+
+// A clearing question's line of a stored line or of a line of the save.
+ClearedLine vpNamed(const QString& bank, const LineCheque& cheque, bool withdrawal, qint64 paise) {
+    return ClearedLine{bank, cheque.number, cheque.own, withdrawal, Amount::fromPaise(paise)};
 }
 }  // namespace
 
-QVector<QVariant> VoucherPosting::clearingKept(qint64 voucherId, const PostingRows& rows) {
-    QVector<QVariant> out(rows.lines.size());
-    QSqlDatabase db = companyDb();
-    // The stored bank lines in the order they were written; nothing to keep when none is cleared.
-    QVector<VpBankLine> stored;
-    {
-        QVariantList params{voucherId};
-        const QString banks = groupsBelowSql({AccountGroup::BankAccounts}, params);
-        QSqlQuery q = exec(db,
-                           QStringLiteral("SELECT L.AccountID, L.AccountName, L.DC, L.Amount, L.OT1, L.OM6, L.EntryDate, "
-                                          "L.OD2, V.LongNarration FROM Ledger L LEFT JOIN Voucher V ON V.VoucherID = L.VoucherID WHERE L.VoucherID = ? AND L.AccountID IN "
-                                          "(SELECT AccountID FROM Account WHERE AccountsGroupID IN (%1)) ORDER BY L.rowid")
-                               .arg(banks),
-                           params);
-        while (q.next())
-            stored << VpBankLine{q.value(0).toLongLong(),
-                                 q.value(1).toString(),
-                                 q.value(2).toString() == QLatin1String("C"),
-                                 Amount::fromStored(q.value(3)).paise(),
-                                 lineChequeOf(q.value(4).toString(), q.value(5).toString(), q.value(8).toString()),
-                                 dateFromIso(q.value(6)),
-                                 q.value(7)};
+QVector<VoucherPosting::StoredLine> VoucherPosting::storedLines(qint64 voucherId) {
+    QVector<StoredLine> out;
+    QVariantList params;
+    const QString banks = groupsBelowSql({AccountGroup::BankAccounts}, params);
+    params << voucherId;
+    QStringList columns;
+    for (const QString& c : vpWrittenColumns())
+        columns << QStringLiteral("L.") + ident(c);
+    QSqlQuery q = exec(companyDb(),
+                       QStringLiteral("SELECT L.rowid, L.LineKey, L.OD2, V.LongNarration, L.AccountID IN (SELECT AccountID "
+                                      "FROM Account WHERE AccountsGroupID IN (%1)), %2 FROM Ledger L LEFT JOIN Voucher V ON "
+                                      "V.VoucherID = L.VoucherID WHERE L.VoucherID = ? ORDER BY L.rowid")
+                           .arg(banks, columns.join(QStringLiteral(", "))),
+                       params);
+    constexpr int kFirst = 5;
+    while (q.next()) {
+        StoredLine l;
+        l.row = q.value(0).toLongLong();
+        l.key = q.value(1).toLongLong();
+        l.cleared = dateFromIso(q.value(2));
+        l.bank = q.value(4).toBool();
+        for (int i = 0; i < vpWrittenColumns().size(); ++i)
+            l.written.insert(vpWrittenColumns().at(i), q.value(kFirst + i));
+        const auto w = [&l](const char* c) { return l.written.value(QString::fromLatin1(c)); };
+        l.role = w("LineRole").toString();
+        l.account = w("AccountID").toLongLong();
+        l.accountName = w("AccountName").toString();
+        l.withdrawal = w("DC").toString() == QLatin1String("C");
+        l.paise = Amount::fromStored(w("Amount")).paise();
+        l.cheque = lineChequeOf(w("OT1").toString(), w("OM6").toString(), q.value(3).toString());
+        l.date = dateFromIso(w("EntryDate"));
+        out << l;
     }
-    if (std::none_of(stored.cbegin(), stored.cend(), [](const VpBankLine& l) { return l.isCleared(); }))
-        return out;
+    return out;
+}
 
-    // The lines of the save that are banks.
-    QSet<qint64> bankAccounts;
-    {
-        QVariantList params;
-        QStringList marks;
-        for (const VoucherLine& l : rows.lines) {
-            params << l.accountId;
-            marks << QStringLiteral("?");
-        }
-        const QString banks = groupsBelowSql({AccountGroup::BankAccounts}, params);
-        QSqlQuery q = exec(db,
-                           QStringLiteral("SELECT AccountID FROM Account WHERE AccountID IN (%1) AND AccountsGroupID IN (%2)")
-                               .arg(marks.join(QLatin1Char(',')), banks),
-                           params);
-        while (q.next())
-            bankAccounts.insert(q.value(0).toLongLong());
+QVector<int> VoucherPosting::continuedLines(const QVector<StoredLine>& stored, const QVector<VoucherLine>& lines) {
+    QVector<int> out(lines.size(), -1);
+    QVector<bool> taken(stored.size(), false);
+    const auto take = [&](int i, int s) {
+        out[i] = s;
+        taken[s] = true;
+    };
+    // Its own key: a voucher window hands back each row's.
+    QHash<qint64, int> byKey;
+    for (int s = 0; s < stored.size(); ++s)
+        if (stored.at(s).key != 0)
+            byKey.insert(stored.at(s).key, s);
+    for (int i = 0; i < lines.size(); ++i)
+        if (const qint64 key = lines.at(i).lineKey; key != 0)
+            if (const auto it = byKey.constFind(key); it != byKey.constEnd() && !taken.at(*it))
+                take(i, *it);
+    // Its role, in the order the lines come.
+    for (int i = 0; i < lines.size(); ++i) {
+        if (out.at(i) >= 0 || lines.at(i).role.isEmpty())
+            continue;
+        for (int s = 0; s < stored.size(); ++s)
+            if (!taken.at(s) && stored.at(s).role == lines.at(i).role) {
+                take(i, s);
+                break;
+            }
     }
+    // A line of a role, written before the lines kept their roles: the stored line without one of
+    // its account and side, of its amount first.
+    for (const bool sameAmount : {true, false})
+        for (int i = 0; i < lines.size(); ++i) {
+            const VoucherLine& l = lines.at(i);
+            if (out.at(i) >= 0 || l.role.isEmpty())
+                continue;
+            for (int s = 0; s < stored.size(); ++s) {
+                const StoredLine& o = stored.at(s);
+                if (!taken.at(s) && o.role.isEmpty() && o.account == l.accountId && o.withdrawal == !l.debit &&
+                    (!sameAmount || o.paise == l.amount.paise())) {
+                    take(i, s);
+                    break;
+                }
+            }
+        }
+    return out;
+}
+
+QVector<bool> VoucherPosting::clearingDropped(qint64 voucherId, const PostingRows& rows, const QVector<StoredLine>& stored,
+                                              const QVector<int>& continued, QVector<ClearedLineChange>* removed) {
+    QVector<bool> out(rows.lines.size(), false);
+    QVector<int> lineOf(stored.size(), -1);
+    for (int i = 0; i < continued.size(); ++i)
+        if (continued.at(i) >= 0)
+            lineOf[continued.at(i)] = i;
+    // The accounts of the save that are banks, read only when a cleared line is continued.
+    std::optional<QSet<qint64>> banks;
+    const auto isBank = [&](qint64 accountId) {
+        if (!banks) {
+            banks.emplace();
+            QVariantList params;
+            QStringList marks;
+            for (const VoucherLine& l : rows.lines) {
+                params << l.accountId;
+                marks << QStringLiteral("?");
+            }
+            const QString groups = groupsBelowSql({AccountGroup::BankAccounts}, params);
+            QSqlQuery q = exec(companyDb(),
+                               QStringLiteral("SELECT AccountID FROM Account WHERE AccountID IN (%1) AND AccountsGroupID IN (%2)")
+                                   .arg(marks.join(QLatin1Char(',')), groups),
+                               params);
+            while (q.next())
+                banks->insert(q.value(0).toLongLong());
+        }
+        return banks->contains(accountId);
+    };
     const QString longNarration = rows.head.longNarration.value_or(QString());
-    QVector<VpBankLine> saved;
-    for (int i = 0; i < rows.lines.size(); ++i) {
-        const VoucherLine& l = rows.lines.at(i);
-        if (bankAccounts.contains(l.accountId))
-            saved << VpBankLine{l.accountId,
-                                l.accountName,
-                                !l.debit,
-                                l.amount.paise(),
-                                lineChequeOf(l.chequeNo.value_or(QString()), l.narration.value_or(QString()), longNarration),
-                                l.lineDate.value_or(rows.head.entryDate),
-                                QVariant(),
-                                i};
-    }
-
-    // Each stored line goes to the line of the save that is the same cheque: its bank, side and
-    // cheque, then its amount; the cleared lines first. Unchanged: the same in all of that.
-    QVector<int> pair(stored.size(), -1);
-    QVector<bool> taken(saved.size(), false);
-    const auto cleared = [](const VpBankLine& l) { return l.isCleared(); };
-    const auto bankSide = [](const VpBankLine& l) {
-        return QString::number(l.bank) + QChar(0x1f) + QString::number(l.withdrawal);
-    };
-    const auto cheque = [&](const VpBankLine& l) { return bankSide(l) + QChar(0x1f) + l.cheque.key; };
-    const auto whole = [&](const VpBankLine& l) { return cheque(l) + QChar(0x1f) + QString::number(l.paise); };
-    vpPairBy(stored, saved, pair, taken, whole, cleared);
-    vpPairBy(stored, saved, pair, taken, whole);
-    QVector<bool> same(stored.size(), false);
-    for (int i = 0; i < stored.size(); ++i)
-        same[i] = pair.at(i) >= 0;
-    // The same cheque of another amount.
-    vpPairBy(stored, saved, pair, taken, cheque, cleared);
-    vpPairBy(stored, saved, pair, taken, cheque);
-    // Of its bank, side and amount in its place (lines whose cheques tell nothing, by their order):
-    // a line that names no cheque, or whose cheque the save no longer names, is the same line;
-    // one that names another cheque is another.
-    const auto another = [](const VpBankLine& s, const VpBankLine& n) {
-        return s.bank != n.bank || (!s.cheque.key.isEmpty() && !n.cheque.key.isEmpty() && s.cheque.key != n.cheque.key);
-    };
-    const QVector<int> before = pair;
-    vpPairBy(stored, saved, pair, taken, [&](const VpBankLine& l) { return bankSide(l) + QChar(0x1f) + QString::number(l.paise); });
-    for (int i = 0; i < stored.size(); ++i)
-        if (before.at(i) < 0 && pair.at(i) >= 0)
-            same[i] = !another(stored.at(i), saved.at(pair.at(i)));
-    // A cleared line left over: the same cheque on the other side; the same cheque number in
-    // another bank; another cheque of its bank and side. Never another bank's other cheque.
-    vpPairBy(stored, saved, pair, taken, [](const VpBankLine& l) { return QString::number(l.bank) + QChar(0x1f) + l.cheque.key; },
-             cleared);
-    vpPairBy(stored, saved, pair, taken,
-             [](const VpBankLine& l) { return QString::number(l.withdrawal) + QChar(0x1f) + l.cheque.key; },
-             [](const VpBankLine& l) { return l.isCleared() && !l.cheque.key.isEmpty(); });
-    vpPairBy(stored, saved, pair, taken, bankSide, cleared);
-
     QVector<ClearedLineChange> unanswered;
-    for (int i = 0; i < stored.size(); ++i) {
-        const VpBankLine& s = stored.at(i);
-        const QDate on = dateFromIso(s.cleared);
-        if (pair.at(i) < 0 || !on.isValid())
+    for (int s = 0; s < stored.size(); ++s) {
+        const StoredLine& o = stored.at(s);
+        if (!o.bank || !o.cleared.isValid())
             continue;
-        const VpBankLine& n = saved.at(pair.at(i));
-        const bool datedLater = n.date > on;
-        if (same.at(i) && !datedLater) {
-            out[n.at] = s.cleared;
+        const ClearedLine was = vpNamed(o.accountName, o.cheque, o.withdrawal, o.paise);
+        const int i = lineOf.at(s);
+        // A cleared line the save takes out, or makes a line of no bank, takes its date along.
+        if (i < 0 || !isBank(rows.lines.at(i).accountId)) {
+            if (removed)
+                *removed << ClearedLineChange{voucherId, was, was, o.cleared, o.date, false, false};
+            if (i >= 0)
+                out[i] = true;
             continue;
         }
-        const auto named = [](const VpBankLine& l) {
-            return ClearedLine{l.bankName, l.cheque.number, l.cheque.own, l.withdrawal, Amount::fromPaise(l.paise)};
-        };
-        const ClearedLineChange c{voucherId, named(s), named(n), on, n.date, datedLater, another(s, n)};
+        const VoucherLine& l = rows.lines.at(i);
+        const LineCheque cheque = lineChequeOf(l.chequeNo.value_or(QString()), l.narration.value_or(QString()), longNarration);
+        const QDate date = l.lineDate.value_or(rows.head.entryDate);
+        const bool otherBank = l.accountId != o.account;
+        // A number given where none was, or taken away, is no other cheque.
+        const bool otherCheque = !o.cheque.key.isEmpty() && !cheque.key.isEmpty() && o.cheque.key != cheque.key;
+        const bool changed = otherBank || otherCheque || o.withdrawal == l.debit || o.paise != l.amount.paise();
+        const bool datedLater = date > o.cleared;
+        if (!changed && !datedLater)
+            continue;
+        const ClearedLineChange c{voucherId, was, vpNamed(l.accountName, cheque, !l.debit, l.amount.paise()), o.cleared,
+                                  date, datedLater, otherBank || otherCheque};
         bool keep = false;
         switch (rows.clearingChange) {
         case ClearingChange::Keep:
@@ -402,8 +454,7 @@ QVector<QVariant> VoucherPosting::clearingKept(qint64 voucherId, const PostingRo
                 unanswered << c;
             break;
         }
-        if (keep)
-            out[n.at] = s.cleared;
+        out[i] = !keep;
     }
     if (!unanswered.isEmpty())
         throw ClearingQuestion(unanswered);
@@ -630,17 +681,35 @@ qint64 VoucherPosting::postOnce(const PostingRows& given) {
     Transaction tx(db);
     qint64 voucherId = given.head.voucherId;
     QSet<qint64> touched;
-    QSet<qint64> dues;          // a replace of the Ref rows: the dues it replaces
-    QVector<QVariant> cleared;  // a replace: the clearing date each line keeps
+    QSet<qint64> dues;  // a replace of the Ref rows: the dues it replaces
+    // A replace: the stored lines, the one each line of the save continues (-1: a new line), and
+    // whether that line's clearing date goes.
+    QVector<StoredLine> stored;
+    QVector<int> continued(given.lines.size(), -1);
+    QVector<bool> dropped(given.lines.size(), false);
+    QVector<ClearedLineChange> removed;
     if (voucherId != 0) {
         if (given.head.loaded.voucherId != voucherId)
             throw PostingRefused(staleText());
         checkLoaded(given.head.loaded);
-        cleared = clearingKept(voucherId, given);
-        touched = accountsOf(voucherId);
+        stored = storedLines(voucherId);
+        continued = continuedLines(stored, given.lines);
+        dropped = clearingDropped(voucherId, given, stored, continued, &removed);
+        for (const StoredLine& o : std::as_const(stored))
+            touched.insert(o.account);
         if (given.replaceRefs)
             dues = duesOf(voucherId);
-        deleteRows(voucherId, given.replaceRefs);
+        exec(db, QStringLiteral("DELETE FROM Voucher WHERE VoucherID = ?"), {voucherId});
+        if (given.replaceRefs)
+            exec(db, QStringLiteral("DELETE FROM Ref WHERE VoucherID = ?"), {voucherId});
+        // The stored lines no line of the save continues go; the others are written in place.
+        QVector<bool> kept(stored.size(), false);
+        for (int s : std::as_const(continued))
+            if (s >= 0)
+                kept[s] = true;
+        for (int s = 0; s < stored.size(); ++s)
+            if (!kept.at(s))
+                exec(db, QStringLiteral("DELETE FROM Ledger WHERE rowid = ?"), {stored.at(s).row});
     } else {
         voucherId = issueKey(db, QString::fromLatin1(kVoucherKeyMark), QStringLiteral("Voucher"),
                              QStringLiteral("VoucherID"));
@@ -668,8 +737,18 @@ qint64 VoucherPosting::postOnce(const PostingRows& given) {
         return it.value();
     };
 
-    QVector<QVariantMap> lineRows;
-    lineRows.reserve(given.lines.size());
+    // Keys for the new lines: above every key given before.
+    const QString keyMark = QString::fromLatin1(schema::kLineKeyMark);
+    qint64 nextKey = 0;
+    const auto newKey = [&] {
+        if (nextKey == 0)
+            nextKey = std::max(issuedKeyMark(db, keyMark),
+                               scalar(db, QStringLiteral("SELECT IFNULL(MAX(LineKey), 0) FROM Ledger")).toLongLong()) +
+                      1;
+        return nextKey++;
+    };
+    QVector<qint64> keys(given.lines.size(), 0);
+    QVector<QVariantMap> newRows;
     for (int i = 0; i < given.lines.size(); ++i) {
         const VoucherLine& line = given.lines.at(i);
         const QVariantMap& account = accountRow(line.accountId, line.accountName);
@@ -681,15 +760,63 @@ qint64 VoucherPosting::postOnce(const PostingRows& given) {
             picked.compare(account.value(QStringLiteral("AccountName")).toString().trimmed(), Qt::CaseInsensitive) != 0)
             throw PostingRefused(accountChangedText(line.accountName));
         QVariantMap row = vpLineColumns(given.head, line);
-        row.insert(QStringLiteral("VoucherID"), voucherId);
         for (const QString& c : vpGroupColumns())
             row.insert(c, account.value(c));
-        if (i < cleared.size() && !cleared.at(i).isNull())
-            row.insert(QStringLiteral("OD2"), cleared.at(i));
-        lineRows << row;
+        row.insert(QStringLiteral("LineRole"), line.role.isEmpty() ? QVariant() : QVariant(line.role));
         touched.insert(line.accountId);
+        if (const int s = continued.at(i); s >= 0) {
+            // Written in place: only what the save changes, so that the sums' triggers follow only
+            // the columns they count; its clearing date stays unless it goes.
+            const StoredLine& o = stored.at(s);
+            QStringList set;
+            QVariantList values;
+            for (const QString& c : vpWrittenColumns()) {
+                const QVariant v = row.value(c);
+                if (!vpSameValue(o.written.value(c), v)) {
+                    set << ident(c) + QStringLiteral(" = ?");
+                    values << (v.isValid() ? v : QVariant());
+                }
+            }
+            keys[i] = o.key != 0 ? o.key : newKey();
+            if (o.key == 0) {
+                set << QStringLiteral("LineKey = ?");
+                values << keys[i];
+            }
+            if (dropped.at(i))
+                set << QStringLiteral("OD2 = NULL");
+            if (!set.isEmpty()) {
+                values << o.row;
+                exec(db, QStringLiteral("UPDATE Ledger SET %1 WHERE rowid = ?").arg(set.join(QStringLiteral(", "))), values);
+            }
+        } else {
+            keys[i] = newKey();
+            row.insert(QStringLiteral("VoucherID"), voucherId);
+            row.insert(QStringLiteral("LineKey"), keys[i]);
+            newRows << row;
+        }
     }
-    vpInsertRows(db, QStringLiteral("Ledger"), lineRows);
+    vpInsertRows(db, QStringLiteral("Ledger"), newRows);
+    if (nextKey != 0)
+        markIssuedKey(db, keyMark, nextKey - 1);
+    // The lines stand in the order of the save (the books list a voucher's lines by their rows):
+    // when the lines continued come in another order, or a new one before them, every line of the
+    // voucher takes a row after all others, in that order; its key stays.
+    bool inOrder = true;
+    bool newSeen = false;
+    qint64 last = -1;
+    for (int s : std::as_const(continued)) {
+        if (s < 0) {
+            newSeen = true;
+        } else {
+            inOrder = inOrder && !newSeen && stored.at(s).row > last;
+            last = stored.at(s).row;
+        }
+    }
+    if (!inOrder) {
+        const qint64 top = scalar(db, QStringLiteral("SELECT IFNULL(MAX(rowid), 0) FROM Ledger")).toLongLong();
+        for (int i = 0; i < keys.size(); ++i)
+            exec(db, QStringLiteral("UPDATE Ledger SET rowid = ? WHERE LineKey = ?"), {top + 1 + i, keys.at(i)});
+    }
 
     QVector<QVariantMap> refRows;
     refRows.reserve(given.refs.size());
@@ -710,6 +837,11 @@ qint64 VoucherPosting::postOnce(const PostingRows& given) {
     DataEvents::voucherChangedAfterCommit(db, voucherId, given.head.transactionType,
                                           given.head.voucherId != 0 ? DataEvents::Change::Replaced
                                                                     : DataEvents::Change::Saved);
+    // A cleared line the save took out is told once the save is stored.
+    for (const ClearedLineChange& c : std::as_const(removed))
+        Transaction::afterCommit(db, [text = clearingRemovedText(c)] {
+            Msg::box(text, MsgButtons::Ok, MsgIcon::Information, clearingTitle());
+        });
     tx.commit();
     return voucherId;
 }

@@ -105,6 +105,8 @@ public:
     static QString clearingChangedText(const ClearedLineChange& change);
     static QString clearingDatedLaterText(const ClearedLineChange& change);
     static QString clearingNotSavedText();
+    // What a save that takes out a line the bank cleared tells once it is stored (change.was).
+    static QString clearingRemovedText(const ClearedLineChange& change);
     static QString clearingTitle();  // "Clearing Date"
 
     // Runs save (a caller's whole save, with the transaction it opens, which calls post) and hands
@@ -143,8 +145,8 @@ public:
     // journalLines (narrations, other side, user), under a head that always carries its long
     // narration (empty text when none was typed) and its user. A new voucher (head.voucherId 0:
     // the key is the next one never issued, read inside the transaction) or a replace
-    // (head.voucherId set, head.loaded the voucher as loaded: its old Ledger and Voucher rows
-    // are deleted and the new ones written under the same key). Returns the key. A voucher
+    // (head.voucherId set, head.loaded the voucher as loaded: written as post writes it, each
+    // line continuing the stored line of its lineKey). Returns the key. A voucher
     // without a debit and a credit of more than 0.00 is refused (PostingRefused, noAmountText)
     // before anything is written or a key is issued. All rows or
     // none: a failing statement or a line naming an account missing from Account throws
@@ -152,8 +154,8 @@ public:
     static qint64 save(const VoucherHead& head, const QVector<VoucherLine>& lines);
 
     // The general entry point: writes a new voucher (rows.head.voucherId 0) or
-    // replaces one under its key (its Ledger and Voucher rows, and its Ref rows
-    // when rows.replaceRefs, are deleted first), in one transaction. Refuses
+    // replaces one under its key (its Voucher row, and its Ref rows when rows.replaceRefs, are
+    // written anew; its lines as below), in one transaction. Refuses
     // (PostingRefused) lines whose debit and credit totals differ by a paisa or
     // more, a line beyond the amount bound, no line at all, a line whose key now
     // names another account than its name, or a replace of a voucher no longer
@@ -162,25 +164,29 @@ public:
     // from Account throws DbError and leaves the books as they were. Every save
     // writes a new edit stamp. Returns the key.
     //
-    // A replace keeps the clearing date the bank reconciliation gave each of the voucher's bank
-    // lines (the lines of the accounts of Bank Accounts or of a group below it, as the
-    // reconciliation lists them), each on its own line: a stored line goes to the line of the save
-    // that is the same cheque by what it is, its bank, side and cheque number (LineCheque::key: the
-    // number of its own cheque box, else one typed after a cheque word in its own narration or as
-    // the whole of it; a line without one, a card, a transfer, cash paid in, names none whatever its
-    // voucher's head holds), then its amount; lines that name no cheque by bank, side and amount,
-    // then by place, which otherwise tells apart only lines alike in all of that. Cleared lines are
-    // paired first. Whatever else the save changes (the long narration, party, the order of its
-    // lines, a word of a line's narration, a receipt or case number; a cheque number taken away) a
-    // line keeps its date without a word, unless it is now dated after it. A cleared line whose cheque the save changes changes what the bank cleared:
-    // rows.clearingChange decides, and Ask asks the user for that line alone, naming it as cleared
-    // and as saved (clearingChangedText, Yes keeps the date). So asked are: the same cheque of
-    // another amount, or of the other side; and, with No the default, another cheque in its place
-    // (left over of the same bank, side and amount, else of the same bank and side), or the same
-    // cheque number moved to another bank. A date never goes to another bank's line of another
-    // cheque. A line now dated after its clearing keeps no date (clearingDatedLaterText asks whether
-    // to save so). The questions are asked with no transaction open (answeringClearing). A cleared
-    // line the save removes takes its date along.
+    // Every line keeps a key of its own (Ledger.LineKey) for its life. A replace continues each
+    // stored line a line of the save names: by its key (lineKey: a voucher window hands back the
+    // key of each row it loaded, also of one taken out to edit and put back, moved or mended), else
+    // by its role (a voucher the program builds names each line by what it is: the quick entry's
+    // cash or bank line, a case's card, eWallet and cheque payouts ...; a line stored before roles
+    // were kept is continued by the first stored line without one of its account and side, of its
+    // amount first). A line continued is written in place under its key, so that what the user
+    // confirmed on it elsewhere stays with it: the clearing date the bank reconciliation gave it
+    // (Ledger.OD2). Every other line of the save is a new line under a key never given before, and
+    // a stored line no line continues goes. The lines stand in the order of the save (the books
+    // list a voucher's lines by their rows); their keys tell the order they were first written in.
+    //
+    // A continued line of a bank (an account of Bank Accounts or of a group below it) that the bank
+    // cleared keeps its date without a word whatever else changes (its narration, its party, the
+    // order of the lines, the long narration, a cheque number given where it had none or taken
+    // away), unless the save changes what the bank cleared: its bank, side or amount, or its
+    // cheque number (LineCheque::key of both). rows.clearingChange decides then, and Ask asks the
+    // user for that line alone, naming it as cleared and as saved (clearingChangedText, Yes keeps
+    // the date; No the default for another bank or cheque number). A line now dated after its
+    // clearing keeps no date (clearingDatedLaterText asks whether to save so). The questions are
+    // asked with no transaction open (answeringClearing). A cleared line the save takes out (or
+    // moves to an account of no bank) takes its date along, and the save tells so once stored
+    // (clearingRemovedText).
     static qint64 post(const PostingRows& rows);
 
     // Deletes the loaded voucher's Ledger rows and its Voucher row, and with refs
@@ -209,10 +215,17 @@ private:
     // dues and no due of that key is stored any more.
     static void checkSetOffsKept(qint64 voucherId, const QSet<qint64>& dues);
     static void refreshBalances(const QSet<qint64>& accounts);
-    // The clearing date (as stored) each line of rows keeps in the replace of the voucher under
-    // voucherId: null for none. Throws ClearingQuestion when a change is to be asked and has no
-    // answer yet.
-    static QVector<QVariant> clearingKept(qint64 voucherId, const PostingRows& rows);
+    // A replace: the voucher's stored lines in their order (defined with the writer).
+    struct StoredLine;
+    static QVector<StoredLine> storedLines(qint64 voucherId);
+    // The stored line each line of the save continues (its index in stored; -1: a new line): the
+    // one of its key, then of its role (see post).
+    static QVector<int> continuedLines(const QVector<StoredLine>& stored, const QVector<VoucherLine>& lines);
+    // Whether each line of the save loses the clearing date of the line it continues; the cleared
+    // lines the save takes out go into removed. Throws ClearingQuestion when a change is to be
+    // asked and has no answer yet.
+    static QVector<bool> clearingDropped(qint64 voucherId, const PostingRows& rows, const QVector<StoredLine>& stored,
+                                         const QVector<int>& continued, QVector<ClearedLineChange>* removed);
     static qint64 postOnce(const PostingRows& rows);
 
     // The answers of the clearing questions of one run of answeringClearing, for the thread: the

@@ -63,10 +63,22 @@ QString vrTrimmedSeparators(const QString& text) {
 }
 }  // namespace
 
+namespace {
+// The text with the digits of every script as the digits 0-9 (Devanagari, full-width ...).
+QString vrLatinDigits(const QString& text) {
+    QString out = text;
+    for (QChar& c : out)
+        if (c.isDigit() && c.unicode() > 0x7f)
+            if (const int d = c.digitValue(); d >= 0)
+                c = QChar(u'0' + d);
+    return out;
+}
+}  // namespace
+
 QString chequeNumberKey(const QString& number) {
     QString out;
     out.reserve(number.size());
-    for (const QChar c : number)
+    for (const QChar c : vrLatinDigits(number))
         if (!c.isSpace())
             out += c;
     qsizetype zeros = 0;
@@ -77,12 +89,16 @@ QString chequeNumberKey(const QString& number) {
 
 namespace {
 // The number typed after a cheque word in a line's own narration ("Chq 100503 rent", "Cheque No.
-// 000451", "Ch. #451"), else the number that is the whole of it ("100503"); empty for none.
+// 000451", "Cheque Number 451", "Chq No:- 451", "Ch No 451", "Ch. #451", "Cheq 451", "Chq/451"),
+// else the number that is the whole of it ("100503"); digits of any script, blanks within the
+// number ("Chq 100 503") kept for the key to drop; empty for none.
 QString vrNarratedCheque(const QString& own) {
     static const QRegularExpression afterWord(
-        QStringLiteral("(?<![\\p{L}\\p{N}])(?:cheque|chq|ch\\.)\\s*\\.?\\s*(?:no\\b\\s*\\.?|#)?\\s*[:#.\\-]?\\s*([0-9]+)"),
+        QStringLiteral("(?<![\\p{L}\\p{N}])(?:cheque|cheq|chq|ch)(?!\\p{L})\\s*\\.?\\s*"
+                       "(?:(?:number|no)(?!\\p{L})\\s*\\.?|#)?\\s*[:#.\\-/]*\\s*(\\p{Nd}(?:[\\p{Nd} ]*\\p{Nd})?)"),
         QRegularExpression::CaseInsensitiveOption | QRegularExpression::UseUnicodePropertiesOption);
-    static const QRegularExpression whole(QStringLiteral("^[0-9]+$"));
+    static const QRegularExpression whole(QStringLiteral("^\\p{Nd}(?:[\\p{Nd} ]*\\p{Nd})?$"),
+                                          QRegularExpression::UseUnicodePropertiesOption);
     if (const QRegularExpressionMatch m = afterWord.match(own); m.hasMatch())
         return m.captured(1);
     return whole.match(own).hasMatch() ? own : QString();

@@ -146,6 +146,11 @@ struct VoucherLine {
     // voucher's date kept in OD1.
     std::optional<QDate> lineDate{};
     std::optional<QDate> voucherDate{};
+    // A replace: the key of the stored line this line continues (Ledger.LineKey; 0: none named).
+    qint64 lineKey = 0;
+    // What the line is in a voucher the program builds ("bank", "party", "cheque" ...; LineRole):
+    // a replace continues the stored line of the same role. Empty: none.
+    QString role{};
 };
 
 // A Ref row written with the voucher: an instalment ("New Ref") of a case or a set-off
@@ -226,11 +231,13 @@ QString lineNarrationOf(const QString& stored, const QString& longNarration);
 // against ("; Case No :23"): the program's own words, never the clerk's.
 inline constexpr const char* kLineCaseNumberMark = "; Case No :";
 
-// The cheque a bank line names, read out of the line as stored: a save tells its voucher's bank
-// lines apart by it, and the year's update the lines it carries. A line's cheque is a cheque
-// number: the one in its own cheque box; else a number the clerk typed after a cheque word ("Chq",
-// "Cheque", "Ch.", with or without "No." or "#") in the line's own narration, or typed as the
-// whole of it ("100503"). Nothing else names a cheque: words, receipt, case and bill numbers,
+// The cheque a bank line names, read out of the line as stored: a save asks about a cleared line
+// whose cheque it changes, the reconciliation checks a listed line by it, and the year's update
+// finds a line an older version carried by it. A line's cheque is a cheque number: the one in its
+// own cheque box; else a number the clerk typed after a cheque word ("Chq", "Cheque", "Cheq", "Ch",
+// "Ch.", with or without "No.", "No:-", "Number" or "#"; "Chq/451") in the line's own narration, or
+// typed as the whole of it ("100503"); digits of any script are digits, and blanks within the
+// number ("Chq 100 503") are no part of it. Nothing else names a cheque: words, receipt, case and bill numbers,
 // names and amounts, typed or written by the program, are not cheques. A line without a cheque
 // number of its own (a card, a transfer, cash paid in) names none, whatever its voucher's head
 // holds. A voucher of the voucher window has no cheque box: its cheques differ only by the "Chq
@@ -242,15 +249,16 @@ struct LineCheque {
     // case number the quick entries add after it, kLineCaseNumberMark, taken off first; a long
     // narration within the text taken out there), without the blanks and separators at its ends.
     QString own;
-    // What the line is known by: its cheque number, without blanks, letter case or leading zeros
-    // ("000451" is "451"). Two lines of one bank and side are one cheque when these are the same;
+    // What the line is known by: its cheque number, its digits as 0-9 whatever their script,
+    // without blanks, letter case or leading zeros ("000451" is "451"). Two lines of one bank and side are one cheque when these are the same;
     // empty for a line that names none, like any other such line.
     QString key;
     // As a message names it: "cheque 100203" for the number of its cheque box, its own narration
     // in quotes for a number typed there ("Chq 2"); empty when it names none.
     QString named() const;
 };
-// A cheque number as lines compare it: without blanks, letter case or leading zeros; empty for none.
+// A cheque number as lines compare it: digits of any script as 0-9, without blanks, letter case or
+// leading zeros; empty for none.
 QString chequeNumberKey(const QString& number);
 LineCheque lineChequeOf(const QString& chequeNo, const QString& storedNarration, const QString& longNarration);
 

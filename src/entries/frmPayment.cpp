@@ -63,9 +63,19 @@ QVector<TypedColumn> pyLineColumns() {
             {"Credit", 2000, right, CellKind::Amount00},
             {"Short Narration", 2500, left}};
 }
-TypedRow pyLineRow(qint64 accountId, bool debit, const QString& name, Amount amount, const QString& narration) {
-    return TypedRow{{accountId, debit ? QStringLiteral("D") : QStringLiteral("C"), name,
-                     debit ? TypedCell(amount) : TypedCell(), debit ? TypedCell() : TypedCell(amount), narration}};
+// A row loaded from a stored line holds that line's key (0 for a line typed here), also while it is
+// taken out to edit and put back: the save continues the stored line under it.
+constexpr int kPyLineKeyRole = Qt::UserRole + 30;
+TypedRow pyLineRow(qint64 accountId, bool debit, const QString& name, Amount amount, const QString& narration,
+                   qint64 lineKey = 0) {
+    TypedRow row{{accountId, debit ? QStringLiteral("D") : QStringLiteral("C"), name,
+                  debit ? TypedCell(amount) : TypedCell(), debit ? TypedCell() : TypedCell(amount), narration}};
+    if (lineKey != 0)
+        row.roles.insert(kPyLineKeyRole, lineKey);
+    return row;
+}
+qint64 pyLineKey(const TypedListModel* lines, int row) {
+    return lines->row(row).roles.value(kPyLineKeyRole).toLongLong();
 }
 bool pyLineDebit(const TypedListModel* lines, int row) {
     return lines->cellText(row, pcDC) == QLatin1String("D");
@@ -519,7 +529,8 @@ bool frmPayment::Add() {
     }
     txtAccountID->setText(QString::number(account->id));
     const bool debit = cboDC->currentText() == QLatin1String("D");
-    pyAppendLine(Lvw1Rows, pyLineRow(account->id, debit, name, amount, cboShortNarration->currentText()));
+    pyAppendLine(Lvw1Rows, pyLineRow(account->id, debit, name, amount, cboShortNarration->currentText(), m_editedKey));
+    m_editedKey = 0;
     cboShortNarration->setEditText(QString());
     txtAmount->clear();
     cmdSave->setEnabled(true);  // a new voucher is being entered
@@ -573,6 +584,8 @@ void frmPayment::Lvw1_DblClick(int row) {
     txtAccountID->setText(Lvw1Rows->cellText(row, pcId));
     txtAmount->setText(Lvw1Rows->cellText(row, side == QLatin1String("D") ? pcDebit : pcCredit));
     cboShortNarration->setEditText(Lvw1Rows->cellText(row, pcNarration));
+    // Put back with Enter, the line keeps its key (and so what the bank cleared on it).
+    m_editedKey = pyLineKey(Lvw1Rows, row);
     pyRemoveLine(Lvw1Rows, row);
     DebotTotal();
 }
@@ -587,6 +600,7 @@ void frmPayment::deleteSelectedLine() {
 
 void frmPayment::Clear() {
     Lvw1Rows->clear();
+    m_editedKey = 0;
     txtTotalDrAmount->clear();
     txtTotalCrAmount->clear();
     // the long narration belongs to the voucher just saved or cleared, not to the next one
@@ -655,6 +669,7 @@ void frmPayment::cmdSave_Click() {
         line.debit = pyLineDebit(Lvw1Rows, i);
         line.amount = pyLineAmount(Lvw1Rows, i);
         line.shortNarration = Lvw1Rows->cellText(i, pcNarration);
+        line.lineKey = pyLineKey(Lvw1Rows, i);
         lines.append(line);
     }
     try {
@@ -760,7 +775,7 @@ bool frmPayment::loadVoucher(qint64 voucherId) {
     QVector<TypedRow> listed;
     for (const StoredVoucherLine& line : v.lines) {
         TypedRow row = pyLineRow(line.accountId, line.dc == QLatin1String("D"), line.accountName, line.amount,
-                                 line.shortNarration);
+                                 line.shortNarration, line.lineKey);
         row.cells[pcDC] = line.dc;  // the side as stored
         listed << std::move(row);
     }

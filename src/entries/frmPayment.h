@@ -147,6 +147,7 @@ private:
     QString m_numberingMode;         // VoucherNumbering.Journal, read when the window opens
     bool m_narrationFailed = false;  // the last narration refill showed its error box
     bool m_lineRefused = false;      // Add refused the line being entered with a message
+    qint64 m_editedKey = 0;          // the key of the stored line taken out to edit (Lvw1_DblClick)
     VoucherStamp m_loaded;           // the reopened voucher an Update or Delete acts on
 };
 

@@ -125,6 +125,8 @@ PostingRows loanEntryRows(const LoanEntryForm& f, const PostingAccount& cash, co
     c.shortNarration = f.remarks;
     c.receiptNo = f.vchNoText;
     c.otherSide = party.name;
+    p.role = QStringLiteral("party");
+    c.role = QStringLiteral("cash-bank");
     rows.lines = {p, c};
     return rows;
 }
@@ -164,6 +166,8 @@ PostingRows loanReceiptRows(const LoanReceiptForm& f, const PostingAccount& cash
     }
     c.otherSide = party.name;
     p.otherSide = cash.name;
+    c.role = QStringLiteral("cash-bank");
+    p.role = QStringLiteral("party");
     rows.lines = {c, p};
     return rows;
 }

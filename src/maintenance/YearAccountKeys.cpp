@@ -232,7 +232,7 @@ namespace {
 
 // The highest keys one other year holds or has given, as raiseKeysFromOtherYears raises the marks.
 struct YakHighest {
-    qint64 account = 0, refId = 0, carriedRef = 0, voucher = 0;
+    qint64 account = 0, refId = 0, carriedRef = 0, voucher = 0, line = 0;
 };
 
 qint64 yakMark(const QSqlDatabase& db, const QString& name) {
@@ -261,6 +261,12 @@ void yakReadYear(const QSqlDatabase& other, YakHighest& h, const QString& start,
                                                                      "WHERE OriginStart = ?"),
                                                {start})
                                             .toLongLong());
+    // The keys of this year's ledger lines the later year carries a bank line by.
+    if (columnIn(other, QStringLiteral("main"), QStringLiteral("CarriedBankLine"), QStringLiteral("OriginKey")))
+        h.line = std::max(h.line, scalar(other, QStringLiteral("SELECT IFNULL(MAX(OriginKey), 0) FROM CarriedBankLine "
+                                                               "WHERE OriginStart = ?"),
+                                         {start})
+                                      .toLongLong());
 }
 
 }  // namespace
@@ -296,7 +302,8 @@ void raiseKeysFromOtherYears(const QSqlDatabase& db, const QString& folder) {
         const std::pair<const char*, qint64> marks[] = {{"Account", h.account},
                                                         {kRefIdMark, h.refId},
                                                         {kCarriedRefMark, h.carriedRef},
-                                                        {kVoucherKeyMark, h.voucher}};
+                                                        {kVoucherKeyMark, h.voucher},
+                                                        {schema::kLineKeyMark, h.line}};
         if (std::none_of(std::begin(marks), std::end(marks), [&](const auto& m) {
                 return m.second > yakMark(db, QString::fromLatin1(m.first));
             }))

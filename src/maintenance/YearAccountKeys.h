@@ -92,7 +92,7 @@ void nameCarriedWinners(const QSqlDatabase& db, qint64 bound, const QSet<qint64>
 // chain holds or has given. At every opening of a year (and on a file being restored before it is
 // put in place), its marks (KeyMark) are raised: of accounts, above every key its earlier and later
 // years hold or have given; of what a later year carried from it (its instalment keys, its carried
-// items' keys below zero, its vouchers a carried bank line names), above every key that later year
+// items' keys below zero, its vouchers and ledger lines a carried bank line names), above every key that later year
 // names, so that a year put back from a backup, by the program or by copying its file over, gives
 // none of them again. folder is the year's own folder; db is written only where a mark is below.
 // A year whose file cannot be read raises nothing. Never throws.

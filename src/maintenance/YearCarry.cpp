@@ -43,14 +43,15 @@ const QString kYcAheadFrom = QStringLiteral("closing");
 
 // A carried bank line's columns as the carry writes them: what it is and where it came from
 // (kYcBankLineWhat, its row and place there at kYcLineOrigin and kYcLinePlace), its voucher's long
-// narration (which its Remarks holds joined after the line's own), and last the clearing date it
-// is carried with, twice (OD2, which a date given here replaces, and CarriedOD2, which keeps it as
-// carried: kYcLineCleared and kYcLineCarriedCleared in a row).
+// narration (which its Remarks holds joined after the line's own), the clearing date it is carried
+// with, twice (OD2, which a date given here replaces, and CarriedOD2, which keeps it as carried:
+// kYcLineCleared and kYcLineCarriedCleared in a row), and last its own key in the year it was
+// written in (OriginKey: that year's Ledger.LineKey; none from a file no version with keys opened).
 const QString kYcBankLineWhat = QStringLiteral(
     "AccountID, VoucherID, EntryDate, TranType, Party, ChequeNo, ChequeDate, Remarks, Amount, DC, OriginStart, OriginLine, "
     "OriginPlace");
-const QString kYcBankLineColumns = kYcBankLineWhat + QStringLiteral(", LongNarration, OD2, CarriedOD2");
-constexpr int kYcLineOrigin = 11, kYcLinePlace = 12, kYcLineCleared = 14, kYcLineCarriedCleared = 15;
+const QString kYcBankLineColumns = kYcBankLineWhat + QStringLiteral(", LongNarration, OD2, CarriedOD2, OriginKey");
+constexpr int kYcLineOrigin = 11, kYcLinePlace = 12, kYcLineCleared = 14, kYcLineCarriedCleared = 15, kYcLineKey = 16;
 
 // A year's own bank lines still waiting at its end, each bank's in list order (date, then line),
 // bank after bank: the lines of its banks (accounts of Bank Accounts or of a group below it at any
@@ -60,14 +61,24 @@ constexpr int kYcLineOrigin = 11, kYcLinePlace = 12, kYcLineCleared = 14, kYcLin
 // program wrote, which kept one date per voucher, takes its voucher's. A clearing date is compared
 // as the reconciliation compares it. A line whose voucher is gone waits unless it holds a date of
 // its own, as the year's own reconciliation lists it. The lines' OriginStart is the year's first
-// day. Their OriginPlace, their place among their voucher's lines of the bank, is given 0 here and
-// counted after them (ycPlaceOwnLines). Bank after bank, as the account index holds the lines, and
-// only the lines of one bank and day are sorted. The cheque columns come from the few vouchers that
-// hold one, read once, and the cleared lines (and an older program's cleared vouchers) from their
-// own index: no row is looked up line by line but its voucher's long narration, by its key. Its
-// values are appended to params.
-QString ycOwnBankLinesSql(const QString& schema, const QDate& start, const QDate& end, qint64 bound, QVariantList& params) {
+// day, their OriginKey their own key there. Their OriginPlace, their place among their voucher's
+// lines of the bank, is given 0 here and counted after them (ycPlaceOwnLines). Bank after bank, as
+// the account index holds the lines, and only the lines of one bank and day are sorted. Each line
+// carries its own cheque number (a case's card line none, where its cheque line holds the case's)
+// and its own cheque date, else its voucher's for a line naming a cheque; a file no version with
+// line keys opened (keyed false) wrote a case's cheque number on the case's voucher alone, and
+// gives it to the case's cheque line (its bank payout of the cheque's amount). The vouchers' cheque
+// columns come from the few vouchers that hold one, read once, and the cleared lines (and an older
+// program's cleared vouchers) from their own index: no row is looked up line by line but its
+// voucher's head, by its key. Its values are appended to params.
+QString ycOwnBankLinesSql(const QString& schema, bool keyed, const QDate& start, const QDate& end, qint64 bound,
+                          QVariantList& params) {
     const QString s = ident(schema);
+    const QString cheque =
+        keyed ? QStringLiteral("NULLIF(L.OT1, '')")
+              : QStringLiteral("CASE WHEN trim(IFNULL(L.OT1, '')) <> '' THEN L.OT1 WHEN N.TransactionType = 'New Case' AND "
+                               "L.SubType = 'Quick' AND L.DC = 'C' AND L.AccountID = N.ON11 AND L.Amount = N.ON16 THEN "
+                               "C.ChequeNo END");
     params << isoDate(end) << isoDate(end) << isoDate(start);
     const QString banks = groupsBelowIdsSql({qint64(AccountGroup::BankAccounts)}, params, schema);
     params << isoDate(end) << bound;
@@ -76,20 +87,26 @@ QString ycOwnBankLinesSql(const QString& schema, const QDate& start, const QDate
                           "Done AS MATERIALIZED (SELECT rowid AS line FROM %1.Ledger WHERE OD2 IS NOT NULL AND OD2 <= ?), "
                           "Late AS MATERIALIZED (SELECT rowid AS line, OD2 FROM %1.Ledger WHERE OD2 IS NOT NULL AND OD2 > ?), "
                           "Dated AS MATERIALIZED (SELECT VoucherID, OD2 FROM %1.Voucher WHERE OD2 IS NOT NULL) "
-                          "SELECT L.AccountID, L.VoucherID, L.EntryDate, L.TranType, L.OT5, C.ChequeNo, C.ChequeDate, "
+                          "SELECT L.AccountID, L.VoucherID, L.EntryDate, L.TranType, L.OT5, %3, CASE WHEN "
+                          "trim(IFNULL(L.OT2, '')) <> '' THEN L.OT2 WHEN trim(IFNULL(%3, '')) <> '' THEN C.ChequeDate END, "
                           "L.OM6, L.Amount, L.DC, ?, L.rowid, 0, N.LongNarration, COALESCE(T.OD2, K.OD2), "
-                          "COALESCE(T.OD2, K.OD2) FROM %1.Ledger L LEFT JOIN Cheque C ON C.VoucherID = L.VoucherID "
+                          "COALESCE(T.OD2, K.OD2), %4 FROM %1.Ledger L LEFT JOIN Cheque C ON C.VoucherID = L.VoucherID "
                           "LEFT JOIN %1.Voucher N ON N.VoucherID = L.VoucherID LEFT JOIN Late T ON T.line = "
                           "L.rowid LEFT JOIN Dated K ON K.VoucherID = L.VoucherID WHERE L.AccountID IN "
                           "(SELECT AccountID FROM %1.Account WHERE AccountsGroupID IN (%2)) AND L.rowid NOT IN "
                           "(SELECT line FROM Done) AND (T.line IS NOT NULL OR K.OD2 IS NULL OR K.OD2 > ?) AND "
                           "L.AccountID <= ? ORDER BY L.AccountID, L.EntryDate, L.rowid")
-        .arg(s, banks);
+        .arg(s, banks, cheque, keyed ? QStringLiteral("L.LineKey") : QStringLiteral("NULL"));
+}
+// Whether the year in schema of db holds its lines' keys (a file a version with keys opened).
+bool ycKeyed(const QSqlDatabase& db, const QString& schema) {
+    return columnIn(db, schema, QStringLiteral("Ledger"), QStringLiteral("LineKey"));
 }
 
 // A line of ycOwnBankLinesSql as its place is counted: its voucher's key as stored (a number, or
-// a text kept aside), its bank, its row in its year, and what names it where it is written (its
-// LineID, or its place among the rows read).
+// a text kept aside), its bank, its own key in its year (its row there, in a file no version with
+// keys opened), and what names it where it is written (its LineID, or its place among the rows
+// read).
 struct YcOwnLine {
     bool textKey = false;
     double voucher = 0;
@@ -99,9 +116,10 @@ struct YcOwnLine {
     qint64 at = 0;
 };
 
-// The place of each line among its voucher's lines of the bank, by their rows in their year (0 for
-// the first; a voucher keeps its key for good, where a line's row changes at every save of the
-// voucher), handed to place(at, place) for each line not the first. Every line of a voucher and
+// The place of each line among its voucher's lines of the bank, by their keys in their year (0 for
+// the first): the order the lines were first written in, which a save of the voucher that puts
+// them in another order keeps, as the last version's places counted by the rows of the lines it
+// had (the first opening keys them in that order); handed to place(at, place) for each line not the first. Every line of a voucher and
 // bank is among the lines, or none is (the lines taken are those of a bank whose voucher was not
 // cleared by the year's end), so the places are counted among the lines themselves, keys compared
 // as SQLite compares them (a number by its value, a text by its bytes, never a number with a text).
@@ -161,7 +179,8 @@ void ycOwnLinePlaces(const std::function<void(const std::function<void(const YcO
 // Counts the places of the own lines just appended to schema.CarriedBankLine (those above
 // afterLine) and writes those that are not the first of their voucher and bank.
 void ycPlaceOwnLines(const QSqlDatabase& db, const QString& schema, qint64 afterLine) {
-    const QString read = QStringLiteral("SELECT LineID, VoucherID, AccountID, OriginLine FROM %1.CarriedBankLine WHERE LineID > ?")
+    const QString read = QStringLiteral("SELECT LineID, VoucherID, AccountID, COALESCE(OriginKey, OriginLine) FROM "
+                                        "%1.CarriedBankLine WHERE LineID > ?")
                              .arg(ident(schema));
     SqlRows set(db, QStringLiteral("UPDATE %1.CarriedBankLine SET OriginPlace = ? WHERE LineID = ?").arg(ident(schema)));
     ycOwnLinePlaces(
@@ -191,7 +210,7 @@ void ycInsertOwnBankLines(const QSqlDatabase& db, const QString& into, const QSt
     const qint64 last =
         scalar(db, QStringLiteral("SELECT IFNULL(MAX(LineID), 0) FROM %1.CarriedBankLine").arg(ident(into))).toLongLong();
     QVariantList ownParams;
-    const QString own = ycOwnBankLinesSql(from, fromStart, fromEnd, bound, ownParams);
+    const QString own = ycOwnBankLinesSql(from, ycKeyed(db, from), fromStart, fromEnd, bound, ownParams);
     exec(db, QStringLiteral("INSERT INTO %1.CarriedBankLine (%2) ").arg(ident(into), kYcBankLineColumns) + own, ownParams);
     ycPlaceOwnLines(db, into, last);
 }
@@ -213,9 +232,11 @@ bool ycWaitsAtEnd(const QVariant& cleared, const QString& isoEnd) {
 // for it). Its parameters: the year's end, the highest account carried.
 QString ycStoredBankLinesSql(const QSqlDatabase& db, const QString& schema) {
     const bool narrated = columnIn(db, schema, QStringLiteral("CarriedBankLine"), QStringLiteral("LongNarration"));
-    return QStringLiteral("SELECT %1, %2, OD2, OD2 FROM %3.CarriedBankLine WHERE (OD2 IS NULL OR OD2 > ?) AND AccountID <= ? "
-                          "ORDER BY AccountID, EntryDate, LineID")
-        .arg(kYcBankLineWhat, narrated ? QStringLiteral("LongNarration") : QStringLiteral("NULL"), ident(schema));
+    const bool keyed = columnIn(db, schema, QStringLiteral("CarriedBankLine"), QStringLiteral("OriginKey"));
+    return QStringLiteral("SELECT %1, %2, OD2, OD2, %4 FROM %3.CarriedBankLine WHERE (OD2 IS NULL OR OD2 > ?) AND "
+                          "AccountID <= ? ORDER BY AccountID, EntryDate, LineID")
+        .arg(kYcBankLineWhat, narrated ? QStringLiteral("LongNarration") : QStringLiteral("NULL"), ident(schema),
+             keyed ? QStringLiteral("OriginKey") : QStringLiteral("NULL"));
 }
 const QString kYcDrawMonthColumns = QStringLiteral("YearText, VoucherID, EntryDate, VchNo");
 QString ycOwnDrawMonthsSql(const QString& schema) {
@@ -333,7 +354,8 @@ YcRows ycCarriedOut(const QSqlDatabase& db, int depth) {
         out = ycLegacyCarriedInto(db, depth);
     }
     QVariantList ownParams;
-    const QString own = ycOwnBankLinesSql(QStringLiteral("main"), start, end, kYcNoBound, ownParams);
+    const QString own =
+        ycOwnBankLinesSql(QStringLiteral("main"), ycKeyed(db, QStringLiteral("main")), start, end, kYcNoBound, ownParams);
     QVector<QVariantList> ownLines = ycRead(db, own, ownParams);
     // Columns as kYcBankLineColumns: the bank, the voucher, ... the row and the place last.
     ycOwnLinePlaces(
@@ -346,7 +368,7 @@ YcRows ycCarriedOut(const QSqlDatabase& db, int depth) {
                 l.voucherText = l.textKey ? voucher.toString().toUtf8() : QByteArray();
                 l.voucher = l.textKey ? 0 : voucher.toDouble();
                 l.account = r.value(0).toDouble();
-                l.origin = r.value(kYcLineOrigin).toLongLong();
+                l.origin = (r.value(kYcLineKey).isNull() ? r.value(kYcLineOrigin) : r.value(kYcLineKey)).toLongLong();
                 l.at = i;
                 fn(l);
             }
@@ -493,6 +515,9 @@ struct YcLine {
     bool withdrawal = false;
     Amount amount;
     QString chequeNo, chequeDate, entryDate;
+    // Its own key in the year it was written in (OriginKey); 0: none (carried by an older version, or
+    // from a file no version with keys opened).
+    qint64 originKey = 0;
     // The clearing date was given here: it is not the one the line was carried with.
     bool clearedHere() const {
         return cleared.isNull() != carriedCleared.isNull() ||
@@ -502,7 +527,7 @@ struct YcLine {
 
 const QString kYcLineWhatColumns = QStringLiteral(
     "LineID, OriginStart, VoucherID, AccountID, DC, Amount, ChequeNo, ChequeDate, Party, OriginPlace, OriginLine, OD2, "
-    "CarriedOD2, EntryDate, Remarks, LongNarration");
+    "CarriedOD2, EntryDate, Remarks, LongNarration, OriginKey");
 
 // Gives each line the cheque it names, and the key that tells it (cheque) what it is.
 void ycNameCheques(QVector<YcLine>& lines, const QHash<QString, QString>& narrations = {}) {
@@ -537,6 +562,7 @@ QVector<YcLine> ycLines(const QSqlDatabase& db) {
         l.entryDate = r.value(13).toString();
         l.remarks = r.value(14).toString();
         l.longNarration = r.value(15);
+        l.originKey = r.value(16).isNull() ? 0 : r.integer(16);
         out.push_back(l);
     }
     return out;
@@ -632,6 +658,31 @@ QStringList ycKeepLineKeys(const QSqlDatabase& db, const QVector<YcLine>& keptBe
         match[w] = k;
         taken[k] = true;
     };
+    // A line carried with its key is found by it: the first day of the year it was written in and
+    // its own key there. Nothing else pairs two lines that both hold one.
+    const auto keyOf = [](const YcLine& l) {
+        return l.voucher.section(QChar(0x1f), 0, 0) + QChar(0x1f) + QString::number(l.originKey);
+    };
+    QVector<bool> putRight(written.size(), false);  // the same line, of another cheque or amount now
+    {
+        QHash<QString, int> keptByKey;
+        for (int k = 0; k < kept.size(); ++k)
+            if (kept.at(k).originKey != 0)
+                keptByKey.insert(keyOf(kept.at(k)), k);
+        for (int w = 0; w < written.size(); ++w)
+            if (written.at(w).originKey != 0)
+                if (const auto it = keptByKey.constFind(keyOf(written.at(w))); it != keptByKey.constEnd() && !taken.at(*it)) {
+                    give(w, *it);
+                    // Put right: another amount, cheque date or cheque number (a number given where
+                    // it named none, or taken away, is no other cheque, as a save of its voucher holds).
+                    const YcLine &k = kept.at(*it), &n = written.at(w);
+                    putRight[w] = k.amount != n.amount || k.chequeDate != n.chequeDate || k.voucher != n.voucher ||
+                                  (!k.named.key.isEmpty() && !n.named.key.isEmpty() && k.named.key != n.named.key);
+                }
+    }
+    // A line an older version carried (or one of a file no version with keys opened) is found once
+    // by what it is, as that version found it; from then on it holds its key.
+    const auto unkeyed = [&](int w, int k) { return written.at(w).originKey == 0 || kept.at(k).originKey == 0; };
     const auto pass = [&](const std::function<QString(const YcLine&)>& what,
                           const std::function<bool(const YcLine&)>& wanted = {}) {
         QHash<QString, QVector<int>> keptByWhat;  // in the order they were placed
@@ -643,7 +694,7 @@ QStringList ycKeepLineKeys(const QSqlDatabase& db, const QVector<YcLine>& keptBe
             if (match.at(w) >= 0 || (wanted && !wanted(written.at(w))))
                 continue;
             for (int k : keptByWhat.value(what(written.at(w))))
-                if (!taken.at(k) && kept.at(k).place.isNull() && kept.at(k).line == written.at(w).line) {
+                if (!taken.at(k) && unkeyed(w, k) && kept.at(k).place.isNull() && kept.at(k).line == written.at(w).line) {
                     give(w, k);
                     break;
                 }
@@ -652,7 +703,7 @@ QStringList ycKeepLineKeys(const QSqlDatabase& db, const QVector<YcLine>& keptBe
             if (match.at(w) >= 0 || (wanted && !wanted(written.at(w))))
                 continue;
             for (int k : keptByWhat.value(what(written.at(w))))
-                if (!taken.at(k)) {
+                if (!taken.at(k) && unkeyed(w, k)) {
                     give(w, k);
                     break;
                 }
@@ -660,9 +711,9 @@ QStringList ycKeepLineKeys(const QSqlDatabase& db, const QVector<YcLine>& keptBe
     };
     pass([](const YcLine& l) { return l.cheque + QChar(0x1f) + l.party; });
     pass([](const YcLine& l) { return l.cheque; });
-    QVector<bool> putRight(written.size(), false);  // matched as the same cheque put right there
     for (int w = 0; w < written.size(); ++w)
-        putRight[w] = match.at(w) < 0;
+        if (match.at(w) < 0)
+            putRight[w] = true;  // matched below, as the same cheque put right there
     pass([](const YcLine& l) { return l.voucher + QChar(0x1f) + l.named.key; },
          [](const YcLine& l) { return !l.named.key.isEmpty(); });
     pass([](const YcLine& l) { return l.voucher + QChar(0x1f) + QString::number(l.amount.paise()); });
@@ -670,7 +721,7 @@ QStringList ycKeepLineKeys(const QSqlDatabase& db, const QVector<YcLine>& keptBe
         // The amount put right: the one line of its voucher, bank and side left on either side.
         QHash<QString, QVector<int>> keptLeft, writtenLeft;
         for (int k = 0; k < kept.size(); ++k)
-            if (!taken.at(k))
+            if (!taken.at(k) && kept.at(k).originKey == 0)
                 keptLeft[kept.at(k).voucher] << k;
         for (int w = 0; w < written.size(); ++w)
             if (match.at(w) < 0)

@@ -194,6 +194,8 @@ int PostDepreciation(const QVector<DepreciationRow>& rows, const QDate& asOn, qi
         debit.accountName = depName;
         debit.debit = true;
         debit.otherSide = r.accountName;
+        credit.role = QStringLiteral("asset");
+        debit.role = QStringLiteral("depreciation");
         p.lines = {credit, debit};
         VoucherPosting::post(p);
         ++posted;

@@ -65,18 +65,16 @@ protected:
         EXPECT_EQ(msg->lastText(), kind + " Entry Saved");
         return w->txtVoucherID->text().toLongLong();
     }
-    // The voucher reopened in its window, its lines taken out and typed again as given, saved
-    // (with the long narration given, else the one it had).
+    // The voucher reopened in its window, each line taken out, mended as given and put back in the
+    // order given (mendVoucherLines), saved (with the long narration given, else the one it had).
     void typeAgain(const QString& kind, qint64 id, const QVector<Typed>& lines,
                    const std::optional<QString>& longNarration = std::nullopt) {
         frmPayment* w = ShowPaymentWindow(kind);
         ASSERT_TRUE(w->loadVoucher(id));
-        while (w->Lvw1Rows->rowCount() > 0) {
-            w->Lvw1->setCurrentIndex(w->Lvw1Rows->index(0, 2));
-            QTest::keyClick(w->Lvw1, Qt::Key_Delete);
-        }
+        QVector<TypedVoucherLine> typed;
         for (const Typed& l : lines)
-            typeVoucherLine(w, l.dc, l.account, l.amount, l.narration);
+            typed << TypedVoucherLine{l.dc, l.account, l.amount, l.narration};
+        mendVoucherLines(w, typed);
         if (longNarration)
             w->txtLongNarration->setText(*longNarration);
         w->cmdSave_Click();
@@ -578,40 +576,58 @@ TEST_F(BankLineClearingTest, AWaitingTwinCancelledOrMendedLeavesTheClearedCheque
 }
 
 // Ravi Kumar paid 2,000 on 15-11 by two State Bank lines of 1,000 that name no cheque (no text, or
-// plain words); the bank pays the second on 18-11. The payment reopened and made 1,000 by one such
-// line: the line left is the one the bank paid, so it keeps 18-11 and nothing is asked. By hand:
-// books 1,000 - 1,000 = 0, nothing waits, bank 0.
+// plain words); the bank pays the second on 18-11. The payment reopened and made 1,000 by deleting
+// one such line: the line the clerk left keeps its own date and nothing is asked when it is the one
+// the bank paid; the paid one deleted takes its date along, and the save says so. By hand, the paid
+// one left: books 1,000 - 1,000 = 0, nothing waits, bank 0; the other left: 1,000 waits, bank 1,000.
 TEST_F(BankLineClearingTest, OfLinesNamingNoChequeTheClearedOneIsKeptFirst) {
-    for (const char* narration : {"", "Part payment"}) {
-        SCOPED_TRACE(narration);
-        closeOpenWindows();
-        exec(db(), "DELETE FROM Ledger");
-        exec(db(), "DELETE FROM Voucher");
-        const Typed line{"C", "State Bank", "1000", narration};
-        payment = voucher("Payment", QDate(2024, 11, 15), {{"D", "Ravi Kumar", "2000", ""}, line, line});
-        QPointer<frmBankReconciliation> w = reco();
-        list(w, "State Bank", QDate(2024, 11, 1), QDate(2024, 11, 30));
-        int second = -1;
-        for (int r = 0, seen = 0; r < w->GridRows->rowCount() && second < 0; ++r)
-            if (w->GridRows->cellInteger(r, BrcId) == payment && ++seen == 2)
-                second = r;
-        ASSERT_GE(second, 0);
-        typeRecoClearDate(w, second, "18-11-2024");
-        ASSERT_EQ(clearedOn(payment, kBkState), "none 2024-11-18");
-        msg->clear();
-        typeAgain("Payment", payment, {{"D", "Ravi Kumar", "1000", ""}, line});
-        EXPECT_EQ(msg->texts(), QStringList{"Payment Entry Saved"});
-        EXPECT_EQ(clearedOn(payment, kBkState), "2024-11-18");
-        list(w, "State Bank", QDate(2024, 11, 1), QDate(2024, 11, 30));
-        EXPECT_EQ(statement(w), (QStringList{"0.00", "1000.00", "0.00", "0.00", "0.00", "0.00"}));
-    }
+    for (const char* narration : {"", "Part payment"})
+        for (const bool paidLeft : {true, false}) {
+            SCOPED_TRACE(narration);
+            SCOPED_TRACE(paidLeft);
+            closeOpenWindows();
+            exec(db(), "DELETE FROM Ledger");
+            exec(db(), "DELETE FROM Voucher");
+            const Typed line{"C", "State Bank", "1000", narration};
+            payment = voucher("Payment", QDate(2024, 11, 15), {{"D", "Ravi Kumar", "2000", ""}, line, line});
+            QPointer<frmBankReconciliation> w = reco();
+            list(w, "State Bank", QDate(2024, 11, 1), QDate(2024, 11, 30));
+            int second = -1;
+            for (int r = 0, seen = 0; r < w->GridRows->rowCount() && second < 0; ++r)
+                if (w->GridRows->cellInteger(r, BrcId) == payment && ++seen == 2)
+                    second = r;
+            ASSERT_GE(second, 0);
+            typeRecoClearDate(w, second, "18-11-2024");
+            ASSERT_EQ(clearedOn(payment, kBkState), "none 2024-11-18");
+            msg->clear();
+            frmPayment* p = ShowPaymentWindow("Payment");
+            ASSERT_TRUE(p->loadVoucher(payment));
+            // The rows: Ravi Kumar's, the first State Bank line, the paid one.
+            p->Lvw1->setCurrentIndex(p->Lvw1Rows->index(paidLeft ? 1 : 2, 2));
+            QTest::keyClick(p->Lvw1, Qt::Key_Delete);
+            p->Lvw1_DblClick(0);
+            typeVoucherLine(p, "D", "Ravi Kumar", "1000", "");
+            p->cmdSave_Click();
+            if (paidLeft) {
+                EXPECT_EQ(msg->texts(), QStringList{"Payment Entry Saved"});
+                EXPECT_EQ(clearedOn(payment, kBkState), "2024-11-18");
+            } else {
+                ASSERT_EQ(msg->texts().size(), 2);
+                EXPECT_TRUE(msg->texts()[0].contains("takes it out of the entry")) << msg->texts()[0].toStdString();
+                EXPECT_EQ(msg->texts()[1], "Payment Entry Saved");
+                EXPECT_EQ(clearedOn(payment, kBkState), "none");
+            }
+            list(w, "State Bank", QDate(2024, 11, 1), QDate(2024, 11, 30));
+            EXPECT_EQ(statement(w), (QStringList{"0.00", "1000.00", "0.00", "0.00", paidLeft ? "0.00" : "1000.00",
+                                                 paidLeft ? "0.00" : "1000.00"}));
+        }
 }
 
 // A payment of 5,000 to Ravi Kumar on 15-11: 2,000 by State Bank "Chq 100203" and 3,000 by HDFC
 // Bank "Chq 200003", HDFC Bank's paid by the bank on 21-11. Reopened and paid all by State Bank
 // (its cheque put right to 5,000, or another cheque written for it), the HDFC Bank line taken out:
-// its date goes with it, nothing is asked, and State Bank's cheque waits. By hand, State Bank: books
-// 1,000 - 5,000 = -4,000, 5,000 waits, bank 1,000.
+// its date goes with it, the save says so and asks nothing, and State Bank's cheque waits. By hand,
+// State Bank: books 1,000 - 5,000 = -4,000, 5,000 waits, bank 1,000.
 TEST_F(BankLineClearingTest, AClearedLineTakenOutTakesItsDateAndIsNeverOfferedToAnotherBank) {
     for (const char* stateCheque : {"Chq 100203", "Chq 100210"}) {
         SCOPED_TRACE(stateCheque);
@@ -624,7 +640,12 @@ TEST_F(BankLineClearingTest, AClearedLineTakenOutTakesItsDateAndIsNeverOfferedTo
         clearBankLines(payment, QDate(2024, 11, 21), {}, kBkHdfc);
         msg->clear();
         typeAgain("Payment", payment, {{"D", "Ravi Kumar", "5000", "Rent"}, {"C", "State Bank", "5000", stateCheque}});
-        EXPECT_EQ(msg->texts(), QStringList{"Payment Entry Saved"});
+        ASSERT_EQ(msg->texts().size(), 2);
+        EXPECT_EQ(msg->texts()[0], VoucherPosting::clearingRemovedText(ClearedLineChange{
+                                       payment, ClearedLine{"HDFC Bank", "", "Chq 200003", true, Amount::fromStored(3000)},
+                                       {}, QDate(2024, 11, 21), {}, false, false}));
+        EXPECT_EQ(msg->records()[0].buttons, MsgButtons::Ok);
+        EXPECT_EQ(msg->texts()[1], "Payment Entry Saved");
         EXPECT_EQ(clearedOn(payment, kBkState), "none");
         EXPECT_EQ(clearedOn(payment, kBkHdfc), "no line");
         QPointer<frmBankReconciliation> w = reco();

@@ -469,7 +469,7 @@ TEST_F(BankRecoTest, ClearingDatesAreStoredOnceCheckedAndRefusedBeforeTheEntry) 
     ASSERT_EQ(line.bankId, kBkState);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        exec(db(), "UPDATE Ledger SET OD2 = ? WHERE rowid = ?", {c.storedBefore ? QVariant(c.storedBefore) : QVariant(), line.row});
+        exec(db(), "UPDATE Ledger SET OD2 = ? WHERE LineKey = ?", {c.storedBefore ? QVariant(c.storedBefore) : QVariant(), line.key});
         QString refusal;
         try {
             storeClearingDate(line, c.loaded, c.cleared);
@@ -482,18 +482,18 @@ TEST_F(BankRecoTest, ClearingDatesAreStoredOnceCheckedAndRefusedBeforeTheEntry) 
             EXPECT_EQ(refusal, clearDateChangedText());
         else
             EXPECT_EQ(refusal, "");
-        const QVariant stored = scalar(db(), "SELECT OD2 FROM Ledger WHERE rowid = ?", {line.row});
+        const QVariant stored = scalar(db(), "SELECT OD2 FROM Ledger WHERE LineKey = ?", {line.key});
         EXPECT_EQ(stored.isNull() ? QString("null") : stored.toString(), c.storedAfter ? c.storedAfter : "null");
     }
     // A line that is gone, or no longer the one loaded (its voucher saved again with another
     // amount under the same row).
     BankRecoLine gone = line;
-    gone.row = 987654;
+    gone.key = 987654;
     EXPECT_THROW(storeClearingDate(gone, {}, QDate(2024, 5, 3)), PostingRefused);
     BankRecoLine other = line;
     other.amount = Amount::fromStored(5100);
     EXPECT_THROW(storeClearingDate(other, {}, QDate(2024, 5, 3)), PostingRefused);
-    EXPECT_TRUE(scalar(db(), "SELECT OD2 FROM Ledger WHERE rowid = ?", {line.row}).isNull());
+    EXPECT_TRUE(scalar(db(), "SELECT OD2 FROM Ledger WHERE LineKey = ?", {line.key}).isNull());
 }
 
 TEST_F(BankRecoTest, ARefusedCellIsToldOnceAndTheUserMovesOn) {
@@ -744,26 +744,29 @@ int recoRowOf(frmBankReconciliation* w, qint64 voucherId, const QString& remarks
 // 10,000 paid into HDFC Bank on 05-11 (cleared 06-11); on 15-11 2,000 paid to Ravi Kumar by two
 // HDFC Bank cheques of 1,000, "Chq 100201" and "Chq 100202" typed in the lines' narrations. The
 // reconciliation lists November; meanwhile the payment is reopened in the voucher window and saved
-// again, so that its bank lines come back in another order. 18-11 typed on the list's "Chq 100201"
-// row never goes to 100202: a row that now holds the other cheque is refused with the changed-entry
-// text, nothing stored, and the list is read again with the cell on 100201's row, where the date
-// typed again is stored. Lines naming no cheque, and a re-save that leaves the lines where they
-// were, take the date at once as before. By hand: books 10,000 - 2,000 = 8,000, the other cheque's
-// 1,000 waits, bank 9,000.
+// again, its lines mended or put back in another order. 18-11 typed on the list's "Chq 100201" row
+// goes on that line, under its key, and never on 100202, also where the two name no cheque and are
+// alike in all the list shows. Only lines deleted and typed again are other lines: the date is
+// refused with the changed-entry text, nothing stored, and the list read again, where the date typed
+// on 100201's row as it stands now is stored. By hand: books 10,000 - 2,000 = 8,000, the other
+// line's 1,000 waits, bank 9,000.
 TEST_F(BankRecoTest, ADateTypedOnAListReadBeforeAReSaveStaysOnItsOwnCheque) {
     struct Case {
         const char* name;
         const char* first;   // the narrations of the two bank lines
         const char* second;
         const char* mended;  // the first line taken back and put in again with this text: it goes last
-        bool swapped;        // else: the two lines typed again in the other order
-        bool refused;        // the first date typed is refused and the list read again
+        bool swapped;        // else: the two lines taken out and put back in the other order
+        bool retyped;        // the two lines deleted and typed again in the other order: other lines
     };
     const Case cases[] = {
-        {"100201's text mended, it goes last", "Chq 100201", "Chq 100202", "Chq 100201 Rent", false, true},
-        {"the cheques typed again in the other order", "Chq 100201", "Chq 100202", nullptr, true, true},
+        {"two lines naming no cheque, put back in the other order", "", "", nullptr, true, false},
+        {"twin cheques in a form read as no cheque, put back in the other order", "Cheque Number 451",
+         "Cheque Number 452", nullptr, true, false},
+        {"100201's text mended, it goes last", "Chq 100201", "Chq 100202", "Chq 100201 Rent", false, false},
+        {"the cheques put back in the other order", "Chq 100201", "Chq 100202", nullptr, true, false},
         {"saved again as it was", "Chq 100201", "Chq 100202", nullptr, false, false},
-        {"two lines naming no cheque, typed again in the other order", "", "", nullptr, true, false},
+        {"the cheques deleted and typed again in the other order", "Chq 100201", "Chq 100202", nullptr, false, true},
     };
     const auto settle = [] {
         for (int i = 0; i < 3; ++i)
@@ -802,7 +805,7 @@ TEST_F(BankRecoTest, ADateTypedOnAListReadBeforeAReSaveStaysOnItsOwnCheque) {
         const int listed = recoRowOf(w, payment, c.first);
         ASSERT_GE(listed, 0);
         // The first line's row in Ledger, as the list loaded it.
-        ASSERT_EQ(w->GridRows->row(listed).roles.value(kBankRecoLineRole).toLongLong(), lines[0].row);
+        ASSERT_EQ(w->GridRows->row(listed).roles.value(kBankRecoLineRole).toLongLong(), lines[0].key);
 
         // Another window reopens the payment and saves it again.
         p = ShowPaymentWindow("Payment");
@@ -821,6 +824,15 @@ TEST_F(BankRecoTest, ADateTypedOnAListReadBeforeAReSaveStaysOnItsOwnCheque) {
             settle();
             ASSERT_EQ(p->Lvw1Rows->cellText(2, 5), c.mended);
         } else if (c.swapped) {
+            // Each line double-clicked and put back with Enter, the second cheque's first.
+            p->Lvw1_DblClick(2);
+            QTest::keyClick(p->cboShortNarration, Qt::Key_Return);
+            p->Lvw1_DblClick(1);
+            QTest::keyClick(p->cboShortNarration, Qt::Key_Return);
+            settle();
+            ASSERT_EQ(p->Lvw1Rows->cellText(1, 5), c.second);
+            ASSERT_EQ(p->Lvw1Rows->cellText(2, 5), c.first);
+        } else if (c.retyped) {
             while (p->Lvw1Rows->rowCount() > 0) {
                 p->Lvw1->setCurrentIndex(p->Lvw1Rows->index(0, 2));
                 QTest::keyClick(p->Lvw1, Qt::Key_Delete);
@@ -833,13 +845,8 @@ TEST_F(BankRecoTest, ADateTypedOnAListReadBeforeAReSaveStaysOnItsOwnCheque) {
         p->cmdSave_Click();
         ASSERT_EQ(msg->texts(), QStringList{"Payment Entry Saved"});
         const QString firstNow = c.mended ? c.mended : c.first;
-        // Which of the two the first line's row holds now.
-        const bool moved = c.mended || c.swapped;
-        const QString heldThere =
-            scalar(db(), "SELECT OM6 FROM Ledger WHERE rowid = ?", {lines[0].row}).toString();
-        if (moved && *c.first) {
-            ASSERT_TRUE(heldThere.startsWith(c.second)) << heldThere.toStdString();
-        }
+        // The first line keeps its key unless it was typed anew.
+        EXPECT_EQ(scalar(db(), "SELECT COUNT(*) FROM Ledger WHERE LineKey = ?", {lines[0].key}).toInt(), c.retyped ? 0 : 1);
 
         // 18-11 typed on the row the list shows for the first cheque.
         msg->clear();
@@ -854,16 +861,13 @@ TEST_F(BankRecoTest, ADateTypedOnAListReadBeforeAReSaveStaysOnItsOwnCheque) {
         if (*c.first) {
             EXPECT_EQ(clearedOf(c.second), "none");
         }
-        if (c.refused) {
+        if (c.retyped) {
             EXPECT_EQ(msg->texts(), QStringList{clearDateChangedText()});
             EXPECT_EQ(scalar(db(), "SELECT COUNT(*) FROM Ledger WHERE VoucherID = ? AND OD2 IS NOT NULL", {payment}).toInt(), 0);
-            // The list read again, the cell on the first cheque's row as it stands now (when its
-            // text names the cheque as the list read it; else on none), never on the other's.
+            // The list read again; the line the cell stood on is gone.
             const int now = recoRowOf(w, payment, firstNow);
             ASSERT_GE(now, 0);
-            if (!c.mended || w->Grid->currentIndex().isValid()) {
-                EXPECT_EQ(w->Grid->currentIndex(), w->GridRows->index(now, BrcClearDt));
-            }
+            EXPECT_FALSE(w->Grid->currentIndex().isValid());
             EXPECT_EQ(w->GridRows->cellText(now, BrcClearDt), "");
             msg->clear();
             typeRecoClearDate(w, now, "18-11-2024");
@@ -874,10 +878,13 @@ TEST_F(BankRecoTest, ADateTypedOnAListReadBeforeAReSaveStaysOnItsOwnCheque) {
             EXPECT_EQ(clearedOf(c.first), "2024-11-18");
             EXPECT_EQ(clearedOf(c.second), "none");
         } else {
-            // Alike in all the list shows: the date goes to the row the list loaded.
-            EXPECT_EQ(clearedOn(payment, kBkHdfc), "2024-11-18 none");
+            // Alike in all the list shows: the date goes to the line the list loaded, which now
+            // stands second.
+            EXPECT_EQ(scalar(db(), "SELECT OD2 FROM Ledger WHERE LineKey = ?", {lines[0].key}).toString(), "2024-11-18");
+            EXPECT_EQ(clearedOn(payment, kBkHdfc), "none 2024-11-18");
         }
-        const int shown = recoRowOf(w, payment, firstNow);
+        // The row as the list shows it: read again after a refusal, else as it was read.
+        const int shown = recoRowOf(w, payment, c.retyped ? firstNow : QString(c.first));
         ASSERT_GE(shown, 0);
         EXPECT_EQ(w->GridRows->cellText(shown, BrcClearDt), "18-11-2024");
         EXPECT_EQ((QStringList{w->txtV1->text(), w->txtV2->text(), w->txtX1->text(), w->txtX2->text(), w->txtX3->text(),

@@ -1058,6 +1058,9 @@ TEST_F(ClearedEntryTest, TheWriterKeepsOrDropsAsTheRowsSay) {
         rows.lines[1].accountName = "Ravi Kumar";
         rows.lines[1].amount = Amount::fromStored(amount);
         rows.lines[1].debit = true;
+        // As the bank entry builds them: each line continues the stored line of its role.
+        rows.lines[0].role = "bank";
+        rows.lines[1].role = "party";
         return rows;
     };
     // The lines written in another order: the same cheque.

@@ -69,9 +69,10 @@ protected:
     }
     void update() { updateAndSave(*msg); }
 
-    // A journal of bank lines (its cheque number on the voucher) against Ravi Kumar on 20-03-2025,
-    // the lines in the order given (a line of kBkRavi is Ravi's own), then Ravi's line for what is
-    // left; replacing: that voucher saved again.
+    // A journal of bank lines (its cheque number on the voucher and on each bank line) against Ravi
+    // Kumar on 20-03-2025, the lines in the order given (a line of kBkRavi is Ravi's own), then
+    // Ravi's line for what is left; replacing: that voucher saved again, each line continuing the
+    // stored line of its account, side and amount, as the voucher window hands back each row's key.
     struct BankLine {
         qint64 bank;
         double amount;
@@ -95,6 +96,8 @@ protected:
             l.accountName = b.bank == kBkState ? "State Bank" : b.bank == kBkHdfc ? "HDFC Bank" : "Ravi Kumar";
             l.debit = b.debit;
             l.amount = Amount::fromStored(b.amount);
+            if (b.bank != kBkRavi)
+                l.chequeNo = chequeNo;
             rest += b.debit ? l.amount : -l.amount;
             lines << l;
         }
@@ -105,6 +108,18 @@ protected:
             l.debit = rest.sign() < 0;
             l.amount = rest.sign() < 0 ? -rest : rest;
             lines << l;
+        }
+        if (replacing) {
+            QVector<QVariantMap> stored = rows(db(), "SELECT LineKey, AccountID, DC, Amount FROM Ledger WHERE VoucherID = ? "
+                                                     "ORDER BY rowid", {replacing});
+            for (VoucherLine& l : lines)
+                for (QVariantMap& r : stored)
+                    if (r.value("AccountID").toLongLong() == l.accountId && (r.value("DC").toString() == "D") == l.debit &&
+                        Amount::fromStored(r.value("Amount")) == l.amount) {
+                        l.lineKey = r.value("LineKey").toLongLong();
+                        r.insert("AccountID", 0);  // taken
+                        break;
+                    }
         }
         return VoucherPosting::save(h, lines);
     }
@@ -142,20 +157,18 @@ protected:
         const char* amount;
         const char* narration;
     };
-    // A payment of 28-03-2025 typed into the voucher window (or reopened, its lines typed again)
-    // and saved; its key.
+    // A payment of 28-03-2025 typed into the voucher window (or reopened, each line taken out,
+    // mended as given and put back in the order given: mendVoucherLines) and saved; its key.
     qint64 pay(const QVector<Typed>& lines, const QString& longNarration, qint64 replacing = 0) {
         frmPayment* w = ShowPaymentWindow("Payment");
         if (replacing) {
             EXPECT_TRUE(w->loadVoucher(replacing));
-            while (w->Lvw1Rows->rowCount() > 0) {
-                w->Lvw1->setCurrentIndex(w->Lvw1Rows->index(0, 2));
-                QTest::keyClick(w->Lvw1, Qt::Key_Delete);
-            }
         }
         w->dtpDate->setDate(QDate(2025, 3, 28));
+        QVector<TypedVoucherLine> typed;
         for (const Typed& l : lines)
-            typeVoucherLine(w, l.dc, l.account, l.amount, l.narration);
+            typed << TypedVoucherLine{l.dc, l.account, l.amount, l.narration};
+        mendVoucherLines(w, typed);
         w->txtLongNarration->setText(longNarration);
         msg->clear();
         w->cmdSave_Click();
@@ -175,7 +188,7 @@ protected:
         closing = login().CompanyFolder;
         next = changeYearAndLogIn(QDate(2025, 4, 1), QDate(2026, 3, 31));
         if (lastVersion)
-            exec(db(), "UPDATE CarriedBankLine SET LongNarration = NULL");
+            exec(db(), "UPDATE CarriedBankLine SET LongNarration = NULL, OriginKey = NULL");
         QPointer<frmBankReconciliation> w = aprilOfStateBank();
         int row = -1;
         for (int r = 0; r < w->GridRows->rowCount(); ++r)
@@ -602,7 +615,7 @@ TEST_F(CarriedLineKeyTest, AClearingDateGivenInAMiddleYearIsToldToTheYearAfter) 
 // lines of two banks in one voucher, a voucher whose later line of the bank an older program dated
 // otherwise, and vouchers keyed by a large number or a text. The year change gives those places,
 // and the update gives them again after the closed year saves a voucher with its lines in another
-// order.
+// order: each line keeps its place, the order it was first written in (its key).
 TEST_F(CarriedLineKeyTest, ALinesPlaceCountsItsVouchersEarlierLinesOfTheBank) {
     const qint64 three = journal({{kBkState, 100, false}, {kBkState, 200, false}, {kBkState, 300, false}}, "P3");
     journal({{kBkState, 400, false}, {kBkHdfc, 500, true}, {kBkState, 600, false}, {kBkHdfc, 650, true}}, "P2");
@@ -620,14 +633,15 @@ TEST_F(CarriedLineKeyTest, ALinesPlaceCountsItsVouchersEarlierLinesOfTheBank) {
             exec(db(), "UPDATE Voucher SET VoucherID = ? WHERE VoucherID = ?", {key, id});
     }
     closing = login().CompanyFolder;
-    // Each waiting line of the closed year by its row there: its place, counted line by line.
+    // Each waiting line of the closed year by its row there: its place, counted line by line among
+    // the lines written before it (by their keys).
     const auto counted = [this] {
         QMap<qint64, qint64> out;
         const QString conn = Db::uniqueName("ClosedYearPlaces");
         {
             QSqlDatabase old = Db::open(conn, closing + "/Brevant12.db", true);
             for (const QVariantMap& r : rows(old, "SELECT L.rowid AS line, (SELECT COUNT(*) FROM Ledger x WHERE x.VoucherID = "
-                                                  "L.VoucherID AND x.AccountID = L.AccountID AND x.rowid < L.rowid) AS place "
+                                                  "L.VoucherID AND x.AccountID = L.AccountID AND x.LineKey < L.LineKey) AS place "
                                                   "FROM Ledger L WHERE L.AccountID IN (?, ?)",
                                              {kBkState, kBkHdfc}))
                 out.insert(r.value("line").toLongLong(), r.value("place").toLongLong());
@@ -864,7 +878,7 @@ TEST_F(CarriedLineKeyTest, TwinsOfAYearTheLastVersionCarriedKeepTheirKeysInTheOt
 // twin's, and the new year's April is listed before the update is run with the list open: the
 // update keeps 100421's key for 100431, a cheque put right. A date typed on the list's "Chq
 // 100421" row is refused as a changed entry and goes to no line, 100431 above all; the list is
-// read again and shows 100431 waiting; a date typed on 100422's row, unchanged, is stored on it.
+// read again on the same line, which shows 100431 waiting; a date typed on 100422's row, unchanged, is stored on it.
 // By hand, State Bank in April: books 1,000 + 10,000 - 10,000 = 1,000; 100431's 5,000 waits; bank
 // 6,000.
 TEST_F(CarriedLineKeyTest, ACarriedRowReadBeforeTheUpdateTakesADateOnlyWhileItNamesItsCheque) {
@@ -920,8 +934,9 @@ TEST_F(CarriedLineKeyTest, ACarriedRowReadBeforeTheUpdateTakesADateOnlyWhileItNa
     const int row431 = carriedRow("Chq 100431");
     ASSERT_GE(row431, 0);
     EXPECT_EQ(w->GridRows->cellText(row431, BrcClearDt), "");
-    // No row names the cheque listed: the cell is on none.
-    EXPECT_FALSE(w->Grid->currentIndex().isValid());
+    // The list read again stands on the same line, under its key, now cheque 100431.
+    EXPECT_EQ(w->Grid->currentIndex().row(), row431);
+    EXPECT_EQ(w->Grid->currentIndex().column(), int(BrcClearDt));
     msg->clear();
     typeRecoClearDate(w, carriedRow("Chq 100422"), "05-04-2025");
     EXPECT_TRUE(msg->texts().isEmpty()) << msg->texts().join('|').toStdString();
@@ -951,7 +966,7 @@ protected:
         closing = login().CompanyFolder;
         next = changeYearAndLogIn(QDate(2025, 4, 1), QDate(2026, 3, 31));
         if (lastVersion)
-            exec(db(), "UPDATE CarriedBankLine SET LongNarration = NULL, Remarks = replace(Remarks, ', Loan paid', 'Loan paid')");
+            exec(db(), "UPDATE CarriedBankLine SET LongNarration = NULL, OriginKey = NULL, Remarks = replace(Remarks, ', Loan paid', 'Loan paid')");
         const auto keyOf = [this](const char* cheque) {
             return scalar(db(), "SELECT LineID FROM CarriedBankLine WHERE Remarks LIKE ?", {QString(cheque) + "%"}).toLongLong();
         };

@@ -802,9 +802,9 @@ TEST_F(CaseSaveTest, APayoutClearedKeepsItsDateOverTheCustomersRename) {
 
 // Case 23 paid out 15,000 by card on State Bank (cleared 11-04-2024) and 35,000 by State Bank cheque
 // 123456, then saved again as 50,000 by cheque 123456 with no card: the card line named no cheque,
-// the case's cheque number is its cheque line's alone. The card's date goes with the card line,
-// nothing is asked, and the cheque, never presented, waits. By hand, State Bank in April: 50,000
-// waits.
+// the case's cheque number is its cheque line's alone. The card's date goes with the card line
+// (the save tells so, and asks nothing), and the cheque, never presented, waits. By hand, State Bank
+// in April: 50,000 waits.
 TEST_F(CaseSaveTest, ACardPayoutTakesNoChequeNumberOfTheCase) {
     CaseValues v = goodCase();
     v.cash = Amount();
@@ -822,7 +822,10 @@ TEST_F(CaseSaveTest, ACardPayoutTakesNoChequeNumberOfTheCase) {
     again.cheque = rupees(50000);
     msg->clear();
     VoucherPosting::answeringClearing([&again] { return CaseSave::save(again); });
-    EXPECT_EQ(msg->texts(), QStringList{});
+    ASSERT_EQ(msg->records().size(), 1u);
+    EXPECT_EQ(msg->records()[0].buttons, MsgButtons::Ok);
+    EXPECT_TRUE(msg->texts()[0].contains("State Bank, 15000.00 withdrawn")) << msg->texts()[0].toStdString();
+    EXPECT_TRUE(msg->texts()[0].contains("takes it out of the entry"));
     EXPECT_EQ(clearedOn(saved.voucherId, cwBank), "none");
     const BankRecoTotals april = bankRecoSums(cwBank, QDate(2024, 4, 1), QDate(2024, 4, 30));
     EXPECT_EQ(april.waitingIssued.format00(), "50000.00");

@@ -714,7 +714,7 @@ namespace {
 // of the lines.
 QStringList vpStoredLines(const QSqlDatabase& db, const QVector<qint64>& ids) {
     QStringList columns;
-    for (const QVariantMap& c : rows(db, "SELECT name FROM pragma_table_info('Ledger') WHERE name <> 'VoucherID'"))
+    for (const QVariantMap& c : rows(db, "SELECT name FROM pragma_table_info('Ledger') WHERE name NOT IN ('VoucherID', 'LineKey')"))
         columns << QString("typeof(\"%1\") || ':' || quote(\"%1\")").arg(c.value("name").toString());
     QStringList out;
     for (qint64 id : ids)

@@ -22,7 +22,7 @@ inline QVector<BankRecoLine> bankLinesOf(qint64 voucherId, qint64 bankId = 0) {
     for (const QVariantMap& r :
          rows(companyDb(),
               "WITH RECURSIVE Banks(id) AS (VALUES (12) UNION SELECT g.AccountsGroupID FROM AccountsGroup g JOIN Banks b "
-              "ON g.UnderGroupID = b.id) SELECT L.rowid AS line FROM Ledger L "
+              "ON g.UnderGroupID = b.id) SELECT L.LineKey AS line FROM Ledger L "
               "WHERE L.VoucherID = ? AND (? = 0 OR L.AccountID = ?) AND L.AccountID IN (SELECT AccountID FROM Account "
               "WHERE AccountsGroupID IN (SELECT id FROM Banks)) ORDER BY L.rowid",
               {voucherId, bankId, bankId}))

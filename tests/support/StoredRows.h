@@ -2,7 +2,8 @@
 // Every stored value of a voucher's rows with its storage class, as one text that a test compares
 // to the rows an earlier build wrote: a value bound as text where a number was bound before (or
 // the other way round), a column written that was left empty, or a paisa off shows as a changed
-// line. The edit stamp, set anew by every save, is left out.
+// line. The edit stamp, set anew by every save, a line's key, given to each new line, and its role,
+// which the earlier builds did not keep, are left out.
 #include "platform/Db.h"
 
 #include <QSqlDatabase>
@@ -29,7 +30,8 @@ inline QString storedRows(const QSqlDatabase& db, const QString& table, qint64 v
         QStringList row;
         for (int i = 0; i < columns.size(); ++i) {
             const QString type = q.value(2 * i).toString();
-            if (type == QLatin1String("null") || columns.at(i) == QLatin1String("EditStamp"))
+            if (type == QLatin1String("null") || columns.at(i) == QLatin1String("EditStamp") ||
+                columns.at(i) == QLatin1String("LineKey") || columns.at(i) == QLatin1String("LineRole"))
                 continue;
             const QVariant v = q.value(2 * i + 1);
             const QString text = type == QLatin1String("real") ? QString::number(v.toDouble(), 'g', 17)
