@@ -2,6 +2,7 @@
 #include "maintenance/LaterYears.h"
 
 #include "app/CompanyService.h"
+#include "casebooks/Fines.h"
 #include "data/CarriedOrder.h"
 #include "data/Schema.h"
 #include "entries/QuickEntry.h"
@@ -441,6 +442,45 @@ YearItemsPart yearReadItemsAfter(const QString& file, qint64 after, qint64 upTo)
     return out;
 }
 
+// What the fines the parties paid in the closing year (and in the years before it) paid of each
+// instalment carried from it, on its carried row written after row afterRow (CarriedFinePaid), by
+// the one rule of the fines (casebooks/Fines.h), read from the closing year's file alone: the
+// parties that paid a fine there (ixVoucherPenalties) and the instalments it had carried with a
+// fine paid.
+void yearCarryFinesPaid(const QSqlDatabase& db, qint64 afterRow) {
+    FineAsk ask;
+    {
+        SqlRows p(db, QStringLiteral("SELECT DISTINCT PartyID FROM old.Voucher WHERE TransactionType = 'Quick Receipt' "
+                                     "AND BillSundryAmount <> 0 AND typeof(PartyID) IN ('integer', 'real')"));
+        while (p.next())
+            ask.parties << qint64(p.real(0));
+    }
+    if (columnIn(db, QStringLiteral("old"), QStringLiteral("Ref"), QStringLiteral("CarriedFinePaid"))) {
+        SqlRows c(db, QStringLiteral("SELECT RefID FROM old.Ref WHERE VoucherID = 0 AND Method = 'New Ref' AND "
+                                     "CarriedFinePaid > 0 AND typeof(RefID) IN ('integer', 'real')"));
+        while (c.next())
+            ask.items << c.real(0);
+    }
+    if (ask.parties.isEmpty() && ask.items.isEmpty())
+        return;
+    const QHash<double, FineFacts> facts = readFineFacts(db, QStringLiteral("old"), ask);
+    exec(db, QStringLiteral("DROP TABLE IF EXISTS temp.hvFinePaid"));
+    exec(db, QStringLiteral("CREATE TEMP TABLE hvFinePaid (rid REAL PRIMARY KEY, paid REAL)"));
+    {
+        SqlRows add(db, QStringLiteral("INSERT INTO temp.hvFinePaid (rid, paid) VALUES (?, ?)"));
+        for (auto it = facts.cbegin(); it != facts.cend(); ++it)
+            if (it->paid.sign() > 0) {
+                add.restartWith({it.key(), it->paid.toDouble()});
+                add.next();
+            }
+    }
+    // The new rows by their row numbers, each carried item's paid fine by its key there.
+    exec(db, QStringLiteral("UPDATE main.Ref SET CarriedFinePaid = f.paid FROM temp.hvFinePaid f WHERE Ref.rowid > ? "
+                            "AND Ref.VoucherID = 0 AND Ref.Method = 'New Ref' AND Ref.CarriedFrom = f.rid"),
+         {afterRow});
+    exec(db, QStringLiteral("DROP TABLE temp.hvFinePaid"));
+}
+
 // The closing year's open items carried into main.Ref. drawnAhead, when given, is called once the
 // closing year's items are read, before anything is written, and gives the draw settlements
 // (yearDrawnOf of the closing year); else they are read here. closingFile, when given, is the
@@ -645,6 +685,8 @@ int yearCarryItems(const QSqlDatabase& db, const YearChangeObserver& o,
     const QString carriedOrder = QStringLiteral("CASE WHEN IFNULL(r.VoucherID, 0) = 0 THEN %1 ELSE %2 + r.VoucherID END")
                                      .arg(ofCarried, QString::number(std::max(0.0, highest), 'f', 0));
     const YearRefIndexes kept = yearDropRefIndexes(db);
+    // The rows written below come after every row the new year holds now.
+    const qint64 rowsBefore = scalar(db, QStringLiteral("SELECT IFNULL(MAX(rowid), 0) FROM main.Ref")).toLongLong();
     // Carried keys lie below every key stored and every carried key given before: a key once given
     // to a carried item never names another.
     const qint64 key = std::min(lowerKey(db, QStringLiteral("Ref"), QStringLiteral("RefID")),
@@ -735,6 +777,7 @@ int yearCarryItems(const QSqlDatabase& db, const YearChangeObserver& o,
     names = QList<QString>();
     if (carried > 0)
         markIssuedKey(db, QString::fromUtf8(kCarriedRefMark), -(key - carried + 1));
+    yearCarryFinesPaid(db, rowsBefore);
     // The indexes are made again with a smaller page cache, which bounds the sorts that make them
     // and lets the pages just written go to the file, and the carry goes on with it: the new
     // year's references are written, and what follows reads them once through. The room the
@@ -1371,9 +1414,9 @@ int recarryOpenItems(const QSqlDatabase& db, qint64 bound, QStringList* notes, c
     SqlRows change(db, QStringLiteral(
         "UPDATE main.Ref SET (RefNo, VchNo, TransactionType, AccountID, AccountName, Method, RefAmount, DC, DueDate,"
         " EntryDate, OT1, AccountsGroupID, AccountsGroupName, UnderGroupID, UnderGroupName, DrawNo, DrawName, CarriedFrom,"
-        " CarriedOrder) = (SELECT RefNo, VchNo, TransactionType, AccountID, AccountName, Method, RefAmount, DC, DueDate,"
-        " EntryDate, OT1, AccountsGroupID, AccountsGroupName, UnderGroupID, UnderGroupName, DrawNo, DrawName, CarriedFrom,"
-        " CarriedOrder FROM main.Ref n"
+        " CarriedOrder, CarriedFinePaid) = (SELECT RefNo, VchNo, TransactionType, AccountID, AccountName, Method, RefAmount,"
+        " DC, DueDate, EntryDate, OT1, AccountsGroupID, AccountsGroupName, UnderGroupID, UnderGroupName, DrawNo, DrawName,"
+        " CarriedFrom, CarriedOrder, CarriedFinePaid FROM main.Ref n"
         " WHERE n.rowid = ?) WHERE rowid = ?"));
     SqlRows drop(db, QStringLiteral("DELETE FROM main.Ref WHERE rowid = ?"));
     QHash<qint64, RcRow> gone;
