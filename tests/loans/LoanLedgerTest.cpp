@@ -4,7 +4,7 @@
 #include "LoanFixture.h"
 
 #include "draws/DrawBooks.h"
-#include "draws/DrawReceipt.h"
+#include "draws/DrawsFixture.h"
 #include "entries/QuickEntry.h"
 #include "entries/QuickPosting.h"
 #include "support/PostedColumns.h"
@@ -569,17 +569,7 @@ TEST_F(LoanLedgerTest, PartyLedgerWalksTheLoanAloneNotTheDrawsOrCasesOfTheParty)
                {"AccountsGroupID", 16}, {"AccountsGroupName", "Sundry Debtors"}, {"UnderGroupID", 6},
                {"UnderGroupName", "Current Assets"}});
     postDrawMonth(DrawMonthPost{1, llDay(2024, 5, 10), {}});
-    DrawReceiptInput draw;
-    draw.date = llDay(2024, 5, 20);
-    draw.vchNoText = "1";
-    draw.memberName = "Ramesh Sonawane";
-    draw.cashName = cashName();
-    draw.amount = Amount::fromStored(2000);
-    draw.shares = activeDrawsOf(ramesh);
-    spreadEqually(draw.shares, draw.amount);
-    draw.spreadMemberId = ramesh;
-    draw.spreadFor = draw.amount;
-    saveDrawReceipt(draw);
+    drawReceiptOf("Ramesh Sonawane", ramesh, 2000, llDay(2024, 5, 20), "1", cashName());
     const qint64 caseId = postColumns(
         {{"TransactionType", "New Case"}, {"VchNo", 5.0}, {"EntryDate", "2024-05-15"}, {"PurchaseBillNo", "5"},
          {"PartyID", ramesh}, {"PartyName", "Ramesh Sonawane"}, {"Surcharge", 0.0}},
