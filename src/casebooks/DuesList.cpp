@@ -334,8 +334,6 @@ DuesListing listDuesList(const QDate& periodFrom, const QDate& to, const DuesLis
         bool hasRefId = false, hasRefNo = false;
         double refId = 0, refNo = 0;
         std::optional<qint64> account, theCase;
-        // The party's key as its fines are paid by it: a number (a text is none).
-        std::optional<double> party;
     };
     DuesListing listing;
     QVector<DuesListRow>& out = listing.rows;
@@ -379,8 +377,6 @@ DuesListing listDuesList(const QDate& periodFrom, const QDate& to, const DuesLis
                 seenCases.insert(*k.theCase);
                 caseKeys.append(*k.theCase);
             }
-            if (!party.isNull() && party.typeId() != QMetaType::QString)
-                k.party = q.real(5);
             keys.push_back(std::move(k));
 
             DuesListRow& row = out.emplace_back();
@@ -455,43 +451,53 @@ DuesListing listDuesList(const QDate& periodFrom, const QDate& to, const DuesLis
                 carriedDetails.insert(c.real(0), DlCase{c.text(1), c.text(2), c.real(3)});
         }
     }
-    // What the fines are worked out from (casebooks/Fines.h): the fines the listed parties paid,
-    // shared out over their instalments, and the day each settled line was received in full and
-    // what a carried line's fine had been paid in the years before. An open line of a party that
-    // paid no fine owes what it has accrued.
-    FineAsk ask;
-    {
-        QSet<qint64> asked;
-        for (qsizetype i = 0; i < out.size(); ++i) {
-            const DlKeys& k = keys.at(i);
-            if (k.party && *k.party == double(qint64(*k.party)) && !asked.contains(qint64(*k.party))) {
-                asked.insert(qint64(*k.party));
-                ask.parties << qint64(*k.party);
-            }
-            if (k.hasRefId && (out.at(i).balance.sign() <= 0 || (k.theCase && *k.theCase == 0)))
-                ask.items << k.refId;
+    // A line's case: its voucher's, or for a carried instalment its case as carried.
+    const auto caseOf = [&](const DlKeys& k) -> const DlCase* {
+        if (!k.theCase)
+            return nullptr;
+        if (*k.theCase == 0 && k.hasRefId) {
+            const auto it = carriedDetails.constFind(k.refId);
+            return it != carriedDetails.cend() ? &*it : nullptr;
         }
+        const auto it = caseDetails.constFind(*k.theCase);
+        return it != caseDetails.cend() ? &*it : nullptr;
+    };
+    // What the fines are worked out from (casebooks/Fines.h): for each line something was set
+    // against, the day it was received in full and what the fines of the receipts that set it off
+    // paid of it; for a carried line, what its fine had been paid in the years before. A line
+    // nothing was set against owes what it has accrued.
+    QVector<FineAsked> fineItems;
+    for (qsizetype i = 0; i < out.size(); ++i) {
+        const DlKeys& k = keys.at(i);
+        const DuesListRow& row = out.at(i);
+        const bool carried = k.theCase && *k.theCase == 0;
+        if (!k.hasRefId || (row.received.isZero() && row.balance.sign() > 0 && !carried))
+            continue;
+        FineAsked a;
+        a.refId = k.refId;
+        // A carried line is read with what earlier years paid of its fine.
+        if (!carried) {
+            a.known = true;
+            a.amount = row.receivable;
+            a.item.due = row.dueDate;
+            const DlCase* c = caseOf(k);
+            a.item.rate = c ? c->surcharge : 0;
+            a.item.voucherId = row.voucherNumber;
+            a.item.refNo = k.refNo;
+        }
+        fineItems << a;
     }
-    const QHash<double, FineFacts> fines = readFineFacts(db, QStringLiteral("main"), ask);
+    const QHash<double, FineFacts> fines = readFineFacts(db, QStringLiteral("main"), fineItems);
     listing.parties.reserve(out.size());
     for (qsizetype i = 0; i < out.size(); ++i) {
         const DlKeys& k = keys.at(i);
         DuesListRow& row = out[i];
         listing.parties << k.account;
         double surcharge = 0;
-        if (k.theCase) {
-            const DlCase* c = nullptr;
-            if (*k.theCase == 0 && k.hasRefId) {
-                if (const auto it = carriedDetails.constFind(k.refId); it != carriedDetails.cend())
-                    c = &*it;
-            } else if (const auto it = caseDetails.constFind(*k.theCase); it != caseDetails.cend()) {
-                c = &*it;
-            }
-            if (c) {
-                row.gurName = c->gurName;
-                row.gurMobile = c->gurMobile;
-                surcharge = c->surcharge;
-            }
+        if (const DlCase* c = caseOf(k)) {
+            row.gurName = c->gurName;
+            row.gurMobile = c->gurMobile;
+            surcharge = c->surcharge;
         }
         FineItem item;
         Amount paid;

@@ -33,11 +33,8 @@ QVector<Amount> finesPaidOf(const QVector<FineItem>& items, const QVector<FinePa
     paid.reserve(items.size());
     for (const FineItem& i : items)
         paid << i.paidBefore;
-    // The instalments in the order their fines are paid: the oldest due first.
-    QVector<qsizetype> order(items.size());
-    for (qsizetype i = 0; i < order.size(); ++i)
-        order[i] = i;
-    std::stable_sort(order.begin(), order.end(), [&items](qsizetype a, qsizetype b) {
+    // The oldest due first.
+    const auto older = [&items](qsizetype a, qsizetype b) {
         const FineItem& x = items.at(a);
         const FineItem& y = items.at(b);
         if (x.due != y.due)
@@ -47,19 +44,27 @@ QVector<Amount> finesPaidOf(const QVector<FineItem>& items, const QVector<FinePa
         if (x.carriedOrder != y.carriedOrder)
             return x.carriedOrder < y.carriedOrder;
         return x.refNo < y.refNo;
+    };
+    QVector<const FinePayment*> byDate;
+    byDate.reserve(payments.size());
+    for (const FinePayment& p : payments)
+        byDate << &p;
+    std::stable_sort(byDate.begin(), byDate.end(), [](const FinePayment* a, const FinePayment* b) {
+        if (a->date != b->date)
+            return a->date < b->date;
+        return a->voucherId < b->voucherId;
     });
-    QVector<FinePayment> byDate = payments;
-    std::stable_sort(byDate.begin(), byDate.end(), [](const FinePayment& a, const FinePayment& b) {
-        if (a.date != b.date)
-            return a.date < b.date;
-        return a.voucherId < b.voucherId;
-    });
-    for (const FinePayment& p : byDate) {
-        Amount left = p.amount;
+    for (const FinePayment* p : byDate) {
+        QVector<qsizetype> order;
+        for (qsizetype at : p->items)
+            if (at >= 0 && at < items.size() && !order.contains(at))
+                order << at;
+        std::stable_sort(order.begin(), order.end(), older);
+        Amount left = p->amount;
         for (qsizetype at : order) {
             if (left.sign() <= 0)
                 break;
-            const Amount owed = fineAccrued(items.at(at), p.date) - paid.at(at);
+            const Amount owed = fineAccrued(items.at(at), p->date) - paid.at(at);
             if (owed.sign() <= 0)
                 continue;
             const Amount take = owed < left ? owed : left;
@@ -129,117 +134,174 @@ QVector<FnRead> fnItems(const QSqlDatabase& db, const QString& schemaName, const
     return out;
 }
 
-// Each instalment's day of being received in full, from its set-offs taken by date.
-void fnSettle(const QSqlDatabase& db, const QString& s, QVector<FnRead>& items) {
-    if (items.isEmpty())
+// A set-off against an instalment: its day and amount.
+struct FnSetOff {
+    QDate date;
+    double amount;
+};
+
+// The instalment's day of being received in full, from its set-offs taken by date.
+void fnSettle(FnRead& r, QVector<FnSetOff> got) {
+    if (r.amount.sign() <= 0) {
+        r.item.settled = r.item.due;
         return;
-    QJsonArray keys;
-    for (const FnRead& r : items)
-        keys.append(r.refId);
-    struct FnSetOff {
-        QDate date;
-        double amount;
-    };
-    QHash<double, QVector<FnSetOff>> setOffs;
-    // Through ixRefItem, item by item.
-    SqlRows a(db,
-              QStringLiteral("SELECT RefID, EntryDate, RefAmount FROM %1.Ref WHERE Method = 'Adjustment' AND RefID IN "
-                             "(SELECT value FROM json_each(?))")
-                  .arg(s),
-              {fnJson(keys)});
-    while (a.next())
-        setOffs[a.real(0)] << FnSetOff{dateFromIso(a.text(1)), a.storedAmount(2)};
-    for (FnRead& r : items) {
-        QVector<FnSetOff> got = setOffs.value(r.refId);
-        // A set-off without a date counts from the due date.
-        for (FnSetOff& g : got)
-            if (!g.date.isValid())
-                g.date = r.item.due;
-        std::stable_sort(got.begin(), got.end(), [](const FnSetOff& x, const FnSetOff& y) { return x.date < y.date; });
-        if (r.amount.sign() <= 0) {
-            r.item.settled = r.item.due;
-            continue;
-        }
-        // The sums stay doubles, taken to paise where they are compared, as the balances are.
-        double sum = 0;
-        for (const FnSetOff& g : got) {
-            sum += g.amount;
-            if ((r.amount - Amount::fromStored(sum)).sign() <= 0) {
-                r.item.settled = g.date;
-                break;
-            }
+    }
+    // A set-off without a date counts from the due date.
+    for (FnSetOff& g : got)
+        if (!g.date.isValid())
+            g.date = r.item.due;
+    std::stable_sort(got.begin(), got.end(), [](const FnSetOff& x, const FnSetOff& y) { return x.date < y.date; });
+    // The sums stay doubles, taken to paise where they are compared, as the balances are.
+    double sum = 0;
+    for (const FnSetOff& g : got) {
+        sum += g.amount;
+        if ((r.amount - Amount::fromStored(sum)).sign() <= 0) {
+            r.item.settled = g.date;
+            return;
         }
     }
 }
 
+// A quick receipt that took a fine, and the instalments it set off.
+struct FnPaid {
+    QDate date;
+    Amount amount;
+    QList<double> items;
+};
+
 }  // namespace
 
-QHash<double, FineFacts> readFineFacts(const QSqlDatabase& db, const QString& schemaName, const FineAsk& ask) {
-    QHash<double, FineFacts> out;
+QHash<double, FineFacts> readFineFacts(const QSqlDatabase& db, const QString& schemaName,
+                                       const QVector<FineAsked>& asked) {
     const QString s = ident(schemaName);
-    // The fines paid, party by party (ixVoucherPenalties).
-    QHash<qint64, QVector<FinePayment>> payments;
-    if (!ask.parties.isEmpty()) {
-        QJsonArray parties;
-        for (qint64 p : ask.parties)
-            parties.append(p);
-        SqlRows f(db,
-                  QStringLiteral("SELECT PartyID, EntryDate, BillSundryAmount, VoucherID FROM %1.Voucher WHERE "
-                                 "TransactionType = 'Quick Receipt' AND BillSundryAmount <> 0 AND PartyID IN "
-                                 "(SELECT value FROM json_each(?))")
-                      .arg(s),
-                  {fnJson(parties)});
+    // The quick receipts that took a fine, from their index alone (ixVoucherPenalties): a fine
+    // paid on no day (its set-offs' day, below), or none at all, pays nothing.
+    QHash<qint64, Amount> fined;
+    {
+        SqlRows f(db, QStringLiteral("SELECT VoucherID, BillSundryAmount FROM %1.Voucher WHERE TransactionType = "
+                                     "'Quick Receipt' AND BillSundryAmount <> 0")
+                          .arg(s));
         while (f.next()) {
-            const QVariant party = f.value(0);
-            const QDate date = dateFromIso(f.text(1));
-            const Amount amount = f.amount(2);
-            // A fine paid on no day, or none at all, pays nothing.
-            if (party.isNull() || party.typeId() == QMetaType::QString || !date.isValid() || amount.sign() <= 0)
-                continue;
-            payments[qint64(f.real(0))] << FinePayment{date, f.integer(3), amount};
+            const Amount fine = f.amount(1);
+            if (fine.sign() > 0)
+                fined.insert(f.integer(0), fine);
         }
     }
-    QVector<FnRead> read;
-    if (!payments.isEmpty()) {
-        QJsonArray paying;
-        for (auto it = payments.cbegin(); it != payments.cend(); ++it)
-            paying.append(it.key());
-        // ixRefAccount.
-        read = fnItems(db, schemaName, QStringLiteral("r.AccountID IN (SELECT value FROM json_each(?))"), fnJson(paying));
+    QHash<double, FnRead> known;                // the instalments, by RefID
+    QHash<double, QVector<FnSetOff>> setOffs;   // what was set against each
+    QHash<qint64, FnPaid> paying;               // the receipts with a fine that set off any of them
+    QSet<double> seen;
+    QList<double> toRead, toSetOff;
+    for (const FineAsked& a : asked) {
+        if (seen.contains(a.refId))
+            continue;
+        seen.insert(a.refId);
+        toSetOff << a.refId;
+        if (a.known)
+            known.insert(a.refId, FnRead{a.refId, std::nullopt, a.amount, a.item});
+        else
+            toRead << a.refId;
     }
-    {
-        QSet<double> have;
-        for (const FnRead& r : read)
-            have.insert(r.refId);
-        QJsonArray more;
-        for (double id : ask.items)
-            if (!have.contains(id)) {
-                have.insert(id);
-                more.append(id);
+    // The instalments asked, what was set against them, the receipts among those that took a fine,
+    // and the other instalments those receipts set off, until no receipt names a new one.
+    while (!toSetOff.isEmpty()) {
+        if (!toRead.isEmpty()) {
+            QJsonArray keys;
+            for (double id : toRead)
+                keys.append(id);
+            toRead.clear();
+            // ixRefItem.
+            for (const FnRead& r :
+                 fnItems(db, schemaName, QStringLiteral("r.RefID IN (SELECT value FROM json_each(?))"), fnJson(keys)))
+                if (!known.contains(r.refId))
+                    known.insert(r.refId, r);
+        }
+        QJsonArray keys;
+        for (double id : toSetOff)
+            keys.append(id);
+        toSetOff.clear();
+        // The set-offs' rows found in ixRefItem alone, then read in the table's order (rows of one
+        // receipt lie together); a receipt's day is its set-offs'.
+        QJsonArray rowsOf;
+        {
+            SqlRows w(db,
+                      QStringLiteral("SELECT rowid FROM %1.Ref WHERE Method = 'Adjustment' AND RefID IN "
+                                     "(SELECT value FROM json_each(?))")
+                          .arg(s),
+                      {fnJson(keys)});
+            while (w.next())
+                rowsOf.append(w.integer(0));
+        }
+        QList<qint64> opened;
+        {
+            SqlRows a(db,
+                      QStringLiteral("SELECT RefID, EntryDate, RefAmount, VoucherID FROM %1.Ref NOT INDEXED WHERE "
+                                     "rowid IN (SELECT value FROM json_each(?))")
+                          .arg(s),
+                      {fnJson(rowsOf)});
+            while (a.next()) {
+                const QDate date = dateFromIso(a.text(1));
+                setOffs[a.real(0)] << FnSetOff{date, a.storedAmount(2)};
+                const qint64 voucher = a.integer(3);
+                const auto fine = fined.constFind(voucher);
+                if (fine == fined.cend() || !date.isValid() || paying.contains(voucher))
+                    continue;
+                paying.insert(voucher, FnPaid{date, *fine, {}});
+                opened << voucher;
             }
-        // ixRefItem.
-        if (!more.isEmpty())
-            read += fnItems(db, schemaName, QStringLiteral("r.RefID IN (SELECT value FROM json_each(?))"), fnJson(more));
+        }
+        if (opened.isEmpty())
+            break;
+        // The instalments each receipt with a fine sets off (ixRefVoucher).
+        QJsonArray vouchers;
+        for (qint64 v : opened)
+            vouchers.append(v);
+        SqlRows o(db,
+                  QStringLiteral("SELECT VoucherID, RefID FROM %1.Ref WHERE Method = 'Adjustment' AND VoucherID IN "
+                                 "(SELECT value FROM json_each(?))")
+                      .arg(s),
+                  {fnJson(vouchers)});
+        while (o.next()) {
+            const QVariant item = o.value(1);
+            if (item.isNull() || item.typeId() == QMetaType::QString)
+                continue;
+            const double id = o.real(1);
+            FnPaid& p = paying[o.integer(0)];
+            if (!p.items.contains(id))
+                p.items << id;
+            if (!seen.contains(id)) {
+                seen.insert(id);
+                toRead << id;
+                toSetOff << id;
+            }
+        }
     }
     // Only instalments with a due date take a fine.
-    read.erase(std::remove_if(read.begin(), read.end(), [](const FnRead& r) { return !r.item.due.isValid(); }),
-               read.end());
-    fnSettle(db, s, read);
-    QHash<qint64, QVector<qsizetype>> byParty;
-    for (qsizetype i = 0; i < read.size(); ++i) {
-        const FnRead& r = read.at(i);
-        out.insert(r.refId, FineFacts{r.item, r.item.paidBefore});
-        if (r.party && payments.contains(*r.party))
-            byParty[*r.party] << i;
+    QVector<FnRead> read;
+    QHash<double, qsizetype> place;
+    for (auto it = known.begin(); it != known.end(); ++it) {
+        if (!it->item.due.isValid())
+            continue;
+        fnSettle(*it, setOffs.value(it.key()));
+        place.insert(it.key(), read.size());
+        read << *it;
     }
-    for (auto it = byParty.cbegin(); it != byParty.cend(); ++it) {
-        QVector<FineItem> items;
-        for (qsizetype i : it.value())
-            items << read.at(i).item;
-        const QVector<Amount> paid = finesPaidOf(items, payments.value(it.key()));
-        for (qsizetype k = 0; k < it.value().size(); ++k)
-            out[read.at(it.value().at(k)).refId].paid = paid.at(k);
+    QVector<FineItem> items;
+    items.reserve(read.size());
+    for (const FnRead& r : read)
+        items << r.item;
+    QVector<FinePayment> payments;
+    for (auto it = paying.cbegin(); it != paying.cend(); ++it) {
+        FinePayment p{it->date, it.key(), it->amount, {}};
+        for (double id : it->items)
+            if (const auto at = place.constFind(id); at != place.cend())
+                p.items << *at;
+        payments << p;
     }
+    const QVector<Amount> paid = finesPaidOf(items, payments);
+    QHash<double, FineFacts> out;
+    for (qsizetype i = 0; i < read.size(); ++i)
+        out.insert(read.at(i).refId, FineFacts{read.at(i).item, paid.at(i)});
     return out;
 }
 

@@ -442,28 +442,29 @@ YearItemsPart yearReadItemsAfter(const QString& file, qint64 after, qint64 upTo)
     return out;
 }
 
-// What the fines the parties paid in the closing year (and in the years before it) paid of each
-// instalment carried from it, on its carried row written after row afterRow (CarriedFinePaid), by
-// the one rule of the fines (casebooks/Fines.h), read from the closing year's file alone: the
-// parties that paid a fine there (ixVoucherPenalties) and the instalments it had carried with a
-// fine paid.
+// What the fines paid in the closing year (and in the years before it) paid of each instalment
+// carried from it, on its carried row written after row afterRow (CarriedFinePaid), by the one
+// rule of the fines (casebooks/Fines.h), read from the closing year's file alone: the instalments
+// its quick receipts with a fine set off (ixVoucherPenalties, then ixRefVoucher) and those it had
+// carried with a fine paid.
 void yearCarryFinesPaid(const QSqlDatabase& db, qint64 afterRow) {
-    FineAsk ask;
+    QVector<FineAsked> items;
     {
-        SqlRows p(db, QStringLiteral("SELECT DISTINCT PartyID FROM old.Voucher WHERE TransactionType = 'Quick Receipt' "
-                                     "AND BillSundryAmount <> 0 AND typeof(PartyID) IN ('integer', 'real')"));
+        SqlRows p(db, QStringLiteral("SELECT DISTINCT a.RefID FROM old.Voucher v JOIN old.Ref a ON a.VoucherID = v.VoucherID "
+                                     "AND a.Method = 'Adjustment' WHERE v.TransactionType = 'Quick Receipt' AND "
+                                     "v.BillSundryAmount <> 0 AND typeof(a.RefID) IN ('integer', 'real')"));
         while (p.next())
-            ask.parties << qint64(p.real(0));
+            items << FineAsked{p.real(0), false, {}, {}};
     }
     if (columnIn(db, QStringLiteral("old"), QStringLiteral("Ref"), QStringLiteral("CarriedFinePaid"))) {
         SqlRows c(db, QStringLiteral("SELECT RefID FROM old.Ref WHERE VoucherID = 0 AND Method = 'New Ref' AND "
                                      "CarriedFinePaid > 0 AND typeof(RefID) IN ('integer', 'real')"));
         while (c.next())
-            ask.items << c.real(0);
+            items << FineAsked{c.real(0), false, {}, {}};
     }
-    if (ask.parties.isEmpty() && ask.items.isEmpty())
+    if (items.isEmpty())
         return;
-    const QHash<double, FineFacts> facts = readFineFacts(db, QStringLiteral("old"), ask);
+    const QHash<double, FineFacts> facts = readFineFacts(db, QStringLiteral("old"), items);
     exec(db, QStringLiteral("DROP TABLE IF EXISTS temp.hvFinePaid"));
     exec(db, QStringLiteral("CREATE TEMP TABLE hvFinePaid (rid REAL PRIMARY KEY, paid REAL)"));
     {

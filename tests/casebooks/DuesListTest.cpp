@@ -104,9 +104,10 @@ namespace {
 // ---- the fine ----
 
 // What each instalment owes of fines on a day: its rate a day from its due date until it is
-// received in full (or to the day), less what the fines paid before paid of it, a fine paid
-// paying the fines due on its day, the oldest first, and nothing that falls due later.
-TEST(DuesListFine, AccruedUntilReceivedLessWhatTheFinesPaidPaidOfIt) {
+// received in full (or to the day), less what the fines paid for it paid of it, a receipt's fine
+// paying the fines due that day on the instalments it sets off, the oldest first, and nothing
+// that falls due later or is another receipt's.
+TEST(DuesListFine, AccruedUntilReceivedLessWhatTheFinesPaidForItPaidOfIt) {
     const auto d = [](int m, int day) { return QDate(2024, m, day); };
     struct Item {
         QDate due;
@@ -117,6 +118,7 @@ TEST(DuesListFine, AccruedUntilReceivedLessWhatTheFinesPaidPaidOfIt) {
     struct Paid {
         QDate date;
         double amount;
+        QVector<qsizetype> items;  // what the receipt sets off
     };
     const struct {
         const char* name;
@@ -127,18 +129,22 @@ TEST(DuesListFine, AccruedUntilReceivedLessWhatTheFinesPaidPaidOfIt) {
     } cases[] = {
         {"open, 3 days late at 50", {{d(6, 27), 50, {}}}, {}, d(6, 30), {150}},
         {"a fine paid in May for an earlier instalment leaves the new one's whole",
-         {{d(4, 27), 50, d(5, 4)}, {d(6, 27), 50, {}}}, {{d(5, 4), 350}}, d(6, 30), {0, 150}},
-        {"a fine of one instalment paid late with it", {{d(6, 5), 50, d(6, 15)}}, {{d(6, 15), 500}}, d(6, 30), {0}},
-        {"a fine paid in part", {{d(6, 5), 50, {}}}, {{d(6, 10), 200}}, d(6, 15), {300}},
-        {"paid beyond what was due that day: the rest pays nothing later", {{d(6, 1), 50, {}}}, {{d(6, 3), 500}},
-         d(6, 10), {350}},
-        {"the oldest fine first", {{d(6, 5), 50, {}}, {d(6, 1), 50, {}}}, {{d(6, 7), 300}}, d(6, 10), {250, 150}},
-        {"two payments by their dates", {{d(6, 1), 10, {}}, {d(6, 11), 10, {}}}, {{d(6, 21), 150}, {d(6, 6), 30}},
-         d(6, 30), {110, 190}},
+         {{d(4, 27), 50, d(5, 4)}, {d(6, 27), 50, {}}}, {{d(5, 4), 350, {0}}}, d(6, 30), {0, 150}},
+        {"a fine of one instalment paid late with it", {{d(6, 5), 50, d(6, 15)}}, {{d(6, 15), 500, {0}}}, d(6, 30),
+         {0}},
+        {"a fine paid in part", {{d(6, 5), 50, {}}}, {{d(6, 10), 200, {0}}}, d(6, 15), {300}},
+        {"paid beyond what was due that day: the rest pays nothing later", {{d(6, 1), 50, {}}},
+         {{d(6, 3), 500, {0}}}, d(6, 10), {350}},
+        {"the oldest fine of the receipt's first", {{d(6, 5), 50, {}}, {d(6, 1), 50, {}}}, {{d(6, 7), 300, {0, 1}}},
+         d(6, 10), {250, 150}},
+        {"a receipt's fine pays none of another instalment", {{d(6, 1), 50, {}}, {d(6, 5), 50, {}}},
+         {{d(6, 7), 300, {1}}}, d(6, 10), {450, 150}},
+        {"two receipts by their dates", {{d(6, 1), 10, {}}, {d(6, 11), 10, {}}},
+         {{d(6, 21), 150, {0, 1}}, {d(6, 6), 30, {0}}}, d(6, 30), {110, 190}},
         {"received in full: no fine after that day", {{d(6, 1), 50, d(6, 4)}}, {}, d(6, 30), {150}},
         {"received after the day asked about: still late on it", {{d(6, 1), 50, d(7, 4)}}, {}, d(6, 30), {1450}},
         {"what earlier years paid of it", {{d(3, 25), 20, {}, 100}}, {}, d(4, 10), {220}},
-        {"no rate, no fine", {{d(6, 1), 0, {}}}, {{d(6, 10), 50}}, d(6, 30), {0}},
+        {"no rate, no fine", {{d(6, 1), 0, {}}}, {{d(6, 10), 50, {0}}}, d(6, 30), {0}},
         {"due on the day", {{d(6, 30), 50, {}}}, {}, d(6, 30), {0}},
         {"a rate of any decimals, rounded once", {{d(6, 1), 1.5, {}}}, {}, d(6, 4), {4.5}},
     };
@@ -156,7 +162,7 @@ TEST(DuesListFine, AccruedUntilReceivedLessWhatTheFinesPaidPaidOfIt) {
         QVector<FinePayment> payments;
         qint64 key = 0;
         for (const Paid& p : c.paid)
-            payments << FinePayment{p.date, ++key, Amount::fromStored(p.amount)};
+            payments << FinePayment{p.date, ++key, Amount::fromStored(p.amount), p.items};
         const QVector<Amount> paid = finesPaidOf(items, payments);
         ASSERT_EQ(paid.size(), items.size()) << c.name;
         for (int i = 0; i < items.size(); ++i)
