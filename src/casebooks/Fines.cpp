@@ -205,17 +205,6 @@ QHash<double, FineFacts> readFineFacts(const QSqlDatabase& db, const QString& sc
     // The instalments asked, what was set against them, the receipts among those that took a fine,
     // and the other instalments those receipts set off, until no receipt names a new one.
     while (!toSetOff.isEmpty()) {
-        if (!toRead.isEmpty()) {
-            QJsonArray keys;
-            for (double id : toRead)
-                keys.append(id);
-            toRead.clear();
-            // ixRefItem.
-            for (const FnRead& r :
-                 fnItems(db, schemaName, QStringLiteral("r.RefID IN (SELECT value FROM json_each(?))"), fnJson(keys)))
-                if (!known.contains(r.refId))
-                    known.insert(r.refId, r);
-        }
         QJsonArray keys;
         for (double id : toSetOff)
             keys.append(id);
@@ -240,8 +229,9 @@ QHash<double, FineFacts> readFineFacts(const QSqlDatabase& db, const QString& sc
                           .arg(s),
                       {fnJson(rowsOf)});
             while (a.next()) {
+                const double id = a.real(0);
                 const QDate date = dateFromIso(a.text(1));
-                setOffs[a.real(0)] << FnSetOff{date, a.storedAmount(2)};
+                setOffs[id] << FnSetOff{date, a.storedAmount(2)};
                 const qint64 voucher = a.integer(3);
                 const auto fine = fined.constFind(voucher);
                 if (fine == fined.cend() || !date.isValid() || paying.contains(voucher))
@@ -250,6 +240,16 @@ QHash<double, FineFacts> readFineFacts(const QSqlDatabase& db, const QString& sc
                 opened << voucher;
             }
         }
+        // The instalments not read yet (ixRefItem).
+        QJsonArray rowKeys;
+        for (double id : toRead)
+            rowKeys.append(id);
+        toRead.clear();
+        if (!rowKeys.isEmpty())
+            for (const FnRead& r :
+                 fnItems(db, schemaName, QStringLiteral("r.RefID IN (SELECT value FROM json_each(?))"), fnJson(rowKeys)))
+                if (!known.contains(r.refId))
+                    known.insert(r.refId, r);
         if (opened.isEmpty())
             break;
         // The instalments each receipt with a fine sets off (ixRefVoucher).
