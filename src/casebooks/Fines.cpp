@@ -79,7 +79,14 @@ QVector<Amount> finesPaidOf(const QVector<FineItem>& items, const QVector<FinePa
 
 namespace {
 
-QString fnJson(const QJsonArray& a) { return QString::fromUtf8(QJsonDocument(a).toJson(QJsonDocument::Compact)); }
+// A list of keys as one bound JSON array.
+template <class List>
+QString fnJsonOf(const List& keys) {
+    QJsonArray a;
+    for (const auto k : keys)
+        a.append(QJsonValue(k));
+    return QString::fromUtf8(QJsonDocument(a).toJson(QJsonDocument::Compact));
+}
 
 // One instalment as read, with its party and its amount.
 struct FnRead {
@@ -205,21 +212,19 @@ QHash<double, FineFacts> readFineFacts(const QSqlDatabase& db, const QString& sc
     // The instalments asked, what was set against them, the receipts among those that took a fine,
     // and the other instalments those receipts set off, until no receipt names a new one.
     while (!toSetOff.isEmpty()) {
-        QJsonArray keys;
-        for (double id : toSetOff)
-            keys.append(id);
+        const QString keys = fnJsonOf(toSetOff);
         toSetOff.clear();
         // The set-offs' rows found in ixRefItem alone, then read in the table's order (rows of one
         // receipt lie together); a receipt's day is its set-offs'.
-        QJsonArray rowsOf;
+        QList<qint64> rowsOf;
         {
             SqlRows w(db,
                       QStringLiteral("SELECT rowid FROM %1.Ref WHERE Method = 'Adjustment' AND RefID IN "
                                      "(SELECT value FROM json_each(?))")
                           .arg(s),
-                      {fnJson(keys)});
+                      {keys});
             while (w.next())
-                rowsOf.append(w.integer(0));
+                rowsOf << w.integer(0);
         }
         QList<qint64> opened;
         {
@@ -227,7 +232,7 @@ QHash<double, FineFacts> readFineFacts(const QSqlDatabase& db, const QString& sc
                       QStringLiteral("SELECT RefID, EntryDate, RefAmount, VoucherID FROM %1.Ref NOT INDEXED WHERE "
                                      "rowid IN (SELECT value FROM json_each(?))")
                           .arg(s),
-                      {fnJson(rowsOf)});
+                      {fnJsonOf(rowsOf)});
             while (a.next()) {
                 const double id = a.real(0);
                 const QDate date = dateFromIso(a.text(1));
@@ -241,26 +246,20 @@ QHash<double, FineFacts> readFineFacts(const QSqlDatabase& db, const QString& sc
             }
         }
         // The instalments not read yet (ixRefItem).
-        QJsonArray rowKeys;
-        for (double id : toRead)
-            rowKeys.append(id);
-        toRead.clear();
-        if (!rowKeys.isEmpty())
+        if (!toRead.isEmpty())
             for (const FnRead& r :
-                 fnItems(db, schemaName, QStringLiteral("r.RefID IN (SELECT value FROM json_each(?))"), fnJson(rowKeys)))
+                 fnItems(db, schemaName, QStringLiteral("r.RefID IN (SELECT value FROM json_each(?))"), fnJsonOf(toRead)))
                 if (!known.contains(r.refId))
                     known.insert(r.refId, r);
+        toRead.clear();
         if (opened.isEmpty())
             break;
         // The instalments each receipt with a fine sets off (ixRefVoucher).
-        QJsonArray vouchers;
-        for (qint64 v : opened)
-            vouchers.append(v);
         SqlRows o(db,
                   QStringLiteral("SELECT VoucherID, RefID FROM %1.Ref WHERE Method = 'Adjustment' AND VoucherID IN "
                                  "(SELECT value FROM json_each(?))")
                       .arg(s),
-                  {fnJson(vouchers)});
+                  {fnJsonOf(opened)});
         while (o.next()) {
             const QVariant item = o.value(1);
             if (item.isNull() || item.typeId() == QMetaType::QString)
