@@ -17,9 +17,12 @@ namespace hv {
 
 namespace {
 
-// A count or sum cell read back as a whole number.
-
-// An amount as its cell shows it: taken to paise, then written plainly.
+// 1 when an instalment of the stored amount is left short by the set-offs summed in `received`
+// (NULL: none), judged on paise as the balances are; else 0. An instalment is paid when what was
+// set against it reaches its amount, in one receipt or in several.
+QString csmShortSql(const QString& amount, const QString& received) {
+    return QStringLiteral("(%1 > %2)").arg(storedPaiseCall(amount), storedPaiseCall(QStringLiteral("IFNULL(%1, 0)").arg(received)));
+}
 
 // A text column as printed: an empty text, never a null, when the column holds nothing.
 QString csmText(const QVariant& v) {
@@ -36,9 +39,8 @@ struct CsmPrintExtra {
     bool hasParty = false;
     QString phone;
     QString mobile;
-    qint64 dueCount = 0;
+    qint64 openCount = 0;  // instalments due by the To date not received in full by then
     Amount dueSum;
-    qint64 receivedCount = 0;
     Amount receivedSum;
 };
 
@@ -51,26 +53,30 @@ QHash<qint64, CsmPrintExtra> csmPrintExtras(const QVector<qint64>& ids, const QD
         list.append(double(id));
     const QString idsJson = QString::fromUtf8(QJsonDocument(list).toJson(QJsonDocument::Compact));
     const QString toIso = isoDate(to);
-    // Due: the case's instalments falling due by the To date. Received: the set-offs dated by
-    // the To date against any of the case's reference ids, whenever their instalment falls due.
+    // Due: the case's instalments falling due by the To date, and how many of them the set-offs
+    // dated by then left short of their amount, each counted once however many receipts it took.
+    // Received: the set-offs dated by the To date against any of the case's instalments, whenever
+    // they fall due.
     const QString sql = QStringLiteral(
         "WITH ids AS (SELECT DISTINCT CAST(value AS INTEGER) AS id FROM json_each(?)), "
+        "inst AS (SELECT r.VoucherID AS id, r.RefID, r.RefAmount, r.DueDate FROM Ref r "
+        "    WHERE r.VoucherID IN (SELECT id FROM ids) AND r.Method = 'New Ref'), "
+        "got AS (SELECT x.id, x.RefID, SUM(a.RefAmount) AS s FROM (SELECT DISTINCT id, RefID FROM inst) x "
+        "    JOIN Ref a ON a.RefID = x.RefID AND a.Method = 'Adjustment' AND a.EntryDate <= ? GROUP BY x.id, x.RefID), "
         "parts AS ("
-        "  SELECT ids.id, 0 AS kind, NULL AS RefID, NULL AS RefAmount FROM ids "
+        "  SELECT ids.id, 0 AS kind, NULL AS RefID, NULL AS RefAmount, 0 AS short FROM ids "
         "  UNION ALL "
-        "  SELECT r.VoucherID, 1, r.RefID, r.RefAmount FROM Ref r "
-        "    WHERE r.VoucherID IN (SELECT id FROM ids) AND r.Method = 'New Ref' AND r.DueDate <= ? "
+        "  SELECT i.id, 1, i.RefID, i.RefAmount, ") +
+        csmShortSql(QStringLiteral("i.RefAmount"), QStringLiteral("g.s")) +
+        QStringLiteral(" FROM inst i LEFT JOIN got g ON g.id = i.id AND g.RefID = i.RefID WHERE i.DueDate <= ? "
         "  UNION ALL "
-        "  SELECT x.id, 2, a.RefID, a.RefAmount FROM "
-        "    (SELECT DISTINCT r.VoucherID AS id, r.RefID FROM Ref r WHERE r.VoucherID IN (SELECT id FROM ids)) x "
-        "    JOIN Ref a ON a.RefID = x.RefID AND a.Method = 'Adjustment' AND a.EntryDate <= ?), "
-        "agg AS (SELECT id, COUNT(CASE WHEN kind = 1 THEN RefID END) AS dueN, "
+        "  SELECT g.id, 2, g.RefID, g.s, 0 FROM got g), "
+        "agg AS (SELECT id, COUNT(CASE WHEN kind = 1 AND RefID IS NOT NULL AND short THEN 1 END) AS openN, "
         "  SUM(CASE WHEN kind = 1 THEN RefAmount END) AS dueS, "
-        "  COUNT(CASE WHEN kind = 2 THEN RefID END) AS gotN, "
         "  SUM(CASE WHEN kind = 2 THEN RefAmount END) AS gotS FROM parts GROUP BY id) "
         "SELECT agg.id, v.VoucherID IS NOT NULL, v.GuarantorName, v.GuarantorPhone, v.FirstEMIAmt, "
         "  acc.AccountID IS NOT NULL, acc.phone, acc.mobile, "
-        "  agg.dueN, COALESCE(agg.dueS, 0), agg.gotN, COALESCE(agg.gotS, 0) "
+        "  agg.openN, COALESCE(agg.dueS, 0), COALESCE(agg.gotS, 0) "
         "FROM agg LEFT JOIN Voucher v ON v.VoucherID = agg.id "
         "LEFT JOIN Account acc ON acc.AccountID = v.PartyID");
     QSqlQuery q = exec(companyDb(), sql, {idsJson, toIso, toIso});
@@ -83,10 +89,9 @@ QHash<qint64, CsmPrintExtra> csmPrintExtras(const QVector<qint64>& ids, const QD
         e.hasParty = q.value(5).toBool();
         e.phone = csmText(q.value(6));
         e.mobile = csmText(q.value(7));
-        e.dueCount = q.value(8).toLongLong();
+        e.openCount = q.value(8).toLongLong();
         e.dueSum = Amount::fromStored(q.value(9));
-        e.receivedCount = q.value(10).toLongLong();
-        e.receivedSum = Amount::fromStored(q.value(11));
+        e.receivedSum = Amount::fromStored(q.value(10));
         out.insert(q.value(0).toLongLong(), e);
     }
     return out;
@@ -112,24 +117,28 @@ QVector<CaseSummaryRow> loadCaseSummary(const CaseSummaryFilter& f) {
                         CaseSearchColumns{QStringLiteral("v.PartyID"), QStringLiteral("v.PartyName"),
                                           QStringLiteral("v.VoucherID"), QString()},
                         where, params);
-    // The chosen cases, their instalments and the set-offs against their reference ids are
-    // gathered into one stream keyed by the case and counted and summed in a single grouping, so
-    // the work grows with the rows read, never with cases times cases.
+    // The chosen cases, their instalments and what was set against each are gathered into one
+    // stream keyed by the case and counted and summed in a single grouping, so the work grows with
+    // the rows read, never with cases times cases. An instalment counts as paid once what was set
+    // against it reaches its amount, however many receipts that took; one paid in part is pending.
     const QString sql =
         QStringLiteral("WITH cs AS (SELECT v.VoucherID FROM Voucher v WHERE ") + where.join(QStringLiteral(" AND ")) +
         QStringLiteral("), "
+                       "inst AS (SELECT r.VoucherID AS id, r.RefID, r.RefAmount FROM Ref r "
+                       "    WHERE r.VoucherID IN (SELECT VoucherID FROM cs) AND r.Method = 'New Ref'), "
+                       "got AS (SELECT x.id, x.RefID, SUM(a.RefAmount) AS s FROM (SELECT DISTINCT id, RefID FROM inst) x "
+                       "    JOIN Ref a ON a.RefID = x.RefID AND a.Method = 'Adjustment' GROUP BY x.id, x.RefID), "
                        "parts AS ("
-                       "  SELECT cs.VoucherID AS id, 0 AS kind, NULL AS RefID, NULL AS RefAmount FROM cs "
+                       "  SELECT cs.VoucherID AS id, 0 AS kind, NULL AS RefID, NULL AS RefAmount, 0 AS short FROM cs "
                        "  UNION ALL "
-                       "  SELECT r.VoucherID, 1, r.RefID, r.RefAmount FROM Ref r "
-                       "    WHERE r.VoucherID IN (SELECT VoucherID FROM cs) AND r.Method = 'New Ref' "
+                       "  SELECT i.id, 1, i.RefID, i.RefAmount, ") +
+        csmShortSql(QStringLiteral("i.RefAmount"), QStringLiteral("g.s")) +
+        QStringLiteral(" FROM inst i LEFT JOIN got g ON g.id = i.id AND g.RefID = i.RefID "
                        "  UNION ALL "
-                       "  SELECT x.id, 2, a.RefID, a.RefAmount FROM "
-                       "    (SELECT DISTINCT r.VoucherID AS id, r.RefID FROM Ref r WHERE r.VoucherID IN (SELECT VoucherID FROM cs)) x "
-                       "    JOIN Ref a ON a.RefID = x.RefID AND a.Method = 'Adjustment'), "
+                       "  SELECT g.id, 2, g.RefID, g.s, 0 FROM got g), "
                        "agg AS (SELECT id, COUNT(CASE WHEN kind = 1 THEN RefID END) AS instN, "
                        "  SUM(CASE WHEN kind = 1 THEN RefAmount END) AS instS, "
-                       "  COUNT(CASE WHEN kind = 2 THEN RefID END) AS paidN, "
+                       "  COUNT(CASE WHEN kind = 1 AND RefID IS NOT NULL AND NOT short THEN 1 END) AS paidN, "
                        "  SUM(CASE WHEN kind = 2 THEN RefAmount END) AS paidS FROM parts GROUP BY id) "
                        "SELECT v.VoucherID, v.EntryDate, v.PurchaseBillNo, v.PartyName, acc.mobile, acc.city, "
                        "  acc.AccountsGroupName, agg.instN, COALESCE(agg.instS, 0), agg.paidN, COALESCE(agg.paidS, 0) "
@@ -156,15 +165,17 @@ QVector<CaseSummaryRow> loadCaseSummary(const CaseSummaryFilter& f) {
             exec(companyDb(),
                  QStringLiteral("SELECT -c.first, c.EntryDate, c.OT1, c.AccountName, acc.mobile, acc.city, "
                                 "  acc.AccountsGroupName, c.instN, c.instS, c.paidN, c.paidS FROM "
-                                "(SELECT MIN(r.rowid) AS first, MIN(r.EntryDate) AS EntryDate, r.OT1, r.AccountID, "
-                                "  MIN(r.AccountName) AS AccountName, COUNT(*) AS instN, SUM(r.RefAmount) AS instS, "
-                                "  SUM((SELECT COUNT(*) FROM Ref a WHERE a.RefID = r.RefID AND a.Method = 'Adjustment')) "
-                                "    AS paidN, "
-                                "  COALESCE(SUM((SELECT SUM(a.RefAmount) FROM Ref a WHERE a.RefID = r.RefID "
-                                "    AND a.Method = 'Adjustment')), 0) AS paidS "
-                                "  FROM Ref r WHERE ") +
+                                "(SELECT MIN(p.rowid) AS first, MIN(p.EntryDate) AS EntryDate, p.OT1, p.AccountID, "
+                                "  MIN(p.AccountName) AS AccountName, COUNT(*) AS instN, SUM(p.RefAmount) AS instS, "
+                                "  COUNT(CASE WHEN p.RefID IS NOT NULL AND NOT ") +
+                     csmShortSql(QStringLiteral("p.RefAmount"), QStringLiteral("p.got")) +
+                     QStringLiteral(" THEN 1 END) AS paidN, COALESCE(SUM(p.got), 0) AS paidS FROM "
+                                    "(SELECT r.rowid, r.EntryDate, r.OT1, r.AccountID, r.AccountName, r.RefID, "
+                                    "  r.RefAmount, (SELECT SUM(a.RefAmount) FROM Ref a WHERE a.RefID = r.RefID "
+                                    "    AND a.Method = 'Adjustment') AS got "
+                                    "  FROM Ref r WHERE ") +
                      carried.join(QStringLiteral(" AND ")) +
-                     QStringLiteral(" GROUP BY r.OT1, r.AccountID) c "
+                     QStringLiteral(") p GROUP BY p.OT1, p.AccountID) c "
                                     "LEFT JOIN Account acc ON acc.AccountID = c.AccountID ORDER BY c.first"),
                  carriedParams),
             out);
@@ -276,7 +287,7 @@ void writeCaseSummaryPrinting(const QVector<CaseSummaryRow>& rows, const QString
                         {QStringLiteral("N2"), double(r.totalEmi)},
                         {QStringLiteral("N3"), double(r.paidEmi)},
                         {QStringLiteral("N4"), double(r.pendingEmi)},
-                        {QStringLiteral("N5"), double(e.dueCount - e.receivedCount)},
+                        {QStringLiteral("N5"), double(e.openCount)},
                         {QStringLiteral("N6"), (e.dueSum - e.receivedSum).toDouble()},
                         {QStringLiteral("N8"), r.instAmt.toDouble()},
                         {QStringLiteral("N9"), r.paidAmt.toDouble()},

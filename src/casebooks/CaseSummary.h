@@ -1,8 +1,8 @@
 #pragma once
 // The data work behind the case summary "CASE SUMMARY": the new cases whose case date, or whose
 // case end date, lies in a period, narrowed by one search pair, each with the count and sum of
-// its instalments, of the receipts set against them and of what is pending; cases with nothing
-// pending in amount are left out. Also the four totals and the print rows. Every value is bound
+// its instalments, how many of them are paid and what was set against them, and what is pending;
+// cases with nothing pending in amount are left out. Also the four totals and the print rows. Every value is bound
 // and every step is one set query, however many cases there are.
 #include "platform/Amount.h"
 #include "app/TypedListModel.h"
@@ -53,9 +53,11 @@ const QVector<TypedColumn>& caseSummaryColumns();
 
 // The "New Case" vouchers of the period (by case date or by end date) that pass the search,
 // ordered by case date and voucher number, without those whose pending amount is zero (decided
-// on paise). An instalment is a "New Ref" row of the case; a receipt is any "Adjustment" row
-// with one of the case's reference ids, whatever its date or side, counted once per row.
-// Throws DbError.
+// on paise). An instalment is a "New Ref" row of the case; what was set against it is every
+// "Adjustment" row of its reference id, whatever its date or side. "Paid EMI" counts the
+// instalments whose set-offs reach their amount (on paise), however many receipts that took;
+// "Pending EMI" the rest, an instalment paid in part among them (its part is in "Paid Amt"), so
+// that a case with an amount pending always has an instalment pending. Throws DbError.
 QVector<CaseSummaryRow> loadCaseSummary(const CaseSummaryFilter& filter);
 
 // The four totals as the boxes show them: the number of cases and the sums of the "Total EMI",
@@ -73,9 +75,10 @@ inline constexpr const char* kCaseSummaryTemplate = "CaseSummary.rpt";
 
 // Fills Printing with one row per listed case, in list order: the cells as listed, the title,
 // "From dd-MM-yyyy To dd-MM-yyyy", the party's phone and mobile, the guarantor and the first
-// instalment of the case, and what was due but not received by the To date (N5 counts, N6
-// amounts: instalments due on or before it less receipts dated on or before it). All rows or
-// none. Throws DbError.
+// instalment of the case, and what was due but not received by the To date (N5: the instalments
+// due on or before it that the set-offs dated on or before it leave short of their amount; N6:
+// the amounts due on or before it less the set-offs dated on or before it). All rows or none.
+// Throws DbError.
 void writeCaseSummaryPrinting(const QVector<CaseSummaryRow>& rows, const QString& title, const QDate& from,
                               const QDate& to);
 

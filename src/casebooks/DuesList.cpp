@@ -1,5 +1,7 @@
 #include "casebooks/DuesList.h"
 
+#include "casebooks/Fines.h"
+
 #include "cases/CaseLists.h"
 #include "cases/CaseSearch.h"
 #include "entries/CaseByNumber.h"
@@ -123,11 +125,6 @@ QStringList duesListHeadings() {
             QStringLiteral("Fine"),
             QStringLiteral("GurName"),
             QStringLiteral("GurMobile")};
-}
-
-Amount duesLineFine(double surcharge, qint64 days, Amount collected) {
-    const Amount fine = Amount::rounded(surcharge * double(days), PaiseRounding::HalfAway) - collected;
-    return fine.sign() < 0 ? Amount() : fine;
 }
 
 namespace {
@@ -337,9 +334,6 @@ DuesListing listDuesList(const QDate& periodFrom, const QDate& to, const DuesLis
         bool hasRefId = false, hasRefNo = false;
         double refId = 0, refNo = 0;
         std::optional<qint64> account, theCase;
-        // The party's key as the fines are summed by it: a number, or a text that is none.
-        std::optional<double> party;
-        QString textParty;
     };
     DuesListing listing;
     QVector<DuesListRow>& out = listing.rows;
@@ -347,10 +341,9 @@ DuesListing listDuesList(const QDate& periodFrom, const QDate& to, const DuesLis
     // Room for every instalment counted (the room no line takes is never touched).
     out.reserve(openFirst ? openReceived.size() : qsizetype(counted));
     keys.reserve(openFirst ? openReceived.size() : qsizetype(counted));
-    QJsonArray caseKeys, parties;
+    QJsonArray caseKeys;
     QSet<qint64> seenCases;
-    QSet<double> seenParties;
-    QSet<QString> seenTextParties, partyNames;
+    QSet<QString> partyNames;
     {
         SqlRows q(db, sql, sqlParams);
         while (q.next()) {
@@ -383,19 +376,6 @@ DuesListing listDuesList(const QDate& periodFrom, const QDate& to, const DuesLis
             if (k.theCase && !seenCases.contains(*k.theCase)) {
                 seenCases.insert(*k.theCase);
                 caseKeys.append(*k.theCase);
-            }
-            if (party.typeId() == QMetaType::QString) {
-                k.textParty = party.toString();
-                if (!seenTextParties.contains(k.textParty)) {
-                    seenTextParties.insert(k.textParty);
-                    parties.append(k.textParty);
-                }
-            } else if (!party.isNull()) {
-                k.party = q.real(5);
-                if (!seenParties.contains(*k.party)) {
-                    seenParties.insert(*k.party);
-                    parties.append(QJsonValue::fromVariant(party));
-                }
             }
             keys.push_back(std::move(k));
 
@@ -436,18 +416,15 @@ DuesListing listDuesList(const QDate& periodFrom, const QDate& to, const DuesLis
         std::stable_sort(order.begin(), order.end(),
                          [&](qsizetype a, qsizetype b) { return before(keys.at(a), keys.at(b)); });
     }
-    // The cases' details and the fines the parties have paid (the penalties of all their quick
-    // receipts, from ixVoucherPenalties), each read in one statement for all of them: the keys go
-    // in as one bound list, and the rows are visited in key order rather than one seek a line.
-    // The parties' own details wait for the page that shows them.
+    // The cases' details, read in one statement for all of them: the keys go in as one bound
+    // list, and the rows are visited in key order rather than one seek a line. The parties' own
+    // details wait for the page that shows them.
     struct DlCase {
         QString gurName, gurMobile;
         double surcharge = 0;  // the fine per day, as stored: fine x days is rounded once
     };
     QHash<qint64, DlCase> caseDetails;
     QHash<double, DlCase> carriedDetails;  // by the carried instalment's RefID
-    QHash<double, Amount> collected;
-    QHash<QString, Amount> collectedByText;
     {
         SqlRows v(db,
                   QStringLiteral("SELECT VoucherID, GuarantorName, GuarantorPhone, Surcharge FROM Voucher "
@@ -473,44 +450,64 @@ DuesListing listDuesList(const QDate& periodFrom, const QDate& to, const DuesLis
             while (c.next())
                 carriedDetails.insert(c.real(0), DlCase{c.text(1), c.text(2), c.real(3)});
         }
-        SqlRows f(db,
-                  QStringLiteral("SELECT PartyID, SUM(%1) FROM Voucher WHERE "
-                                 "TransactionType = 'Quick Receipt' AND BillSundryAmount <> 0 AND PartyID IN "
-                                 "(SELECT value FROM json_each(?)) GROUP BY PartyID")
-                      .arg(storedAmountSql(QStringLiteral("BillSundryAmount"))),
-                  {dlJsonKeys(parties)});
-        while (f.next()) {
-            if (f.isNull(0))
-                continue;
-            if (f.value(0).typeId() == QMetaType::QString)
-                collectedByText.insert(f.text(0), Amount::fromStored(f.real(1)));
-            else
-                collected.insert(f.real(0), Amount::fromStored(f.real(1)));
-        }
     }
+    // A line's case: its voucher's, or for a carried instalment its case as carried.
+    const auto caseOf = [&](const DlKeys& k) -> const DlCase* {
+        if (!k.theCase)
+            return nullptr;
+        if (*k.theCase == 0 && k.hasRefId) {
+            const auto it = carriedDetails.constFind(k.refId);
+            return it != carriedDetails.cend() ? &*it : nullptr;
+        }
+        const auto it = caseDetails.constFind(*k.theCase);
+        return it != caseDetails.cend() ? &*it : nullptr;
+    };
+    // What the fines are worked out from (casebooks/Fines.h): for each line something was set
+    // against, the day it was received in full and what the fines of the receipts that set it off
+    // paid of it; for a carried line, what its fine had been paid in the years before. A line
+    // nothing was set against owes what it has accrued.
+    QVector<FineAsked> fineItems;
+    for (qsizetype i = 0; i < out.size(); ++i) {
+        const DlKeys& k = keys.at(i);
+        const DuesListRow& row = out.at(i);
+        const bool carried = k.theCase && *k.theCase == 0;
+        if (!k.hasRefId || (row.received.isZero() && row.balance.sign() > 0 && !carried))
+            continue;
+        FineAsked a;
+        a.refId = k.refId;
+        // A carried line is read with what earlier years paid of its fine.
+        if (!carried) {
+            a.known = true;
+            a.amount = row.receivable;
+            a.item.due = row.dueDate;
+            const DlCase* c = caseOf(k);
+            a.item.rate = c ? c->surcharge : 0;
+            a.item.voucherId = row.voucherNumber;
+            a.item.refNo = k.refNo;
+        }
+        fineItems << a;
+    }
+    const QHash<double, FineFacts> fines = readFineFacts(db, QStringLiteral("main"), fineItems);
     listing.parties.reserve(out.size());
     for (qsizetype i = 0; i < out.size(); ++i) {
         const DlKeys& k = keys.at(i);
         DuesListRow& row = out[i];
         listing.parties << k.account;
         double surcharge = 0;
-        if (k.theCase) {
-            const DlCase* c = nullptr;
-            if (*k.theCase == 0 && k.hasRefId) {
-                if (const auto it = carriedDetails.constFind(k.refId); it != carriedDetails.cend())
-                    c = &*it;
-            } else if (const auto it = caseDetails.constFind(*k.theCase); it != caseDetails.cend()) {
-                c = &*it;
-            }
-            if (c) {
-                row.gurName = c->gurName;
-                row.gurMobile = c->gurMobile;
-                surcharge = c->surcharge;
-            }
+        if (const DlCase* c = caseOf(k)) {
+            row.gurName = c->gurName;
+            row.gurMobile = c->gurMobile;
+            surcharge = c->surcharge;
         }
-        const Amount paid = k.party ? collected.value(*k.party)
-                                    : k.textParty.isEmpty() ? Amount() : collectedByText.value(k.textParty);
-        row.fine = duesLineFine(surcharge, row.days, paid);
+        FineItem item;
+        Amount paid;
+        if (const auto f = k.hasRefId ? fines.constFind(k.refId) : fines.cend(); f != fines.cend()) {
+            item = f->item;
+            paid = f->paid;
+        }
+        item.due = row.dueDate;
+        item.rate = surcharge;
+        row.fine = fineDue(item, paid, to);
     }
     listing.totals = duesListTotals(out);
     return listing;

@@ -1,7 +1,9 @@
 #pragma once
 // The data work behind the dues list: the instalments ("New Ref" rows of new cases, old cases and
 // imported bills) due in a period, each with what has been received against it, its balance, the
-// days from its due date to the end of the period and its fine, narrowed by one search pair; the
+// days from its due date to the end of the period and its fine due on that day (casebooks/Fines.h:
+// what it accrued, at its case's rate, until it was received in full or to the end of the
+// period, less what the fines its party paid paid of it), narrowed by one search pair; the
 // list's totals; and its three outputs: the print rows, the workbook and the WhatsApp messages.
 #include "app/WhatsAppOutbox.h"
 #include "platform/Amount.h"
@@ -58,10 +60,6 @@ struct DuesListSearch {
     QString pick;  // "AccountName", "Mobile", "Case No.", "LoanType", "Group", "Area"
     QString text;  // a prefix, letter case ignored; empty: no condition
 };
-
-// The fine of one line: rate x days, less everything the party has paid in fines on quick
-// receipts; a fine that would come out below zero is 0.
-Amount duesLineFine(double surcharge, qint64 days, Amount collected);
 
 // The first day a dues period reaches back to: from itself, but for a period that starts on the
 // financial year's first day, the earliest day there is, so that the instalments carried open into

@@ -492,6 +492,8 @@ CREATE TRIGGER IF NOT EXISTS trLedgerPaiseUpdate AFTER UPDATE OF "AccountID","Am
 -- other row. A row an older version carried holds none until the upkeep gives it its case's place
 -- among the year's carried items as they were made (data/CarriedOrder.h), once, at the first
 -- opening by this schema; a year change reading such a year works the places out the same way.
+-- CarriedFinePaid: on a carried instalment, what the fines the party paid in the years before paid
+-- of its fine (casebooks/Fines.h), so that its fine due goes on as it stood there; NULL elsewhere.
 CREATE TABLE IF NOT EXISTS "Ref" (
   "RefID" REAL,
   "RefNo" REAL,
@@ -574,7 +576,8 @@ CREATE TABLE IF NOT EXISTS "Ref" (
   "OM9" TEXT COLLATE NOCASE,
   "OM10" TEXT COLLATE NOCASE,
   "CarriedFrom" REAL,
-  "CarriedOrder" REAL
+  "CarriedOrder" REAL,
+  "CarriedFinePaid" REAL
 );
 CREATE INDEX IF NOT EXISTS ixRefAccount ON "Ref"("AccountID");
 CREATE INDEX IF NOT EXISTS ixRefVoucher ON "Ref"("VoucherID");

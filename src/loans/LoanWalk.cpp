@@ -211,10 +211,25 @@ QHash<qint64, QVector<LoanLedgerRow>> loanLedgerRowsOf(const QSqlDatabase& db, c
     for (qint64 id : accountIds)
         list += (list.size() > 1 ? "," : "") + QByteArray::number(id);
     list += ']';
-    // Ledger by (AccountID, EntryDate): ixLedgerAccountOrder, account after account.
+    // Ledger by (AccountID, EntryDate): ixLedgerAccountOrder, account after account; each line's
+    // voucher by its key. A case and a draw scheme keep their own instalments, dues and fines: the
+    // lines of their vouchers (a new or old case, a month's draw posting, a draw receipt, a winner
+    // entry) are none of the running loan's, and of a quick entry only what it did not set against
+    // a case's instalment or a draw due (the set-offs of the voucher, by ixRefVoucher, their items
+    // by ixRefItem). Every other line of the party takes part.
     SqlRows r(db,
-              QStringLiteral("SELECT AccountID, EntryDate, DC, Amount, SubType, VoucherID FROM Ledger "
-                             "WHERE AccountID IN (SELECT value FROM json_each(?)) ORDER BY AccountID, EntryDate, VoucherID, rowid"),
+              QStringLiteral(
+                  "SELECT L.AccountID, L.EntryDate, L.DC, L.Amount, L.SubType, L.VoucherID, "
+                  "  CASE WHEN V.TransactionType IN ('Quick Receipt', 'Quick Payment') THEN "
+                  "    (SELECT SUM(a.RefAmount) FROM Ref a WHERE a.VoucherID = L.VoucherID AND a.Method = 'Adjustment' "
+                  "      AND a.AccountID = L.AccountID AND EXISTS (SELECT 1 FROM Ref n WHERE n.RefID = a.RefID "
+                  "        AND n.Method = 'New Ref' AND (n.TransactionType IN ('New Case', 'Old Case') "
+                  "          OR IFNULL(n.DrawNo, 0) <> 0 OR n.SubType = 'Draw'))) END "
+                  "FROM Ledger L LEFT JOIN Voucher V ON V.VoucherID = L.VoucherID "
+                  "WHERE L.AccountID IN (SELECT value FROM json_each(?)) "
+                  "  AND NOT (IFNULL(V.TransactionType, '') IN ('New Case', 'Old Case', 'Draw Receipt', 'Winner Entry') "
+                  "    OR (V.TransactionType = 'Journal' AND IFNULL(V.SubType, '') = 'Draw')) "
+                  "ORDER BY L.AccountID, L.EntryDate, L.VoucherID, L.rowid"),
               {QString::fromLatin1(list)});
     qint64 lastId = 0;
     QVector<LoanLedgerRow>* rows = nullptr;
@@ -230,6 +245,15 @@ QHash<qint64, QVector<LoanLedgerRow>> loanLedgerRowsOf(const QSqlDatabase& db, c
         row.amount = Amount::fromStored(r.value(3));
         row.subType = r.value(4).toString();
         row.voucherId = r.value(5).toLongLong();
+        // A quick entry's line less what it paid of instalments and draw dues; nothing left, no line.
+        if (!r.value(6).isNull()) {
+            const Amount setOff = Amount::fromStored(r.value(6));
+            if (setOff.sign() > 0) {
+                row.amount = row.amount - setOff;
+                if (row.amount.sign() <= 0)
+                    continue;
+            }
+        }
         if (row.date.isValid())
             rows->append(row);
     }

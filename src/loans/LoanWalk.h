@@ -109,8 +109,11 @@ Amount loanPerDayInterest(Amount principal, double rate);
 
 // ---- the company's rows ----
 
-// The Ledger rows of the account, in date and voucher order, of the open company (or of the
-// company file open on db). Throws DbError.
+// The Ledger rows of the account that belong to its running loans, in date and voucher order, of
+// the open company (or of the company file open on db): every line of the account but those of a
+// case or a draw scheme, which keep their own instalments and fines (the vouchers of a new or old
+// case, a month's draw posting, a draw receipt and a winner entry); a quick entry's line counts
+// only with what it did not set against a case's instalment or a draw due. Throws DbError.
 QVector<LoanLedgerRow> loanLedgerRows(qint64 accountId);
 QVector<LoanLedgerRow> loanLedgerRows(const QSqlDatabase& db, qint64 accountId);
 // The same for several accounts at once, read by one statement: by account, each as above (an

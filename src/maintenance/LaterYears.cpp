@@ -156,7 +156,7 @@ const LyCarriedRows kLyCarriedOut[] = {
      "VoucherID = 0",
      {"RefID", "RefNo", "VchNo", "TransactionType", "AccountID", "Method", "RefAmount", "DC", "DueDate", "EntryDate",
       "Date", "OT1", "OT2", "OT4", "DrawNo", "DrawName", "SubType", "ON1", "ON2", "ON3", "ON4", "ON6", "CarriedFrom",
-      "CarriedOrder"},
+      "CarriedOrder", "CarriedFinePaid"},
      {}},
     {"CarriedLoan", "1", {}, {}},
     // A bank line's own key, the clearing date it was carried with (a later year carries the date

@@ -2,6 +2,7 @@
 #include "maintenance/LaterYears.h"
 
 #include "app/CompanyService.h"
+#include "casebooks/Fines.h"
 #include "data/CarriedOrder.h"
 #include "data/Schema.h"
 #include "entries/QuickEntry.h"
@@ -18,6 +19,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QSet>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -384,7 +387,27 @@ struct YearItemsPart {
     QList<QByteArray> keyTexts;
     std::vector<YearSetOff> setOffs;
     QList<QByteArray> setOffTexts;
+    std::vector<double> finedItems;  // the items a receipt with a fine set off (yearFinedOf)
 };
+
+// The quick receipts of the closing year that took a fine, ascending (ixVoucherPenalties alone).
+std::vector<qint64> yearFinedReceipts(const QSqlDatabase& db, const QString& schemaName) {
+    std::vector<qint64> out;
+    SqlRows f(db, QStringLiteral("SELECT VoucherID FROM %1.Voucher WHERE TransactionType = 'Quick Receipt' AND "
+                                 "BillSundryAmount <> 0 ORDER BY VoucherID")
+                      .arg(schemaName));
+    while (f.next())
+        out.push_back(f.integer(0));
+    return out;
+}
+// The item of a set-off row read by yearReadItems when a receipt with a fine wrote it (its
+// voucher among `fined`, ascending): a numeric key, for the fines the items carried had paid.
+std::optional<double> yearFinedOf(const SqlRows& r, const std::vector<qint64>& fined) {
+    if (fined.empty() || (r.kind(1) != SqlRows::Cell::Integer && r.kind(1) != SqlRows::Cell::Real) ||
+        !std::binary_search(fined.begin(), fined.end(), r.integer(4)))
+        return std::nullopt;
+    return r.real(1);
+}
 
 // One pass over the items and set-offs of refTable whose row lies in (after, upTo], in the table's
 // order: the items appended to items (their names to names, each made once, the texts of their
@@ -394,7 +417,7 @@ void yearReadItems(const QSqlDatabase& db, const QString& refTable, qint64 after
                    QList<QString>& names, QList<QByteArray>& keyTexts, SetOff&& setOff) {
     // A set-off's amount is read from its cell as storedAmountSql reads it (SqlRows::storedAmount),
     // without the expression worked out by SQLite for each of a million rows.
-    SqlRows r(db, QStringLiteral("SELECT Method = 'Adjustment', RefID, DC = 'C', DC = 'D', NULL,"
+    SqlRows r(db, QStringLiteral("SELECT Method = 'Adjustment', RefID, DC = 'C', DC = 'D', VoucherID,"
                                  " rowid, RefAmount, DC, AccountName, AccountID, IFNULL(DrawNo, 0) <> 0"
                                  " FROM %1 NOT INDEXED WHERE Method IN ('Adjustment', 'New Ref') AND rowid > ? AND rowid <= ?")
                       .arg(refTable),
@@ -421,7 +444,7 @@ void yearReadItems(const QSqlDatabase& db, const QString& refTable, qint64 after
 
 // The references of the closing year's file after row after, read on a connection of their own
 // in a thread of their own while the carry reads the ones before.
-YearItemsPart yearReadItemsAfter(const QString& file, qint64 after, qint64 upTo) {
+YearItemsPart yearReadItemsAfter(const QString& file, qint64 after, qint64 upTo, const std::vector<qint64>* fined) {
     YearItemsPart out;
     const QString conn = Db::uniqueName(QStringLiteral("YearItems"));
     try {
@@ -429,9 +452,11 @@ YearItemsPart yearReadItemsAfter(const QString& file, qint64 after, qint64 upTo)
         QSqlDatabase db = Db::open(conn, file, true);
         out.items.reserve(size_t(std::max<qint64>(0, upTo - after)));
         yearReadItems(db, QStringLiteral("main.Ref"), after, upTo, out.items, out.names, out.keyTexts,
-                      [&out](const SqlRows& r) {
+                      [&out, fined](const SqlRows& r) {
                           out.setOffs.push_back({YearSortKey(r, 1, out.setOffTexts), r.storedAmount(6), r.integer(2) == 1,
                                                  r.integer(3) == 1});
+                          if (const std::optional<double> item = yearFinedOf(r, *fined))
+                              out.finedItems.push_back(*item);
                       });
     } catch (...) {
         Db::close(conn);
@@ -439,6 +464,68 @@ YearItemsPart yearReadItemsAfter(const QString& file, qint64 after, qint64 upTo)
     }
     Db::close(conn);
     return out;
+}
+
+// What the fines paid in the closing year (and in the years before it) paid of each instalment
+// carried from it, on its carried row written after row afterRow (CarriedFinePaid), by the one
+// rule of the fines (casebooks/Fines.h), read from the closing year's file alone. Only an item a
+// quick receipt with a fine set off there, or one it had carried in with a fine paid, has any:
+// setOffRows names the closing year's rows of the items carried open that a receipt with a fine
+// set off (seen in the carry's one pass over its references).
+void yearCarryFinesPaid(const QSqlDatabase& db, qint64 afterRow, std::vector<qint64>& setOffRows) {
+    QVector<FineAsked> items;
+    QSet<double> asked;
+    const auto ask = [&](double id) {
+        if (!asked.contains(id)) {
+            asked.insert(id);
+            FineAsked a;
+            a.refId = id;
+            items << a;
+        }
+    };
+    // The items carried in before with a fine paid, and the closing year's items carried open
+    // that a receipt with a fine set off (read in the table's order).
+    if (columnIn(db, QStringLiteral("old"), QStringLiteral("Ref"), QStringLiteral("CarriedFinePaid"))) {
+        SqlRows c(db, QStringLiteral("SELECT RefID FROM old.Ref WHERE VoucherID = 0 AND Method = 'New Ref' AND "
+                                     "CarriedFinePaid > 0 AND typeof(RefID) IN ('integer', 'real')"));
+        while (c.next())
+            ask(c.real(0));
+    }
+    if (!setOffRows.empty()) {
+        std::sort(setOffRows.begin(), setOffRows.end());
+        QJsonArray rowsOf;
+        for (qint64 r : setOffRows)
+            rowsOf.append(r);
+        std::vector<qint64>().swap(setOffRows);
+        SqlRows c(db, QStringLiteral("SELECT RefID FROM old.Ref NOT INDEXED WHERE rowid IN (SELECT value FROM json_each(?)) "
+                                     "AND typeof(RefID) IN ('integer', 'real')"),
+                  {QString::fromUtf8(QJsonDocument(rowsOf).toJson(QJsonDocument::Compact))});
+        while (c.next())
+            ask(c.real(0));
+    }
+    if (items.isEmpty())
+        return;
+    QHash<double, Amount> paid;
+    for (const auto& [id, f] : readFineFacts(db, QStringLiteral("old"), items).asKeyValueRange())
+        if (f.paid.sign() > 0)
+            paid.insert(id, f.paid);
+    if (paid.isEmpty())
+        return;
+    // The new rows of those items, by a pass over the rows just written, each changed by its row.
+    QVector<std::pair<qint64, double>> rowsPaid;
+    {
+        SqlRows c(db, QStringLiteral("SELECT rowid, CarriedFrom FROM main.Ref WHERE rowid > ? AND VoucherID = 0 AND "
+                                     "Method = 'New Ref' AND typeof(CarriedFrom) IN ('integer', 'real')"),
+                  {afterRow});
+        while (c.next())
+            if (const auto it = paid.constFind(c.real(1)); it != paid.cend())
+                rowsPaid.push_back({c.integer(0), it->toDouble()});
+    }
+    SqlRows set(db, QStringLiteral("UPDATE main.Ref SET CarriedFinePaid = ? WHERE rowid = ?"));
+    for (const auto& [row, amount] : rowsPaid) {
+        set.restartWith({amount, row});
+        set.next();
+    }
 }
 
 // The closing year's open items carried into main.Ref. drawnAhead, when given, is called once the
@@ -478,6 +565,9 @@ int yearCarryItems(const QSqlDatabase& db, const YearChangeObserver& o,
         if (!largest.isNull())
             adjusted.placed.resize(size_t(std::min(adjusted.placedBound, qint64(largest.toDouble()) + 1)));
     }
+    // The receipts with a fine, and the items they set off, seen in the same pass.
+    const std::vector<qint64> fined = yearFinedReceipts(db, QStringLiteral("old"));
+    QSet<double> finedItems;
     const auto sum = [&adjusted](YearSortKey key, const QList<QByteArray>& texts, double amount, bool credit, bool debit) {
         YearAdjusted* a = adjusted.at(key, texts, true);
         if (credit)
@@ -490,17 +580,21 @@ int yearCarryItems(const QSqlDatabase& db, const YearChangeObserver& o,
         // Waited for before it goes out of scope, whatever is thrown meanwhile.
         std::future<YearItemsPart> later;
         if (half < maxRow)
-            later = std::async(std::launch::async, yearReadItemsAfter, closingFile, half, maxRow);
+            later = std::async(std::launch::async, yearReadItemsAfter, closingFile, half, maxRow, &fined);
         yearReadItems(db, QStringLiteral("old.Ref"), std::numeric_limits<qint64>::min(), half, items, names, keyTexts,
-                      [&sum](const SqlRows& r) {
+                      [&sum, &fined, &finedItems](const SqlRows& r) {
                           QList<QByteArray> textKey;
                           const YearSortKey key(r, 1, textKey);
                           sum(key, textKey, r.storedAmount(6), r.integer(2) == 1, r.integer(3) == 1);
+                          if (const std::optional<double> item = yearFinedOf(r, fined))
+                              finedItems.insert(*item);
                       });
         if (later.valid()) {
             const YearItemsPart part = later.get();
             for (const YearSetOff& s : part.setOffs)
                 sum(s.key, part.setOffTexts, s.amount, s.credit, s.debit);
+            for (double item : part.finedItems)
+                finedItems.insert(item);
             const qint32 nameBase = qint32(names.size());
             const qint32 textBase = qint32(keyTexts.size());
             names += part.names;
@@ -517,7 +611,9 @@ int yearCarryItems(const QSqlDatabase& db, const YearChangeObserver& o,
     QHash<qint64, Amount> drawn = drawnAhead ? drawnAhead() : yearDrawnOf(db, QStringLiteral("old.Ref"));
 
     // Every item's carried size by the program's own rule; then the items in the order the
-    // carried keys are given (by account, then item).
+    // carried keys are given (by account, then item). The rows of the items carried open that a
+    // receipt with a fine set off, for their fines paid (yearCarryFinesPaid).
+    std::vector<qint64> setOffRows;
     {
         const YearAdjusted noAdjustment;
         const QString debitSide = QStringLiteral("D"), creditSide = QStringLiteral("C");
@@ -530,6 +626,9 @@ int yearCarryItems(const QSqlDatabase& db, const YearChangeObserver& o,
             const auto item = carriedItem({i.refAmount, i.debit ? debitSide : creditSide,
                                            Amount::fromStored(i.debit ? a->c : a->d) + (i.debit ? drew : -drew)});
             i.carried = item ? (isDebit(item->dc) ? item->refAmount.paise() : -item->refAmount.paise()) : 0;
+            // An open instalment a receipt with a fine set off: it may have paid of its fine.
+            if (i.carried != 0 && !i.draw && i.ref.rank == 1 && finedItems.contains(i.ref.number))
+                setOffRows.push_back(i.rid);
         }
     }
     // The set-offs are summed into the sizes: their room goes before the new year is written.
@@ -645,6 +744,8 @@ int yearCarryItems(const QSqlDatabase& db, const YearChangeObserver& o,
     const QString carriedOrder = QStringLiteral("CASE WHEN IFNULL(r.VoucherID, 0) = 0 THEN %1 ELSE %2 + r.VoucherID END")
                                      .arg(ofCarried, QString::number(std::max(0.0, highest), 'f', 0));
     const YearRefIndexes kept = yearDropRefIndexes(db);
+    // The rows written below come after every row the new year holds now.
+    const qint64 rowsBefore = scalar(db, QStringLiteral("SELECT IFNULL(MAX(rowid), 0) FROM main.Ref")).toLongLong();
     // Carried keys lie below every key stored and every carried key given before: a key once given
     // to a carried item never names another.
     const qint64 key = std::min(lowerKey(db, QStringLiteral("Ref"), QStringLiteral("RefID")),
@@ -735,6 +836,7 @@ int yearCarryItems(const QSqlDatabase& db, const YearChangeObserver& o,
     names = QList<QString>();
     if (carried > 0)
         markIssuedKey(db, QString::fromUtf8(kCarriedRefMark), -(key - carried + 1));
+    yearCarryFinesPaid(db, rowsBefore, setOffRows);
     // The indexes are made again with a smaller page cache, which bounds the sorts that make them
     // and lets the pages just written go to the file, and the carry goes on with it: the new
     // year's references are written, and what follows reads them once through. The room the
@@ -1371,9 +1473,9 @@ int recarryOpenItems(const QSqlDatabase& db, qint64 bound, QStringList* notes, c
     SqlRows change(db, QStringLiteral(
         "UPDATE main.Ref SET (RefNo, VchNo, TransactionType, AccountID, AccountName, Method, RefAmount, DC, DueDate,"
         " EntryDate, OT1, AccountsGroupID, AccountsGroupName, UnderGroupID, UnderGroupName, DrawNo, DrawName, CarriedFrom,"
-        " CarriedOrder) = (SELECT RefNo, VchNo, TransactionType, AccountID, AccountName, Method, RefAmount, DC, DueDate,"
-        " EntryDate, OT1, AccountsGroupID, AccountsGroupName, UnderGroupID, UnderGroupName, DrawNo, DrawName, CarriedFrom,"
-        " CarriedOrder FROM main.Ref n"
+        " CarriedOrder, CarriedFinePaid) = (SELECT RefNo, VchNo, TransactionType, AccountID, AccountName, Method, RefAmount,"
+        " DC, DueDate, EntryDate, OT1, AccountsGroupID, AccountsGroupName, UnderGroupID, UnderGroupName, DrawNo, DrawName,"
+        " CarriedFrom, CarriedOrder, CarriedFinePaid FROM main.Ref n"
         " WHERE n.rowid = ?) WHERE rowid = ?"));
     SqlRows drop(db, QStringLiteral("DELETE FROM main.Ref WHERE rowid = ?"));
     QHash<qint64, RcRow> gone;

@@ -2,11 +2,14 @@
 // as a lender meets them: a receipt of this year set against an instalment the closed year has
 // since settled, the keys of the carried instalments, a late account, and this year's own opening
 // bills.
+#include "app/CompanyOpeners.h"
 #include "app/CompanyService.h"
 #include "app/LoginState.h"
 #include "casebooks/CaseBookFixture.h"
 #include "casebooks/CaseLedger.h"
 #include "casebooks/DuesList.h"
+#include "casebooks/frmDueList.h"
+#include "cases/CaseSaveTestUtil.h"
 #include "cases/CaseLists.h"
 #include "entries/CaseByNumber.h"
 #include "entries/QuickEntry.h"
@@ -1080,6 +1083,67 @@ TEST_F(CarriedUpdateTest, RowsOfAnOlderVersionTakeTheirCasesPlacesAsTheCasesWere
         }
         EXPECT_EQ(places.join(' '), QString::fromLatin1(held.expected));
     }
+}
+
+// What the fines paid in the closing year paid of an instalment goes on with it: its fine due in
+// the new year is what it has accrued since its due date less what was paid of it there, read from
+// the new year's file alone. Case 1 of Ravi, 10 a day: instalment 4 (due 10-07-2024) received on
+// 20-07 with its 10 days' fine (100); 400 of instalment 5 (due 10-08) received on 15-08 with 30 of
+// its 5 days' fine (50).
+TEST_F(CarriedUpdateTest, AFinePaidInTheClosingYearGoesOnWithItsCarriedInstalment) {
+    QVector<QVariantMap> refs;
+    for (int n = 1; n <= 12; ++n)
+        refs << inst(100 + n, n, QDate(2024, 4, 10).addMonths(n - 1));
+    const qint64 caseId = storeCase(1,
+                                    {{"EntryDate", "2024-04-01"}, {"FinanceAmt", 10000.0}, {"InterestAmt", 2000.0},
+                                     {"NoOfInstallments", 12.0}, {"FirstEMIAmt", 1000.0}, {"RestEMIAmt", 1000.0},
+                                     {"Surcharge", 10.0}},
+                                    refs);
+    for (int n = 1; n <= 3; ++n)
+        paid(100 + n, 1000, QDate(2024, 4, 10).addMonths(n - 1));
+    quickReceiptOf(cwRavi, "Ravi Kumar", QDate(2024, 7, 20), 1000, "1", caseId, 100);
+    quickReceiptOf(cwRavi, "Ravi Kumar", QDate(2024, 8, 15), 400, "2", caseId, 30);
+    // The fine of instalment 5 on a day, as the dues list shows it from the year's first day.
+    QPointer<frmDueList> dues;
+    const auto fineOf5 = [&](const QDate& from, const QDate& to) {
+        if (!dues)
+            dues = ShowDueList();
+        EXPECT_TRUE(showActive(dues));
+        dues->dtpFromDate->setDate(from);
+        dues->dtpToDate->setDate(to);
+        dues->cmdOK->click();
+        QApplication::processEvents();
+        for (int r = 0; r < dues->lv1->model()->rowCount(); ++r)
+            if (dues->lv1->model()->index(r, DlInstNo).data().toString() == "5 (10-08)")
+                return dues->lv1->model()->index(r, DlFine).data().toString();
+        return QStringLiteral("not listed");
+    };
+    // 31-03-2025: 233 days at 10 less the 30 paid.
+    EXPECT_EQ(fineOf5(QDate(2024, 4, 1), QDate(2025, 3, 31)), "2300.00");
+    delete dues.data();
+    closing = login().CompanyFolder;
+    next = changeYearAndLogIn(QDate(2025, 4, 1), QDate(2026, 3, 31));
+    setClockToday(QDate(2025, 4, 20));
+    // 10-04-2025: 243 days less the 30 paid in the closing year.
+    EXPECT_EQ(fineOf5(QDate(2025, 4, 1), QDate(2025, 4, 10)), "2400.00");
+    delete dues.data();
+
+    // A fine the closing year takes later (70 with 100 of instalment 5 on 30-03) comes in with the
+    // update: 100 paid of it in all.
+    openYearAndLogIn(closing);
+    quickReceiptOf(cwRavi, "Ravi Kumar", QDate(2025, 3, 30), 100, "3", caseId, 70);
+    openYearAndLogIn(next);
+    setClockToday(QDate(2025, 4, 20));
+    updateAndSave();
+    LeaveLoggedInCompany();
+    ReleaseCurrentCompany();
+    for (const char* end : {"", "-wal", "-shm"})
+        QFile::remove(closing + "/Brevant12.db" + end);
+    openYearAndLogIn(next);
+    setClockToday(QDate(2025, 4, 20));
+    msg->clear();
+    EXPECT_EQ(fineOf5(QDate(2025, 4, 1), QDate(2025, 4, 10)), "2330.00");
+    delete dues.data();
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // date, the export, the reopening of a case and the keys.
 #include "entries/QuickPosting.h"
 #include "casebooks/CaseBookFixture.h"
+#include "cases/CaseSaveTestUtil.h"
 #include "casebooks/CaseSummary.h"
 #include "casebooks/frmCaseWiseEMISummary.h"
 #include "platform/Home.h"
@@ -15,7 +16,7 @@
 namespace hv::test {
 namespace {
 
-inline constexpr qint64 csmGanesh = 4050;
+inline constexpr qint64 csmGanesh = 4050, csmAnil = 4051, csmVijay = 4052;
 
 class CaseSummaryTest : public CaseBookTest {
 protected:
@@ -86,12 +87,13 @@ TEST_F(CaseSummaryTest, ListsOnlyOpenCasesWithTheirCountsAndSums) {
     setOff(9004, 1022, 1000, "2099-01-01");  // whatever its date
     // No instalments: nothing pending, not listed.
     storeCase(103, {{"EntryDate", "2024-04-06"}});
-    // More received than due, one set-off from the payment side: listed with a negative amount.
+    // More received than due, one set-off from the payment side: listed with a negative amount,
+    // its one instalment paid.
     storeCase(104, {{"EntryDate", "2024-04-07"}, {"PartyID", cwSita}, {"PartyName", "Sita Devi"}},
               {instalment(1041, 1, 1000, "2024-04-10")});
     setOff(9005, 1041, 700, "2024-04-10");
     setOff(9006, 1041, 500, "2024-04-12", "D");
-    // One instalment in two receipts: "Pending EMI" 0 while an amount is still pending.
+    // One instalment paid in part in two receipts: both instalments still pending.
     storeCase(105, {{"EntryDate", "2024-04-08"}, {"PartyID", csmGanesh}, {"PartyName", "Ganesh More"}},
               {instalment(1051, 1, 1000.5, "2024-04-10"), instalment(1052, 2, 1000, "2024-05-10")});
     setOff(9007, 1051, 300, "2024-04-10");
@@ -116,17 +118,68 @@ TEST_F(CaseSummaryTest, ListsOnlyOpenCasesWithTheirCountsAndSums) {
         {"108", "05-04-2024", "108", "Ravi Kumar", "9876500001", "1", "0", "1", "250", "0", "250", "Pune", "CUSTOMERS"},
         {"101", "05-04-2024", "101", "Ravi Kumar", "9876500001", "3", "1", "2", "3000", "1000", "2000", "Pune",
          "CUSTOMERS"},
-        {"104", "07-04-2024", "104", "Sita Devi", "9822200002", "1", "2", "-1", "1000", "1200", "-200", "",
+        {"104", "07-04-2024", "104", "Sita Devi", "9822200002", "1", "1", "0", "1000", "1200", "-200", "",
          "CUSTOMERS"},
-        {"105", "08-04-2024", "105", "Ganesh More", "", "2", "2", "0", "2000.5", "600", "1400.5", "Satara",
+        {"105", "08-04-2024", "105", "Ganesh More", "", "2", "0", "2", "2000.5", "600", "1400.5", "Satara",
          "Village Members"},
         {"107", "09-04-2024", "107", "Gone Party", "", "1", "0", "1", "500", "0", "500", "", ""},
     };
     for (int r = 0; r < 5; ++r)
         EXPECT_EQ(row(r), expected[r]) << r;
     // Cases, and the sums of the three count columns.
-    EXPECT_EQ(totals(), QStringList({"5", "8", "5", "3"}));
+    EXPECT_EQ(totals(), QStringList({"5", "8", "2", "6"}));
     EXPECT_TRUE(msg->records().empty()) << msg->texts().join('|').toStdString();
+}
+
+// Instalments are counted whole: one paid in two receipts is one instalment paid, one paid in
+// part is still pending. Three cases of 12 monthly instalments of 1000 from 10-04-2024, paid by
+// quick receipts spread as the quick entry spreads them.
+TEST_F(CaseSummaryTest, PaidEmiCountsInstalmentsPaidInFullNotReceipts) {
+    account(csmAnil, "Anil Shinde", 99, "CUSTOMERS");
+    account(csmVijay, "Vijay More", 99, "CUSTOMERS");
+    const auto twelve = [](qint64 id, qint64 party, const QString& name, const QString& date) {
+        QVector<QVariantMap> refs;
+        for (int i = 0; i < 12; ++i)
+            refs << instalment(id * 100 + i + 1, i + 1, 1000, isoDate(QDate(2024, 4, 10).addMonths(i)));
+        return storeCase(id, {{"EntryDate", date}, {"PartyID", party}, {"PartyName", name}}, refs);
+    };
+    const qint64 anil = twelve(701, csmAnil, "Anil Shinde", "2024-04-05");
+    const qint64 vijay = twelve(702, csmVijay, "Vijay More", "2024-04-06");
+    const qint64 ravi = twelve(703, cwRavi, "Ravi Kumar", "2024-04-07");
+    // Anil: instalment 1 in one receipt, instalment 2 in two: 2 paid, 10 pending (not 3 and 9).
+    quickReceiptOf(csmAnil, "Anil Shinde", QDate(2024, 4, 10), 1000, "1", anil);
+    quickReceiptOf(csmAnil, "Anil Shinde", QDate(2024, 5, 10), 600, "2", anil);
+    quickReceiptOf(csmAnil, "Anil Shinde", QDate(2024, 5, 15), 400, "3", anil);
+    // Vijay: instalment 1 in one receipt, 2 in two, 400 of 3: 2 paid, 10 pending (not 4 and 8).
+    quickReceiptOf(csmVijay, "Vijay More", QDate(2024, 4, 10), 1000, "4", vijay);
+    quickReceiptOf(csmVijay, "Vijay More", QDate(2024, 5, 10), 500, "5", vijay);
+    quickReceiptOf(csmVijay, "Vijay More", QDate(2024, 5, 12), 500, "6", vijay);
+    quickReceiptOf(csmVijay, "Vijay More", QDate(2024, 6, 10), 400, "7", vijay);
+    // Ravi: one receipt per instalment, three of them: 3 paid, 9 pending, as before.
+    for (int i = 0; i < 3; ++i)
+        quickReceiptOf(cwRavi, "Ravi Kumar", QDate(2024, 4, 10).addMonths(i), 1000, QString::number(8 + i), ravi);
+
+    openSummary();
+    ASSERT_EQ(ids(), QStringList({"701", "702", "703"}));
+    EXPECT_EQ(row(0).mid(CsmTotalEmi, 6), QStringList({"12", "2", "10", "12000", "2000", "10000"}));
+    EXPECT_EQ(row(1).mid(CsmTotalEmi, 6), QStringList({"12", "2", "10", "12000", "2400", "9600"}));
+    EXPECT_EQ(row(2).mid(CsmTotalEmi, 6), QStringList({"12", "3", "9", "12000", "3000", "9000"}));
+    EXPECT_EQ(totals(), QStringList({"3", "36", "7", "29"}));
+
+    // The print's instalments due by 30-06 and not received in full by then: Anil 1 and 2 paid,
+    // 3 open (1); Vijay 3 paid in part (1); Ravi none.
+    summary->dtpToDate->setDate(QDate(2024, 6, 30));
+    summary->cmdPrint->click();
+    ASSERT_TRUE(msg->records().empty()) << msg->texts().join('|').toStdString();
+    const QVector<QVariantMap> printed = ReadPrintingRows();
+    ASSERT_EQ(printed.size(), 3);
+    EXPECT_EQ(printed.at(0).value("n3").toDouble(), 2);
+    EXPECT_EQ(printed.at(0).value("n4").toDouble(), 10);
+    EXPECT_EQ(printed.at(0).value("n5").toDouble(), 1);
+    EXPECT_EQ(printed.at(1).value("n5").toDouble(), 1);
+    EXPECT_EQ(printed.at(1).value("n6").toDouble(), 600);
+    EXPECT_EQ(printed.at(2).value("n5").toDouble(), 0);
+    delete openWindow<frmPrint1>(QStringLiteral("frmPrint1"));
 }
 
 // Receipts as the quick entry saves them, spread over the customer's pending instalments.
@@ -147,7 +200,7 @@ TEST_F(CaseSummaryTest, ReceiptsSavedByTheQuickEntryCountAgainstTheirCaseUntilIt
     receive(1500, QDate(2024, 4, 15));  // the first instalment and half the second
     frmCaseWiseEMISummary* s = openSummary();
     ASSERT_EQ(ids(), QStringList({"151"}));
-    EXPECT_EQ(row(0).mid(CsmTotalEmi, 6), QStringList({"2", "2", "0", "2000", "1500", "500"}));
+    EXPECT_EQ(row(0).mid(CsmTotalEmi, 6), QStringList({"2", "1", "1", "2000", "1500", "500"}));
 
     // By 12-04 one instalment was due and nothing received.
     s->dtpToDate->setDate(QDate(2024, 4, 12));
@@ -303,7 +356,8 @@ TEST_F(CaseSummaryTest, PrintFillsThePrintingRowsWithWhatWasDueByTheToDateAtPrin
               {instalment(5021, 1, 400, "2024-04-10")});
     frmCaseWiseEMISummary* s = openSummary();
     ASSERT_EQ(ids(), QStringList({"501", "502"}));
-    ASSERT_EQ(row(0).mid(CsmTotalEmi, 6), QStringList({"3", "3", "0", "3000", "1800", "1200"}));
+    // Paid in full: the first; paid in part: the second and third.
+    ASSERT_EQ(row(0).mid(CsmTotalEmi, 6), QStringList({"3", "1", "2", "3000", "1800", "1200"}));
 
     s->cmdPrint->click();
     ASSERT_TRUE(msg->records().empty()) << msg->texts().join('|').toStdString();
@@ -315,10 +369,10 @@ TEST_F(CaseSummaryTest, PrintFillsThePrintingRowsWithWhatWasDueByTheToDateAtPrin
     EXPECT_EQ(a.value("t3").toString(), "Ravi Kumar");
     EXPECT_EQ(a.value("t4").toString(), "9876500001");
     EXPECT_EQ(a.value("n2").toDouble(), 3);
-    EXPECT_EQ(a.value("n3").toDouble(), 3);
-    EXPECT_EQ(a.value("n4").toDouble(), 0);
-    // By 30-04: one instalment due (1000); two receipts dated by then (1500).
-    EXPECT_EQ(a.value("n5").toDouble(), -1);
+    EXPECT_EQ(a.value("n3").toDouble(), 1);
+    EXPECT_EQ(a.value("n4").toDouble(), 2);
+    // By 30-04: one instalment due (1000), paid in full; two receipts dated by then (1500).
+    EXPECT_EQ(a.value("n5").toDouble(), 0);
     EXPECT_EQ(a.value("n6").toDouble(), -500);
     EXPECT_EQ(a.value("n8").toDouble(), 3000);
     EXPECT_EQ(a.value("n9").toDouble(), 1800);
@@ -359,7 +413,7 @@ TEST_F(CaseSummaryTest, PrintFillsThePrintingRowsWithWhatWasDueByTheToDateAtPrin
     rows = ReadPrintingRows();
     ASSERT_EQ(rows.size(), 2);
     EXPECT_EQ(rows.at(0).value("t2").toString(), "501");
-    EXPECT_EQ(rows.at(0).value("n5").toDouble(), -1);  // two due, three received
+    EXPECT_EQ(rows.at(0).value("n5").toDouble(), 1);  // two due, the second paid in part
     EXPECT_EQ(rows.at(0).value("n6").toDouble(), 200);
     EXPECT_EQ(rows.at(0).value("t17").toString(), "From 01-04-2024 To 31-05-2024");
     delete openWindow<frmPrint1>(QStringLiteral("frmPrint1"));
@@ -382,8 +436,8 @@ TEST_F(CaseSummaryTest, PrintCountsDuesAndReceiptsOfTheToDateAndNotTheDayAfter) 
     writeCaseSummaryPrinting(rows, "CASE SUMMARY", f.from, f.to);
     const QVector<QVariantMap> printed = ReadPrintingRows();
     ASSERT_EQ(printed.size(), 1);
-    // One instalment due (1000), one receipt dated by then (100).
-    EXPECT_EQ(printed.at(0).value("n5").toDouble(), 0);
+    // One instalment due (1000), 100 of it received by then: still due.
+    EXPECT_EQ(printed.at(0).value("n5").toDouble(), 1);
     EXPECT_EQ(printed.at(0).value("n6").toDouble(), 900);
 }
 

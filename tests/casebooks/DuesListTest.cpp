@@ -7,6 +7,7 @@
 #include "entries/VoucherDispatch.h"
 #include "cases/CaseSaveTestUtil.h"
 #include "casebooks/DuesList.h"
+#include "casebooks/Fines.h"
 #include "casebooks/frmDueList.h"
 #include "platform/Home.h"
 #include "platform/Process.h"
@@ -21,7 +22,7 @@
 
 namespace hv::test {
 
-inline constexpr qint64 dlNoAccount = 4999, dlMeena = 4050;
+inline constexpr qint64 dlNoAccount = 4999, dlMeena = 4050, dlSantosh = 4051;
 
 class DuesListTest : public CaseSaveTest {
 protected:
@@ -102,24 +103,71 @@ namespace {
 
 // ---- the fine ----
 
-TEST(DuesListFine, RateTimesDaysLessTheCollectedFineNeverBelowZero) {
-    const struct {
+// What each instalment owes of fines on a day: its rate a day from its due date until it is
+// received in full (or to the day), less what the fines paid for it paid of it, a receipt's fine
+// paying the fines due that day on the instalments it sets off, the oldest first, and nothing
+// that falls due later or is another receipt's.
+TEST(DuesListFine, AccruedUntilReceivedLessWhatTheFinesPaidForItPaidOfIt) {
+    const auto d = [](int m, int day) { return QDate(2024, m, day); };
+    struct Item {
+        QDate due;
         double rate;
-        qint64 days;
-        double collected;
-        double fine;
-    } cases[] = {
-        {2, 15, 0, 30},      // 05-06 due, To 20-06: 15 days at 2
-        {2, 15, 20, 10},     // the party's fines paid before are taken off
-        {2, 15, 30, 0},
-        {2, 15, 50, 0},      // would be -20: no fine
-        {0, 40, 50, 0},      // an old case carries no rate
-        {1.5, 3, 0, 4.5},
-        {2, 0, 0, 0},        // due on the To date
+        QDate settled;  // invalid: open
+        double paidBefore = 0;
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(duesLineFine(c.rate, c.days, Amount::fromStored(c.collected)), Amount::fromStored(c.fine))
-            << c.rate << " x " << c.days << " - " << c.collected;
+    struct Paid {
+        QDate date;
+        double amount;
+        QVector<qsizetype> items;  // what the receipt sets off
+    };
+    const struct {
+        const char* name;
+        QVector<Item> items;
+        QVector<Paid> paid;
+        QDate asOn;
+        QVector<double> fines;
+    } cases[] = {
+        {"open, 3 days late at 50", {{d(6, 27), 50, {}}}, {}, d(6, 30), {150}},
+        {"a fine paid in May for an earlier instalment leaves the new one's whole",
+         {{d(4, 27), 50, d(5, 4)}, {d(6, 27), 50, {}}}, {{d(5, 4), 350, {0}}}, d(6, 30), {0, 150}},
+        {"a fine of one instalment paid late with it", {{d(6, 5), 50, d(6, 15)}}, {{d(6, 15), 500, {0}}}, d(6, 30),
+         {0}},
+        {"a fine paid in part", {{d(6, 5), 50, {}}}, {{d(6, 10), 200, {0}}}, d(6, 15), {300}},
+        {"paid beyond what was due that day: the rest pays nothing later", {{d(6, 1), 50, {}}},
+         {{d(6, 3), 500, {0}}}, d(6, 10), {350}},
+        {"the oldest fine of the receipt's first", {{d(6, 5), 50, {}}, {d(6, 1), 50, {}}}, {{d(6, 7), 300, {0, 1}}},
+         d(6, 10), {250, 150}},
+        {"a receipt's fine pays none of another instalment", {{d(6, 1), 50, {}}, {d(6, 5), 50, {}}},
+         {{d(6, 7), 300, {1}}}, d(6, 10), {450, 150}},
+        {"two receipts by their dates", {{d(6, 1), 10, {}}, {d(6, 11), 10, {}}},
+         {{d(6, 21), 150, {0, 1}}, {d(6, 6), 30, {0}}}, d(6, 30), {110, 190}},
+        {"received in full: no fine after that day", {{d(6, 1), 50, d(6, 4)}}, {}, d(6, 30), {150}},
+        {"received after the day asked about: still late on it", {{d(6, 1), 50, d(7, 4)}}, {}, d(6, 30), {1450}},
+        {"what earlier years paid of it", {{d(3, 25), 20, {}, 100}}, {}, d(4, 10), {220}},
+        {"no rate, no fine", {{d(6, 1), 0, {}}}, {{d(6, 10), 50, {0}}}, d(6, 30), {0}},
+        {"due on the day", {{d(6, 30), 50, {}}}, {}, d(6, 30), {0}},
+        {"a rate of any decimals, rounded once", {{d(6, 1), 1.5, {}}}, {}, d(6, 4), {4.5}},
+    };
+    for (const auto& c : cases) {
+        QVector<FineItem> items;
+        for (const Item& i : c.items) {
+            FineItem f;
+            f.due = i.due;
+            f.rate = i.rate;
+            if (i.settled.isValid())
+                f.settled = i.settled;
+            f.paidBefore = Amount::fromStored(i.paidBefore);
+            items << f;
+        }
+        QVector<FinePayment> payments;
+        qint64 key = 0;
+        for (const Paid& p : c.paid)
+            payments << FinePayment{p.date, ++key, Amount::fromStored(p.amount), p.items};
+        const QVector<Amount> paid = finesPaidOf(items, payments);
+        ASSERT_EQ(paid.size(), items.size()) << c.name;
+        for (int i = 0; i < items.size(); ++i)
+            EXPECT_EQ(fineDue(items.at(i), paid.at(i), c.asOn), Amount::fromStored(c.fines.at(i))) << c.name << " " << i;
+    }
 }
 
 // ---- the lines ----
@@ -133,22 +181,84 @@ TEST_F(DuesListTest, LinesOfASavedCaseWithAQuickReceipt) {
     frmDueList* w = openList(QDate(2024, 5, 1), QDate(2024, 7, 20));
     ASSERT_EQ(w->lv1->model()->rowCount(), 1);
     EXPECT_EQ(line(w, 0), QStringList({key, "10-04-2024", "Ravi Kumar", "9876500001", "", "Shivaji Nagar,Pune",
-                                       "3 (01-07)", "4666.67", "666.66", "4000.01", "19", "28.00", "Hari",
+                                       "3 (01-07)", "4666.67", "666.66", "4000.01", "19", "38.00", "Hari",
                                        "9000000009"}));
-    EXPECT_EQ(totals(w), QStringList({"4666.67", "666.66", "4000.01", "28"}));
+    EXPECT_EQ(totals(w), QStringList({"4666.67", "666.66", "4000.01", "38"}));
 
-    // Ticked, they stay with their days and fines (2 x days less the penalty of 10).
+    // Ticked, they stay with their days and fines: 2 a day until each was received in full on 05-06
+    // (35 and 4 days), the penalty of 10 paid that day taken off the oldest; the third is open (19).
     w->chkZeroBalance->setChecked(true);
     w->cmdOK->click();
     ASSERT_EQ(w->lv1->model()->rowCount(), 3);
     QStringList shown;
     for (int r = 0; r < 3; ++r)
         shown << line(w, r).mid(DlInstNo, 6).join('/');
-    EXPECT_EQ(shown, QStringList({"1 (01-05)/4666.67/4666.67/0.00/80/150.00",
-                                  "2 (01-06)/4666.67/4666.67/0.00/49/88.00",
-                                  "3 (01-07)/4666.67/666.66/4000.01/19/28.00"}));
-    EXPECT_EQ(totals(w), QStringList({"14000.01", "10000", "4000.01", "266"}));
+    EXPECT_EQ(shown, QStringList({"1 (01-05)/4666.67/4666.67/0.00/80/60.00",
+                                  "2 (01-06)/4666.67/4666.67/0.00/49/8.00",
+                                  "3 (01-07)/4666.67/666.66/4000.01/19/38.00"}));
+    EXPECT_EQ(totals(w), QStringList({"14000.01", "10000", "4000.01", "106"}));
     EXPECT_EQ(w->lv1->model()->index(0, 0).data(Qt::CheckStateRole).toInt(), Qt::Unchecked);
+    EXPECT_TRUE(msg->records().empty()) << msg->texts().join('|').toStdString();
+}
+
+// A fine paid pays the fines that were due, not one that falls due later. Santosh Wagh's case
+// 31: twelve weekly instalments of 500 from 25-04, a fine of 50 a day. Instalment 2 (due 02-05)
+// was paid on 09-05 with its fine of 7 days (350); the others up to 9 on their days. On 30-06
+// instalment 10 (due 27-06) is 3 days late: 150.00, not 150 less the 350 paid in May. Meena
+// Shah's one late instalment, paid in part with its fine of 5 days, owes the fine of the days since
+// (as before).
+TEST_F(DuesListTest, AFinePaidBeforeTakesNothingOffALaterInstalmentsFine) {
+    account(dlSantosh, "Santosh Wagh", 99, "CUSTOMERS", {{"mobile", "9811100004"}});
+    CaseValues v = goodCase();
+    v.vchNo = 31;
+    v.caseNo = "31";
+    v.customer = {0, "Santosh Wagh"};
+    v.entryDate = QDate(2024, 4, 20);
+    v.finance = rupees(5000);
+    v.interest = rupees(1000);
+    v.fileCharge = rupees(0);
+    v.cash = rupees(5000);
+    v.installments = 12;
+    v.firstEmi = v.restEmi = rupees(500);
+    v.startOn = QDate(2024, 4, 25);
+    v.frequencyType = "Day";
+    v.days = 7;
+    v.fine = 50;
+    v.instalments.clear();
+    for (int i = 0; i < 12; ++i)
+        v.instalments.append(CaseInstalment{0, double(i + 1), rupees(500), v.startOn.addDays(7 * i), ""});
+    v.caseEnd = v.instalments.last().due;
+    const qint64 santosh = CaseSave::save(v).voucherId;
+    for (int i = 0; i < 9; ++i) {
+        const bool late = i == 1;
+        receipt(dlSantosh, "Santosh Wagh", v.startOn.addDays(7 * i + (late ? 7 : 0)), 500, late ? 350 : 0,
+                QString::number(i + 1));
+    }
+    // Meena's case 32: one instalment of 1,000 due 05-06, 400 of it and 5 days' fine paid on 10-06.
+    CaseValues m = v;
+    m.vchNo = 32;
+    m.caseNo = "32";
+    m.customer = {0, "Meena Shah"};
+    m.finance = rupees(800);
+    m.interest = rupees(200);
+    m.cash = rupees(800);
+    m.installments = 1;
+    m.firstEmi = m.restEmi = rupees(1000);
+    m.startOn = m.caseEnd = QDate(2024, 6, 5);
+    m.instalments = {CaseInstalment{0, 1, rupees(1000), QDate(2024, 6, 5), ""}};
+    const qint64 meena = CaseSave::save(m).voucherId;
+    receipt(dlMeena, "Meena Shah", QDate(2024, 6, 10), 400, 250, "10");
+
+    frmDueList* w = openList(QDate(2024, 6, 1), QDate(2024, 6, 30));
+    QStringList shown;
+    for (int r = 0; r < w->lv1->model()->rowCount(); ++r) {
+        const QStringList l = line(w, r);
+        shown << QStringList{l[DlVoucherID], l[DlPartyName], l[DlInstNo], l[DlBalance], l[DlDays], l[DlFine]}.join('|');
+    }
+    // Meena: 25 days at 50 (1,250) less the 250 paid.
+    EXPECT_EQ(shown, QStringList({QString::number(santosh) + "|Santosh Wagh|10 (27-06)|500.00|3|150.00",
+                                  QString::number(meena) + "|Meena Shah|1 (05-06)|600.00|25|1000.00"}));
+    EXPECT_EQ(w->txtV4->text(), "1150");
     EXPECT_TRUE(msg->records().empty()) << msg->texts().join('|').toStdString();
 }
 
@@ -158,14 +268,14 @@ TEST_F(DuesListTest, EveryNewRefRowDueInThePeriodIsALine) {
     voucher(502, "New Case", cwSita, {{"Surcharge", 3.0}, {"GuarantorName", "Gopal"}});
     voucher(503, "Quick Receipt", dlMeena, {{"BillSundryAmount", 30.0}});  // fines Meena paid before
     voucher(504, "Quick Receipt", dlMeena, {{"BillSundryAmount", 20.0}});
-    voucher(505, "Quick Receipt", cwSita, {{"BillSundryAmount", 10.0}});
+    voucher(505, "Quick Receipt", cwSita, {{"BillSundryAmount", 10.0}});  // paid before any fine was due
     instalment(71, 501, dlMeena, "Meena Shah", 1, 800, "2024-06-05");   // 300 + 500 received
     setOff(71, 300);
     setOff(71, 500, "D");                                               // any side counts
     instalment(72, 501, dlMeena, "Meena Shah", 2, 800, "2024-06-20");   // due on the To date
     instalment(73, 502, cwSita, "Sita Devi", 4, 1000, "2024-06-10");
-    instalment(74, 502, cwSita, "Sita Devi", 5, 500, "2024-06-12");     // more received than due
-    setOff(74, 600);
+    instalment(74, 502, cwSita, "Sita Devi", 5, 500, "2024-06-12");     // more received than due,
+    setOff(74, 600);                                                    // on 01-08: late all June
     instalment(75, 0, dlNoAccount, "Imported Party", 0, 250.5, "2024-06-01", "Opening");  // no account, no case
     instalment(76, 502, cwSita, "Sita Devi", 6, 700, "2024-06-21");     // after the period
     instalment(77, 502, cwSita, "Sita Devi", 3, 700, "2024-05-31");     // before it
@@ -177,14 +287,14 @@ TEST_F(DuesListTest, EveryNewRefRowDueInThePeriodIsALine) {
     const Case cases[] = {
         {false,
          {"501|Meena Shah|9811100003|Kothrud,Pune|2 (20-06)|800.00|0.00|800.00|0|0.00|",
-          "502|Sita Devi|9822200002|,|4 (10-06)|1000.00|0.00|1000.00|10|20.00|Gopal",
-          "502|Sita Devi|9822200002|,|5 (12-06)|500.00|600.00|-100.00|8|14.00|Gopal",
+          "502|Sita Devi|9822200002|,|4 (10-06)|1000.00|0.00|1000.00|10|30.00|Gopal",
+          "502|Sita Devi|9822200002|,|5 (12-06)|500.00|600.00|-100.00|8|24.00|Gopal",
           "0|Imported Party|||0 (01-06)|250.50|0.00|250.50|19|0.00|"}},
         {true,
          {"501|Meena Shah|9811100003|Kothrud,Pune|1 (05-06)|800.00|800.00|0.00|15|0.00|",
           "501|Meena Shah|9811100003|Kothrud,Pune|2 (20-06)|800.00|0.00|800.00|0|0.00|",
-          "502|Sita Devi|9822200002|,|4 (10-06)|1000.00|0.00|1000.00|10|20.00|Gopal",
-          "502|Sita Devi|9822200002|,|5 (12-06)|500.00|600.00|-100.00|8|14.00|Gopal",
+          "502|Sita Devi|9822200002|,|4 (10-06)|1000.00|0.00|1000.00|10|30.00|Gopal",
+          "502|Sita Devi|9822200002|,|5 (12-06)|500.00|600.00|-100.00|8|24.00|Gopal",
           "0|Imported Party|||0 (01-06)|250.50|0.00|250.50|19|0.00|"}},
     };
     for (const Case& c : cases) {
@@ -198,8 +308,8 @@ TEST_F(DuesListTest, EveryNewRefRowDueInThePeriodIsALine) {
         }
         EXPECT_EQ(got.join('\n').toStdString(), c.lines.join('\n').toStdString()) << "zero balance " << c.zero;
     }
-    // The totals of the lines shown (ticked): the fines of Sita's two lines each less her 10.
-    EXPECT_EQ(totals(list), QStringList({"3350.5", "1400", "1950.5", "34"}));
+    // The totals of the lines shown (ticked): Sita's 10 paid on 02-04 paid no fine of June.
+    EXPECT_EQ(totals(list), QStringList({"3350.5", "1400", "1950.5", "54"}));
 }
 
 TEST_F(DuesListTest, SearchPairIsABoundPrefixAndAnEmptyTextNarrowsNothing) {
@@ -421,7 +531,7 @@ TEST_F(DuesListTest, PrintWritesOneRowPerLineWithTheCaseTermsAndThePartyBalance)
         EXPECT_EQ(r.value("t20").toString(), "14000.01");
         EXPECT_EQ(r.value("t21").toString(), "10000");
         EXPECT_EQ(r.value("t22").toString(), "4000.01");
-        EXPECT_EQ(r.value("t23").toString(), "266");
+        EXPECT_EQ(r.value("t23").toString(), "106");
         EXPECT_EQ(r.value("c1").toString(), ReadCompanyHeader().value("c1").toString());
         EXPECT_EQ(r.value("c7").toString(), "27AAAPL1234C1Z5");
         EXPECT_TRUE(r.value("c8").toString().isEmpty());
@@ -436,7 +546,7 @@ TEST_F(DuesListTest, PrintWritesOneRowPerLineWithTheCaseTermsAndThePartyBalance)
     EXPECT_EQ(printed.at(2).value("t9").toString(), "4000.01");
     EXPECT_EQ(printed.at(2).value("n9").toDouble(), 4000.01);
     EXPECT_EQ(printed.at(2).value("n10").toDouble(), 19.0);
-    EXPECT_EQ(printed.at(2).value("n11").toDouble(), 28.0);
+    EXPECT_EQ(printed.at(2).value("n11").toDouble(), 38.0);
     EXPECT_EQ(printed.at(0).value("n8").toDouble(), 4666.67);
 }
 

@@ -20,6 +20,23 @@ namespace hv::test {
 inline constexpr qint64 kDrRavi = 3001, kDrSita = 3002, kDrMohan = 3003, kDrBank = 3010, kDrAgent = 3020;
 inline constexpr qint64 kDrCash = 1;
 
+// A draw receipt of `amount` in cash from a member, spread equally over the draws he holds, saved
+// as the draw receipt window saves it; its key.
+inline qint64 drawReceiptOf(const QString& member, qint64 id, double amount, const QDate& date, const QString& no,
+                            const QString& cash = QStringLiteral("Cash")) {
+    DrawReceiptInput in;
+    in.date = date;
+    in.vchNoText = no;
+    in.memberName = member;
+    in.cashName = cash;
+    in.amount = Amount::fromStored(amount);
+    in.shares = activeDrawsOf(id);
+    spreadEqually(in.shares, in.amount);
+    in.spreadMemberId = id;
+    in.spreadFor = in.amount;
+    return saveDrawReceipt(in);
+}
+
 class DrawsFixture : public CompanyTest {
 protected:
     // Deletes the windows of these names that a test left open.
@@ -98,17 +115,7 @@ protected:
     double sum(const QString& sql, const QVariantList& params = {}) { return scalar(db(), sql, params).toDouble(); }
     // A draw receipt of `amount` from a member, spread equally over the draws he holds.
     qint64 payDraws(const QString& member, qint64 id, double amount, const QDate& date, const QString& no) {
-        DrawReceiptInput in;
-        in.date = date;
-        in.vchNoText = no;
-        in.memberName = member;
-        in.cashName = "Cash";
-        in.amount = Amount::fromStored(amount);
-        in.shares = activeDrawsOf(id);
-        spreadEqually(in.shares, in.amount);
-        in.spreadMemberId = id;
-        in.spreadFor = in.amount;
-        return saveDrawReceipt(in);
+        return drawReceiptOf(member, id, amount, date, no);
     }
     // Debits less credits of a voucher's ledger lines, in paise.
     qint64 imbalance(qint64 voucherId) {

@@ -3,6 +3,12 @@
 // offscreen, and the loan ledger report in `Printing`.
 #include "LoanFixture.h"
 
+#include "draws/DrawBooks.h"
+#include "draws/DrawsFixture.h"
+#include "entries/QuickEntry.h"
+#include "entries/QuickPosting.h"
+#include "support/PostedColumns.h"
+
 #include "loans/LoanLedger.h"
 #include "loans/LoanWalk.h"
 #include "loans/frmLoanLedger.h"
@@ -542,6 +548,88 @@ TEST_F(LoanLedgerTest, BothWindowsShowTheSameInterest) {
     EXPECT_EQ(one->lv1Rows->rowCount(), 5);  // three principal rows, then the two interest receipts
     EXPECT_EQ(one->lv1Rows->cellText(3, 11), "10.00");
     EXPECT_EQ(one->lv1Rows->cellText(4, 11), "25.50");
+}
+
+// A running loan charges interest on the loan alone: the party's draw dues and receipts, his case
+// and the quick receipts that paid its instalments keep to their own books. Ramesh Sonawane: 20,000
+// lent on 05-05 at 2 % a month, 5,000 repaid on 05-06, 400 of interest paid on 20-06; also draw
+// member 9 (the month's dues of 1,000 on 10-05, a draw receipt of 2,000 on 20-05) and the customer
+// of case 5 (two instalments of 1,000, the first paid by a quick receipt on 01-06).
+TEST_F(LoanLedgerTest, PartyLedgerWalksTheLoanAloneNotTheDrawsOrCasesOfTheParty) {
+    constexpr qint64 ramesh = 3005;
+    insertRow(db(), "Account",
+              {{"AccountID", ramesh}, {"AccountName", "Ramesh Sonawane"}, {"AccountsGroupID", 16},
+               {"AccountsGroupName", "Sundry Debtors"}, {"UnderGroupID", 6}, {"UnderGroupName", "Current Assets"},
+               {"OpBal", 0.0}, {"DC", "D"}, {"OpBal1", 0.0}, {"Amount1", 0.0}});
+    lend("1", 20000, llDay(2024, 5, 5), ramesh, 2);
+    insertRow(db(), "Ref1",
+              {{"RefID", -1}, {"RefNo", 9}, {"VchNo", 9}, {"VoucherID", 0}, {"TransactionType", "Account"},
+               {"OT2", "Account"}, {"Method", "New Ref"}, {"AccountID", ramesh}, {"AccountName", "Ramesh Sonawane"},
+               {"DrawNo", 9}, {"DrawName", "Gold"}, {"RefAmount", 1000}, {"SubType", "Active"},
+               {"AccountsGroupID", 16}, {"AccountsGroupName", "Sundry Debtors"}, {"UnderGroupID", 6},
+               {"UnderGroupName", "Current Assets"}});
+    postDrawMonth(DrawMonthPost{1, llDay(2024, 5, 10), {}});
+    drawReceiptOf("Ramesh Sonawane", ramesh, 2000, llDay(2024, 5, 20), "1", cashName());
+    const qint64 caseId = postColumns(
+        {{"TransactionType", "New Case"}, {"VchNo", 5.0}, {"EntryDate", "2024-05-15"}, {"PurchaseBillNo", "5"},
+         {"PartyID", ramesh}, {"PartyName", "Ramesh Sonawane"}, {"Surcharge", 0.0}},
+        {{{"AccountID", ramesh}, {"DC", "D"}, {"Amount", 2000.0}}, {{"AccountID", kLoanCash}, {"DC", "C"}, {"Amount", 2000.0}}},
+        {{{"RefID", 901.0}, {"RefNo", 1.0}, {"Method", "New Ref"}, {"TransactionType", "New Case"}, {"DC", "D"},
+          {"AccountID", ramesh}, {"AccountName", "Ramesh Sonawane"}, {"RefAmount", 1000.0}, {"DueDate", "2024-06-01"},
+          {"OT1", "5"}},
+         {{"RefID", 902.0}, {"RefNo", 2.0}, {"Method", "New Ref"}, {"TransactionType", "New Case"}, {"DC", "D"},
+          {"AccountID", ramesh}, {"AccountName", "Ramesh Sonawane"}, {"RefAmount", 1000.0}, {"DueDate", "2024-07-01"},
+          {"OT1", "5"}}});
+    // A quick receipt of the party, `setOff` of it set against the case's oldest open instalment
+    // (none: the set-off list left empty).
+    const auto quick = [&](const QString& no, const QDate& date, double amount, double setOff) {
+        QuickVoucher q;
+        q.vchNo = no;
+        q.entryDate = date;
+        q.paymentMode = {kLoanCash, cashName()};
+        q.party = {ramesh, "Ramesh Sonawane"};
+        q.amount = Amount::fromStored(amount);
+        if (setOff > 0) {
+            q.refs = QuickEntry::LvLoadRef(ramesh, caseId);
+            ASSERT_FALSE(q.refs.isEmpty());
+            q.refs.first().adjusted = Amount::fromStored(setOff);
+        }
+        QuickPosting::GetSaveRecord(q);
+    };
+    quick("1", llDay(2024, 6, 1), 1000, 1000);
+    repay("2", 5000, llDay(2024, 6, 5), false, ramesh);
+    repay("3", 400, llDay(2024, 6, 20), true, ramesh);
+
+    frmLoanLedger* w = openLedger();
+    const auto walk = [&] {
+        choose(w->cboAccountName, "Ramesh Sonawane");
+        w->cboAccountName->setFocus();
+        w->txtToDate->setFocus();  // the party box loses the focus: its rate and first loan
+        w->dtpToDate->setDate(llDay(2024, 6, 30));
+        w->cmdOK->click();
+        EXPECT_TRUE(msg->records().empty()) << msg->lastText().toStdString();
+    };
+    walk();
+    // 31 days on 20,000 at 13.33 a day, 25 days on 15,000 at 10.00 a day: 663.23 charged, less
+    // 400 paid.
+    EXPECT_EQ(boxes(w->txtTotalDr1, w->txtTotalCr1, w->txtBalance1, w->txtTotalDr, w->txtTotalCr, w->txtBalance),
+              (QStringList{"20000.00", "5000.00", "15000.00", "663.23", "400.00", "263.23"}));
+    ASSERT_EQ(w->Lv1Rows->rowCount(), 4);  // the loan, the repayment, the interest paid, the closing row
+
+    // The per-loan ledger follows the same walk.
+    frmLoanLedger11* one = openLoanLedger();
+    chooseLoan(one, "Ramesh Sonawane", 0);
+    one->dtpToDate->setDate(llDay(2024, 6, 30));
+    one->cmdOK->click();
+    EXPECT_EQ(one->txtBalance->text(), "263.23");
+    EXPECT_EQ(one->txtBalance1->text(), "15000.00");
+
+    // A quick receipt set against no instalment is the party's own money and takes part: 500 on
+    // 05-06 brings the principal to 14,500, 25 days at 9.67 a day.
+    quick("2", llDay(2024, 6, 5), 500, 0);
+    walk();
+    EXPECT_EQ(boxes(w->txtTotalDr1, w->txtTotalCr1, w->txtBalance1, w->txtTotalDr, w->txtTotalCr, w->txtBalance),
+              (QStringList{"20000.00", "5500.00", "14500.00", "654.98", "400.00", "254.98"}));
 }
 
 // The report: one Printing row per list row with the cells as shown, the boxes, the title, the
