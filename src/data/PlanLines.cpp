@@ -1,5 +1,7 @@
 #include "data/PlanLines.h"
 
+#include "data/Schema.h"
+
 #include "platform/Amount.h"
 #include "platform/Db.h"
 
@@ -67,14 +69,16 @@ int balancePlansDatedApart(const QSqlDatabase& db) {
     if (plans.isEmpty())
         return 0;
     // Every column of the credit copied into the credits of the further instalments but those of
-    // the instalment's own.
+    // the instalment's own and the line's key: each further credit is a new line, given a key of
+    // its own below.
+    const QStringList notCopied{QStringLiteral("LineKey")};
     const QStringList own{QStringLiteral("EntryDate"), QStringLiteral("Amount"), QStringLiteral("Amount1"),
                           QStringLiteral("OM6"), QStringLiteral("ShortNarration")};
     QStringList columns, copied;
     const QSqlRecord ledger = db.record(QStringLiteral("Ledger"));
     for (int c = 0; c < ledger.count(); ++c) {
         const QString name = ledger.fieldName(c);
-        if (own.contains(name, Qt::CaseInsensitive))
+        if (own.contains(name, Qt::CaseInsensitive) || notCopied.contains(name, Qt::CaseInsensitive))
             continue;
         columns << ident(name);
         copied << ident(name);
@@ -96,6 +100,7 @@ int balancePlansDatedApart(const QSqlDatabase& db) {
              {first.date, first.amount.toDouble(), (-first.amount).toDouble(), first.narration, first.shortNarration,
               p.creditRow});
     }
+    schema::giveLineKeys(db);
     return int(plans.size());
 }
 

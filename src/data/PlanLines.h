@@ -18,8 +18,8 @@ bool plansDatedApartStored(const QSqlDatabase& db);
 // Gives each such voucher's instalments their counter-lines, in the caller's transaction: the
 // credit of the fixed amount becomes, in place and under its own row key, the credit of the first
 // instalment (its day, amount and narration "No. 1;..."), and each further instalment gets a credit
-// of the posting account of its own day, amount and narration, the other columns as the fixed
-// amount's credit had them. Every account keeps its total (the posting account's credits still
+// of the posting account of its own day, amount and narration, and a line key of its own, the other
+// columns as the fixed amount's credit had them. Every account keeps its total (the posting account's credits still
 // make the fixed amount), so no carried figure changes; only the days of the credits do. A voucher
 // whose instalments do not make the fixed amount, or whose credit the bank reconciliation has
 // dated, is left as it is. Returns the number of vouchers changed. Throws DbError.

@@ -128,6 +128,7 @@ TEST_F(PlanBooksTest, APlanTheLastVersionStoredIsBalancedByTheOpening) {
          "UPDATE Ledger SET EntryDate = '2024-06-10', Amount = 6000, Amount1 = -6000, OM6 = 'Gold', "
          "ShortNarration = 'Gold' WHERE rowid = ?",
          {firstCredit});
+    const qint64 creditKey = scalar(db(), "SELECT LineKey FROM Ledger WHERE rowid = ?", {firstCredit}).toLongLong();
     // As the last version left it: 6,000 out on every day before the last instalment.
     EXPECT_EQ(LoadClosingTrialAlphabetic(QDate(2024, 8, 31), {}, true).difference,
               "Difference in Op. Balances = 4000.00 Dr.");
@@ -138,6 +139,10 @@ TEST_F(PlanBooksTest, APlanTheLastVersionStoredIsBalancedByTheOpening) {
     EXPECT_EQ(credits(), written);
     EXPECT_EQ(credits().first(), "2024-07-10 1000.00 No. 1;Gold 2024-06-10");
     EXPECT_EQ(scalar(db(), "SELECT EntryDate FROM Ledger WHERE rowid = ?", {firstCredit}).toString(), "2024-07-10");
+    // The credit keeps its line key; each further credit is a line of a key of its own.
+    EXPECT_EQ(scalar(db(), "SELECT LineKey FROM Ledger WHERE rowid = ?", {firstCredit}).toLongLong(), creditKey);
+    EXPECT_EQ(scalar(db(), "SELECT count(*) FROM Ledger WHERE LineKey IS NULL").toInt(), 0);
+    EXPECT_EQ(scalar(db(), "SELECT count(DISTINCT LineKey) = count(*) FROM Ledger").toInt(), 1);
     EXPECT_EQ(ledgerSum(kPbParty), "6000.00");
     EXPECT_EQ(ledgerSum(kPbPosting), "-6000.00");
     EXPECT_EQ(keptSumsAgainstRows(QString::fromUtf8(CompanyDb)), QStringList{});
