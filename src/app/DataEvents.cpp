@@ -4,6 +4,7 @@
 
 #include <QHash>
 #include <QTimer>
+#include <algorithm>
 #include <memory>
 
 namespace hv {
@@ -45,8 +46,10 @@ void DataEvents::accountsChangedAfterCommit(const QSqlDatabase& db, const QVecto
 }
 
 void DataEvents::voucherChangedAfterCommit(const QSqlDatabase& db, qint64 voucherId, const QString& kind,
-                                           Change change) {
-    vouchersChangedAfterCommit(db, {ChangedVoucher{voucherId, kind, change}});
+                                           Change change, const QSet<qint64>& accounts) {
+    QVector<qint64> told(accounts.begin(), accounts.end());
+    std::sort(told.begin(), told.end());
+    vouchersChangedAfterCommit(db, {ChangedVoucher{voucherId, kind, change, told}});
 }
 
 void DataEvents::vouchersChangedAfterCommit(const QSqlDatabase& db, const QVector<ChangedVoucher>& vouchers) {
@@ -79,9 +82,26 @@ bool DataEvents::touches(const QVector<ChangedVoucher>& changed, const QString& 
 }
 
 bool DataEvents::touches(const QVector<ChangedVoucher>& changed, const QStringList& kinds, const QSet<qint64>& listed) {
-    for (const ChangedVoucher& v : changed)
-        if (v.change != Change::Regrouped && (kinds.contains(v.kind) || listed.contains(v.voucherId)))
+    return touches(changed, Reach{kinds}, listed);
+}
+
+bool DataEvents::touches(const QVector<ChangedVoucher>& changed, const Reach& reach, const QSet<qint64>& listed) {
+    const auto onAccount = [&reach](const ChangedVoucher& v) {
+        if (reach.accounts.isEmpty())
+            return false;
+        if (v.accounts.isEmpty())
             return true;
+        for (qint64 a : v.accounts)
+            if (reach.accounts.contains(a))
+                return true;
+        return false;
+    };
+    for (const ChangedVoucher& v : changed) {
+        if (v.change == Change::Regrouped && !reach.groups)
+            continue;
+        if (reach.everyKind || reach.kinds.contains(v.kind) || onAccount(v) || listed.contains(v.voucherId))
+            return true;
+    }
     return false;
 }
 

@@ -22,12 +22,24 @@ public:
     enum class Change { Saved, Replaced, Removed, Regrouped };
     Q_ENUM(Change)
 
-    // A voucher a notice tells of: its key, its kind (TransactionType) and what became of it.
+    // A voucher a notice tells of: its key, its kind (TransactionType), what became of it, and the
+    // accounts its lines stood on before the change or stand on after it (none told: any account).
     struct ChangedVoucher {
         qint64 voucherId = 0;
         QString kind;
         Change change = Change::Replaced;
+        QVector<qint64> accounts = {};
         bool operator==(const ChangedVoucher&) const = default;
+    };
+
+    // What a list shows, for judging which notices touch it: the vouchers of its kinds (or of every
+    // kind), and the lines of its accounts; a list that shows the lines' groups is touched by a
+    // change of their group copies too (Regrouped).
+    struct Reach {
+        QStringList kinds = {};
+        bool everyKind = false;
+        QSet<qint64> accounts = {};
+        bool groups = false;
     };
 
     static DataEvents& instance();
@@ -43,7 +55,7 @@ public:
     // notice after its commit (at once when none is open), so that a save of many vouchers makes
     // an open window read its data again once, not once for each voucher.
     static void voucherChangedAfterCommit(const QSqlDatabase& db, qint64 voucherId, const QString& kind,
-                                          Change change);
+                                          Change change, const QSet<qint64>& accounts = {});
     // Many vouchers written together (a rename rewriting their lines): the same, for all of them.
     static void vouchersChangedAfterCommit(const QSqlDatabase& db, const QVector<ChangedVoucher>& vouchers);
     // Whether a notice's vouchers touch a list: one of them is of the kind the list shows, or is
@@ -51,6 +63,10 @@ public:
     static bool touches(const QVector<ChangedVoucher>& changed, const QString& kind, const QSet<qint64>& listed);
     // The same for a list of several kinds.
     static bool touches(const QVector<ChangedVoucher>& changed, const QStringList& kinds, const QSet<qint64>& listed);
+    // Whether a notice touches a list of that reach: a voucher of one of its kinds (every kind: any
+    // voucher), one with a line on one of its accounts (or telling no accounts), or one it lists;
+    // a change of the group copies alone only where the list shows groups.
+    static bool touches(const QVector<ChangedVoucher>& changed, const Reach& reach, const QSet<qint64>& listed);
     // Raised by the writers of loan types and plans (the rows of LoanMaster) as above.
     static void loanTypesChangedAfterCommit(const QSqlDatabase& db);
     // Raised by the bank reconciliation's writers of a clearing date (a line's own, or a carried

@@ -836,7 +836,8 @@ qint64 VoucherPosting::postOnce(const PostingRows& given) {
     refreshBalances(touched);
     DataEvents::voucherChangedAfterCommit(db, voucherId, given.head.transactionType,
                                           given.head.voucherId != 0 ? DataEvents::Change::Replaced
-                                                                    : DataEvents::Change::Saved);
+                                                                    : DataEvents::Change::Saved,
+                                          touched);
     // A cleared line the save took out is told once the save is stored.
     for (const ClearedLineChange& c : std::as_const(removed))
         Transaction::afterCommit(db, [text = clearingRemovedText(c)] {
@@ -862,7 +863,8 @@ std::optional<bool> VoucherPosting::moveAccountLinesToOtherBook(qint64 voucherId
          {toSecond ? 1 : 0, voucherId, accountId});
     // The cached balance counts the main book only.
     refreshBalances({accountId});
-    DataEvents::voucherChangedAfterCommit(db, voucherId, stampOf(voucherId).kind, DataEvents::Change::Replaced);
+    DataEvents::voucherChangedAfterCommit(db, voucherId, stampOf(voucherId).kind, DataEvents::Change::Replaced,
+                                          {accountId});
     tx.commit();
     return toSecond;
 }
@@ -876,7 +878,7 @@ void VoucherPosting::remove(const VoucherStamp& loaded, bool refs) {
     deleteRows(loaded.voucherId, refs);
     checkSetOffsKept(loaded.voucherId, dues);
     refreshBalances(touched);
-    DataEvents::voucherChangedAfterCommit(db, loaded.voucherId, loaded.kind, DataEvents::Change::Removed);
+    DataEvents::voucherChangedAfterCommit(db, loaded.voucherId, loaded.kind, DataEvents::Change::Removed, touched);
     tx.commit();
 }
 

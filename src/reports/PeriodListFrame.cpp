@@ -281,65 +281,18 @@ QString PeriodListFrame::exportList(const QString& baseName) const {
 }
 
 void PeriodListFrame::listFilled(const QStringList& kinds, int keyColumn, std::function<void()> again) {
-    if (!m_lastFill)
-        connect(&DataEvents::instance(), &DataEvents::vouchersChanged, this, &PeriodListFrame::followSaves);
-    m_lastFill = LastFill{kinds, keyColumn, std::move(again)};
+    listFilled(DataEvents::Reach{kinds}, keyColumn, std::move(again));
 }
 
-qint64 PeriodListFrame::keyAt(int row, int column) const {
-    const qint64 key = model->cellInteger(row, column);
-    return key != 0 ? key : model->cellText(row, column).trimmed().toLongLong();
+void PeriodListFrame::listFilled(const DataEvents::Reach& reach, int keyColumn, std::function<void()> again) {
+    if (!m_follow)
+        m_follow = new ListFollow(window);
+    m_follow->filled(reach, std::move(again), {{list, keyColumn}});
 }
 
-QSet<qint64> PeriodListFrame::listedKeys(int column) const {
-    QSet<qint64> out;
-    if (!model)
-        return out;
-    for (int r = 0; r < model->rowCount(); ++r)
-        out.insert(keyAt(r, column));
-    return out;
-}
-
-void PeriodListFrame::followSaves(const QVector<DataEvents::ChangedVoucher>& changed) {
-    if (!m_lastFill || !model || !DataEvents::touches(changed, m_lastFill->kinds, listedKeys(m_lastFill->keyColumn)))
-        return;
-    fillAgainKeepingPlace();
-}
-
-void PeriodListFrame::fillAgainKeepingPlace() {
-    const int column = m_lastFill->keyColumn;
-    // The current row by its entry and its place among that entry's rows, and the scroll.
-    const QModelIndex current = list ? list->currentIndex() : QModelIndex();
-    const int currentRow = current.isValid() ? current.row() : -1;
-    const qint64 entry = currentRow >= 0 ? keyAt(currentRow, column) : 0;
-    int rowOfEntry = 0;
-    for (int i = currentRow - 1; i >= 0 && keyAt(i, column) == entry; --i)
-        ++rowOfEntry;
-    const int scroll = list ? list->verticalScrollBar()->value() : 0;
-
-    // Copied first: the fill tells of itself again (listFilled), which replaces the one kept.
-    const std::function<void()> again = m_lastFill->again;
-    again();
-
-    if (!list)
-        return;
-    const int n = model->rowCount();
-    if (currentRow >= 0 && n > 0) {
-        int found = -1;
-        for (int i = 0; i < n; ++i) {
-            if (keyAt(i, column) != entry)
-                continue;
-            const int at = qMin(i + rowOfEntry, n - 1);
-            found = keyAt(at, column) == entry ? at : i;
-            break;
-        }
-        // A removed entry gives its place to the row now standing there.
-        if (found < 0)
-            found = qMin(currentRow, n - 1);
-        list->setCurrentIndex(model->index(found, current.column()));
-    }
-    list->doItemsLayout();  // the scroll range of the new rows, before the old position is set
-    list->verticalScrollBar()->setValue(scroll);
+void PeriodListFrame::listEmptied() {
+    if (m_follow)
+        m_follow->stop();
 }
 
 bool PeriodListFrame::datepickaa() {

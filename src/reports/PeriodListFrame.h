@@ -43,8 +43,10 @@
 // A list of entries follows the saves made elsewhere: each fill tells the frame how it was asked
 // (listFilled), and when an entry of the kinds it lists, or one it holds, is saved, replaced or
 // removed anywhere (the posting writer's notice after its commit), the frame reads the list again
-// by that same fill, its current row kept on its entry and its scroll where it stood.
+// by that same fill, its current row kept on its entry and its scroll where it stood (the
+// window's ListFollow).
 #include "app/DataEvents.h"
+#include "app/ListFollow.h"
 #include "app/SheetCells.h"
 #include "app/TypedDate.h"
 #include "app/TypedListModel.h"
@@ -248,8 +250,13 @@ public:
     // period, the searches and the kind as they stood, not as the boxes stand later), listing
     // entries of `kinds` whose voucher keys stand in the model's `keyColumn`. From now on a save
     // elsewhere that touches the list (DataEvents::touches) runs `again` once its transaction has
-    // committed; `again` tells the frame of its fill in turn.
+    // committed (once the window is shown again, when it is hidden: app/ListFollow); `again`
+    // tells the frame of its fill in turn.
     void listFilled(const QStringList& kinds, int keyColumn, std::function<void()> again);
+    // The same for a list of that reach (its accounts, every kind, its groups shown).
+    void listFilled(const DataEvents::Reach& reach, int keyColumn, std::function<void()> again);
+    // The list holds nothing to follow any more (its fill emptied it).
+    void listEmptied();
 
 signals:
     // Enter on the list or a double-click on a row: the row (-1 when no row is current).
@@ -261,21 +268,8 @@ protected:
 private:
     QVector<QLineEdit*> dateBoxes() const;
     QList<QDateEdit*> pickers() const;
-    // The voucher key of a row's cell (an integer cell or the number its text gives), and every
-    // key the list holds in a column.
-    qint64 keyAt(int row, int column) const;
-    QSet<qint64> listedKeys(int column) const;
-    // Reads the list again by its last fill, the current row kept on its entry (the same row of
-    // the entry's rows, or the row now standing where a removed entry stood) and the scroll kept.
-    void fillAgainKeepingPlace();
-    void followSaves(const QVector<DataEvents::ChangedVoucher>& changed);
     PeriodListShape m_shape;
-    struct LastFill {
-        QStringList kinds;
-        int keyColumn = 0;
-        std::function<void()> again;
-    };
-    std::optional<LastFill> m_lastFill;
+    ListFollow* m_follow = nullptr;
     int m_periodInsertAt = 0;
     QPointer<QWidget> m_enterTarget;
 };
