@@ -1,6 +1,7 @@
 #include "books/frmCashBook.h"
 
 #include "app/Helpers.h"
+#include "app/ListFollow.h"
 #include "app/TypedDate.h"
 #include "app/WindowKeys.h"
 #include "books/BookList.h"
@@ -35,7 +36,7 @@ const TypedColumn kBankBookColumns[kBankBookColumnCount] = {
 
 }  // namespace
 
-frmCashBook::frmCashBook(QWidget* parent) : QWidget(parent) {
+frmCashBook::frmCashBook(QWidget* parent) : QWidget(parent), m_follow(new ListFollow(this)) {
     setWindowTitle(QStringLiteral("CASH BOOK"));
     auto name = [](QWidget* w, const char* n) { w->setObjectName(QString::fromUtf8(n)); };
 
@@ -116,12 +117,16 @@ void frmCashBook::LoadAllAccount() {
 }
 
 void frmCashBook::cmdOK_Click() {
+    const qint64 accountId = cboAccountName->currentIndex() >= 0 ? cboAccountName->currentData().toLongLong() : 0;
+    fill(accountId, dtpFromDate->date(), dtpToDate->date());
+}
+
+void frmCashBook::fill(qint64 accountId, const QDate& from, const QDate& to) {
     ProgressBar1->setValue(0);
     ProgressBar1->setVisible(true);
-    const qint64 accountId = cboAccountName->currentIndex() >= 0 ? cboAccountName->currentData().toLongLong() : 0;
     BankBook book;
     try {
-        book = LoadCashBankBook(accountId, dtpFromDate->date(), dtpToDate->date());
+        book = LoadCashBankBook(accountId, from, to);
     } catch (const std::exception& e) {
         Msg::error(e);
         return;
@@ -135,6 +140,11 @@ void frmCashBook::cmdOK_Click() {
     Lv1Rows->setTextRows(std::move(rows));
     ProgressBar1->setValue(ProgressBar1->maximum());
     ProgressBar1->setVisible(false);
+    // The book reads again when a voucher with a line of its account is saved elsewhere.
+    if (accountId == 0)
+        m_follow->stop();
+    else
+        m_follow->filled({.accounts = {accountId}}, [this, accountId, from, to] { fill(accountId, from, to); }, {{Lv1}});
 }
 
 void frmCashBook::cmdPrint_Click() {

@@ -10,7 +10,10 @@ class QProgressBar;
 class QPushButton;
 class QTreeView;
 
+class QDate;
+
 namespace hv {
+class ListFollow;
 class TypedListModel;
 class DateBox;
 
@@ -21,7 +24,8 @@ public:
 
     // Fills the account box, the first account selected.
     void LoadAllAccount();
-    // Builds the book of the chosen account over the pickers' period.
+    // Builds the book of the chosen account over the pickers' period; a voucher of that account
+    // saved elsewhere builds it again as it was asked (app/ListFollow).
     void cmdOK_Click();
     // Prints the list as shown.
     void cmdPrint_Click();
@@ -40,6 +44,10 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void fill(qint64 accountId, const QDate& from, const QDate& to);
+    ListFollow* m_follow = nullptr;
 };
 
 }  // namespace hv

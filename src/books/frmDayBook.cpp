@@ -127,6 +127,10 @@ frmDayBook::frmDayBook(QWidget* parent) : QWidget(parent) {
 }
 
 void frmDayBook::GetSimpleSearch() {
+    fill(dtpFromDate->date(), dtpToDate->date(), DayBookFilter{txtSearch->text(), txtSearch1->text(), txtSearch3->text()});
+}
+
+void frmDayBook::fill(const QDate& from, const QDate& to, const DayBookFilter& filter) {
     ProgressBar1->setValue(0);
     ProgressBar1->setVisible(true);
     txtV1->setText(QStringLiteral("0"));
@@ -135,8 +139,7 @@ void frmDayBook::GetSimpleSearch() {
     // it scrolls (a print reads the rest).
     std::unique_ptr<DayBookReader> reader;
     try {
-        reader = std::make_unique<DayBookReader>(dtpFromDate->date(), dtpToDate->date(),
-                                                 DayBookFilter{txtSearch->text(), txtSearch1->text(), txtSearch3->text()});
+        reader = std::make_unique<DayBookReader>(from, to, filter);
         reader->readMore(TypedListModel::kPageRows);
     } catch (const std::exception& e) {
         Msg::error(e);
@@ -147,6 +150,8 @@ void frmDayBook::GetSimpleSearch() {
     ProgressBar1->setValue(ProgressBar1->maximum());
     TotAmt();
     ProgressBar1->setVisible(false);
+    // Any voucher may stand in the period.
+    m_frame->listFilled(DataEvents::Reach{.everyKind = true}, DbId, [this, from, to, filter] { fill(from, to, filter); });
 }
 
 void frmDayBook::TotAmt() {

@@ -24,7 +24,8 @@ class frmDayBook : public QWidget {
 public:
     explicit frmDayBook(QWidget* parent = nullptr);
 
-    // Loads the list over the pickers' period with the three filters, then the totals.
+    // Loads the list over the pickers' period with the three filters, then the totals. A voucher
+    // saved elsewhere reads the list again as it was asked (PeriodListFrame::listFilled).
     void GetSimpleSearch();
     // Writes the two totals of the period with Indian digit grouping.
     void TotAmt();
@@ -57,6 +58,7 @@ public:
     QProgressBar* ProgressBar1 = nullptr;
 
 private:
+    void fill(const QDate& from, const QDate& to, const DayBookFilter& filter);
     PeriodListFrame* m_frame = nullptr;
     DayBookTotals m_totals;  // the totals of the period listed
     Book m_book = Book::Main;  // lblHeader shows it

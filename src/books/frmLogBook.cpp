@@ -740,8 +740,10 @@ int frmLogBook::completionEndYear() const {
 bool frmLogBook::accountForLoad(TypedListModel* list) {
     if (GetAccountID())
         return true;
-    if (list)
+    if (list) {
         list->clear();
+        stopFollowing(list);
+    }
     Msg::info(QStringLiteral("No account is named \"%1\". Choose an account from the list.")
                   .arg(cboAccountName->currentText()),
               QStringLiteral(""));
@@ -750,8 +752,9 @@ bool frmLogBook::accountForLoad(TypedListModel* list) {
 
 bool frmLogBook::loadListView(TypedListModel* list, std::initializer_list<QLineEdit*> boxes,
                               const std::function<void()>& fill) {
-    auto clearBoxes = [list, boxes] {
+    auto clearBoxes = [this, list, boxes] {
         list->clear();
+        stopFollowing(list);
         for (QLineEdit* t : boxes)
             t->clear();
     };
@@ -773,39 +776,63 @@ bool frmLogBook::loadListView(TypedListModel* list, std::initializer_list<QLineE
     return true;
 }
 
+frmLogBook::Asked frmLogBook::asked(const QCheckBox* lastYear) const {
+    return Asked{m_accountId, cboAccountName->currentText(), m_book, dtpFromDate->date(), dtpToDate->date(),
+                 lastYear && lastYear->isChecked()};
+}
+
+void frmLogBook::follow(TypedListModel* list, QFrame* view, const Asked& a, std::function<void()> again,
+                        QVector<ListFollow::Place> places) {
+    ListFollow*& f = m_follows[list];
+    if (!f)
+        f = new ListFollow(view);
+    f->filled({.accounts = {a.accountId}}, std::move(again), std::move(places));
+}
+
+void frmLogBook::stopFollowing(TypedListModel* list) {
+    if (ListFollow* f = m_follows.value(list))
+        f->stop();
+}
+
 void frmLogBook::GetLedgerLoad() {
-    loadListView(lv1Rows, {txtOpBal, txtTotalDr, txtTotalCr, txtBalance}, [this] {
-        // The opening, the closing and the totals come at once; the rows are read as the list
-        // scrolls (a print reads the rest).
-        auto reader = std::make_shared<LedgerReader>(m_accountId, m_book,
-                                                     dtpFromDate->date(), dtpToDate->date(), chkLastYear->isChecked(),
-                                                     login().PreviousYearFolder);
-        reader->readMore(TypedListModel::kTextPageRows);
-        lv1Rows->setTextSource(reader);
-        txtOpBal->setText(reader->openingBalance().balanceText());
-        txtBalance->setText(reader->closingBalance().balanceText());
-        RunningBalance = reader->closingBalance();
-        TotAmt();
-    });
+    loadListView(lv1Rows, {txtOpBal, txtTotalDr, txtTotalCr, txtBalance}, [this] { fillLedger(asked(chkLastYear)); });
+}
+
+void frmLogBook::fillLedger(const Asked& a) {
+    // The opening, the closing and the totals come at once; the rows are read as the list
+    // scrolls (a print reads the rest).
+    auto reader = std::make_shared<LedgerReader>(a.accountId, a.book, a.from, a.to, a.lastYear,
+                                                 login().PreviousYearFolder);
+    reader->readMore(TypedListModel::kTextPageRows);
+    lv1Rows->setTextSource(reader);
+    txtOpBal->setText(reader->openingBalance().balanceText());
+    txtBalance->setText(reader->closingBalance().balanceText());
+    RunningBalance = reader->closingBalance();
+    TotAmt();
+    follow(lv1Rows, fraLedger, a, [this, a] { fillLedger(a); }, {{lv1, LgVoucherId}});
 }
 
 void frmLogBook::GetStatementLoad() {
-    loadListView(lv2Rows, {txtTotalDr2, txtTotalCr2, txtTotalCash, txtBalance2}, [this] {
-        const LogBook lb(m_accountId, m_book, dtpFromDate->date(),
-                         dtpToDate->date(), chkLastYear2->isChecked(), login().PreviousYearFolder);
-        StatementView v = lb.statement();
-        lv2Rows->setTextSource(std::make_shared<TextRowsOf<StatementRow>>(
-            std::move(v.rows), [](const StatementRow& r, int c) { return r.text(c); }));
-        txtBalance2->setText(v.closing());
-        RunningBalance = v.closingBalance;
-        m_statementClosing = v.closingBalance;
-        TotAmt2();
-    });
+    loadListView(lv2Rows, {txtTotalDr2, txtTotalCr2, txtTotalCash, txtBalance2},
+                 [this] { fillStatement(asked(chkLastYear2)); });
+}
+
+void frmLogBook::fillStatement(const Asked& a) {
+    const LogBook lb(a.accountId, a.book, a.from, a.to, a.lastYear, login().PreviousYearFolder);
+    StatementView v = lb.statement();
+    lv2Rows->setTextSource(std::make_shared<TextRowsOf<StatementRow>>(
+        std::move(v.rows), [](const StatementRow& r, int c) { return r.text(c); }));
+    txtBalance2->setText(v.closing());
+    RunningBalance = v.closingBalance;
+    m_statementClosing = v.closingBalance;
+    TotAmt2();
+    follow(lv2Rows, fraStatement, a, [this, a] { fillStatement(a); }, {{lv2, StId}});
 }
 
 void frmLogBook::GetLoadTLedger() {
     auto clearBoxes = [this] {
         lvTLedgerRows->clear();
+        stopFollowing(lvTLedgerRows);
         for (QLineEdit* t : {txtOpBalTL, txtTotalDrTL, txtTotalCrTL, txtBalanceTL})
             t->clear();
     };
@@ -814,17 +841,22 @@ void frmLogBook::GetLoadTLedger() {
         return;
     }
     try {
-        const LogBook lb(m_accountId, Book::Main, dtpFromDate->date(), dtpToDate->date());
-        TLedgerView v = lb.tLedger();
-        lvTLedgerRows->setTextRows(std::move(v.rows));
-        txtOpBalTL->setText(v.opening);
-        txtTotalDrTL->setText(v.totalDebit);
-        txtTotalCrTL->setText(v.totalCredit);
-        txtBalanceTL->setText(v.balance);
+        fillTLedger(asked());
     } catch (const std::exception& e) {
         clearBoxes();
         Msg::error(e);
     }
+}
+
+void frmLogBook::fillTLedger(const Asked& a) {
+    const LogBook lb(a.accountId, Book::Main, a.from, a.to);
+    TLedgerView v = lb.tLedger();
+    lvTLedgerRows->setTextRows(std::move(v.rows));
+    txtOpBalTL->setText(v.opening);
+    txtTotalDrTL->setText(v.totalDebit);
+    txtTotalCrTL->setText(v.totalCredit);
+    txtBalanceTL->setText(v.balance);
+    follow(lvTLedgerRows, fraTLedger, a, [this, a] { fillTLedger(a); }, {{lvTLedger}});
 }
 
 void frmLogBook::TotAmt() {

@@ -8,10 +8,13 @@
 // The window keeps the years with which its own date boxes complete a date typed without a year
 // to itself: the years of its pickers' limits (lowered to the previous year's start while a
 // last-year box is ticked). The login state's years are never changed by it.
+#include "app/ListFollow.h"
+#include "books/BillWiseLog.h"
 #include "masters/Balances.h"
 #include "platform/Amount.h"
 
 #include <QDate>
+#include <QHash>
 #include <QVector>
 #include <QWidget>
 
@@ -278,6 +281,32 @@ private:
     bool loadListView(TypedListModel* list, std::initializer_list<QLineEdit*> boxes, const std::function<void()>& fill);
     void setLastYearLimits(bool lowered);
     void watchKeys(QWidget* w);
+
+    // What a view's load was asked: the account looked up, the book, the period and the view's
+    // last-year box as they stood.
+    struct Asked {
+        qint64 accountId = 0;
+        QString accountName;
+        Book book = Book::Main;
+        QDate from;
+        QDate to;
+        bool lastYear = false;
+    };
+    Asked asked(const QCheckBox* lastYear = nullptr) const;
+    // The views' loads with the values as asked; each tells its view's follow of itself.
+    void fillLedger(const Asked& a);
+    void fillStatement(const Asked& a);
+    void fillTLedger(const Asked& a);
+    void fillHandyLedger(const Asked& a);
+    void fillBillWise(const Asked& a, const BillWiseFilter& filter);
+    void fillMonthlySummary(const Asked& a);
+    void fillDailyBalance(const Asked& a);
+    // A view's list follows the saves of lines of its account: read again as asked, at once while
+    // its frame is shown, else once it is shown (app/ListFollow). A list emptied follows nothing.
+    void follow(TypedListModel* list, QFrame* view, const Asked& a, std::function<void()> again,
+                QVector<ListFollow::Place> places);
+    void stopFollowing(TypedListModel* list);
+    QHash<TypedListModel*, ListFollow*> m_follows;
     // Lays out the handy ledger, bill-wise log and party overview frames (frmLogBookViews.cpp).
     void setUpHandyBillWiseNutshell();
 };

@@ -174,20 +174,25 @@ void frmLogBook::GetMonthlySummaryLoad() {
     if (!accountForLoad(lv6Rows))
         return;
     try {
-        // The captions' years are the financial year's own, not the pickers' of the moment.
-        const std::optional<DateRange> year = companyFinancialYear();
-        const int startYear = year ? year->start.year() : dtpFromDate->minimumDate().year();
-        const int endYear = year ? year->end.year() : dtpToDate->maximumDate().year();
-        MonthlySummary s = monthlySummary(m_accountId, startYear, endYear);
-        lv6Rows->setTextRows(std::move(s.rows));
-        if (s.opening)
-            txtOpBal6->setText(*s.opening);
-        txtTotalDr6->setText(s.totalDebit);
-        txtTotalCr6->setText(s.totalCredit);
-        txtBalance6->setText(s.closing);
+        fillMonthlySummary(asked());
     } catch (const std::exception& e) {
         Msg::error(e);
     }
+}
+
+void frmLogBook::fillMonthlySummary(const Asked& a) {
+    // The captions' years are the financial year's own, not the pickers' of the moment.
+    const std::optional<DateRange> year = companyFinancialYear();
+    const int startYear = year ? year->start.year() : dtpFromDate->minimumDate().year();
+    const int endYear = year ? year->end.year() : dtpToDate->maximumDate().year();
+    MonthlySummary s = monthlySummary(a.accountId, startYear, endYear);
+    lv6Rows->setTextRows(std::move(s.rows));
+    if (s.opening)
+        txtOpBal6->setText(*s.opening);
+    txtTotalDr6->setText(s.totalDebit);
+    txtTotalCr6->setText(s.totalCredit);
+    txtBalance6->setText(s.closing);
+    follow(lv6Rows, fraMonthlySummary, a, [this, a] { fillMonthlySummary(a); }, {{lv6}});
 }
 
 void frmLogBook::GetPrintMontly() {
@@ -201,10 +206,15 @@ void frmLogBook::GetDailyBalance() {
     if (!accountForLoad(lv5Rows))
         return;
     try {
-        lv5Rows->setTextRows(dailyBalances(m_accountId, dtpFromDate->date(), dtpToDate->date()));
+        fillDailyBalance(asked());
     } catch (const std::exception& e) {
         Msg::error(e);
     }
+}
+
+void frmLogBook::fillDailyBalance(const Asked& a) {
+    lv5Rows->setTextRows(dailyBalances(a.accountId, a.from, a.to));
+    follow(lv5Rows, fraDailyBalance, a, [this, a] { fillDailyBalance(a); }, {{lv5}});
 }
 
 void frmLogBook::LvLoadDrawList() {

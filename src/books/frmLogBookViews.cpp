@@ -193,6 +193,7 @@ void frmLogBook::setUpHandyBillWiseNutshell() {
 void frmLogBook::GetHandyLedger() {
     auto clearBoxes = [this] {
         lv3Rows->clear();
+        stopFollowing(lv3Rows);
         for (QLineEdit* t : {txtOpBal3, txtTotalDr3, txtTotalCr3, txtBalance3})
             t->clear();
     };
@@ -203,12 +204,7 @@ void frmLogBook::GetHandyLedger() {
         }
         ProgressBar1->setValue(0);
         ProgressBar1->setVisible(true);
-        HandyLedgerView v = loadHandyLedger(m_accountId, dtpFromDate->date(), dtpToDate->date());
-        lv3Rows->setTextSource(std::make_shared<TextRowsOf<HandyLedgerRow>>(
-            std::move(v.rows), [](const HandyLedgerRow& r, int c) { return r.text(c); }));
-        txtOpBal3->setText(v.opening);
-        txtBalance3->setText(v.closing());
-        TotAmt3();
+        fillHandyLedger(asked());
     } catch (const std::exception& e) {
         clearBoxes();
         ProgressBar1->setVisible(false);
@@ -216,6 +212,16 @@ void frmLogBook::GetHandyLedger() {
         return;
     }
     ProgressBar1->setVisible(false);
+}
+
+void frmLogBook::fillHandyLedger(const Asked& a) {
+    HandyLedgerView v = loadHandyLedger(a.accountId, a.from, a.to);
+    lv3Rows->setTextSource(std::make_shared<TextRowsOf<HandyLedgerRow>>(
+        std::move(v.rows), [](const HandyLedgerRow& r, int c) { return r.text(c); }));
+    txtOpBal3->setText(v.opening);
+    txtBalance3->setText(v.closing());
+    TotAmt3();
+    follow(lv3Rows, fraHandyLedger, a, [this, a] { fillHandyLedger(a); }, {{lv3}});
 }
 
 void frmLogBook::TotAmt3() {
@@ -239,17 +245,21 @@ void frmLogBook::GetLoadBillWise() {
                                                  : BillWisePending::ShowAll;
         filter.dueBills = chkDueBills->isChecked();
         filter.undueBills = chkUndueBills->isChecked();
-        BillWiseView v = loadBillWiseLog(cboAccountName->currentText(), dtpToDate->date(), filter);
-        lv15Rows->setTextSource(std::make_shared<TextRowsOf<BillWiseRow>>(
-            std::move(v.rows), [](const BillWiseRow& r, int c) { return r.text(c); }));
-        txtTotalDr15->setText(v.totals.amount.plain());
-        txtTotalCr15->setText(v.totals.adjusted.plain());
-        txtBalance15->setText(v.totals.pending.plain());
-        lblBalance15->setText(
-            billWiseBalanceCaption(GetBalanceAsOn(m_accountId, dtpToDate->date())));
+        fillBillWise(asked(), filter);
     } catch (const std::exception& e) {
         Msg::error(e);
     }
+}
+
+void frmLogBook::fillBillWise(const Asked& a, const BillWiseFilter& filter) {
+    BillWiseView v = loadBillWiseLog(a.accountName, a.to, filter);
+    lv15Rows->setTextSource(std::make_shared<TextRowsOf<BillWiseRow>>(
+        std::move(v.rows), [](const BillWiseRow& r, int c) { return r.text(c); }));
+    txtTotalDr15->setText(v.totals.amount.plain());
+    txtTotalCr15->setText(v.totals.adjusted.plain());
+    txtBalance15->setText(v.totals.pending.plain());
+    lblBalance15->setText(billWiseBalanceCaption(GetBalanceAsOn(a.accountId, a.to)));
+    follow(lv15Rows, fraBillWiseLog, a, [this, a, filter] { fillBillWise(a, filter); }, {{lv15}});
 }
 
 void frmLogBook::GetPrintBillWiseLog() {
