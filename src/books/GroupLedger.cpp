@@ -36,6 +36,18 @@ QString glDashes(int n) { return QString(n, QLatin1Char('-')); }
 
 }  // namespace
 
+QSet<qint64> ContinuousLedgerAccountIds(const ContinuousLedgerChoice& choice) {
+    QSet<qint64> out;
+    if (choice.kind == ContinuousLedgerChoice::AllAccounts)
+        return out;
+    QVariantList params;
+    const QString cond = glAccountCondition(choice, QDate(), QDate(), params);
+    QSqlQuery q = exec(companyDb(), QStringLiteral("SELECT a.AccountID FROM Account a WHERE ") + cond, params);
+    while (q.next())
+        out.insert(q.value(0).toLongLong());
+    return out;
+}
+
 QVector<ContinuousLedgerAccount> LoadContinuousLedgerHeads(const ContinuousLedgerChoice& choice, const QDate& from,
                                                            const QDate& to) {
     QVariantList params{isoDate(from), isoDate(from), isoDate(to)};

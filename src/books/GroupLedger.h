@@ -9,6 +9,7 @@
 #include <QDate>
 #include <QString>
 #include <QVariantMap>
+#include <QSet>
 #include <QVector>
 #include <memory>
 #include <optional>
@@ -57,6 +58,10 @@ QVector<ContinuousLedgerAccount> LoadContinuousLedgerHeads(const ContinuousLedge
 // Reads the period's lines of the given accounts into them. Throws DbError.
 void LoadContinuousLedgerLines(QVector<ContinuousLedgerAccount*> accounts, const QDate& from, const QDate& to);
 
+// The keys of the accounts a choice of a group or of one account takes (none for AllAccounts,
+// which takes any account with a line in the period). Throws DbError.
+QSet<qint64> ContinuousLedgerAccountIds(const ContinuousLedgerChoice& choice);
+
 // Which window's rows a continuous ledger list shows.
 enum class ContinuousLedgerLayout { Group, All };
 // The list's rows read in pages: the accounts and their counts at once, each page's accounts'
@@ -75,6 +80,8 @@ QString ledgerOpeningBalanceText(Amount balance);  // zero reads " Cr."
 // Columns: Date, Type, Voucher ID (hidden), Name, Remarks, Debit, Credit, Balance, and three hidden:
 // the AccountID, name and city, "Y" on the rows that print.
 QVector<TypedColumn> GroupLedgerColumns();
+// The group ledger's column of each entry's voucher key.
+inline constexpr int GlVoucherColumn = 2;
 QVector<TypedRow> GroupLedgerRows(const QVector<ContinuousLedgerAccount>& ledgers, const QDate& from, const QDate& to);
 // The Printing rows of the listed rows that print (column 10 "Y").
 QVector<QVariantMap> GroupLedgerPrintRows(const TypedListModel& list, const QDate& from, const QDate& to,

@@ -100,16 +100,21 @@ void frmGroupLedger::Lv1Load() {
     ProgressBar1->setValue(0);
     ProgressBar1->setVisible(true);
     try {
-        const QDate from = dtpFromDate->date(), to = dtpToDate->date();
-        // The accounts at once, their lines as the list shows them (a print reads the rest).
-        lv1Rows->setSource(ContinuousLedgerRows(ContinuousLedgerLayout::Group,
-                                                {ContinuousLedgerChoice::Group, cboAccountName->currentData().toLongLong()},
-                                                from, to));
+        fill(cboAccountName->currentData().toLongLong(), dtpFromDate->date(), dtpToDate->date());
     } catch (const std::exception& e) {
         Msg::error(e);
         return;  // the rows listed stay, the bar stays shown
     }
     ProgressBar1->setVisible(false);
+}
+
+void frmGroupLedger::fill(qint64 groupId, const QDate& from, const QDate& to) {
+    const ContinuousLedgerChoice choice{ContinuousLedgerChoice::Group, groupId};
+    // The accounts at once, their lines as the list shows them (a print reads the rest).
+    lv1Rows->setSource(ContinuousLedgerRows(ContinuousLedgerLayout::Group, choice, from, to));
+    // The lines of the group's accounts saved elsewhere, and accounts moved in or out of it.
+    m_frame->listFilled(DataEvents::Reach{.accounts = ContinuousLedgerAccountIds(choice), .groups = true}, GlVoucherColumn,
+                        [this, groupId, from, to] { fill(groupId, from, to); });
 }
 
 void frmGroupLedger::cmdPrint_Click() {

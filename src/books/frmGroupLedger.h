@@ -47,6 +47,9 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The ledgers of the group's accounts over the period, as asked; a save elsewhere of a line of
+    // one of them reads them again so (PeriodListFrame::listFilled). Throws DbError.
+    void fill(qint64 groupId, const QDate& from, const QDate& to);
     PeriodListFrame* m_frame = nullptr;
 };
 

@@ -1,9 +1,11 @@
 #include "casebooks/frmCaseLedger.h"
 
 #include "app/Helpers.h"
+#include "app/ListFollow.h"
 #include "app/WindowHost.h"
 #include "app/WindowKeys.h"
 #include "casebooks/CaseBookList.h"
+#include "casebooks/CaseBooksReach.h"
 #include "casebooks/CaseLedger.h"
 #include "entries/CaseByNumber.h"
 #include "platform/Format.h"
@@ -99,7 +101,7 @@ bool cldwIsEnter(int key) { return key == Qt::Key_Return || key == Qt::Key_Enter
 
 }  // namespace
 
-frmCaseLedger::frmCaseLedger(QWidget* parent) : QWidget(parent) {
+frmCaseLedger::frmCaseLedger(QWidget* parent) : QWidget(parent), m_follow(new ListFollow(this)) {
     setWindowTitle(QStringLiteral("CASE LEDGER"));
     buildUi();
     wire();
@@ -292,6 +294,7 @@ void frmCaseLedger::showHeader(const std::optional<CaseLedgerHeader>& h) {
         m_casePartyId = 0;
         m_ledger.clear();
         lv1Rows->clear();
+        m_follow->stop();
         return;
     }
     txtName->setText(h->name);
@@ -308,19 +311,24 @@ void frmCaseLedger::showHeader(const std::optional<CaseLedgerHeader>& h) {
 }
 
 void frmCaseLedger::Lv1Load() {
-    runShowingErrors([this] {
-        QVector<CaseLedgerRow> rows = CaseLedger::Lv1Load(m_caseKey, m_carriedCaseNo, m_casePartyId);
-        QVector<TypedRow> listed;
-        listed.reserve(rows.size());
-        for (const CaseLedgerRow& r : rows)
-            listed << cldwLedgerRow(r);
-        lv1Rows->setRows(std::move(listed));
-        m_ledger = std::move(rows);
-        const CaseLedgerTotals t = CaseLedger::totals(m_ledger);
-        txtV1->setText(t.total);
-        txtV2->setText(t.received);
-        txtV3->setText(t.balance);
-    });
+    runShowingErrors([this] { fill(m_caseKey, m_carriedCaseNo, m_casePartyId); });
+}
+
+void frmCaseLedger::fill(qint64 caseKey, const QString& carriedCaseNo, qint64 partyId) {
+    QVector<CaseLedgerRow> rows = CaseLedger::Lv1Load(caseKey, carriedCaseNo, partyId);
+    QVector<TypedRow> listed;
+    listed.reserve(rows.size());
+    for (const CaseLedgerRow& r : rows)
+        listed << cldwLedgerRow(r);
+    lv1Rows->setRows(std::move(listed));
+    m_ledger = std::move(rows);
+    const CaseLedgerTotals t = CaseLedger::totals(m_ledger);
+    txtV1->setText(t.total);
+    txtV2->setText(t.received);
+    txtV3->setText(t.balance);
+    // The case and the receipts set against it are vouchers of its customer.
+    m_follow->filled(partyId != 0 ? DataEvents::Reach{.accounts = {partyId}} : caseBooksReach(),
+                     [this, caseKey, carriedCaseNo, partyId] { fill(caseKey, carriedCaseNo, partyId); }, {{lv1}});
 }
 
 void frmCaseLedger::LvLoadSerch() {

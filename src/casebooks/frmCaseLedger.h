@@ -15,6 +15,7 @@ class QTreeView;
 
 namespace hv {
 
+class ListFollow;
 class TypedListModel;
 
 class frmCaseLedger : public QWidget {
@@ -25,7 +26,8 @@ public:
     // Looks the case of the number in txtCaseNo up and shows its header; the ledger list is left
     // as it is. A number no case carries empties the header and the list and says so.
     void GetCaseDetail();
-    // Fills the ledger of the loaded case and its totals.
+    // Fills the ledger of the loaded case and its totals; a voucher of the case's customer saved
+    // elsewhere fills them again for that case (app/ListFollow).
     void Lv1Load();
     // Refills the search list from the three search boxes.
     void LvLoadSerch();
@@ -81,6 +83,9 @@ private:
     void placeSearch();
     // Shows the case's header (none: the boxes and the ledger emptied).
     void showHeader(const std::optional<CaseLedgerHeader>& header);
+    // The ledger of that case and its totals. Throws DbError.
+    void fill(qint64 caseKey, const QString& carriedCaseNo, qint64 partyId);
+    ListFollow* m_follow = nullptr;
     QVector<CaseLedgerRow> m_ledger;  // the rows the ledger shows, as read (the print takes them)
     qint64 m_caseKey = 0;  // the key of the case the header shows (txtVoucherID); 0: none
     QString m_carriedCaseNo;  // a case carried from the year before the header shows: its number

@@ -5,6 +5,7 @@
 #include "app/WindowHost.h"
 #include "app/WindowKeys.h"
 #include "cases/CaseReLoan.h"
+#include "casebooks/CaseBooksReach.h"
 #include "casebooks/CaseReport.h"
 #include "platform/Format.h"
 #include "reports/ReportFiles.h"
@@ -72,21 +73,26 @@ void frmCaseReport::wire() {
 
 void frmCaseReport::Lv1Load() {
     runShowingErrors([this] {
-        // The cases and the totals in one narrow statement; the rows are read a page at a time.
-        auto listing = std::make_shared<const CaseReportListing>(
-            listCaseReport(CaseReportFilter{dtpFromDate->date(), dtpToDate->date(), cboSearch->currentText(),
-                                            txtSearch->text(), chkZeroBalance->isChecked()}));
-        QVector<qint64> keys;
-        keys.reserve(listing->cases.size());
-        for (const CaseReportRow& r : listing->cases)
-            keys << r.voucherId;
-        auto source = std::make_unique<KeyedRowSource<CaseReportRow>>(
-            std::move(keys), [listing](const QVector<qint64>& page) { return readCaseReportPage(*listing, page); });
-        KeyedRowSource<CaseReportRow>* pages = source.get();
-        lv1Rows->setSource(std::move(source));
-        m_pages = pages;
-        totals(caseReportTotals(*listing));
+        fill(CaseReportFilter{dtpFromDate->date(), dtpToDate->date(), cboSearch->currentText(), txtSearch->text(),
+                              chkZeroBalance->isChecked()});
     });
+}
+
+void frmCaseReport::fill(const CaseReportFilter& filter) {
+    // The cases and the totals in one narrow statement; the rows are read a page at a time.
+    auto listing = std::make_shared<const CaseReportListing>(listCaseReport(filter));
+    QVector<qint64> keys;
+    keys.reserve(listing->cases.size());
+    for (const CaseReportRow& r : listing->cases)
+        keys << r.voucherId;
+    auto source = std::make_unique<KeyedRowSource<CaseReportRow>>(
+        std::move(keys), [listing](const QVector<qint64>& page) { return readCaseReportPage(*listing, page); });
+    KeyedRowSource<CaseReportRow>* pages = source.get();
+    lv1Rows->setSource(std::move(source));
+    m_pages = pages;
+    totals(caseReportTotals(*listing));
+    // A case or a quick entry saved elsewhere lists the report again as it was asked.
+    m_frame->listFilled(caseBooksReach(), CrpKey, [this, filter] { fill(filter); });
 }
 
 void frmCaseReport::totals(const CaseReportTotals& t) {

@@ -22,7 +22,8 @@ public:
     explicit frmCaseReport(QWidget* parent = nullptr);
 
     // The fill of OK: the cases of the pickers' period, the search pair and the zero-balance
-    // switch, then the totals. A failing query leaves the list and the totals as they were.
+    // switch, then the totals. A failing query leaves the list and the totals as they were. A case
+    // or a quick entry saved elsewhere lists it again as asked (PeriodListFrame::listFilled).
     void Lv1Load();
     // Dates (datepickaa, maxdaterecord): the From picker at the year's start, the To picker at
     // the latest case date (today when there is no case or it cannot be read).
@@ -48,6 +49,8 @@ private:
     void buildUi();
     void wire();
     void totals(const CaseReportTotals& t);
+    // The list and the totals as asked. Throws DbError.
+    void fill(const CaseReportFilter& filter);
     // The list's source (owned by the model): the cases read so far, in list order (the print
     // reads them after the rest is fetched).
     KeyedRowSource<CaseReportRow>* m_pages = nullptr;

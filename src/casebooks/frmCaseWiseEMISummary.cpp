@@ -1,5 +1,6 @@
 #include "casebooks/frmCaseWiseEMISummary.h"
 
+#include "casebooks/CaseBooksReach.h"
 #include "cases/CaseReLoan.h"
 
 #include "app/Helpers.h"
@@ -88,6 +89,11 @@ void frmCaseWiseEMISummary::Lv1Load() {
                                    optCaseEndDate->isChecked() ? CaseSummaryDate::CaseEndDate
                                                                : CaseSummaryDate::CaseDate,
                                    cboSearch->currentText(), txtSearch->text()};
+    fill(filter);
+    m_frame->selectFirstRow();
+}
+
+void frmCaseWiseEMISummary::fill(const CaseSummaryFilter& filter) {
     // Read first: a failing query leaves the list and the totals as they were.
     QVector<CaseSummaryRow> rows = loadCaseSummary(filter);
     QVector<TypedRow> listed;
@@ -95,13 +101,14 @@ void frmCaseWiseEMISummary::Lv1Load() {
     for (const CaseSummaryRow& r : rows)
         listed << r.typedRow();
     lv1Rows->setRows(std::move(listed));
-    m_frame->selectFirstRow();
     const CaseSummaryTotals t = caseSummaryTotals(rows);
     txtV4->setText(t.cases);
     txtV1->setText(t.totalEmi);
     txtV2->setText(t.paidEmi);
     txtV3->setText(t.pendingEmi);
     m_listed = std::move(rows);
+    // A case or a quick entry saved elsewhere lists the summary again as it was asked.
+    m_frame->listFilled(caseBooksReach(), CsmVoucherID, [this, filter] { fill(filter); });
 }
 
 void frmCaseWiseEMISummary::lv1_DblClick() {

@@ -19,7 +19,8 @@ public:
     explicit frmCaseWiseEMISummary(QWidget* parent = nullptr);
 
     // Rebuilds the list and the totals from the pickers, the date option and the search pair.
-    // A failing query leaves the list and the totals as they were.
+    // A failing query leaves the list and the totals as they were. A case or a quick entry saved
+    // elsewhere rebuilds them as they were asked (PeriodListFrame::listFilled).
     void Lv1Load();
     // Dates (datepickaa, maxdaterecord): the From picker on the year's first day, the To picker
     // on the latest case date (today when there is none).
@@ -41,6 +42,8 @@ public:
 private:
     void buildUi();
     void wire();
+    // The list and the totals as asked. Throws DbError.
+    void fill(const CaseSummaryFilter& filter);
     QVector<CaseSummaryRow> m_listed;  // the listed cases, in list order (the print reads them)
 };
 

@@ -157,22 +157,30 @@ void frmCollectionRegister::GetBillWithIn() {
                 return;
             }
         }
-        ProgressBar1->setValue(0);
-        ProgressBar1->show();
-        // The total and the first screen at once; the rest as the list scrolls.
-        CollectionPages pages;
-        try {
-            pages = CollectionBook::pages(dtpToDate->date(), first, second, chkClear->isChecked());
-            m_pages = pages.source.get();
-            lv1Rows->setSource(std::move(pages.source));
-        } catch (...) {
-            ProgressBar1->hide();
-            throw;
-        }
-        m_total = pages.total;
-        ProgressBar1->hide();
-        TotalBalance();
+        fill(dtpToDate->date(), first, second, chkClear->isChecked());
     });
+}
+
+void frmCollectionRegister::fill(const QDate& asOn, const CollectionSearch& first, const CollectionSearch& second,
+                                 bool keepCleared) {
+    ProgressBar1->setValue(0);
+    ProgressBar1->show();
+    // The total and the first screen at once; the rest as the list scrolls.
+    CollectionPages pages;
+    try {
+        pages = CollectionBook::pages(asOn, first, second, keepCleared);
+        m_pages = pages.source.get();
+        lv1Rows->setSource(std::move(pages.source));
+    } catch (...) {
+        ProgressBar1->hide();
+        throw;
+    }
+    m_total = pages.total;
+    ProgressBar1->hide();
+    TotalBalance();
+    // Each line shows its party's balance, which a voucher of any kind moves.
+    m_frame->listFilled(DataEvents::Reach{.everyKind = true}, ColRefID,
+                        [this, asOn, first, second, keepCleared] { fill(asOn, first, second, keepCleared); });
 }
 
 void frmCollectionRegister::TotalBalance() { txtBalance->setText(m_total); }

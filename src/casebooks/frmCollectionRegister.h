@@ -31,7 +31,8 @@ public:
     // OK: fills the list as on the picker's date with the two search fields (each line ticked as
     // "Select All" stands), then the total. A
     // search text typed for an entry that has no condition, or a failing query, leaves the list
-    // as it was.
+    // as it was. A voucher saved elsewhere fills it again as it was asked, the ticks kept on their
+    // lines (PeriodListFrame::listFilled).
     void GetBillWithIn();
     // The total of the listed lines' balances (summed when the list was loaded) into txtBalance.
     void TotalBalance();
@@ -88,6 +89,8 @@ public:
 
 private:
     void buildUi();
+    // The list and its total as asked. Throws DbError.
+    void fill(const QDate& asOn, const CollectionSearch& first, const CollectionSearch& second, bool keepCleared);
     void wire();
     // Every listed line, in list order (the rest of the list read first).
     const QVector<CollectionLine>& listedLines();

@@ -1,5 +1,6 @@
 #include "casebooks/frmDueList.h"
 
+#include "casebooks/CaseBooksReach.h"
 #include "app/Helpers.h"
 #include "app/LoginState.h"
 #include "app/TypedDate.h"
@@ -171,12 +172,16 @@ void frmDueList::wire() {
 }
 
 void frmDueList::Lv1Load() {
+    if (fill(dtpFromDate->date(), dtpToDate->date(), {cboSearch->currentText(), txtSearch->text()},
+             chkZeroBalance->isChecked()))
+        m_frame->selectFirstRow();
+}
+
+bool frmDueList::fill(const QDate& from, const QDate& to, const DuesListSearch& search, bool keepZeroBalance) {
     // The lines and the totals at once; the list reads the parties' details a page at a time.
     std::shared_ptr<const DuesListing> listing;
     try {
-        listing = std::make_shared<const DuesListing>(listDuesList(
-            dtpFromDate->date(), dtpToDate->date(), {cboSearch->currentText(), txtSearch->text()},
-            chkZeroBalance->isChecked()));
+        listing = std::make_shared<const DuesListing>(listDuesList(from, to, search, keepZeroBalance));
         QVector<qint64> places(listing->rows.size());
         std::iota(places.begin(), places.end(), qint64(0));
         auto source = std::make_unique<KeyedRowSource<DuesListRow>>(
@@ -186,13 +191,15 @@ void frmDueList::Lv1Load() {
         m_pages = pages;
     } catch (const std::exception& e) {
         showHandlerError(e);
-        return;
+        return false;
     }
-    m_frame->selectFirstRow();
     txtV1->setText(listing->totals.receivable);
     txtV2->setText(listing->totals.received);
     txtV3->setText(listing->totals.balance);
     txtV4->setText(listing->totals.fine);
+    m_frame->listFilled(caseBooksReach(), DlVoucherID,
+                        [this, from, to, search, keepZeroBalance] { fill(from, to, search, keepZeroBalance); });
+    return true;
 }
 
 QVector<DuesListRow> frmDueList::listedRows(bool tickedOnly) {

@@ -24,7 +24,8 @@ public:
     explicit frmDueList(QWidget* parent = nullptr);
 
     // Rebuilds the list from the pickers' period, the search pair and chkZeroBalance, then the
-    // totals. A failing query leaves the list and the totals as they were.
+    // totals. A failing query leaves the list and the totals as they were. A case or a quick entry
+    // saved elsewhere rebuilds it as it was asked (PeriodListFrame::listFilled).
     void Lv1Load();
     // Dates (datepickaa, maxdaterecord): both pickers limited to the financial year and at the
     // latest voucher date of any kind (today when there is none).
@@ -72,6 +73,8 @@ private:
     void buildSmsPanel();
     void wire();
     void placeSmsPanel();
+    // The list and the totals as asked; false (the error shown, the list as it was) on a failure.
+    bool fill(const QDate& from, const QDate& to, const DuesListSearch& search, bool keepZeroBalance);
     // The listed lines read so far, in list order: the list reads them a page at a time.
     KeyedRowSource<DuesListRow>* m_pages = nullptr;
 };
