@@ -2,6 +2,7 @@
 
 #include "app/AccountFollow.h"
 #include "app/Helpers.h"
+#include "app/ListFollow.h"
 #include "app/Rights.h"
 #include "app/TypedDate.h"
 #include "app/WindowHost.h"
@@ -105,7 +106,7 @@ private:
 };
 }  // namespace
 
-frmBankReconciliation::frmBankReconciliation(QWidget* parent) : QWidget(parent) {
+frmBankReconciliation::frmBankReconciliation(QWidget* parent) : QWidget(parent), m_follow(new ListFollow(this)) {
     setWindowTitle(QString::fromLatin1(kBankRecoCaption));
 
     PeriodListShape shape;
@@ -265,6 +266,12 @@ bool frmBankReconciliation::readList(qint64 bank, const QDate& from, const QDate
     m_to = to;
     TotSum();
     spreadTypedColumns(Grid, GridRows);
+    // A voucher with a line of the bank saved elsewhere lists the lines again as asked, the cell
+    // on the same line.
+    if (bank == 0)
+        m_follow->stop();
+    else
+        m_follow->filled({.accounts = {bank}}, [this, bank, from, to] { readList(bank, from, to); }, {{Grid, BrcId}});
     return true;
 }
 

@@ -23,6 +23,7 @@ class QTreeView;
 namespace hv {
 
 class DateBox;
+class ListFollow;
 class PeriodListFrame;
 
 class frmBankReconciliation : public QWidget {
@@ -31,7 +32,8 @@ public:
     explicit frmBankReconciliation(QWidget* parent = nullptr);
 
     // Lists the chosen bank's lines of the pickers' period, then the totals. A failing query shows
-    // its error and leaves the list and the totals as they were.
+    // its error and leaves the list and the totals as they were. A voucher with a line of the bank
+    // saved elsewhere lists them again for that bank and period (app/ListFollow).
     void cmdOK_Click();
     // The six boxes from the statement's sums.
     void TotSum();
@@ -87,6 +89,7 @@ private:
     QDate m_from, m_to;
     // The row of the line refused as changed, until the list is read again for it.
     std::optional<TypedRow> m_changed;
+    ListFollow* m_follow = nullptr;
 };
 
 // Opens the reconciliation (bringing an open one forward unchanged).

@@ -374,13 +374,19 @@ void frmOutstanding::LoadReceivable() {
         else
             f.picked << lv1Rows->cellText(row, 0);
     }
-    QVector<OutstandingParty> parties;
     try {
-        parties = LoadOutstandingReceivable(dtpDate->date(), f);
+        fillReceivable(dtpDate->date(), f);
     } catch (const std::exception& e) {
         Msg::error(e);
         return;
     }
+    chkSelectAll->blockSignals(true);
+    chkSelectAll->setChecked(false);
+    chkSelectAll->blockSignals(false);
+}
+
+void frmOutstanding::fillReceivable(const QDate& asOn, const OutstandingFilter& f) {
+    const QVector<OutstandingParty> parties = LoadOutstandingReceivable(asOn, f);
     QVector<TypedRow> rows;
     QVector<Amount> balances;
     for (const OutstandingParty& p : parties) {
@@ -390,20 +396,29 @@ void frmOutstanding::LoadReceivable() {
         balances.append(p.balance);
     }
     receivableRows->setRows(rows);
-    chkSelectAll->blockSignals(true);
-    chkSelectAll->setChecked(false);
-    chkSelectAll->blockSignals(false);
     showTotal(fraReceivableAlphabetical, OutstandingTotalText(balances));
+    followPanel(fraReceivableAlphabetical, false, [this, asOn, f] { fillReceivable(asOn, f); },
+                {GridReceivableAlphabetical, 1});
+}
+
+void frmOutstanding::followPanel(QFrame* panel, bool groups, std::function<void()> again, ListFollow::Place place) {
+    ListFollow*& f = m_follows[panel];
+    if (!f)
+        f = new ListFollow(panel);
+    // Each party's balance as on the date: any voucher may move it.
+    f->filled({.everyKind = true, .groups = groups}, std::move(again), {place});
 }
 
 void frmOutstanding::LoadReceivableGroup() {
-    QVector<OutstandingGroupRow> list;
     try {
-        list = LoadOutstandingReceivableGroups(dtpDate->date());
+        fillReceivableGroup(dtpDate->date());
     } catch (const std::exception& e) {
         Msg::error(e);
-        return;
     }
+}
+
+void frmOutstanding::fillReceivableGroup(const QDate& asOn) {
+    const QVector<OutstandingGroupRow> list = LoadOutstandingReceivableGroups(asOn);
     QVector<TypedRow> rows;
     QVector<Amount> balances;
     for (const OutstandingGroupRow& g : list) {
@@ -424,16 +439,19 @@ void frmOutstanding::LoadReceivableGroup() {
     }
     groupRows->setRows(rows);
     showTotal(fraReceivableGrouped, OutstandingTotalText(balances));
+    followPanel(fraReceivableGrouped, true, [this, asOn] { fillReceivableGroup(asOn); }, {GridRecivableGroup, 1});
 }
 
 void frmOutstanding::LoadPayableAlphatbetic() {
-    QVector<OutstandingParty> parties;
     try {
-        parties = LoadOutstandingPayable(dtpDate->date(), chkCustomer->isChecked(), chkSupplier->isChecked());
+        fillPayable(dtpDate->date(), chkCustomer->isChecked(), chkSupplier->isChecked());
     } catch (const std::exception& e) {
         Msg::error(e);
-        return;
     }
+}
+
+void frmOutstanding::fillPayable(const QDate& asOn, bool customers, bool suppliers) {
+    const QVector<OutstandingParty> parties = LoadOutstandingPayable(asOn, customers, suppliers);
     QVector<TypedRow> rows;
     QVector<Amount> balances;
     for (const OutstandingParty& p : parties) {
@@ -444,6 +462,8 @@ void frmOutstanding::LoadPayableAlphatbetic() {
     }
     payableRows->setRows(rows);
     showTotal(fraPaybleAlphabetical, OutstandingTotalText(balances));
+    followPanel(fraPaybleAlphabetical, false, [this, asOn, customers, suppliers] { fillPayable(asOn, customers, suppliers); },
+                {GridPaybleAlphabetical, 1});
 }
 
 void frmOutstanding::openPickList(OutstandingPick kind) {

@@ -3,8 +3,10 @@
 // company (receivable, alphabetical with filters and pick-lists, or under their groups) and the
 // parties the company owes (payable); their prints and slips; the SMS queue of the ticked
 // receivable parties; a WhatsApp reminder per party; a double-click opens a party's ledger.
+#include "app/ListFollow.h"
 #include "books/Outstanding.h"
 
+#include <QDate>
 #include <QHash>
 #include <QWidget>
 
@@ -27,7 +29,8 @@ public:
     explicit frmOutstanding(QWidget* parent = nullptr);
 
     void ButtonValue();            // the list panel of the view
-    void cmdOK_Click();            // loads the list of the view
+    void cmdOK_Click();            // loads the list of the view; each list loaded reads again as
+                                   // asked when a voucher is saved elsewhere (app/ListFollow)
     void LoadReceivable();
     void LoadReceivableGroup();
     void LoadPayableAlphatbetic();
@@ -103,6 +106,12 @@ private:
     // The total of the list a panel holds, shown while that panel is: txtBalance, written by the
     // panel's loader and put back as a view is chosen (empty for a list never loaded).
     void showTotal(QWidget* panel, const QString& total);
+    // The panels' lists as asked (throw DbError); each tells its panel's follow of itself.
+    void fillReceivable(const QDate& asOn, const OutstandingFilter& f);
+    void fillReceivableGroup(const QDate& asOn);
+    void fillPayable(const QDate& asOn, bool customers, bool suppliers);
+    void followPanel(QFrame* panel, bool groups, std::function<void()> again, ListFollow::Place place);
+    QHash<const QFrame*, ListFollow*> m_follows;
     QString m_smsTemplate;  // read when the window opens
     QHash<const QWidget*, QString> m_totals;
 };

@@ -1,6 +1,7 @@
 #include "statements/FinalAccountsFrame.h"
 
 #include "app/Helpers.h"
+#include "app/ListFollow.h"
 #include "app/WindowHost.h"
 #include "app/WindowKeys.h"
 #include "books/LedgerOpeners.h"
@@ -94,6 +95,7 @@ FinalAccountsFrame::FinalAccountsFrame(const FinalFrameShape& shape, QWidget* pa
     root->addLayout(lists, 1);
 
     m_stockOptions = StockOptions::ofCompany();
+    m_follow = new ListFollow(this);
 
     connect(cmdOK, &QPushButton::clicked, this, &FinalAccountsFrame::runStatement);
     connect(cmdPrint, &QPushButton::clicked, this, &FinalAccountsFrame::printStatement);
@@ -115,10 +117,12 @@ FinalAccountsFrame::FinalAccountsFrame(const FinalFrameShape& shape, QWidget* pa
 
 QHBoxLayout* FinalAccountsFrame::buttonBar() const { return m_frame->headerRow; }
 
-void FinalAccountsFrame::runStatement() {
+void FinalAccountsFrame::runStatement() { fill(dtpFromDate->date(), dtpToDate->date(), true); }
+
+void FinalAccountsFrame::fill(const QDate& from, const QDate& to, bool tellStock) {
     FinalSides sides;
     try {
-        if (!build(dtpFromDate->date(), dtpToDate->date(), sides))
+        if (!build(from, to, sides))
             return;
     } catch (const std::exception& e) {
         Msg::error(e);
@@ -130,8 +134,12 @@ void FinalAccountsFrame::runStatement() {
     showRows(rightList, m_right);
     leftTotal->setText(sides.leftTotal);
     rightTotal->setText(sides.rightTotal);
+    // Every account's lines of the period under their groups: a voucher saved elsewhere builds the
+    // statement again as asked; the batches it could not price were named when OK built it.
+    m_follow->filled({.everyKind = true, .groups = true}, [this, from, to] { fill(from, to, false); },
+                     {{leftList}, {rightList}});
     // Batches the valuation could not price are named once the statement stands.
-    if (!sides.stock.warnings.isEmpty())
+    if (tellStock && !sides.stock.warnings.isEmpty())
         Msg::exclamation(sides.stock.warnings.join(QLatin1Char('\n')));
 }
 

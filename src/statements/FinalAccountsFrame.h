@@ -18,6 +18,7 @@ class QHBoxLayout;
 namespace hv {
 
 class DateBox;
+class ListFollow;
 class PeriodListFrame;
 
 struct FinalFrameShape {
@@ -38,7 +39,8 @@ class FinalAccountsFrame : public QWidget {
 public:
     FinalAccountsFrame(const FinalFrameShape& shape, QWidget* parent = nullptr);
 
-    // Builds the statement for the period the pickers hold (the OK button).
+    // Builds the statement for the period the pickers hold (the OK button); a voucher saved
+    // elsewhere builds it again for that period (app/ListFollow).
     void runStatement();
     // Fills `Printing` from the lists as they stand and shows the statement's template.
     void printStatement();
@@ -94,6 +96,9 @@ protected:
 
 private:
     void showRows(QTreeView* list, const QVector<FinalRow>& rows);
+    // The statement of the period; tellStock: the batches the valuation could not price are named.
+    void fill(const QDate& from, const QDate& to, bool tellStock);
+    ListFollow* m_follow = nullptr;
 
     FinalFrameShape m_shape;
     QVector<FinalRow> m_left;

@@ -1,6 +1,7 @@
 #include "statements/frmTrial.h"
 
 #include "app/Helpers.h"
+#include "app/ListFollow.h"
 #include "app/LoginState.h"
 #include "app/TypedDate.h"
 #include "app/WindowHost.h"
@@ -415,20 +416,34 @@ bool frmTrial::runLoader(const std::function<TrialView()>& load, QTableView* gri
 }
 
 void frmTrial::GetClosingTrialAlphabetic() {
+    fillClosingAlphabetic(dtpToDate->date(), TrialFilters{txtSearch->text(), txtSearch1->text(), QString()},
+                          chkHideZero->isChecked());
+}
+
+void frmTrial::fillClosingAlphabetic(const QDate& to, const TrialFilters& f, bool hideZero) {
     ProgressBar1->setValue(0);
     ProgressBar1->show();
-    const QDate to = dtpToDate->date();
-    const TrialFilters f{txtSearch->text(), txtSearch1->text(), QString()};
-    const bool hideZero = chkHideZero->isChecked();
-    runLoader([&] { return LoadClosingTrialAlphabetic(to, f, hideZero); }, GridClosingAlphabetical, txtTotalDr1,
-              txtTotalCr1, lblDiffrence, &m_closingAlphabetical.rows, &m_closingAlphabetical.totals);
+    if (runLoader([&] { return LoadClosingTrialAlphabetic(to, f, hideZero); }, GridClosingAlphabetical, txtTotalDr1,
+                  txtTotalCr1, lblDiffrence, &m_closingAlphabetical.rows, &m_closingAlphabetical.totals))
+        followClosing(fraClosingAlphabetical, GridClosingAlphabetical,
+                      [this, to, f, hideZero] { fillClosingAlphabetic(to, f, hideZero); });
     ProgressBar1->hide();
 }
 
-void frmTrial::GetClosingTrialGroup() {
-    const QDate from = dtpFromDate->date(), to = dtpToDate->date();
-    runLoader([&] { return LoadClosingTrialGroup(from, to); }, GridClosingGrouped, txtTotalDr, txtTotalCr,
-              lblDiffrence2, &m_closingGrouped, &m_closingGroupedTotals);
+void frmTrial::GetClosingTrialGroup() { fillClosingGroup(dtpFromDate->date(), dtpToDate->date()); }
+
+void frmTrial::fillClosingGroup(const QDate& from, const QDate& to) {
+    if (runLoader([&] { return LoadClosingTrialGroup(from, to); }, GridClosingGrouped, txtTotalDr, txtTotalCr,
+                  lblDiffrence2, &m_closingGrouped, &m_closingGroupedTotals))
+        followClosing(fraClosingGrouped, GridClosingGrouped, [this, from, to] { fillClosingGroup(from, to); });
+}
+
+void frmTrial::followClosing(QFrame* view, QTableView* grid, std::function<void()> again) {
+    ListFollow*& f = m_follows[view];
+    if (!f)
+        f = new ListFollow(view);
+    // Every account's lines up to the day, by name and under their groups.
+    f->filled({.everyKind = true, .groups = true}, std::move(again), {{grid}});
 }
 
 void frmTrial::GetOpenningTrialAlpha() {

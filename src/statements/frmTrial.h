@@ -8,6 +8,7 @@
 // rows).
 #include "statements/TrialBalance.h"
 
+#include <QHash>
 #include <QWidget>
 #include <functional>
 
@@ -25,6 +26,7 @@ class QTreeView;
 namespace hv {
 
 class DateBox;
+class ListFollow;
 class PeriodListFrame;
 class TypedListModel;
 
@@ -36,7 +38,9 @@ public:
     // The view dispatcher: shows the frame of the pressed view button (and "Show in Groups") and
     // runs its loader.
     void GetButtonValue();
-    // The loaders of the four loaded views; each shows its own error box on a failure.
+    // The loaders of the four loaded views; each shows its own error box on a failure. A closing
+    // view loaded reads again as asked when a voucher is saved elsewhere (app/ListFollow), at once
+    // while it is shown, else once it is; the opening views hold no voucher's figure.
     void GetClosingTrialAlphabetic();
     void GetClosingTrialGroup();
     void GetOpenningTrialAlpha();
@@ -119,6 +123,12 @@ private:
     // A loader's frame of work: the load, then the rows and boxes; a failure shows the error box.
     bool runLoader(const std::function<TrialView()>& load, QTableView* grid, QLineEdit* totalDr, QLineEdit* totalCr,
                    QLabel* difference, QVector<TrialRow>* keep = nullptr, TrialTotals* keepTotals = nullptr);
+
+    // The closing views as asked.
+    void fillClosingAlphabetic(const QDate& to, const TrialFilters& f, bool hideZero);
+    void fillClosingGroup(const QDate& from, const QDate& to);
+    void followClosing(QFrame* view, QTableView* grid, std::function<void()> again);
+    QHash<const QFrame*, ListFollow*> m_follows;
 
     PeriodListFrame* m_frame = nullptr;  // the top bar: header, period, buttons
     QButtonGroup* m_viewButtons = nullptr;
