@@ -743,8 +743,9 @@ int recoRowOf(frmBankReconciliation* w, qint64 voucherId, const QString& remarks
 
 // 10,000 paid into HDFC Bank on 05-11 (cleared 06-11); on 15-11 2,000 paid to Ravi Kumar by two
 // HDFC Bank cheques of 1,000, "Chq 100201" and "Chq 100202" typed in the lines' narrations. The
-// reconciliation lists November; meanwhile the payment is reopened in the voucher window and saved
-// again, its lines mended or put back in another order. 18-11 typed on the list's "Chq 100201" row
+// reconciliation lists November; meanwhile another copy of the program on the same file reopens the
+// payment in its voucher window and saves it again (this list is not told), its lines mended or put
+// back in another order. 18-11 typed on the list's "Chq 100201" row
 // goes on that line, under its key, and never on 100202, also where the two name no cheque and are
 // alike in all the list shows. Only lines deleted and typed again are other lines: the date is
 // refused with the changed-entry text, nothing stored, and the list read again, where the date typed
@@ -807,7 +808,8 @@ TEST_F(BankRecoTest, ADateTypedOnAListReadBeforeAReSaveStaysOnItsOwnCheque) {
         // The first line's row in Ledger, as the list loaded it.
         ASSERT_EQ(w->GridRows->row(listed).roles.value(kBankRecoLineRole).toLongLong(), lines[0].key);
 
-        // Another window reopens the payment and saves it again.
+        // Another copy of the program on the same file reopens the payment and saves it again; this
+        // list is not told.
         p = ShowPaymentWindow("Payment");
         ASSERT_TRUE(p->loadVoucher(payment));
         ASSERT_EQ(p->Lvw1Rows->rowCount(), 3);
@@ -842,7 +844,7 @@ TEST_F(BankRecoTest, ADateTypedOnAListReadBeforeAReSaveStaysOnItsOwnCheque) {
             typeVoucherLine(p, "C", "HDFC Bank", "1000", c.first);
         }
         msg->clear();
-        p->cmdSave_Click();
+        saveUntold([p] { p->cmdSave_Click(); });
         ASSERT_EQ(msg->texts(), QStringList{"Payment Entry Saved"});
         const QString firstNow = c.mended ? c.mended : c.first;
         // The first line keeps its key unless it was typed anew.

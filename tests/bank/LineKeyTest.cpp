@@ -347,8 +347,8 @@ TEST_F(LineKeyTest, AClearedLineNamingNoChequeIsNeverTakenForAnother) {
     closed(r);
 }
 
-// A list read, then another window swaps the cheque numbers of twin State Bank cheques of a
-// payment ("Chq 100201" mended to "Chq 100202" and the other way round): 18-11 typed on the list's
+// A list read, then another copy of the program on the same file (its save tells this list nothing)
+// swaps the cheque numbers of twin State Bank cheques of a payment ("Chq 100201" mended to "Chq 100202" and the other way round): 18-11 typed on the list's
 // "Chq 100201" row is refused, its line now naming the other cheque, and the list is read again on
 // that same line; typed on the row now showing 100201 it is stored on the line that names 100201,
 // never on its twin. By hand, State Bank in November: books 1,000 - 2,000 = -1,000; 1,000 waits;
@@ -367,7 +367,7 @@ TEST_F(LineKeyTest, AListReadBeforeASaveStoresADateOnlyOnTheChequeItShows) {
     QTest::keyClick(w->cboShortNarration, Qt::Key_Return);
     settle();
     msg->clear();
-    w->cmdSave_Click();
+    saveUntold([w] { w->cmdSave_Click(); });
     ASSERT_EQ(msg->texts(), QStringList{"Payment Entry Saved"});
     w->close();
     settle();

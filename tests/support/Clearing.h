@@ -2,11 +2,13 @@
 // Clearing dates as the bank reconciliation gives them: each bank line of a voucher its own.
 #include "bank/BankReco.h"
 #include "bank/frmBankReconciliation.h"
+#include "app/DataEvents.h"
 #include "app/TypedListModel.h"
 #include "platform/Db.h"
 
 #include <QApplication>
 #include <QDate>
+#include <QSignalBlocker>
 #include <QLineEdit>
 #include <QString>
 #include <QTest>
@@ -14,6 +16,14 @@
 #include <gtest/gtest.h>
 
 namespace hv::test {
+
+// A save as another copy of the program on the same file makes it: no notice of it reaches the
+// lists open here, which keep what they read before it.
+template <class Save>
+void saveUntold(Save save) {
+    const QSignalBlocker untold(&DataEvents::instance());
+    save();
+}
 
 // The voucher's lines of a bank (an account of Bank Accounts or of a group below it), or of the one
 // bank given, as the reconciliation lists them now.
