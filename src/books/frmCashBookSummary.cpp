@@ -97,13 +97,15 @@ frmCashBookSummary::frmCashBookSummary(QWidget* parent) : QWidget(parent) {
     txtFromDate->setFocus();
 }
 
-void frmCashBookSummary::cmdOK_Click() {
+void frmCashBookSummary::cmdOK_Click() { fill(dtpFromDate->date(), dtpToDate->date()); }
+
+void frmCashBookSummary::fill(const QDate& from, const QDate& to) {
     ProgressBar1->setValue(0);
     ProgressBar1->setVisible(true);
     t1->setText(QStringLiteral("0"));
     CashSummary s;
     try {
-        s = LoadCashBookSummary(dtpFromDate->date(), dtpToDate->date());
+        s = LoadCashBookSummary(from, to);
     } catch (const std::exception& e) {
         Msg::error(e);
         return;
@@ -125,6 +127,8 @@ void frmCashBookSummary::cmdOK_Click() {
     t2->setText(shown.receipts().format00());
     t3->setText(shown.payments().format00());
     t4->setText(shown.closing().format00());
+    // The cash account's days: a voucher with a cash line saved elsewhere reads them again.
+    m_frame->listFilled(DataEvents::Reach{.accounts = {kCashAccountId}}, -1, [this, from, to] { fill(from, to); });
 }
 
 CashSummary frmCashBookSummary::shownSummary() const {

@@ -23,7 +23,8 @@ class frmCashBookSummary : public QWidget {
 public:
     explicit frmCashBookSummary(QWidget* parent = nullptr);
 
-    // The summary over the pickers' period.
+    // The summary over the pickers' period; a voucher with a cash line saved elsewhere reads it
+    // again as asked (PeriodListFrame::listFilled).
     void cmdOK_Click();
     // Prints the grid as shown.
     void cmdPrint_Click();
@@ -52,6 +53,8 @@ public:
     QLineEdit* t4 = nullptr;
 
 private:
+    // The days of the period as asked; a failing read shows its error and leaves the grid.
+    void fill(const QDate& from, const QDate& to);
     PeriodListFrame* m_frame = nullptr;
     Amount m_opening;  // the opening of the period the grid shows
 

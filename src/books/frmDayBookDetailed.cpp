@@ -158,14 +158,19 @@ void frmDayBookDetailed::cmdOK_Click() {
     Lv1->setVisible(true);
     Frame5->setVisible(true);
     lblDate->setText(detailedPeriodLabel(dtpFromDate->date(), dtpToDate->date()));
+    if (fill(dtpFromDate->date(), dtpToDate->date(), chkPrintBillNo->isChecked()))
+        Lv1->setFocus();
+}
+
+bool frmDayBookDetailed::fill(const QDate& from, const QDate& to, bool billNo) {
     ProgressBar1->setValue(0);
     ProgressBar1->setVisible(true);
     DetailedBook book;
     try {
-        book = LoadDayBookDetailed(dtpFromDate->date(), dtpToDate->date(), chkPrintBillNo->isChecked());
+        book = LoadDayBookDetailed(from, to, billNo);
     } catch (const std::exception& e) {
         Msg::error(e);
-        return;
+        return false;
     }
     const QColor grey(64, 64, 64);  // narration rows
     QVector<TypedRow> rows;
@@ -181,7 +186,9 @@ void frmDayBookDetailed::cmdOK_Click() {
     Lv1Rows->setRows(std::move(rows));
     ProgressBar1->setValue(ProgressBar1->maximum());
     ProgressBar1->setVisible(false);
-    Lv1->setFocus();
+    // Any voucher may stand in the period.
+    m_frame->listFilled(DataEvents::Reach{.everyKind = true}, -1, [this, from, to, billNo] { fill(from, to, billNo); });
+    return true;
 }
 
 void frmDayBookDetailed::cmdPrint_Click() {

@@ -1,6 +1,7 @@
 #pragma once
 // The day book cum cash book window ("DAY BOOK DETAILED"): an options face with the period and
 // six check boxes, and a list face with the two-sided book of each date, its period and Print.
+#include <QDate>
 #include <QWidget>
 
 class QCheckBox;
@@ -21,7 +22,8 @@ class frmDayBookDetailed : public QWidget {
 public:
     explicit frmDayBookDetailed(QWidget* parent = nullptr);
 
-    // Builds the list over the pickers' period and shows the list face.
+    // Builds the list over the pickers' period and shows the list face; a voucher saved elsewhere
+    // builds it again as asked (PeriodListFrame::listFilled).
     void cmdOK_Click();
     // Prints the list as shown.
     void cmdPrint_Click();
@@ -53,6 +55,8 @@ public:
     QPushButton* cmdClose1 = nullptr;
 
 private:
+    // The book of the period as asked; false (the error shown, the list as it was) on a failure.
+    bool fill(const QDate& from, const QDate& to, bool billNo);
     PeriodListFrame* m_frame = nullptr;
 
 protected:

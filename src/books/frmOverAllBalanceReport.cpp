@@ -92,8 +92,12 @@ frmOverAllBalanceReport::frmOverAllBalanceReport(QWidget* parent) : QWidget(pare
 }
 
 void frmOverAllBalanceReport::Lv1Load() {
+    fill(dtpDate->date(), cboSearch->currentText(), txtSearch->text(), chkZeroBalance->isChecked());
+}
+
+void frmOverAllBalanceReport::fill(const QDate& asOn, const QString& pick, const QString& text, bool zeroBalance) {
     try {
-        m_rows = LoadOverAllBalance(dtpDate->date(), cboSearch->currentText(), txtSearch->text(), chkZeroBalance->isChecked());
+        m_rows = LoadOverAllBalance(asOn, pick, text, zeroBalance);
     } catch (const std::exception& e) {
         Msg::error(e);
         return;
@@ -110,6 +114,9 @@ void frmOverAllBalanceReport::Lv1Load() {
     txtDebit->setText(dr.plain());
     txtCredit->setText(cr.plain());
     txtBalance->setText(bal.plain());
+    // Each party's lines up to the day: any voucher may move them.
+    m_frame->listFilled(DataEvents::Reach{.everyKind = true}, 0,
+                        [this, asOn, pick, text, zeroBalance] { fill(asOn, pick, text, zeroBalance); });
 }
 
 QString frmOverAllBalanceReport::cmdPrint_Click() {

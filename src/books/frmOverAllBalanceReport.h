@@ -4,6 +4,7 @@
 // and balance of their ledger lines up to a date, with totals and an Excel workbook.
 #include "books/Outstanding.h"
 
+#include <QDate>
 #include <QWidget>
 
 class QCheckBox;
@@ -24,7 +25,7 @@ class frmOverAllBalanceReport : public QWidget {
 public:
     explicit frmOverAllBalanceReport(QWidget* parent = nullptr);
 
-    void Lv1Load();          // OK
+    void Lv1Load();          // OK; a voucher saved elsewhere reads the list again as asked
     QString cmdPrint_Click();// the workbook; returns its path (empty when none was written)
     void cmdSMS_Click();     // shows or hides the SMS panel (it sends nothing)
 
@@ -46,6 +47,8 @@ public:
     QFrame* fraSMS = nullptr;
 
 private:
+    // The parties as on the day, as asked; a failing read shows its error and leaves the list.
+    void fill(const QDate& asOn, const QString& pick, const QString& text, bool zeroBalance);
     PeriodListFrame* m_frame = nullptr;
     QVector<OverAllBalanceRow> m_rows;
 };

@@ -1,6 +1,5 @@
 #include "casebooks/frmCaseWiseEMISummary.h"
 
-#include "casebooks/CaseBooksReach.h"
 #include "cases/CaseReLoan.h"
 
 #include "app/Helpers.h"
@@ -9,6 +8,7 @@
 #include "app/WindowHost.h"
 #include "app/WindowKeys.h"
 #include "entries/VoucherDispatch.h"
+#include "casebooks/CaseBooksReach.h"
 #include "casebooks/CaseSummary.h"
 #include "platform/Format.h"
 #include "reports/ReportFiles.h"

@@ -156,8 +156,6 @@ void frmCollectionRegisterAuto::datepickaa() { m_frame->datepickaa(); }
 void frmCollectionRegisterAuto::maxdaterecord() { m_frame->maxdaterecord(); }
 
 void frmCollectionRegisterAuto::cmdOK_Click() {
-    ProgressBar1->setValue(0);
-    ProgressBar1->show();
     BillByBillFilter filter;
     if (CityFilterMode == QLatin1String("GroupIndex")) {
         filter.byCities = true;
@@ -168,8 +166,14 @@ void frmCollectionRegisterAuto::cmdOK_Click() {
         filter.pick2 = cboSearch1->currentText();
         filter.text2 = txtSearch1->text();
     }
+    fill(filter, dtpToDate->date());
+}
+
+void frmCollectionRegisterAuto::fill(const BillByBillFilter& filter, const QDate& asOn) {
+    ProgressBar1->setValue(0);
+    ProgressBar1->show();
     auto listing = std::make_shared<const BillByBillListing>(
-        listBillByBill(filter, dtpToDate->date(), [this](qsizetype done, qsizetype total) {
+        listBillByBill(filter, asOn, [this](qsizetype done, qsizetype total) {
             ProgressBar1->setMaximum(acrBarValue(total));
             ProgressBar1->setValue(acrBarValue(done));
         }));
@@ -186,6 +190,9 @@ void frmCollectionRegisterAuto::cmdOK_Click() {
     m_pages = pages;
     m_listing = std::move(listing);
     TotAmt();
+    // Each debtor's receipts of any kind are set off against its bills: a voucher saved elsewhere
+    // lists the bills again as asked.
+    m_frame->listFilled(DataEvents::Reach{.everyKind = true}, -1, [this, filter, asOn] { fill(filter, asOn); });
 }
 
 void frmCollectionRegisterAuto::TotAmt() {

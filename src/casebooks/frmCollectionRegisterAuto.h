@@ -33,6 +33,7 @@ public:
     // Builds the list as on the picker's date, by the filter fields or by the cities (as
     // CityFilterMode says), then the total: the lines and the total from one narrow pass, the
     // lines' texts a page at a time as the list scrolls. A failing query leaves the list as it was.
+    // A voucher saved elsewhere builds it again as asked (PeriodListFrame::listFilled).
     void cmdOK_Click();
     // The list (every line of it) into Printing and the report window.
     void cmdPrint_Click();
@@ -92,6 +93,8 @@ protected:
 private:
     void buildUi();
     void wire();
+    // The list and its total as asked. Throws DbError.
+    void fill(const BillByBillFilter& filter, const QDate& asOn);
 
     PeriodListFrame* m_frame = nullptr;
     std::shared_ptr<const BillByBillListing> m_listing;  // the lines listed and their total

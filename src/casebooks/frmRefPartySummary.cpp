@@ -5,6 +5,7 @@
 #include "app/WindowHost.h"
 #include "app/WindowKeys.h"
 #include "casebooks/CaseBookList.h"
+#include "casebooks/CaseBooksReach.h"
 #include "casebooks/RefPartySummary.h"
 #include "platform/Db.h"
 #include "platform/Format.h"
@@ -213,6 +214,10 @@ void frmRefPartySummary::Lv1Load() {
     filter.pick = cboSearch->currentText();
     filter.text = txtSearch->text();
     filter.zeroBalance = chkZeroBalance->isChecked();
+    fill(filter);
+}
+
+void frmRefPartySummary::fill(const RefPartySummaryFilter& filter) {
     // The query runs before the grid is touched: a failure leaves the grid and totals as they were.
     QVector<RefPartySummaryRow> listed = loadRefPartySummary(filter);
 
@@ -246,6 +251,18 @@ void frmRefPartySummary::Lv1Load() {
     Grid->setUpdatesEnabled(true);
     stretchColumns();
     TotQtyAmt();
+    // A case or a quick entry saved elsewhere lists the customers again as asked, those folded
+    // away kept so.
+    m_frame->listFilled(caseBooksReach(), -1, [this, filter] {
+        QSet<qint64> folded;
+        for (int r = 0; r < m_listed.size() && r < GridRows->rowCount(); ++r)
+            if (m_listed.at(r).kind == RefPartySummaryRow::Header && GridRows->row(r).roles.value(ImageRole).toInt() == 1)
+                folded.insert(m_listed.at(r).accountId);
+        fill(filter);
+        for (int r = 0; r < m_listed.size(); ++r)
+            if (m_listed.at(r).kind == RefPartySummaryRow::Header && folded.contains(m_listed.at(r).accountId))
+                Grid_Click(r);
+    });
 }
 
 void frmRefPartySummary::TotQtyAmt() {

@@ -37,6 +37,7 @@ public:
 
     // Builds the list for the picker's date, the option, the search and "Zero Balance", then the
     // totals. A failing query shows the error box and leaves the grid and the totals as they were.
+    // A case or a quick entry saved elsewhere builds it again as asked (PeriodListFrame::listFilled).
     void Lv1Load();
     // The three totals from the grid's instalment rows.
     void TotQtyAmt();
@@ -88,6 +89,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The list and the totals as asked. Throws DbError.
+    void fill(const RefPartySummaryFilter& filter);
     void buildUi();
     void wire();
     void stretchColumns();
