@@ -1,6 +1,7 @@
 #include "draws/frmSubLedger.h"
 
 #include "app/Helpers.h"
+#include "app/ListFollow.h"
 #include "app/WindowKeys.h"
 #include "draws/DrawLists.h"
 #include "platform/Msg.h"
@@ -42,7 +43,7 @@ QLineEdit* slTotalBox(QWidget* parent, const char* name) {
 }
 }  // namespace
 
-frmSubLedger::frmSubLedger(QWidget* parent) : QWidget(parent) {
+frmSubLedger::frmSubLedger(QWidget* parent) : QWidget(parent), m_follow(new ListFollow(this)) {
     setWindowTitle(QStringLiteral("INSTALLMENT LEDGER"));
     auto* root = new QVBoxLayout(this);
     lblHeader = named(new QLabel(QStringLiteral("Sub Ledger"), this), "lblHeader");
@@ -122,12 +123,16 @@ void frmSubLedger::LoadRefNo() {
 void frmSubLedger::Lv1Load() {
     if (cboRefNo->currentIndex() < 0)
         return;
+    fill(cboRefNo->currentData().toLongLong());
+}
+
+bool frmSubLedger::fill(qint64 drawNo) {
     SubLedger l;
     try {
-        l = subLedgerOf(cboRefNo->currentData().toLongLong());
+        l = subLedgerOf(drawNo);
     } catch (const std::exception& e) {
         Msg::error(e);
-        return;
+        return false;
     }
     QVector<TypedRow> rows;
     rows.reserve(l.rows.size());
@@ -141,6 +146,10 @@ void frmSubLedger::Lv1Load() {
     txtTotalDr->setText(l.totalDr.plain());
     txtTotalCr->setText(l.totalCr.plain());
     txtBalance->setText(l.rows.isEmpty() ? QStringLiteral("0") : l.balance().balanceText());
+    // A draw number's rows come from the month's posting (a journal), the draw receipts, the winner
+    // entry and any other voucher setting off against its dues.
+    m_follow->filled({.everyKind = true}, [this, drawNo] { fill(drawNo); }, {{Lv1, 4}});
+    return true;
 }
 
 bool frmSubLedger::eventFilter(QObject* watched, QEvent* event) {

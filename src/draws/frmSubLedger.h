@@ -12,6 +12,7 @@ class QTreeView;
 
 namespace hv {
 
+class ListFollow;
 class TypedListModel;
 
 class frmSubLedger : public QWidget {
@@ -21,6 +22,8 @@ public:
 
     void LoadAllAccount();
     void LoadRefNo();
+    // The rows of the chosen draw number; a voucher saved elsewhere reads them again for that
+    // number (app/ListFollow).
     void Lv1Load();
 
     QLabel* lblHeader = nullptr;
@@ -36,6 +39,11 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    // The rows of that draw number and their totals; false (the error shown) when unread.
+    bool fill(qint64 drawNo);
+    ListFollow* m_follow = nullptr;
 };
 
 }  // namespace hv

@@ -1,6 +1,7 @@
 #include "loans/frmLoanLedger.h"
 
 #include "app/Helpers.h"
+#include "app/ListFollow.h"
 #include "app/TypedDate.h"
 #include "app/WindowKeys.h"
 #include "loans/CarriedLoans.h"
@@ -52,7 +53,7 @@ TypedRow llwRow(const LoanWalkLine& l) {
 
 }  // namespace
 
-frmLoanLedger::frmLoanLedger(QWidget* parent) : LoanLedgerBase(parent) {
+frmLoanLedger::frmLoanLedger(QWidget* parent) : LoanLedgerBase(parent), m_follow(new ListFollow(this)) {
     setWindowTitle(QStringLiteral("LOAN LEDGER"));
     buildFrame(loanLedgerShape(true, "Lv1", "cmdClose", YearRule::ShortText), {4, 5, 6, 11, 12, 13});
     cmdClose = m_frame->button("cmdClose");
@@ -124,23 +125,30 @@ void frmLoanLedger::Lv2Load() {
     GetInterestRate();
     const qint64 id = partyId();
     Lv1Rows->clear();
+    m_follow->stop();
     const std::optional<double> typed = typedRate();
     if (!typed)
         return;
-    const double rate = *typed;
+    fill(id, *typed, dtpFromDate->date(), dtpToDate->date());
+}
+
+void frmLoanLedger::fill(qint64 id, double rate, const QDate& from, const QDate& to) {
     // A running loan carried from the closing year opens on the year's first day.
     std::optional<LoanOpening> opening;
     if (id > 0)
         if (const std::optional<CarriedLoan> carried = carriedLoanOf(id))
             opening = carried->opening();
-    const LoanWalkResult r = walkLoanLedger(id > 0 ? loanLedgerRows(id) : QVector<LoanLedgerRow>{},
-                                            dtpFromDate->date(), dtpToDate->date(), rate, opening);
+    const LoanWalkResult r = walkLoanLedger(id > 0 ? loanLedgerRows(id) : QVector<LoanLedgerRow>{}, from, to, rate,
+                                            opening);
     QVector<TypedRow> rows;
     rows.reserve(r.lines.size());
     for (const LoanWalkLine& l : r.lines)
         rows << llwRow(l);
     Lv1Rows->setRows(std::move(rows));
     showTotals(Lv1Rows, r.principal, r.interest, {4, 5, 11, 12});
+    // The party's vouchers saved elsewhere walk the ledger again, at the rate it was walked at.
+    if (id > 0)
+        m_follow->filled({.accounts = {id}}, [this, id, rate, from, to] { fill(id, rate, from, to); }, {{Lv1}});
 }
 
 void frmLoanLedger::cmdPrint_Click() {

@@ -12,6 +12,8 @@ class QTreeView;
 
 namespace hv {
 
+class ListFollow;
+
 class frmLoanLedger : public LoanLedgerBase {
     Q_OBJECT
 public:
@@ -22,7 +24,7 @@ public:
     // The From date becomes the chosen party's first loan date.
     void GetStartDate();
     // The walk of the chosen party over the pickers' period into the list, the balances and the
-    // totals.
+    // totals; a voucher of the party saved elsewhere walks it again as asked (app/ListFollow).
     void Lv2Load();
     void cmdPrint_Click() override;
 
@@ -38,6 +40,9 @@ protected:
 
 private:
     qint64 partyId() const;
+    // The walk of that party over the period at that rate. Throws DbError.
+    void fill(qint64 id, double rate, const QDate& from, const QDate& to);
+    ListFollow* m_follow = nullptr;
 };
 
 }  // namespace hv
