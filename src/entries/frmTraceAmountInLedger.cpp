@@ -2,6 +2,7 @@
 
 #include "app/BoxWidths.h"
 #include "app/Helpers.h"
+#include "app/ListFollow.h"
 #include "app/WindowHost.h"
 #include "app/WindowKeys.h"
 #include "entries/TraceAmount.h"
@@ -21,7 +22,7 @@
 
 namespace hv {
 
-frmTraceAmountInLedger::frmTraceAmountInLedger(QWidget* parent) : QWidget(parent) {
+frmTraceAmountInLedger::frmTraceAmountInLedger(QWidget* parent) : QWidget(parent), m_follow(new ListFollow(this)) {
     setWindowTitle(QStringLiteral("TRACE LEDGER"));
     auto* root = new QVBoxLayout(this);
 
@@ -127,14 +128,21 @@ void frmTraceAmountInLedger::cmdOK_Click() {
         Msg::info(refusal->text, refusal->title);
         return;
     }
+    fill(*from, *to);
+}
+
+bool frmTraceAmountInLedger::fill(const Amount& from, const Amount& to) {
     try {
-        Lv1Rows->setRows(loadTrace(*from, *to));
+        Lv1Rows->setRows(loadTrace(from, to));
         spreadTypedColumns(Lv1, Lv1Rows);
     } catch (const std::exception& e) {
         showHandlerError(e);
-        return;
+        return false;
     }
     TotAmt();
+    // A line of any account may fall between the two amounts.
+    m_follow->filled({.everyKind = true}, [this, from, to] { fill(from, to); }, {{Lv1, TrId}});
+    return true;
 }
 
 void frmTraceAmountInLedger::TotAmt() {
