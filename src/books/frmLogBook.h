@@ -301,6 +301,7 @@ private:
     void fillBillWise(const Asked& a, const BillWiseFilter& filter);
     void fillMonthlySummary(const Asked& a);
     void fillDailyBalance(const Asked& a);
+    void fillNutShell(const Asked& a);
     // A view's list follows the saves of lines of its account: read again as asked, at once while
     // its frame is shown, else once it is shown (app/ListFollow). A list emptied follows nothing.
     void follow(TypedListModel* list, QFrame* view, const Asked& a, std::function<void()> again,

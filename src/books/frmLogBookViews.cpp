@@ -272,16 +272,25 @@ void frmLogBook::GetPrintBillWiseLog() {
 
 void frmLogBook::GetNutShell() {
     try {
-        PartyOverview o = loadPartyOverview(cboAccountName->currentText(), dtpFromDate->date(), dtpToDate->date());
-        lv14Rows->setTextRows(lbvOneColumn(o.contact));
-        lv8Rows->setTextRows(std::move(o.sales));
-        lv9Rows->setTextRows(std::move(o.items));
-        lv10Rows->setTextRows(std::move(o.taxes));
+        const bool found = GetAccountID();
+        fillNutShell(asked());
+        if (!found)
+            stopFollowing(lv14Rows);
     } catch (const std::exception& e) {
         for (TypedListModel* m : {lv14Rows, lv8Rows, lv9Rows, lv10Rows})
             m->clear();
+        stopFollowing(lv14Rows);
         Msg::error(e);
     }
+}
+
+void frmLogBook::fillNutShell(const Asked& a) {
+    PartyOverview o = loadPartyOverview(a.accountName, a.from, a.to);
+    lv14Rows->setTextRows(lbvOneColumn(o.contact));
+    lv8Rows->setTextRows(std::move(o.sales));
+    lv9Rows->setTextRows(std::move(o.items));
+    lv10Rows->setTextRows(std::move(o.taxes));
+    follow(lv14Rows, fraNutshell, a, [this, a] { fillNutShell(a); }, {{lv8}, {lv9}, {lv10}});
 }
 
 }  // namespace hv

@@ -7,18 +7,26 @@
 #include "books/DayBook.h"
 #include "books/LogBook.h"
 #include "books/frmCashBook.h"
+#include "books/frmCashBookSummary.h"
+#include "books/frmDayBookDetailed.h"
 #include "books/frmDayBook.h"
 #include "books/frmGroupLedger.h"
 #include "books/frmLogBook.h"
 #include "books/frmOutstanding.h"
+#include "books/frmOverAllBalanceReport.h"
 #include "casebooks/CaseSummary.h"
 #include "casebooks/frmCaseLedger.h"
 #include "casebooks/frmCaseReport.h"
 #include "casebooks/frmCaseWiseEMISummary.h"
 #include "casebooks/frmCollectionRegister.h"
+#include "casebooks/frmCollectionRegisterAuto.h"
 #include "casebooks/frmDueList.h"
+#include "casebooks/frmRefPartySummary.h"
 #include "cases/CaseSaveTestUtil.h"
 #include "entries/VoucherPosting.h"
+#include "entries/frmTraceAmountInLedger.h"
+#include "loans/LoanPosting.h"
+#include "loans/frmLoanLedger.h"
 #include "statements/frmBalanceSheet.h"
 #include "statements/frmProfitLoss.h"
 #include "statements/frmTrial.h"
@@ -47,9 +55,10 @@ protected:
         CaseSaveTest::TearDown();
     }
 
-    // Ravi Kumar's receipt of 02-05-2024 paid into State Bank against case 23 with its fine, spread
-    // over the oldest instalments as the quick entry spreads it; a replace when id is given.
-    qint64 receipt(double amount, double fine, qint64 id = 0) {
+    // Ravi Kumar's receipt of 02-05-2024 paid into State Bank (or the account given) against case
+    // 23 with its fine, spread over the oldest instalments as the quick entry spreads it; a replace
+    // when id is given.
+    qint64 receipt(double amount, double fine, qint64 id = 0, AccountPick into = {cwBank, "State Bank"}) {
         QVector<PendingRef> pending = QuickEntry::LvLoadRef(cwRavi, m_case, id);
         QuickEntry::GetRectAmtCalculate(pending, rupees(amount));
         QuickVoucher r;
@@ -59,7 +68,7 @@ protected:
             r.loaded = VoucherPosting::stampOf(id);
         r.vchNo = "1";
         r.entryDate = QDate(2024, 5, 2);
-        r.paymentMode = {cwBank, "State Bank"};
+        r.paymentMode = into;
         r.party = {cwRavi, "Ravi Kumar"};
         r.amount = rupees(amount);
         r.penalty = rupees(fine);
@@ -87,17 +96,21 @@ struct FollowCase {
     std::function<QString(QWidget*)> figure;
     // Hand-counted: before the receipt, once it is saved, once it is put right, once it is deleted.
     QStringList figures;
+    // The voucher saved (id 0) or put right: the receipt into State Bank unless the window shows
+    // another.
+    std::function<qint64(double amount, double fine, qint64 id)> save = {};
 };
 
-// The cells that show something after the first cell of a list reading `text`, along its row;
-// "none" without one.
-QString cellsBeside(const QAbstractItemModel* m, const QString& text) {
+// The first `count` cells that show something after the first cell of a list reading `text`,
+// along its row; "none" without one.
+QString cellsBeside(const QAbstractItemModel* m, const QString& text, int count) {
     for (int r = 0; r < m->rowCount(); ++r)
         for (int c = 0; c < m->columnCount(); ++c)
             if (m->index(r, c).data().toString().trimmed() == text) {
                 QStringList shown;
                 for (int next = c + 1; next < m->columnCount(); ++next)
-                    if (const QString cell = m->index(r, next).data().toString().trimmed(); !cell.isEmpty())
+                    if (const QString cell = m->index(r, next).data().toString().trimmed();
+                        !cell.isEmpty() && shown.size() < count)
                         shown << cell;
                 return shown.join(' ');
             }
@@ -122,7 +135,17 @@ QString cellsBeside(const QAbstractItemModel* m, const QString& text) {
 //   case summary instalments paid and received 0 0 / 1 4666.67 / 0 2000 (one part paid is none);
 //   trial balance by groups and by name 56,000 / 56,050.00 / 56,020.00 each side;
 //   profit and loss 6,000.00 / 6,050.00 / 6,020.00;
-//   reconciliation of State Bank, deposits and waiting: 0 0 / 4716.67 4716.67 / 2020.00 2020.00.
+//   reconciliation of State Bank, deposits and waiting: 0 0 / 4716.67 4716.67 / 2020.00 2020.00;
+//   the over-all balance report's Ravi 56000 Dr less 4666.67 / 2000 Cr, the bill-by-bill report
+//   his bills left 51333.33 / 54000.00, the EMI customer summary as the dues list;
+//   the amount trace from 1,000 to 5,000: the bank's 4716.67 Dr and Ravi's 4666.67 Cr (2020.00 and
+//   2000.00; the fine's lines below 1,000);
+//   the receipt paid into Cash instead: the cash book summary's receipts 4716.67 / 2020.00 and its
+//   closing -50000 + them; the day book detailed of May the day's total 4,716.67 / 2,020.00.
+// The loan ledger walks Sita Devi's running loan of 20,000 from 05-04 at 2 % a month (13.33 a
+// day): her repayment of 4,666.67 (then 2,000) on 05-05 leaves 15,333.33 (18,000.00) and interest
+// 30 x 13.33 = 399.90 and 26 x 10.22 = 265.72, 665.62 (26 x 12.00 = 312.00, 711.90), where 56 x
+// 13.33 = 746.48 stands without it.
 TEST_F(ListsFollowSavesTest, EveryOpenWindowShowsAReceiptSavedPutRightAndDeletedElsewhere) {
     const QDate april(2024, 4, 1), may(2024, 5, 1), may31(2024, 5, 31);
     const QVector<FollowCase> cases = {
@@ -143,7 +166,7 @@ TEST_F(ListsFollowSavesTest, EveryOpenWindowShowsAReceiptSavedPutRightAndDeleted
              click(w->cmdOK);
              return w;
          },
-         [](QWidget* w) { return cellsBeside(static_cast<frmCashBook*>(w)->Lv1Rows, "Closing Balance"); },
+         [](QWidget* w) { return cellsBeside(static_cast<frmCashBook*>(w)->Lv1Rows, "Closing Balance", 1); },
          {"none", "4716.67", "2020.00", "none"}},
         {"log book",
          [&] {
@@ -164,7 +187,7 @@ TEST_F(ListsFollowSavesTest, EveryOpenWindowShowsAReceiptSavedPutRightAndDeleted
              click(w->cmdOK);
              return w;
          },
-         [](QWidget* w) { return cellsBeside(static_cast<frmGroupLedger*>(w)->lv1Rows, "Total :"); },
+         [](QWidget* w) { return cellsBeside(static_cast<frmGroupLedger*>(w)->lv1Rows, "Total :", 3); },
          {"56000.000 0.000 56000.00 Dr.", "56000.000 4666.670 51333.33 Dr.", "56000.000 2000.000 54000.00 Dr.",
           "56000.000 0.000 56000.00 Dr."}},
         {"outstanding analysis",
@@ -287,6 +310,106 @@ TEST_F(ListsFollowSavesTest, EveryOpenWindowShowsAReceiptSavedPutRightAndDeleted
              return d->leftTotal->text() + " " + d->rightTotal->text();
          },
          {"6,000.00 6,000.00", "6,050.00 6,050.00", "6,020.00 6,020.00", "6,000.00 6,000.00"}},
+        {"cash book summary",
+         [&] {
+             auto* w = showWindow<frmCashBookSummary>("frmCashBookSummary");
+             period(w->dtpFromDate, w->dtpToDate, april, may31);
+             click(w->cmdOK);
+             return w;
+         },
+         [](QWidget* w) {
+             auto* d = static_cast<frmCashBookSummary*>(w);
+             return d->t2->text() + " " + d->t4->text();
+         },
+         {"0.00 -50000.00", "4716.67 -45283.33", "2020.00 -47980.00", "0.00 -50000.00"},
+         [this](double amount, double fine, qint64 id) { return receipt(amount, fine, id, {1, "Cash"}); }},
+        {"day book detailed",
+         [&] {
+             auto* w = showWindow<frmDayBookDetailed>("frmDayBookDetailed");
+             period(w->dtpFromDate, w->dtpToDate, may, may31);
+             click(w->cmdOK);
+             return w;
+         },
+         [](QWidget* w) { return cellsBeside(static_cast<frmDayBookDetailed*>(w)->Lv1Rows, "Total :", 2); },
+         {"none", "0.00 4,716.67", "0.00 2,020.00", "none"}},
+        {"over-all balance report",
+         [&] {
+             auto* w = showWindow<frmOverAllBalanceReport>("frmOverAllBalanceReport");
+             w->dtpDate->setDate(may31);
+             click(w->cmdOK);
+             return w;
+         },
+         [](QWidget* w) {
+             auto* d = static_cast<frmOverAllBalanceReport*>(w);
+             return d->txtDebit->text() + " " + d->txtCredit->text() + " " + d->txtBalance->text();
+         },
+         {"56000 0 56000", "56000 4666.67 51333.33", "56000 2000 54000", "56000 0 56000"}},
+        {"bill-by-bill collection report",
+         [&] {
+             auto* w = ShowCollectionRegisterAuto();
+             w->dtpToDate->setDate(may31);
+             click(w->cmdOK);
+             return w;
+         },
+         [](QWidget* w) { return static_cast<frmCollectionRegisterAuto*>(w)->txtBalance->text(); },
+         {"56000.00", "51333.33", "54000.00", "56000.00"}},
+        {"EMI customer summary",
+         [&] {
+             auto* w = ShowRefPartySummary();
+             w->dtpDate->setDate(may31);
+             click(w->cmdOK);
+             return w;
+         },
+         [](QWidget* w) {
+             auto* d = static_cast<frmRefPartySummary*>(w);
+             return d->txtV1->text() + " " + d->txtV2->text() + " " + d->txtV3->text();
+         },
+         {"4666.67 0 4666.67", "0 0 0", "4666.67 2000 2666.67", "4666.67 0 4666.67"}},
+        {"amount trace",
+         [&] {
+             auto* w = ShowTraceAmountInLedger();
+             w->txtFromBill->setText("1000");
+             w->txtToBill->setText("5000");
+             click(w->cmdOK);
+             return w;
+         },
+         [](QWidget* w) {
+             auto* d = static_cast<frmTraceAmountInLedger*>(w);
+             return d->txtTotalDr->text() + " " + d->txtTotalCr->text();
+         },
+         {"0 0", "4716.67 4666.67", "2020.00 2000.00", "0 0"}},
+        {"loan ledger",
+         [&] {
+             LoanEntryForm loan;
+             loan.vchNoText = "1";
+             loan.date = QDate(2024, 4, 5);
+             loan.cash = {1, "Cash"};
+             loan.party = {cwSita, "Sita Devi"};
+             loan.rate = 2;
+             loan.amount = rupees(20000);
+             saveLoanEntry(loan);
+             auto* w = showWindow<frmLoanLedger>("frmLoanLedger");
+             w->cboAccountName->setCurrentIndex(w->cboAccountName->findText("Sita Devi"));
+             period(w->dtpFromDate, w->dtpToDate, april, may31);
+             click(w->cmdOK);
+             return w;
+         },
+         [](QWidget* w) {
+             auto* d = static_cast<frmLoanLedger*>(w);
+             return d->txtBalance1->text() + " " + d->txtBalance->text();
+         },
+         {"20000.00 746.48", "15333.33 665.62", "18000.00 711.90", "20000.00 746.48"},
+         [](double amount, double, qint64 id) {
+             LoanReceiptForm f;
+             if (id != 0)
+                 f.loaded = VoucherPosting::stampOf(id);
+             f.vchNoText = "1";
+             f.date = QDate(2024, 5, 5);
+             f.cash = {1, "Cash"};
+             f.party = {cwSita, "Sita Devi"};
+             f.amount = rupees(amount);
+             return saveLoanReceipt(f);
+         }},
         {"bank reconciliation",
          [&] {
              auto* w = ShowBankReconciliation();
@@ -306,10 +429,11 @@ TEST_F(ListsFollowSavesTest, EveryOpenWindowShowsAReceiptSavedPutRightAndDeleted
         QPointer<QWidget> w = c.fill();
         ASSERT_TRUE(w);
         ASSERT_TRUE(showActive(w));
+        const auto save = c.save ? c.save : [this](double amount, double fine, qint64 id) { return receipt(amount, fine, id); };
         QStringList seen{c.figure(w)};
-        const qint64 id = receipt(4666.67, 50);
+        const qint64 id = save(4666.67, 50, 0);
         seen << c.figure(w);
-        receipt(2000, 20, id);
+        save(2000, 20, id);
         seen << c.figure(w);
         VoucherPosting::remove(VoucherPosting::stampOf(id), true);
         seen << c.figure(w);
