@@ -138,6 +138,12 @@ ListFollow::ListFollow(QWidget* window) : QObject(window), m_window(window) {
     window->installEventFilter(this);
 }
 
+ListFollow* ListFollow::of(QWidget* shownBy) {
+    if (auto* f = shownBy->findChild<ListFollow*>(QString(), Qt::FindDirectChildrenOnly))
+        return f;
+    return new ListFollow(shownBy);
+}
+
 void ListFollow::filled(const DataEvents::Reach& reach, std::function<void()> again, QVector<Place> places) {
     m_reach = reach;
     m_again = std::move(again);

@@ -44,6 +44,9 @@ public:
 
     // The follow of window's lists; it lives as long as window.
     explicit ListFollow(QWidget* window);
+    // The follow of shownBy (made the first time it is asked for): a window's part that shows one
+    // list of several (a view of a window's stack of views) reads again when that part is shown.
+    static ListFollow* of(QWidget* shownBy);
 
     // The list has just been filled by `again` as asked; from now on a notice that touches reach
     // (or a voucher a place's key column holds) runs `again`, which tells of its fill in turn.

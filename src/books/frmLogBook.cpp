@@ -783,9 +783,8 @@ frmLogBook::Asked frmLogBook::asked(const QCheckBox* lastYear) const {
 
 void frmLogBook::follow(TypedListModel* list, QFrame* view, const Asked& a, std::function<void()> again,
                         QVector<ListFollow::Place> places) {
-    ListFollow*& f = m_follows[list];
-    if (!f)
-        f = new ListFollow(view);
+    ListFollow* f = ListFollow::of(view);
+    m_follows.insert(list, f);
     f->filled({.accounts = {a.accountId}}, std::move(again), std::move(places));
 }
 

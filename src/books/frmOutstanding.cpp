@@ -402,11 +402,8 @@ void frmOutstanding::fillReceivable(const QDate& asOn, const OutstandingFilter& 
 }
 
 void frmOutstanding::followPanel(QFrame* panel, bool groups, std::function<void()> again, ListFollow::Place place) {
-    ListFollow*& f = m_follows[panel];
-    if (!f)
-        f = new ListFollow(panel);
     // Each party's balance as on the date: any voucher may move it.
-    f->filled({.everyKind = true, .groups = groups}, std::move(again), {place});
+    ListFollow::of(panel)->filled({.everyKind = true, .groups = groups}, std::move(again), {place});
 }
 
 void frmOutstanding::LoadReceivableGroup() {

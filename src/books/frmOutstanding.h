@@ -111,7 +111,6 @@ private:
     void fillReceivableGroup(const QDate& asOn);
     void fillPayable(const QDate& asOn, bool customers, bool suppliers);
     void followPanel(QFrame* panel, bool groups, std::function<void()> again, ListFollow::Place place);
-    QHash<const QFrame*, ListFollow*> m_follows;
     QString m_smsTemplate;  // read when the window opens
     QHash<const QWidget*, QString> m_totals;
 };

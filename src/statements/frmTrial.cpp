@@ -439,11 +439,8 @@ void frmTrial::fillClosingGroup(const QDate& from, const QDate& to) {
 }
 
 void frmTrial::followClosing(QFrame* view, QTableView* grid, std::function<void()> again) {
-    ListFollow*& f = m_follows[view];
-    if (!f)
-        f = new ListFollow(view);
     // Every account's lines up to the day, by name and under their groups.
-    f->filled({.everyKind = true, .groups = true}, std::move(again), {{grid}});
+    ListFollow::of(view)->filled({.everyKind = true, .groups = true}, std::move(again), {{grid}});
 }
 
 void frmTrial::GetOpenningTrialAlpha() {

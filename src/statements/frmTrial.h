@@ -8,7 +8,6 @@
 // rows).
 #include "statements/TrialBalance.h"
 
-#include <QHash>
 #include <QWidget>
 #include <functional>
 
@@ -26,7 +25,6 @@ class QTreeView;
 namespace hv {
 
 class DateBox;
-class ListFollow;
 class PeriodListFrame;
 class TypedListModel;
 
@@ -128,7 +126,6 @@ private:
     void fillClosingAlphabetic(const QDate& to, const TrialFilters& f, bool hideZero);
     void fillClosingGroup(const QDate& from, const QDate& to);
     void followClosing(QFrame* view, QTableView* grid, std::function<void()> again);
-    QHash<const QFrame*, ListFollow*> m_follows;
 
     PeriodListFrame* m_frame = nullptr;  // the top bar: header, period, buttons
     QButtonGroup* m_viewButtons = nullptr;
