@@ -248,16 +248,20 @@ QHash<double, FineFacts> readFineFacts(const QSqlDatabase& db, const QString& sc
     QHash<double, FnRead> known;               // the instalments, by RefID
     QHash<double, QVector<FnSetOff>> setOffs;  // what was set against each
     QHash<qint64, FnPaid> paying;              // the receipts with a fine worked out
-    QSet<double> seen;
+    QSet<double> seen;     // the instalments read or to be read
+    QSet<double> settles;  // those whose set-offs are read or to be read
     QList<double> toRead, toSetOff;
     QList<qint64> toOpen;  // receipts whose set-offs are to be read
     const auto askItem = [&](double id, bool read) {
-        if (seen.contains(id))
-            return;
-        seen.insert(id);
-        toSetOff << id;
-        if (read)
-            toRead << id;
+        if (!seen.contains(id)) {
+            seen.insert(id);
+            if (read)
+                toRead << id;
+        }
+        if (!settles.contains(id)) {
+            settles.insert(id);
+            toSetOff << id;
+        }
     };
     const auto openReceipt = [&](qint64 voucher) {
         const auto f = fined.constFind(voucher);
@@ -283,6 +287,8 @@ QHash<double, FineFacts> readFineFacts(const QSqlDatabase& db, const QString& sc
     }
     QSet<qint64> wide;    // the parties every instalment of which is read
     QSet<qint64> dated;   // the receipts setting off nothing whose own day was looked up
+    // Instalments of those parties read whose set-offs wait for their receipts' days.
+    QList<double> widePending;
     for (;;) {
         // The instalments asked, what was set against them, the receipts among those that took a
         // fine, and the other instalments those receipts set off, until no receipt names a new one.
@@ -366,6 +372,26 @@ QHash<double, FineFacts> readFineFacts(const QSqlDatabase& db, const QString& sc
                     paying[v.integer(0)].date = dateFromIso(v.text(1));
             }
         }
+        // What a party's receipts pay beyond their own instalments reaches only the instalments due
+        // before the last of them: what was set against a later one is not read.
+        if (!widePending.isEmpty()) {
+            QHash<qint64, QDate> last;
+            for (const FnPaid& p : std::as_const(paying))
+                if (p.party && p.date.isValid() && wide.contains(*p.party)) {
+                    QDate& d = last[*p.party];
+                    if (!d.isValid() || d < p.date)
+                        d = p.date;
+                }
+            for (double id : std::as_const(widePending)) {
+                const FnRead& r = known[id];
+                const QDate before = r.party ? last.value(*r.party) : QDate();
+                if (before.isValid() && r.item.due.isValid() && r.item.due < before)
+                    askItem(id, false);
+            }
+            widePending.clear();
+            if (!toSetOff.isEmpty())
+                continue;
+        }
         // Only instalments with a due date take a fine.
         QVector<FnRead> read;
         QHash<double, qsizetype> place;
@@ -407,9 +433,12 @@ QHash<double, FineFacts> readFineFacts(const QSqlDatabase& db, const QString& sc
             }
         }
         if (widen.isEmpty()) {
+            // An instalment read without its set-offs (one no fine paid could reach) is left out:
+            // its day of being received in full is not known.
             QHash<double, FineFacts> out;
             for (qsizetype i = 0; i < read.size(); ++i)
-                out.insert(read.at(i).refId, FineFacts{read.at(i).item, paid.at(i)});
+                if (settles.contains(read.at(i).refId))
+                    out.insert(read.at(i).refId, FineFacts{read.at(i).item, paid.at(i)});
             return out;
         }
         for (qint64 party : widen)
@@ -418,9 +447,13 @@ QHash<double, FineFacts> readFineFacts(const QSqlDatabase& db, const QString& sc
         // ixRefAccount.
         for (const FnRead& r : fnItems(db, schemaName, QStringLiteral("r.AccountID IN (SELECT value FROM json_each(?))"),
                                        fnJsonOf(widen))) {
-            if (!known.contains(r.refId))
-                known.insert(r.refId, r);
-            askItem(r.refId, false);
+            if (seen.contains(r.refId))
+                continue;
+            seen.insert(r.refId);
+            known.insert(r.refId, r);
+            // An instalment without a rate accrues nothing: what was set against it is not asked.
+            if (r.item.rate != 0)
+                widePending << r.refId;
         }
     }
 }
