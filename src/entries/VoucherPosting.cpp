@@ -149,8 +149,12 @@ const char* const kEditStampMark = "Voucher.EditStamp";
 void vpInsertRows(const QSqlDatabase& db, const QString& table, const QVector<QVariantMap>& rows) {
     constexpr int kVpGatheredRows = 64;
     bool oneShape = rows.size() >= kVpGatheredRows;
-    for (int i = 1; oneShape && i < rows.size(); ++i)
-        oneShape = rows[i].keys() == rows[0].keys();
+    // The same columns in every row (compared in place, without a list of them for each row).
+    for (int i = 1; oneShape && i < rows.size(); ++i) {
+        oneShape = rows[i].size() == rows[0].size();
+        for (auto a = rows[i].keyBegin(), b = rows[0].keyBegin(); oneShape && a != rows[i].keyEnd(); ++a, ++b)
+            oneShape = *a == *b;
+    }
     if (!oneShape) {
         for (const QVariantMap& row : rows)
             insertRow(db, table, row);
@@ -612,6 +616,38 @@ QVariantMap vpRefColumns(const VoucherHead& h, const VoucherRef& r) {
     return m;
 }
 
+// The Account rows (name and group columns) of every account the lines and refs of a voucher
+// name, by key, read in one statement; an account not stored has none.
+QHash<qint64, QVariantMap> vpAccountRows(const QSqlDatabase& db, const PostingRows& rows) {
+    QSet<qint64> ids;
+    for (const VoucherLine& l : rows.lines)
+        ids.insert(l.accountId);
+    for (const VoucherRef& r : rows.refs)
+        ids.insert(r.accountId);
+    QStringList keys;
+    keys.reserve(ids.size());
+    for (qint64 id : ids)
+        keys << QString::number(id);
+    // The keys go in as one JSON array (json_each is SQLite's): a month's draw dues name thousands
+    // of members, which a list of as many bound values would take longer to prepare than to read.
+    QSqlQuery q = exec(db,
+                       QStringLiteral("SELECT AccountID, AccountName, AccountsGroupID, AccountsGroupName, UnderGroupID, "
+                                      "UnderGroupName FROM Account WHERE AccountID IN (SELECT value FROM json_each(?))"),
+                       {QStringLiteral("[") + keys.join(QLatin1Char(',')) + QStringLiteral("]")});
+    QHash<qint64, QVariantMap> out;
+    out.reserve(ids.size());
+    while (q.next()) {
+        QVariantMap a;
+        a.insert(QStringLiteral("AccountName"), q.value(1));
+        a.insert(QStringLiteral("AccountsGroupID"), q.value(2));
+        a.insert(QStringLiteral("AccountsGroupName"), q.value(3));
+        a.insert(QStringLiteral("UnderGroupID"), q.value(4));
+        a.insert(QStringLiteral("UnderGroupName"), q.value(5));
+        out.insert(q.value(0).toLongLong(), a);
+    }
+    return out;
+}
+
 const QStringList& vpGroupColumns() {
     static const QStringList columns{QStringLiteral("AccountsGroupID"), QStringLiteral("AccountsGroupName"),
                                      QStringLiteral("UnderGroupID"), QStringLiteral("UnderGroupName")};
@@ -651,8 +687,8 @@ qint64 VoucherPosting::postOnce(const PostingRows& given) {
     head.insert(QStringLiteral("EditStamp"), issueKey(db, QString::fromLatin1(kEditStampMark)));
     insertRow(db, QStringLiteral("Voucher"), head);
 
-    // The Account rows the lines and refs name, each read once.
-    QHash<qint64, QVariantMap> accounts;
+    // The Account rows the lines and refs name, read once, in one statement.
+    QHash<qint64, QVariantMap> accounts = vpAccountRows(db, given);
     const auto accountRow = [&](qint64 accountId, const QString& name) -> const QVariantMap& {
         auto it = accounts.find(accountId);
         if (it == accounts.end()) {
