@@ -7,6 +7,8 @@
 #include "platform/Msg.h"
 
 #include <QHash>
+#include <QStringList>
+#include <QVector>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <cmath>
@@ -145,45 +147,42 @@ void RefreshMasterBalances(const QList<qint64>& ids) {
     if (ids.isEmpty())
         return;
     QSqlDatabase db = companyDb();
-    // The two statements are prepared once for every account: a month's draw dues touch
-    // thousands of members.
-    QSqlQuery read(db);
-    read.setForwardOnly(true);
-    if (!read.prepare(QStringLiteral("SELECT AccountID, OpBal1, LedgerPaise FROM Account WHERE AccountID = ?")))
-        throw DbError(read.lastError().text(), read.lastQuery());
-    QSqlQuery write(db);
-    if (!write.prepare(QStringLiteral("UPDATE Account SET Amount1 = ?, LedgerPaise = ? WHERE AccountID = ?")))
-        throw DbError(write.lastError().text(), write.lastQuery());
-    for (qint64 id : ids) {
-        if (id == 0)
-            continue;
-        read.bindValue(0, id);
-        if (!read.exec())
-            throw DbError(read.lastError().text(), read.lastQuery());
-        if (!read.next()) {
-            read.finish();
-            continue;
-        }
-        const QVariant key = read.value(0);
-        const QVariant opBal = read.value(1);
-        QVariant paise = read.value(2);
-        read.finish();
+    // A month's draw dues touch thousands of members: the accounts are read in one statement (the
+    // keys as one JSON array, json_each being SQLite's) and written by one statement prepared once.
+    QStringList keys;
+    keys.reserve(ids.size());
+    for (qint64 id : ids)
+        if (id != 0)
+            keys << QString::number(id);
+    if (keys.isEmpty())
+        return;
+    struct Held {
+        QVariant key, opBal, paise;
+    };
+    QVector<Held> held;
+    held.reserve(keys.size());
+    {
+        QSqlQuery read = exec(db,
+                              QStringLiteral("SELECT AccountID, OpBal1, LedgerPaise FROM Account WHERE AccountID IN "
+                                             "(SELECT value FROM json_each(?)) ORDER BY AccountID"),
+                              {QStringLiteral("[") + keys.join(QLatin1Char(',')) + QStringLiteral("]")});
+        while (read.next())
+            held.append({read.value(0), read.value(1), read.value(2)});
+    }
+    RepeatedWrite write(db, QStringLiteral("UPDATE Account SET Amount1 = ?, LedgerPaise = ? WHERE AccountID = ?"));
+    for (Held& a : held) {
         // The live lines' sum is kept up by the Ledger triggers; an account whose sum is not
         // known yet gets it counted once here.
-        if (paise.isNull())
-            paise = scalar(db,
-                           QStringLiteral("SELECT COALESCE(SUM(%1), 0) FROM Ledger WHERE AccountID = ? AND "
-                                          "COALESCE(ON5, 0) = 0")
-                               .arg(storedPaiseCall(QStringLiteral("Amount1"))),
-                           {key});
+        if (a.paise.isNull())
+            a.paise = scalar(db,
+                             QStringLiteral("SELECT COALESCE(SUM(%1), 0) FROM Ledger WHERE AccountID = ? AND "
+                                            "COALESCE(ON5, 0) = 0")
+                                 .arg(storedPaiseCall(QStringLiteral("Amount1"))),
+                             {a.key});
         // The stored balance keeps the opening as stored (a thousandth of an older file with it), so
         // it is written from the REAL as before, not from paise.
-        const double balance = round15(num(opBal) + double(paise.toLongLong()) / 100.0);
-        write.bindValue(0, balance);
-        write.bindValue(1, paise.toLongLong());
-        write.bindValue(2, key);
-        if (!write.exec())
-            throw DbError(write.lastError().text(), write.lastQuery());
+        const double balance = round15(num(a.opBal) + double(a.paise.toLongLong()) / 100.0);
+        write.run({balance, a.paise.toLongLong(), a.key});
     }
 }
 
