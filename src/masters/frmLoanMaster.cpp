@@ -129,6 +129,9 @@ frmLoanMaster::frmLoanMaster(QWidget* parent) : QWidget(parent) {
             g->addWidget(cboTP[n], row, column + 2);
         }
         g->setRowStretch(15, 1);
+        // Rows a little closer together, so that the whole window, the posting account's note
+        // above them included, fits a 1366 x 768 screen without scrolling.
+        g->setVerticalSpacing(3);
     }
 
     // The list of loan types, hidden until "&List".
