@@ -349,14 +349,6 @@ int updateRow(const QString& connection, const QString& table, const QVariantMap
 
 namespace {
 
-// The SQLite handle of an open connection of the Qt driver.
-sqlite3* dbHandleOf(const QSqlDatabase& db) {
-    const QVariant h = db.isOpen() && db.driver() ? db.driver()->handle() : QVariant();
-    if (!h.isValid() || qstrcmp(h.typeName(), "sqlite3*") != 0)
-        throw DbError(QStringLiteral("The database is not open."), db.connectionName());
-    return *static_cast<sqlite3* const*>(h.constData());
-}
-
 // A value the driver binds as NULL: a null variant, a null text or byte array, an invalid date,
 // time or date-time.
 bool dbBindsNull(const QVariant& v) {
@@ -418,16 +410,28 @@ int bindAsDriver(sqlite3_stmt* stmt, int position, const QVariant& v) {
 
 }  // namespace
 
-RepeatedWrite::RepeatedWrite(const QSqlDatabase& db, const QString& sql) : m_sql(sql) {
-    sqlite3* handle = dbHandleOf(db);
-    const QByteArray text = m_sql.toUtf8();
-    if (sqlite3_prepare_v2(handle, text.constData(), int(text.size()), &m_stmt, nullptr) != SQLITE_OK) {
-        const QString message = QString::fromUtf8(sqlite3_errmsg(handle));
-        sqlite3_finalize(m_stmt);
-        m_stmt = nullptr;
-        throw DbError(message, m_sql);
-    }
+sqlite3* sqliteHandleOf(const QSqlDatabase& db) {
+    const QVariant h = db.isOpen() && db.driver() ? db.driver()->handle() : QVariant();
+    if (!h.isValid() || qstrcmp(h.typeName(), "sqlite3*") != 0)
+        return nullptr;
+    return *static_cast<sqlite3* const*>(h.constData());
 }
+
+sqlite3_stmt* sqlitePrepare(const QSqlDatabase& db, const QString& sql) {
+    sqlite3* handle = sqliteHandleOf(db);
+    if (!handle)
+        throw DbError(QStringLiteral("The database is not open."), sql);
+    const QByteArray text = sql.toUtf8();
+    sqlite3_stmt* stmt = nullptr;
+    if (sqlite3_prepare_v2(handle, text.constData(), int(text.size()), &stmt, nullptr) != SQLITE_OK) {
+        const QString message = QString::fromUtf8(sqlite3_errmsg(handle));
+        sqlite3_finalize(stmt);
+        throw DbError(message, sql);
+    }
+    return stmt;
+}
+
+RepeatedWrite::RepeatedWrite(const QSqlDatabase& db, const QString& sql) : m_sql(sql), m_stmt(sqlitePrepare(db, sql)) {}
 
 RepeatedWrite::~RepeatedWrite() { sqlite3_finalize(m_stmt); }
 

@@ -12,6 +12,7 @@
 #include <memory>
 #include <stdexcept>
 
+struct sqlite3;
 struct sqlite3_stmt;
 
 namespace hv {
@@ -92,6 +93,13 @@ int updateRow(const QSqlDatabase& db, const QString& table, const QVariantMap& v
               const QString& keyColumn = {}, const QVariant& key = {});
 int updateRow(const QString& connection, const QString& table, const QVariantMap& values,
               const QString& keyColumn = {}, const QVariant& key = {});
+
+// The SQLite handle of an open connection of the Qt driver; nullptr when the connection is not an
+// open SQLite one.
+sqlite3* sqliteHandleOf(const QSqlDatabase& db);
+// A statement prepared on that handle, for the caller to finalize; throws DbError when the
+// connection is not an open SQLite one or the statement cannot be prepared.
+sqlite3_stmt* sqlitePrepare(const QSqlDatabase& db, const QString& sql);
 
 // A writing statement prepared once on the connection's SQLite handle and run many times, each
 // value bound as the driver binds it (the same storage class and value as exec and insertRow
