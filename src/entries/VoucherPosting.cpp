@@ -1,6 +1,7 @@
 #include "entries/VoucherPosting.h"
 
 #include "app/DataEvents.h"
+#include "masters/AccountStore.h"
 #include "masters/Balances.h"
 #include "masters/GroupTree.h"
 #include "platform/Db.h"
@@ -616,34 +617,35 @@ QVariantMap vpRefColumns(const VoucherHead& h, const VoucherRef& r) {
     return m;
 }
 
-// The Account rows (name and group columns) of every account the lines and refs of a voucher
-// name, by key, read in one statement; an account not stored has none.
+// The Account rows (name and group columns) of every account the lines and refs of a voucher of
+// many accounts name, by key, read together; an account not stored has none. A voucher of a few
+// accounts reads each as its line comes (none here).
 QHash<qint64, QVariantMap> vpAccountRows(const QSqlDatabase& db, const PostingRows& rows) {
-    QSet<qint64> ids;
+    QList<qint64> keys;
+    QSet<qint64> seen;
+    const auto add = [&](qint64 id) {
+        if (!seen.contains(id)) {
+            seen.insert(id);
+            keys << id;
+        }
+    };
     for (const VoucherLine& l : rows.lines)
-        ids.insert(l.accountId);
+        add(l.accountId);
     for (const VoucherRef& r : rows.refs)
-        ids.insert(r.accountId);
-    QStringList keys;
-    keys.reserve(ids.size());
-    for (qint64 id : ids)
-        keys << QString::number(id);
-    // The keys go in as one JSON array (json_each is SQLite's): a month's draw dues name thousands
-    // of members, which a list of as many bound values would take longer to prepare than to read.
-    QSqlQuery q = exec(db,
-                       QStringLiteral("SELECT AccountID, AccountName, AccountsGroupID, AccountsGroupName, UnderGroupID, "
-                                      "UnderGroupName FROM Account WHERE AccountID IN (SELECT value FROM json_each(?))"),
-                       {QStringLiteral("[") + keys.join(QLatin1Char(',')) + QStringLiteral("]")});
+        add(r.accountId);
+    if (keys.size() <= 8)
+        return {};
+    static const QStringList names{QStringLiteral("AccountName"), QStringLiteral("AccountsGroupID"),
+                                   QStringLiteral("AccountsGroupName"), QStringLiteral("UnderGroupID"),
+                                   QStringLiteral("UnderGroupName")};
     QHash<qint64, QVariantMap> out;
-    out.reserve(ids.size());
-    while (q.next()) {
+    const QHash<qint64, QVariantList> read = accountColumnsByKey(db, keys, names.join(QStringLiteral(", ")));
+    out.reserve(read.size());
+    for (auto it = read.begin(); it != read.end(); ++it) {
         QVariantMap a;
-        a.insert(QStringLiteral("AccountName"), q.value(1));
-        a.insert(QStringLiteral("AccountsGroupID"), q.value(2));
-        a.insert(QStringLiteral("AccountsGroupName"), q.value(3));
-        a.insert(QStringLiteral("UnderGroupID"), q.value(4));
-        a.insert(QStringLiteral("UnderGroupName"), q.value(5));
-        out.insert(q.value(0).toLongLong(), a);
+        for (qsizetype i = 0; i < names.size() && i < it.value().size(); ++i)
+            a.insert(names.at(i), it.value().at(i));
+        out.insert(it.key(), a);
     }
     return out;
 }
@@ -687,7 +689,7 @@ qint64 VoucherPosting::postOnce(const PostingRows& given) {
     head.insert(QStringLiteral("EditStamp"), issueKey(db, QString::fromLatin1(kEditStampMark)));
     insertRow(db, QStringLiteral("Voucher"), head);
 
-    // The Account rows the lines and refs name, read once, in one statement.
+    // The Account rows the lines and refs name, each read once (many of them in one statement).
     QHash<qint64, QVariantMap> accounts = vpAccountRows(db, given);
     const auto accountRow = [&](qint64 accountId, const QString& name) -> const QVariantMap& {
         auto it = accounts.find(accountId);

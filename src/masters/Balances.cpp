@@ -1,5 +1,7 @@
 #include "masters/Balances.h"
 
+#include "masters/AccountStore.h"
+
 #include "data/Schema.h"
 #include "masters/WholeDays.h"
 #include "platform/Db.h"
@@ -7,8 +9,6 @@
 #include "platform/Msg.h"
 
 #include <QHash>
-#include <QStringList>
-#include <QVector>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <cmath>
@@ -144,45 +144,68 @@ std::optional<Amount> GetOpeningBalance(qint64 accountId, Book book, const QDate
 void RefreshMasterBalance(qint64 id) { RefreshMasterBalances({id}); }
 
 void RefreshMasterBalances(const QList<qint64>& ids) {
-    if (ids.isEmpty())
-        return;
-    QSqlDatabase db = companyDb();
-    // A month's draw dues touch thousands of members: the accounts are read in one statement (the
-    // keys as one JSON array, json_each being SQLite's) and written by one statement prepared once.
-    QStringList keys;
-    keys.reserve(ids.size());
+    QList<qint64> keys;
     for (qint64 id : ids)
         if (id != 0)
-            keys << QString::number(id);
+            keys << id;
     if (keys.isEmpty())
         return;
-    struct Held {
-        QVariant key, opBal, paise;
+    QSqlDatabase db = companyDb();
+    // The balance of one account as stored: the opening as stored (a thousandth of an older file
+    // with it) plus the live lines' sum, which the Ledger triggers keep up; an account whose sum is
+    // not known yet gets it counted once here. Written from the REAL as before, not from paise.
+    const auto balanceOf = [&db](const QVariant& key, const QVariant& opBal, QVariant& paise) {
+        if (paise.isNull())
+            paise = scalar(db,
+                           QStringLiteral("SELECT COALESCE(SUM(%1), 0) FROM Ledger WHERE AccountID = ? AND "
+                                          "COALESCE(ON5, 0) = 0")
+                               .arg(storedPaiseCall(QStringLiteral("Amount1"))),
+                           {key});
+        return round15(num(opBal) + double(paise.toLongLong()) / 100.0);
     };
-    QVector<Held> held;
-    held.reserve(keys.size());
-    {
-        QSqlQuery read = exec(db,
-                              QStringLiteral("SELECT AccountID, OpBal1, LedgerPaise FROM Account WHERE AccountID IN "
-                                             "(SELECT value FROM json_each(?)) ORDER BY AccountID"),
-                              {QStringLiteral("[") + keys.join(QLatin1Char(',')) + QStringLiteral("]")});
-        while (read.next())
-            held.append({read.value(0), read.value(1), read.value(2)});
+    const QString update = QStringLiteral("UPDATE Account SET Amount1 = ?, LedgerPaise = ? WHERE AccountID = ?");
+    constexpr qsizetype kFew = 8;
+    if (keys.size() > kFew) {
+        // A month's draw dues touch thousands of members: the accounts are read together and
+        // written by one statement prepared once for them.
+        const QHash<qint64, QVariantList> held = accountColumnsByKey(db, keys, QStringLiteral("OpBal1, LedgerPaise"));
+        RepeatedWrite write(db, update);
+        for (qint64 key : keys) {
+            const auto it = held.constFind(key);
+            if (it == held.constEnd())
+                continue;
+            QVariant paise = it.value().value(1);
+            const double balance = balanceOf(key, it.value().value(0), paise);
+            write.run({balance, paise.toLongLong(), key});
+        }
+        return;
     }
-    RepeatedWrite write(db, QStringLiteral("UPDATE Account SET Amount1 = ?, LedgerPaise = ? WHERE AccountID = ?"));
-    for (Held& a : held) {
-        // The live lines' sum is kept up by the Ledger triggers; an account whose sum is not
-        // known yet gets it counted once here.
-        if (a.paise.isNull())
-            a.paise = scalar(db,
-                             QStringLiteral("SELECT COALESCE(SUM(%1), 0) FROM Ledger WHERE AccountID = ? AND "
-                                            "COALESCE(ON5, 0) = 0")
-                                 .arg(storedPaiseCall(QStringLiteral("Amount1"))),
-                             {a.key});
-        // The stored balance keeps the opening as stored (a thousandth of an older file with it), so
-        // it is written from the REAL as before, not from paise.
-        const double balance = round15(num(a.opBal) + double(a.paise.toLongLong()) / 100.0);
-        write.run({balance, a.paise.toLongLong(), a.key});
+    // A few accounts, one after the other, each of the two statements prepared once.
+    QSqlQuery read(db);
+    read.setForwardOnly(true);
+    if (!read.prepare(QStringLiteral("SELECT AccountID, OpBal1, LedgerPaise FROM Account WHERE AccountID = ?")))
+        throw DbError(read.lastError().text(), read.lastQuery());
+    QSqlQuery write(db);
+    if (!write.prepare(update))
+        throw DbError(write.lastError().text(), write.lastQuery());
+    for (qint64 id : keys) {
+        read.bindValue(0, id);
+        if (!read.exec())
+            throw DbError(read.lastError().text(), read.lastQuery());
+        if (!read.next()) {
+            read.finish();
+            continue;
+        }
+        const QVariant key = read.value(0);
+        const QVariant opBal = read.value(1);
+        QVariant paise = read.value(2);
+        read.finish();
+        const double balance = balanceOf(key, opBal, paise);
+        write.bindValue(0, balance);
+        write.bindValue(1, paise.toLongLong());
+        write.bindValue(2, key);
+        if (!write.exec())
+            throw DbError(write.lastError().text(), write.lastQuery());
     }
 }
 
