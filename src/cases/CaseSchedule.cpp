@@ -85,7 +85,7 @@ std::optional<QString> GetCalculateEMI(double total, int count) {
 }
 
 std::optional<QString> CalculateRestEMI(double total, double first, int count) {
-    if (count == 1)
+    if (count <= 1)
         return std::nullopt;
     const double rest = (total - first) / (count - 1);
     if (!std::isfinite(rest))
@@ -161,6 +161,31 @@ std::optional<ScheduleProblem> readScheduleTerms(const ScheduleTexts& in, Schedu
     if (!unit)
         return schedRefused(QStringLiteral("Frequency: choose \"Month\" or \"Day\"."), QStringLiteral("cboFrequency"));
     t.unit = *unit;
+    return scheduleRowsRefusal(t);
+}
+
+std::optional<ScheduleProblem> scheduleRowsRefusal(const ScheduleTerms& t) {
+    const int n = std::min(t.count, kMaxInstalments);
+    if (n < 2)
+        return std::nullopt;
+    const QString rest = QStringLiteral("txtRestEMI");
+    if (n > 2 && t.rest.sign() <= 0) {
+        const Amount last = scheduleAmounts(caseTotal(t), t.first, t.rest, n).last();
+        const QString between = n == 3 ? QStringLiteral("installment 2 would be")
+                                       : QStringLiteral("installments 2 to %1 would each be").arg(n - 1);
+        return schedRefused(QStringLiteral("Rest Installment Amt is %1: %2 %1 and the last one %3. Enter the amount of "
+                                           "each installment after the first; nothing was calculated.")
+                                .arg(t.rest.format00(), between, last.format00()),
+                            rest);
+    }
+    const Amount total = caseTotal(t);
+    const Amount last = scheduleAmounts(total, t.first, t.rest, n).last();
+    if (last.sign() <= 0)
+        return schedRefused(QStringLiteral("The last installment would be %1: the installments before it come to %2 of "
+                                           "a case total of %3. Lower the installment amounts; nothing was "
+                                           "calculated.")
+                                .arg(last.format00(), (total - last).format00(), total.format00()),
+                            rest);
     return std::nullopt;
 }
 

@@ -63,7 +63,7 @@ inline Amount caseTotal(const ScheduleTerms& t) { return caseTotal(t.finance, t.
 // box keeps its text) when N is not greater than 0.
 std::optional<QString> GetCalculateEMI(double total, int count);
 // The proposal of every later instalment: (case total - first) / (N - 1) as "0.00". nullopt (the
-// box keeps its text) when N is 1, there being no later instalment.
+// box keeps its text) when N is 1, there being no later instalment, or 0, no schedule yet.
 std::optional<QString> CalculateRestEMI(double total, double first, int count);
 
 // The rows of a schedule: for i = 1 .. N (at least one row), the due date one step after the
@@ -107,8 +107,14 @@ struct ScheduleProblem {
 // amount is read by the typed-amount rule when its turn comes (grouping commas read as the number
 // they show; other text refused, naming the box); the number of instalments and the step must be
 // whole numbers, the first from 0 to kMaxInstalments and the step from 1. The interest, the charges and the rest amount may be
-// empty (0).
+// empty (0). Last, a schedule with an instalment of nothing is refused (scheduleRowsRefusal).
 std::optional<ScheduleProblem> readScheduleTerms(const ScheduleTexts& texts, ScheduleTerms& terms);
+
+// A schedule the terms would make with an instalment of 0.00 or below: the instalments between the
+// first and the last (the rest amount left at 0.00, or below it), or the last one, which takes
+// what the others leave of the case total. The refusal names the figures and focuses the rest
+// amount; nullopt when every instalment is above 0.
+std::optional<ScheduleProblem> scheduleRowsRefusal(const ScheduleTerms& terms);
 
 // A number of instalments or a step count as typed: a whole number from 0 to kMaxInstalments by
 // the typed-amount rule ("1,200" is 1200); nullopt for any other text. An empty text is 0.

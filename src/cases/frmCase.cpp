@@ -606,6 +606,10 @@ void frmCase::wire() {
 
     // The schedule and the interest calculator.
     connect(cmdCalculate, &QPushButton::clicked, this, [this] { runShowingErrors([this] { GenerateEMIChart(); }); });
+    // The later instalments follow every term the user edits, by keys, a paste or the mouse.
+    for (QLineEdit* term : {txtFinanceAmt, txtInterestAmt, txtFileCharge, txtNoOfInstallment, txtFirstEMI})
+        connect(term, &QLineEdit::textEdited, this, [this] { CalculateRestEMI(); });
+    connect(cboChargesType, &QComboBox::activated, this, [this] { CalculateRestEMI(); });
     connect(cmdReset, &QPushButton::clicked, this, [this] { runShowingErrors([this] { cmdReset_Click(); }); });
     connect(Grid, &QTableWidget::cellClicked, this, [this](int r, int c) {
         if (c != GridDel)
@@ -1111,8 +1115,6 @@ bool frmCase::eventFilter(QObject* watched, QEvent* event) {
             break;
         if (watched == cboChargesType)
             runShowingErrors([this] { GetCalculateEMI(); });
-        else if (watched == txtFirstEMI)
-            runShowingErrors([this] { CalculateRestEMI(); });
         else if (watched == txtFinanceAmt)
             runShowingErrors([this] { txtFinanceAmt_KeyUp(); });
         break;

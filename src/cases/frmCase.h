@@ -92,9 +92,13 @@ public:
     void GridColForceFit();
 
     // ---- schedule and interest calculator: frmCaseSchedule.cpp ----
-    // Proposal of the first instalment (every key release in cboChargesType).
+    // Proposal of the first instalment (every key release in cboChargesType), followed by the
+    // proposal of the later ones from it.
     void GetCalculateEMI();
-    // Proposal of the later instalments (every key release in txtFirstEMI).
+    // Proposal of the later instalments, worked out again whenever a term it is made of changes
+    // as the user edits it (the finance, interest and file charges, the charges type, the number of
+    // instalments, the first instalment: typed, pasted or picked) and when the interest calculator
+    // hands its figures over. A stored case shown keeps its amounts until a term is edited.
     void CalculateRestEMI();
     // Every key release in txtFinanceAmt: the finance amount into txtCashAmt in "&Save".
     void txtFinanceAmt_KeyUp();

@@ -39,8 +39,10 @@ ScheduleTexts caseScheduleTexts(const frmCase& w) {
 
 void frmCase::GetCalculateEMI() {
     runShowingErrors([&] {
-        if (const std::optional<QString> first = proposeFirstEMI(caseScheduleTexts(*this)))
+        if (const std::optional<QString> first = proposeFirstEMI(caseScheduleTexts(*this))) {
             txtFirstEMI->setText(*first);
+            CalculateRestEMI();
+        }
     });
 }
 
@@ -196,6 +198,7 @@ void frmCase::cmdOK_Click() {
             return;
         txtInterestAmt->setText(plainNumber(*interest));
         txtNoOfInstallment->setText(plainNumber(*period));
+        CalculateRestEMI();
         txtInterestAmt->setFocus(Qt::OtherFocusReason);
         fraInterest->hide();
     });

@@ -296,9 +296,6 @@ std::optional<StoredDrawMonth> drawMonthByKey(qint64 voucherId) {
 
 QString winnerSavedText() { return QStringLiteral("Winner Entry Saved"); }
 QString selectWinnerDrawText() { return QStringLiteral("Select Winner Draw No."); }
-QString winnerPostZeroText() {
-    return QStringLiteral("Post Amt can not be zero: enter the amount posted to the winner; nothing was saved.");
-}
 QString winnerDeleteQuestion() { return QStringLiteral("Are you sure to delete the selected entry"); }
 QString winnerDeletedText() { return QStringLiteral("Entry Deleted Sucessfully"); }
 QString winnerMemberUnknownText(const QString& name) {
@@ -375,8 +372,6 @@ QString winnerOfEarlierYearText(double vchNo, const QString& yearText) {
 qint64 saveWinnerEntry(const WinnerEntryInput& in) {
     if (in.membershipId == 0)
         throw PostingRefused(selectWinnerDrawText());
-    if (in.postAmount.isZero())
-        throw PostingRefused(winnerPostZeroText());
     AccountNameFilter filter;
     const AccountNameResult member = resolveAccountName(in.memberName, filter);
     if (member.match == AccountNameMatch::Several)

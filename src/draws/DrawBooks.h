@@ -79,7 +79,6 @@ std::optional<StoredDrawMonth> drawMonthByKey(qint64 voucherId);
 
 QString winnerSavedText();        // "Winner Entry Saved"
 QString selectWinnerDrawText();   // "Select Winner Draw No."
-QString winnerPostZeroText();     // a winner entry of no "Post Amt"
 QString winnerDeleteQuestion();   // "Are you sure to delete the selected entry"
 QString winnerDeletedText();      // "Entry Deleted Sucessfully"
 QString winnerMemberUnknownText(const QString& name);
@@ -117,9 +116,11 @@ struct WinnerEntryInput {
     Amount postAmount;
     Amount drawAmount;
 };
-// Saves a winner entry and closes the membership, all in one transaction. Refuses no draw chosen,
-// a "Post Amt" of 0 (it would post nothing and still close the membership), a name that is no
-// account or several, and a membership the member does not hold. Returns the key.
+// Saves a winner entry and closes the membership, all in one transaction. The "Post Amt" is posted
+// as it is typed, 0 included: the last month's winner has nothing left to post, and his entry
+// writes its two lines and its due row at 0.00, keeps the draw amount and closes his membership.
+// Refuses no draw chosen, a name that is no account or several, and a membership the member does
+// not hold. Returns the key.
 qint64 saveWinnerEntry(const WinnerEntryInput& in);
 
 struct WinnerRow {

@@ -218,11 +218,6 @@ void frmWinnerEntry::cmdSave_Click() {
     const std::optional<Amount> post = readAmountBox(txtAmount, QStringLiteral("Post Amt"));
     if (!post)
         return;
-    if (post->isZero()) {
-        Msg::box(winnerPostZeroText(), MsgButtons::Ok, MsgIcon::Information);
-        txtAmount->setFocus();
-        return;
-    }
     const std::optional<Amount> draw = readAmountBox(txtWinnerAmt, QStringLiteral("Draw Amt"));
     if (!draw)
         return;

@@ -2,6 +2,7 @@
 
 #include "app/DataEvents.h"
 #include "data/Schema.h"
+#include "masters/AccountStore.h"
 #include "masters/Balances.h"
 #include "masters/GroupTree.h"
 #include "platform/Db.h"
@@ -155,8 +156,12 @@ const char* const kEditStampMark = "Voucher.EditStamp";
 void vpInsertRows(const QSqlDatabase& db, const QString& table, const QVector<QVariantMap>& rows) {
     constexpr int kVpGatheredRows = 64;
     bool oneShape = rows.size() >= kVpGatheredRows;
-    for (int i = 1; oneShape && i < rows.size(); ++i)
-        oneShape = rows[i].keys() == rows[0].keys();
+    // The same columns in every row (compared in place, without a list of them for each row).
+    for (int i = 1; oneShape && i < rows.size(); ++i) {
+        oneShape = rows[i].size() == rows[0].size();
+        for (auto a = rows[i].keyBegin(), b = rows[0].keyBegin(); oneShape && a != rows[i].keyEnd(); ++a, ++b)
+            oneShape = *a == *b;
+    }
     if (!oneShape) {
         for (const QVariantMap& row : rows)
             insertRow(db, table, row);
@@ -663,6 +668,39 @@ QVariantMap vpRefColumns(const VoucherHead& h, const VoucherRef& r) {
     return m;
 }
 
+// The Account rows (name and group columns) of every account the lines and refs of a voucher of
+// many accounts name, by key, read together; an account not stored has none. A voucher of a few
+// accounts reads each as its line comes (none here).
+QHash<qint64, QVariantMap> vpAccountRows(const QSqlDatabase& db, const PostingRows& rows) {
+    QList<qint64> keys;
+    QSet<qint64> seen;
+    const auto add = [&](qint64 id) {
+        if (!seen.contains(id)) {
+            seen.insert(id);
+            keys << id;
+        }
+    };
+    for (const VoucherLine& l : rows.lines)
+        add(l.accountId);
+    for (const VoucherRef& r : rows.refs)
+        add(r.accountId);
+    if (keys.size() <= 8)
+        return {};
+    static const QStringList names{QStringLiteral("AccountName"), QStringLiteral("AccountsGroupID"),
+                                   QStringLiteral("AccountsGroupName"), QStringLiteral("UnderGroupID"),
+                                   QStringLiteral("UnderGroupName")};
+    QHash<qint64, QVariantMap> out;
+    const QHash<qint64, QVariantList> read = accountColumnsByKey(db, keys, names.join(QStringLiteral(", ")));
+    out.reserve(read.size());
+    for (auto it = read.begin(); it != read.end(); ++it) {
+        QVariantMap a;
+        for (qsizetype i = 0; i < names.size() && i < it.value().size(); ++i)
+            a.insert(names.at(i), it.value().at(i));
+        out.insert(it.key(), a);
+    }
+    return out;
+}
+
 const QStringList& vpGroupColumns() {
     static const QStringList columns{QStringLiteral("AccountsGroupID"), QStringLiteral("AccountsGroupName"),
                                      QStringLiteral("UnderGroupID"), QStringLiteral("UnderGroupName")};
@@ -720,8 +758,8 @@ qint64 VoucherPosting::postOnce(const PostingRows& given) {
     head.insert(QStringLiteral("EditStamp"), issueKey(db, QString::fromLatin1(kEditStampMark)));
     insertRow(db, QStringLiteral("Voucher"), head);
 
-    // The Account rows the lines and refs name, each read once.
-    QHash<qint64, QVariantMap> accounts;
+    // The Account rows the lines and refs name, each read once (many of them in one statement).
+    QHash<qint64, QVariantMap> accounts = vpAccountRows(db, given);
     const auto accountRow = [&](qint64 accountId, const QString& name) -> const QVariantMap& {
         auto it = accounts.find(accountId);
         if (it == accounts.end()) {

@@ -4,6 +4,8 @@
 #include "platform/Db.h"
 
 #include <QSqlQuery>
+#include <QSqlRecord>
+#include <QStringList>
 #include <QVariant>
 
 namespace hv {
@@ -41,6 +43,30 @@ QStringList pickerAccountNames(const QSqlDatabase& db, const QList<AccountGroup>
     QStringList out;
     for (const PickerAccount& a : pickerAccounts(db, groups, scope, match, order))
         out << a.name;
+    return out;
+}
+
+QHash<qint64, QVariantList> accountColumnsByKey(const QSqlDatabase& db, const QList<qint64>& keys,
+                                                const QString& columns) {
+    QStringList list;
+    list.reserve(keys.size());
+    for (qint64 key : keys)
+        list << QString::number(key);
+    QSqlQuery q = exec(db,
+                       QStringLiteral("SELECT AccountID, %1 FROM Account WHERE AccountID IN (SELECT value FROM "
+                                      "json_each(?))")
+                           .arg(columns),
+                       {QStringLiteral("[") + list.join(QLatin1Char(',')) + QStringLiteral("]")});
+    QHash<qint64, QVariantList> out;
+    out.reserve(keys.size());
+    const int count = q.record().count();
+    while (q.next()) {
+        QVariantList values;
+        values.reserve(count - 1);
+        for (int i = 1; i < count; ++i)
+            values << q.value(i);
+        out.insert(qint64(q.value(0).toDouble()), values);
+    }
     return out;
 }
 

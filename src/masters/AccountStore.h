@@ -4,7 +4,10 @@
 // "agents" and the like is made by one statement.
 #include "data/AccountGroups.h"
 
+#include <QHash>
+#include <QList>
 #include <QSqlDatabase>
+#include <QVariantList>
 #include <QString>
 #include <QStringList>
 #include <QVector>
@@ -38,5 +41,13 @@ QVector<PickerAccount> pickerAccounts(const QSqlDatabase& db, const QList<Accoun
 QStringList pickerAccountNames(const QSqlDatabase& db, const QList<AccountGroup>& groups,
                                PickScope scope = PickScope::OwnGroups, PickMatch match = PickMatch::InGroups,
                                PickOrder order = PickOrder::NameThenKey);
+
+// Columns of the accounts of these keys (columns: a list the program writes, "OpBal1, LedgerPaise"),
+// by key, each row's values in the order of the columns; an account not stored has no entry. For
+// the writers of many accounts (a month's draw dues name thousands of members): one statement, the
+// keys handed over as one JSON array (json_each is SQLite's), which reads them faster than a list
+// of as many bound values is prepared.
+QHash<qint64, QVariantList> accountColumnsByKey(const QSqlDatabase& db, const QList<qint64>& keys,
+                                                const QString& columns);
 
 }  // namespace hv

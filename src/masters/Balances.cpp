@@ -1,5 +1,7 @@
 #include "masters/Balances.h"
 
+#include "masters/AccountStore.h"
+
 #include "data/Schema.h"
 #include "masters/WholeDays.h"
 #include "platform/Db.h"
@@ -142,21 +144,51 @@ std::optional<Amount> GetOpeningBalance(qint64 accountId, Book book, const QDate
 void RefreshMasterBalance(qint64 id) { RefreshMasterBalances({id}); }
 
 void RefreshMasterBalances(const QList<qint64>& ids) {
-    if (ids.isEmpty())
+    QList<qint64> keys;
+    for (qint64 id : ids)
+        if (id != 0)
+            keys << id;
+    if (keys.isEmpty())
         return;
     QSqlDatabase db = companyDb();
-    // The two statements are prepared once for every account: a month's draw dues touch
-    // thousands of members.
+    // The balance of one account as stored: the opening as stored (a thousandth of an older file
+    // with it) plus the live lines' sum, which the Ledger triggers keep up; an account whose sum is
+    // not known yet gets it counted once here. Written from the REAL as before, not from paise.
+    const auto balanceOf = [&db](const QVariant& key, const QVariant& opBal, QVariant& paise) {
+        if (paise.isNull())
+            paise = scalar(db,
+                           QStringLiteral("SELECT COALESCE(SUM(%1), 0) FROM Ledger WHERE AccountID = ? AND "
+                                          "COALESCE(ON5, 0) = 0")
+                               .arg(storedPaiseCall(QStringLiteral("Amount1"))),
+                           {key});
+        return round15(num(opBal) + double(paise.toLongLong()) / 100.0);
+    };
+    const QString update = QStringLiteral("UPDATE Account SET Amount1 = ?, LedgerPaise = ? WHERE AccountID = ?");
+    constexpr qsizetype kFew = 8;
+    if (keys.size() > kFew) {
+        // A month's draw dues touch thousands of members: the accounts are read together and
+        // written by one statement prepared once for them.
+        const QHash<qint64, QVariantList> held = accountColumnsByKey(db, keys, QStringLiteral("OpBal1, LedgerPaise"));
+        RepeatedWrite write(db, update);
+        for (qint64 key : keys) {
+            const auto it = held.constFind(key);
+            if (it == held.constEnd())
+                continue;
+            QVariant paise = it.value().value(1);
+            const double balance = balanceOf(key, it.value().value(0), paise);
+            write.run({balance, paise.toLongLong(), key});
+        }
+        return;
+    }
+    // A few accounts, one after the other, each of the two statements prepared once.
     QSqlQuery read(db);
     read.setForwardOnly(true);
     if (!read.prepare(QStringLiteral("SELECT AccountID, OpBal1, LedgerPaise FROM Account WHERE AccountID = ?")))
         throw DbError(read.lastError().text(), read.lastQuery());
     QSqlQuery write(db);
-    if (!write.prepare(QStringLiteral("UPDATE Account SET Amount1 = ?, LedgerPaise = ? WHERE AccountID = ?")))
+    if (!write.prepare(update))
         throw DbError(write.lastError().text(), write.lastQuery());
-    for (qint64 id : ids) {
-        if (id == 0)
-            continue;
+    for (qint64 id : keys) {
         read.bindValue(0, id);
         if (!read.exec())
             throw DbError(read.lastError().text(), read.lastQuery());
@@ -168,17 +200,7 @@ void RefreshMasterBalances(const QList<qint64>& ids) {
         const QVariant opBal = read.value(1);
         QVariant paise = read.value(2);
         read.finish();
-        // The live lines' sum is kept up by the Ledger triggers; an account whose sum is not
-        // known yet gets it counted once here.
-        if (paise.isNull())
-            paise = scalar(db,
-                           QStringLiteral("SELECT COALESCE(SUM(%1), 0) FROM Ledger WHERE AccountID = ? AND "
-                                          "COALESCE(ON5, 0) = 0")
-                               .arg(storedPaiseCall(QStringLiteral("Amount1"))),
-                           {key});
-        // The stored balance keeps the opening as stored (a thousandth of an older file with it), so
-        // it is written from the REAL as before, not from paise.
-        const double balance = round15(num(opBal) + double(paise.toLongLong()) / 100.0);
+        const double balance = balanceOf(key, opBal, paise);
         write.bindValue(0, balance);
         write.bindValue(1, paise.toLongLong());
         write.bindValue(2, key);

@@ -1,8 +1,10 @@
 #include "masters/LoanMaster.h"
 
 #include "app/DataEvents.h"
-#include "masters/AccountStore.h"
+#include "masters/GroupTree.h"
 #include "platform/Db.h"
+
+#include <QSqlQuery>
 
 namespace hv {
 
@@ -64,9 +66,53 @@ QVector<LoanMasterListRow> LoanMasterList(const QSqlDatabase& db) {
     return out;
 }
 
-QStringList LoanPostingAccounts(const QSqlDatabase& db) {
-    return pickerAccountNames(db, {AccountGroup::IndirectExpenses, AccountGroup::SalesAccounts}, PickScope::WithSubGroups,
-                              PickMatch::InGroups, PickOrder::NameOnly);
+QVector<LoanPostingAccount> LoanPostingAccounts(const QSqlDatabase& db) {
+    const QList<AccountGroup> offered = {AccountGroup::IndirectExpenses, AccountGroup::SalesAccounts,
+                                         AccountGroup::CapitalAccount, AccountGroup::SuspenseAccount};
+    QVariantList params;
+    const QString marks = bindGroups(offered, params);
+    const QString below = groupsBelowSql(offered, params);
+    QSqlQuery q = exec(db,
+                       QStringLiteral("SELECT AccountID, AccountName, AccountsGroupID FROM Account "
+                                      "WHERE AccountsGroupID IN (%1) OR AccountsGroupID IN (%2) ORDER BY AccountName")
+                           .arg(marks, below),
+                       params);
+    const GroupTree tree = GroupTree::load(db);
+    QVector<LoanPostingAccount> out;
+    while (q.next()) {
+        LoanPostingAccount a;
+        a.id = qint64(q.value(0).toDouble());
+        a.name = q.value(1).toString();
+        const qint64 group = qint64(q.value(2).toDouble());
+        for (AccountGroup g : offered)
+            if (tree.isWithin(group, groupId(g))) {
+                a.head = tree.name(groupId(g));
+                break;
+            }
+        a.profitAndLoss = isProfitAndLossHead(placeOfGroup(tree, group).head);
+        out.push_back(a);
+    }
+    return out;
+}
+
+QString loanPostingHint(const LoanPostingAccount* chosen) {
+    if (!chosen)
+        return QStringLiteral("Choose the account an old case of this loan type is credited with: the balance still "
+                              "due when the case comes into the books (the customer is debited with it). An account "
+                              "under Capital Account or Suspense Account keeps it out of this year's profit.");
+    const QString credited = QStringLiteral("An old case of this loan type credits \"%1\" (%2) with its balance still due")
+                                 .arg(chosen->name, chosen->head);
+    if (chosen->profitAndLoss)
+        return credited + QStringLiteral(": it counts in this year's profit. For loans brought in from older books "
+                                         "choose an account under Capital Account or Suspense Account.");
+    return credited + QStringLiteral(": it stays on the balance sheet, out of this year's profit.");
+}
+
+QString loanNoPostingAccountText() {
+    return QStringLiteral("Choose the Account Head to Post: an old case of this loan type is credited there with its "
+                          "balance still due (an account under Capital Account, Suspense Account, Sales Accounts or "
+                          "Indirect Expenses; make one in the account master when the list has none). Nothing was "
+                          "saved.");
 }
 
 bool LoanMasterNameTaken(const QSqlDatabase& db, const QString& name, qint64 exceptId) {
@@ -78,17 +124,6 @@ bool LoanMasterNameTaken(const QSqlDatabase& db, const QString& name, qint64 exc
             return true;
     }
     return false;
-}
-
-QVariant LoanAccountIdByName(const QSqlDatabase& db, const QString& accountName) {
-    if (accountName.isEmpty())
-        return QVariant();
-    QSqlQuery q = exec(db, QStringLiteral("SELECT \"AccountID\", \"AccountName\" FROM \"Account\" ORDER BY \"AccountID\""));
-    while (q.next()) {
-        if (sameName(q.value(1).toString(), accountName))
-            return q.value(0).isNull() ? QVariant(0) : QVariant(q.value(0).toLongLong());
-    }
-    return QVariant();
 }
 
 void SaveLoanMaster(const QSqlDatabase& db, LoanType& t, bool isUpdate, bool* replacedRow) {

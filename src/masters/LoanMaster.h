@@ -35,15 +35,27 @@ struct LoanMasterListRow {
 };
 QVector<LoanMasterListRow> LoanMasterList(const QSqlDatabase& db);
 
-// The posting accounts: accounts of groups 25 and 23 and of the groups below them, by name.
-QStringList LoanPostingAccounts(const QSqlDatabase& db);
+// A posting account a loan type offers: an old case of the type is credited there with its balance
+// still due. The accounts of Indirect Expenses and Sales Accounts, and, for a lender who brings the
+// loans of older books into new ones, of Capital Account and Suspense Account; each with the groups
+// below it.
+struct LoanPostingAccount {
+    qint64 id = 0;
+    QString name;
+    QString head;                // the offered group the account stands under ("Capital Account")
+    bool profitAndLoss = false;  // its balance counts in the year's profit (Sales, Indirect Expenses)
+};
+// Every posting account, by name.
+QVector<LoanPostingAccount> LoanPostingAccounts(const QSqlDatabase& db);
+// What the window says under the account: what the chosen account receives and where that stands
+// in the books; with none chosen, that one is to be chosen.
+QString loanPostingHint(const LoanPostingAccount* chosen);
+// A save with no posting account chosen.
+QString loanNoPostingAccountText();
 
 // True when a row other than exceptId (0: none) already has this name, letter case ignored;
 // loan types and plans alike.
 bool LoanMasterNameTaken(const QSqlDatabase& db, const QString& name, qint64 exceptId = 0);
-
-// The AccountID of the first account with that name (letter case ignored), null when none.
-QVariant LoanAccountIdByName(const QSqlDatabase& db, const QString& accountName);
 
 // Adds a new loan type under the next key of the whole table (written back into t) or, when
 // isUpdate, replaces the columns this window keeps of row t.LoanMasterID and renames the loan type

@@ -4,6 +4,7 @@
 #include "app/Helpers.h"
 
 #include "app/LoginState.h"
+#include "app/AccountFollow.h"
 #include "app/Rights.h"
 #include "app/WindowHost.h"
 #include "app/WindowKeys.h"
@@ -27,6 +28,7 @@
 #include <QPushButton>
 #include <QTreeView>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <cmath>
 #include <optional>
 
@@ -96,6 +98,10 @@ frmLoanMaster::frmLoanMaster(QWidget* parent) : QWidget(parent) {
         add(0, 2, "File Charges", txtFileCharges);
         add(1, 2, "Per Day Amount", txtPerDayAmt);
         add(2, 2, "Fine", txtFine);
+        lblPostingHint = new QLabel(fraSaleTypeInformation);
+        lblPostingHint->setObjectName(QStringLiteral("lblPostingHint"));
+        lblPostingHint->setWordWrap(true);
+        g->addWidget(lblPostingHint, 3, 0, 1, 6);
     }
 
     // The 30 field rows: 1 to 15 on the left, 16 to 30 on the right.
@@ -129,6 +135,9 @@ frmLoanMaster::frmLoanMaster(QWidget* parent) : QWidget(parent) {
             g->addWidget(cboTP[n], row, column + 2);
         }
         g->setRowStretch(15, 1);
+        // Rows a little closer together, so that the whole window, the posting account's note
+        // above them included, fits a 1366 x 768 screen without scrolling.
+        g->setVerticalSpacing(3);
     }
 
     // The list of loan types, hidden until "&List".
@@ -218,6 +227,7 @@ frmLoanMaster::frmLoanMaster(QWidget* parent) : QWidget(parent) {
         if (index.isValid())
             Lv1_DblClick(index.row());
     });
+    connect(cboAccountName, &QComboBox::currentIndexChanged, this, [this] { showPostingHint(); });
     // A count chosen in the list, with the mouse as with the keys, lays the rows out at once.
     connect(cboNoofField, &QComboBox::activated, this, [this] { GetLoadTxtField(); });
     WindowKeys::install(this);
@@ -235,6 +245,14 @@ frmLoanMaster::frmLoanMaster(QWidget* parent) : QWidget(parent) {
     } catch (const std::exception& e) {
         Msg::error(e);
     }
+    // Accounts saved elsewhere (one made under Capital Account for old loans, say): the posting
+    // accounts read again, the one chosen kept by its key (under a new name when renamed).
+    followAccountSaves(this, {cboAccountName}, [this](const QVector<AccountRename>&) {
+        const HeldAccount posting = heldAccount(cboAccountName);
+        runShowingErrors([this] { LoadAllAccount(); });
+        keepHeldAccount(cboAccountName, posting);
+        showPostingHint();
+    });
 }
 
 frmLoanMaster::~frmLoanMaster() = default;
@@ -243,10 +261,23 @@ void frmLoanMaster::setEntryFocus(const QString& tag) { txtEntryFocus->setText(t
 
 void frmLoanMaster::LoadAllAccount() {
     cboAccountName->clear();
-    QStringList names = LoanPostingAccounts(companyDb());
-    names.sort(Qt::CaseInsensitive);  // the list is a sorted one
-    cboAccountName->addItems(names);
-    cboAccountName->setCurrentIndex(names.isEmpty() ? -1 : 0);
+    m_postingAccounts = LoanPostingAccounts(companyDb());
+    // the list is a sorted one
+    std::stable_sort(m_postingAccounts.begin(), m_postingAccounts.end(),
+                     [](const LoanPostingAccount& a, const LoanPostingAccount& b) {
+                         return a.name.compare(b.name, Qt::CaseInsensitive) < 0;
+                     });
+    for (const LoanPostingAccount& a : m_postingAccounts)
+        cboAccountName->addItem(a.name, a.id);
+    // No account is proposed: where an old case's balance goes is the clerk's choice.
+    cboAccountName->setCurrentIndex(-1);
+    showPostingHint();
+}
+
+void frmLoanMaster::showPostingHint() {
+    const int i = cboAccountName->currentIndex();
+    const LoanPostingAccount* chosen = i >= 0 && i < m_postingAccounts.size() ? &m_postingAccounts[i] : nullptr;
+    lblPostingHint->setText(loanPostingHint(chosen));
 }
 
 void frmLoanMaster::Lv1Load() {
@@ -385,6 +416,11 @@ bool frmLoanMaster::save() {
         }
         t.ON[i] = amount.toDouble();
     }
+    if (cboAccountName->currentIndex() < 0) {
+        Msg::exclamation(loanNoPostingAccountText());
+        cboAccountName->setFocus();
+        return false;
+    }
     if (!already())
         return false;
 
@@ -393,7 +429,7 @@ bool frmLoanMaster::save() {
     if (isUpdate)
         t.LoanMasterID = m_loanMasterId;
     t.LoanMasterName = txtLoanMasterName->text();
-    t.AccountID = LoanAccountIdByName(db, cboAccountName->currentText());
+    t.AccountID = cboAccountName->currentData().toLongLong();
     t.AccountName = cboAccountName->currentText();
     t.NoOfFields = cboNoofField->currentText().toInt();
     for (int n = 1; n <= kLoanMasterFields; ++n) {

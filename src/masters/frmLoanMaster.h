@@ -1,6 +1,9 @@
 #pragma once
 // The loan-type window "LOAN MASTER": creates, lists, reopens, updates and deletes loan types
 // with their posting account, six defaults of a new case and 30 custom case fields.
+#include "masters/LoanMaster.h"
+
+#include <QVector>
 #include <QWidget>
 #include <array>
 
@@ -15,8 +18,6 @@ namespace hv {
 
 class TypedListModel;
 
-struct LoanType;
-
 class frmLoanMaster : public QWidget {
     Q_OBJECT
 public:
@@ -26,7 +27,7 @@ public:
     // The caller's context tag (txtEntryFocus): closing under "NEWCASE" runs that hand-back route.
     void setEntryFocus(const QString& tag);
 
-    // Refills the posting-account list (accounts of groups 25 and 23) and selects the first one.
+    // Refills the posting-account list (LoanPostingAccounts) with none chosen: the clerk chooses.
     void LoadAllAccount();
     // Refills the list of loan types and plans.
     void Lv1Load();
@@ -50,7 +51,9 @@ public:
     QGroupBox* fraCreateAccount = nullptr;
     QGroupBox* fraList = nullptr;
     QLineEdit* txtLoanMasterName = nullptr;
-    QComboBox* cboAccountName = nullptr;
+    QComboBox* cboAccountName = nullptr;  // item data: the account's key
+    // What the chosen posting account receives (loanPostingHint).
+    QLabel* lblPostingHint = nullptr;
     QComboBox* cboNoofField = nullptr;
     QLineEdit* txtFinanceAmt = nullptr;
     QLineEdit* txtInterestAmt = nullptr;
@@ -90,8 +93,11 @@ private:
     bool save();
     QString m_loadedName;  // the loan type loaded for update or delete
     qint64 m_loanMasterId = 0;  // the loan type loaded or last saved, 0 for none
+    QVector<LoanPostingAccount> m_postingAccounts;  // the entries of cboAccountName, in its order
     // Holds the loan type's key and mirrors it in txtLoanMasterID.
     void setLoanMasterId(qint64 id);
+    // Shows under the posting account what the chosen one receives.
+    void showPostingHint();
 };
 
 // Puts one stored loan type into the loan-type window (opening it when it is not open) in update

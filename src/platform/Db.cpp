@@ -9,6 +9,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QTime>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlRecord>
 #include <algorithm>
@@ -345,8 +347,119 @@ int updateRow(const QString& connection, const QString& table, const QVariantMap
     return updateRow(named(connection), table, values, keyColumn, key);
 }
 
+namespace {
+
+// A value the driver binds as NULL: a null variant, a null text or byte array, an invalid date,
+// time or date-time.
+bool dbBindsNull(const QVariant& v) {
+    if (v.isNull())
+        return true;
+    switch (v.typeId()) {
+    case QMetaType::QString:
+        return static_cast<const QString*>(v.constData())->isNull();
+    case QMetaType::QByteArray:
+        return static_cast<const QByteArray*>(v.constData())->isNull();
+    case QMetaType::QDateTime:
+        return !static_cast<const QDateTime*>(v.constData())->isValid();
+    case QMetaType::QDate:
+        return static_cast<const QDate*>(v.constData())->isNull();
+    case QMetaType::QTime:
+        return !static_cast<const QTime*>(v.constData())->isValid();
+    default:
+        return false;
+    }
+}
+
+// Binds a value as the Qt driver binds it, so that a row stores the same storage class and value
+// whichever of the two wrote it: integers and flags as integers, doubles as reals, texts (and
+// every other kind by its text form) as text, byte arrays as blobs.
+int bindAsDriver(sqlite3_stmt* stmt, int position, const QVariant& v) {
+    if (dbBindsNull(v))
+        return sqlite3_bind_null(stmt, position);
+    switch (v.typeId()) {
+    case QMetaType::QByteArray: {
+        const auto* ba = static_cast<const QByteArray*>(v.constData());
+        return sqlite3_bind_blob(stmt, position, ba->constData(), int(ba->size()), SQLITE_TRANSIENT);
+    }
+    case QMetaType::Int:
+    case QMetaType::Bool:
+        return sqlite3_bind_int(stmt, position, v.toInt());
+    case QMetaType::Double:
+        return sqlite3_bind_double(stmt, position, v.toDouble());
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+        return sqlite3_bind_int64(stmt, position, v.toLongLong());
+    case QMetaType::QString: {
+        const auto* str = static_cast<const QString*>(v.constData());
+        return sqlite3_bind_text16(stmt, position, str->utf16(), int(str->size() * sizeof(QChar)), SQLITE_TRANSIENT);
+    }
+    case QMetaType::QDateTime: {
+        const QString str = v.toDateTime().toString(Qt::ISODateWithMs);
+        return sqlite3_bind_text16(stmt, position, str.utf16(), int(str.size() * sizeof(QChar)), SQLITE_TRANSIENT);
+    }
+    case QMetaType::QTime: {
+        const QString str = v.toTime().toString(QStringLiteral("hh:mm:ss.zzz"));
+        return sqlite3_bind_text16(stmt, position, str.utf16(), int(str.size() * sizeof(QChar)), SQLITE_TRANSIENT);
+    }
+    default: {
+        const QString str = v.toString();
+        return sqlite3_bind_text16(stmt, position, str.utf16(), int(str.size() * sizeof(QChar)), SQLITE_TRANSIENT);
+    }
+    }
+}
+
+}  // namespace
+
+sqlite3* sqliteHandleOf(const QSqlDatabase& db) {
+    const QVariant h = db.isOpen() && db.driver() ? db.driver()->handle() : QVariant();
+    if (!h.isValid() || qstrcmp(h.typeName(), "sqlite3*") != 0)
+        return nullptr;
+    return *static_cast<sqlite3* const*>(h.constData());
+}
+
+sqlite3_stmt* sqlitePrepare(const QSqlDatabase& db, const QString& sql) {
+    sqlite3* handle = sqliteHandleOf(db);
+    if (!handle)
+        throw DbError(QStringLiteral("The database is not open."), sql);
+    const QByteArray text = sql.toUtf8();
+    sqlite3_stmt* stmt = nullptr;
+    if (sqlite3_prepare_v2(handle, text.constData(), int(text.size()), &stmt, nullptr) != SQLITE_OK) {
+        const QString message = QString::fromUtf8(sqlite3_errmsg(handle));
+        sqlite3_finalize(stmt);
+        throw DbError(message, sql);
+    }
+    return stmt;
+}
+
+RepeatedWrite::RepeatedWrite(const QSqlDatabase& db, const QString& sql) : m_sql(sql), m_stmt(sqlitePrepare(db, sql)) {}
+
+RepeatedWrite::~RepeatedWrite() { sqlite3_finalize(m_stmt); }
+
+void RepeatedWrite::run(const QVariantList& values) {
+    if (!m_stmt)
+        throw DbError(QStringLiteral("The statement was let go of already."), m_sql);
+    if (values.size() != sqlite3_bind_parameter_count(m_stmt))
+        throw DbError(QStringLiteral("%1 values for %2 parameters").arg(values.size()).arg(sqlite3_bind_parameter_count(m_stmt)),
+                      m_sql);
+    int rc = SQLITE_OK;
+    for (qsizetype i = 0; i < values.size() && rc == SQLITE_OK; ++i)
+        rc = bindAsDriver(m_stmt, int(i + 1), values.at(i));
+    if (rc == SQLITE_OK)
+        rc = sqlite3_step(m_stmt);
+    const QString message =
+        rc == SQLITE_DONE ? QString() : QString::fromUtf8(sqlite3_errmsg(sqlite3_db_handle(m_stmt)));
+    sqlite3_reset(m_stmt);
+    if (rc != SQLITE_DONE)
+        throw DbError(message, m_sql);
+}
+
+void RepeatedWrite::finish() {
+    sqlite3_finalize(m_stmt);
+    m_stmt = nullptr;
+}
+
 GatheredRows::GatheredRows(const QSqlDatabase& db, const QString& table, const QStringList& columns)
-    : m_db(db), m_table(table), m_name(QStringLiteral("Gathered") + table), m_count(columns.size()), m_insert(db) {
+    : m_db(db), m_table(table), m_name(QStringLiteral("Gathered") + table), m_count(columns.size()) {
     QStringList quoted;
     for (const QString& c : columns)
         quoted << ident(c);
@@ -357,10 +470,8 @@ GatheredRows::GatheredRows(const QSqlDatabase& db, const QString& table, const Q
     QStringList marks;
     for (qsizetype i = 0; i < m_count; ++i)
         marks << QStringLiteral("?");
-    const QString sql = QStringLiteral("INSERT INTO temp.%1 (%2) VALUES (%3)")
-                            .arg(ident(m_name), m_columns, marks.join(QLatin1Char(',')));
-    if (!m_insert.prepare(sql))
-        throw makeError(m_insert.lastError(), sql);
+    m_insert = std::make_unique<RepeatedWrite>(
+        m_db, QStringLiteral("INSERT INTO temp.%1 (%2) VALUES (%3)").arg(ident(m_name), m_columns, marks.join(QLatin1Char(','))));
 }
 
 void GatheredRows::add(const QVariantList& values) {
@@ -369,15 +480,12 @@ void GatheredRows::add(const QVariantList& values) {
                           .arg(m_table)
                           .arg(values.size())
                           .arg(m_count),
-                      m_insert.lastQuery());
-    for (qsizetype i = 0; i < m_count; ++i)
-        m_insert.bindValue(int(i), values.at(i));
-    if (!m_insert.exec())
-        throw makeError(m_insert.lastError(), m_insert.lastQuery());
+                      m_insert->sql());
+    m_insert->run(values);
 }
 
 void GatheredRows::writeInto() {
-    m_insert.finish();
+    m_insert->finish();
     exec(m_db, QStringLiteral("INSERT INTO main.%1 (%2) SELECT %2 FROM temp.%3 ORDER BY rowid")
                    .arg(ident(m_table), m_columns, ident(m_name)));
     exec(m_db, QStringLiteral("DROP TABLE temp.%1").arg(ident(m_name)));
@@ -571,7 +679,21 @@ void Transaction::afterCommit(const QSqlDatabase& db, std::function<void()> fn) 
     it->afterCommit.append(std::move(fn));
 }
 
-QString isoDate(const QDate& d) { return d.isValid() ? d.toString(QStringLiteral("yyyy-MM-dd")) : QString(); }
+QString isoDate(const QDate& d) {
+    if (!d.isValid())
+        return QString();
+    int y = 0, m = 0, day = 0;
+    d.getDate(&y, &m, &day);
+    if (y < 1 || y > 9999)
+        return d.toString(QStringLiteral("yyyy-MM-dd"));
+    // Written digit by digit: a posting of thousands of rows dates every one of them.
+    const char16_t text[10] = {char16_t(u'0' + y / 1000), char16_t(u'0' + y / 100 % 10), char16_t(u'0' + y / 10 % 10),
+                               char16_t(u'0' + y % 10),   u'-',
+                               char16_t(u'0' + m / 10),   char16_t(u'0' + m % 10),
+                               u'-',                      char16_t(u'0' + day / 10),
+                               char16_t(u'0' + day % 10)};
+    return QString(reinterpret_cast<const QChar*>(text), 10);
+}
 QString isoDateTime(const QDateTime& dt) {
     return dt.isValid() ? dt.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) : QString();
 }

@@ -9,7 +9,11 @@
 #include <QVariantMap>
 #include <QVector>
 #include <functional>
+#include <memory>
 #include <stdexcept>
+
+struct sqlite3;
+struct sqlite3_stmt;
 
 namespace hv {
 
@@ -90,6 +94,34 @@ int updateRow(const QSqlDatabase& db, const QString& table, const QVariantMap& v
 int updateRow(const QString& connection, const QString& table, const QVariantMap& values,
               const QString& keyColumn = {}, const QVariant& key = {});
 
+// The SQLite handle of an open connection of the Qt driver; nullptr when the connection is not an
+// open SQLite one.
+sqlite3* sqliteHandleOf(const QSqlDatabase& db);
+// A statement prepared on that handle, for the caller to finalize; throws DbError when the
+// connection is not an open SQLite one or the statement cannot be prepared.
+sqlite3_stmt* sqlitePrepare(const QSqlDatabase& db, const QString& sql);
+
+// A writing statement prepared once on the connection's SQLite handle and run many times, each
+// value bound as the driver binds it (the same storage class and value as exec and insertRow
+// store them): for the writers of thousands of rows, where the driver's bookkeeping of every bound
+// value costs more than the write itself. It returns no rows. Throws DbError.
+class RepeatedWrite {
+public:
+    RepeatedWrite(const QSqlDatabase& db, const QString& sql);
+    ~RepeatedWrite();
+    RepeatedWrite(const RepeatedWrite&) = delete;
+    RepeatedWrite& operator=(const RepeatedWrite&) = delete;
+    // Binds the values (the first to the first "?") and runs the statement once.
+    void run(const QVariantList& values);
+    // Lets go of the statement (it no longer holds its tables); run is then refused.
+    void finish();
+    const QString& sql() const { return m_sql; }
+
+private:
+    QString m_sql;
+    sqlite3_stmt* m_stmt = nullptr;
+};
+
 // Many rows bound for one table, gathered in a temporary table of the connection (the target's
 // columns, so values keep the same types) and written into the target in one statement, in the
 // order gathered. A table with writing triggers makes each statement keep an undo copy of every
@@ -102,7 +134,7 @@ public:
     // The column list as it stands in SQL.
     const QString& columnList() const { return m_columns; }
     // Gathers one row: its values in the order of the columns given, each bound as insertRow
-    // binds it. The statement is prepared once for all the rows.
+    // binds it. The statement is prepared once for all the rows (RepeatedWrite).
     void add(const QVariantList& values);
     // Writes the gathered rows into the target and drops the temporary table.
     void writeInto();
@@ -111,7 +143,7 @@ private:
     QSqlDatabase m_db;
     QString m_table, m_name, m_columns;
     qsizetype m_count = 0;
-    QSqlQuery m_insert;
+    std::unique_ptr<RepeatedWrite> m_insert;
 };
 
 // Escapes % _ and \ for a LIKE pattern used with ESCAPE '\'. Use: "col LIKE ? ESCAPE '\\'" with

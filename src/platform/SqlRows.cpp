@@ -14,14 +14,6 @@ namespace hv {
 
 namespace {
 
-sqlite3* srHandle(const QSqlDatabase& db) {
-    if (!db.isOpen() || !db.driver())
-        return nullptr;
-    const QVariant h = db.driver()->handle();
-    if (!h.isValid() || qstrcmp(h.typeName(), "sqlite3*") != 0)
-        return nullptr;
-    return *static_cast<sqlite3* const*>(h.constData());
-}
 
 using SqlFunction = std::function<QVariant(const QVariantList&)>;
 
@@ -106,7 +98,7 @@ void srStoredPaise(sqlite3_context* ctx, int, sqlite3_value** argv) {
 }  // namespace
 
 void addStoredPaiseFunction(const QSqlDatabase& db) {
-    sqlite3* handle = srHandle(db);
+    sqlite3* handle = sqliteHandleOf(db);
     if (!handle)
         throw DbError(QStringLiteral("The database is not open."), QStringLiteral("hv_paise"));
     const int rc = sqlite3_create_function_v2(handle, "hv_paise", 1,
@@ -117,7 +109,7 @@ void addStoredPaiseFunction(const QSqlDatabase& db) {
 }
 
 void setProgressTick(const QSqlDatabase& db, std::function<void()> tick) {
-    sqlite3* handle = srHandle(db);
+    sqlite3* handle = sqliteHandleOf(db);
     if (!handle)
         throw DbError(QStringLiteral("The database is not open."), QString());
     // One tick a connection: the one set last, freed when it is replaced or taken away.
@@ -140,7 +132,7 @@ void setProgressTick(const QSqlDatabase& db, std::function<void()> tick) {
 
 void addSqlFunction(const QSqlDatabase& db, const QString& name, std::function<bool(QByteArrayView utf8)> keepsText,
                     SqlFunction fn) {
-    sqlite3* handle = srHandle(db);
+    sqlite3* handle = sqliteHandleOf(db);
     if (!handle)
         throw DbError(QStringLiteral("The database is not open."), name);
     auto* held = new SqlTextKeepingFunction{std::move(keepsText), std::move(fn)};
@@ -152,7 +144,7 @@ void addSqlFunction(const QSqlDatabase& db, const QString& name, std::function<b
 }
 
 void addSqlFunction(const QSqlDatabase& db, const QString& name, int argumentCount, SqlFunction fn) {
-    sqlite3* handle = srHandle(db);
+    sqlite3* handle = sqliteHandleOf(db);
     if (!handle)
         throw DbError(QStringLiteral("The database is not open."), name);
     auto* held = new SqlFunction(std::move(fn));
@@ -165,7 +157,7 @@ void addSqlFunction(const QSqlDatabase& db, const QString& name, int argumentCou
 }
 
 void copyDatabasePages(const QSqlDatabase& db, const QString& path) {
-    sqlite3* source = srHandle(db);
+    sqlite3* source = sqliteHandleOf(db);
     if (!source)
         throw DbError(QStringLiteral("The database is not open."), path);
     QFile::remove(path);
@@ -206,17 +198,8 @@ void copyDatabasePages(const QSqlDatabase& db, const QString& path) {
     }
 }
 
-SqlRows::SqlRows(const QSqlDatabase& db, const QString& sql, const QVariantList& params) : m_sql(sql) {
-    sqlite3* handle = srHandle(db);
-    if (!handle)
-        throw DbError(QStringLiteral("The database is not open."), sql);
-    const QByteArray text = sql.toUtf8();
-    if (sqlite3_prepare_v2(handle, text.constData(), int(text.size()), &m_stmt, nullptr) != SQLITE_OK) {
-        const QString message = QString::fromUtf8(sqlite3_errmsg(handle));
-        sqlite3_finalize(m_stmt);
-        m_stmt = nullptr;
-        throw DbError(message, sql);
-    }
+SqlRows::SqlRows(const QSqlDatabase& db, const QString& sql, const QVariantList& params)
+    : m_stmt(sqlitePrepare(db, sql)), m_sql(sql) {
     try {
         bindFrom(params);
     } catch (...) {

@@ -144,8 +144,11 @@ TEST_F(DeepCashBankTest, SmallerListsReadTheWholeChain) {
     account(4104, "Toner Supplies", toner, "Toner");
     account(4105, "Counter Sales", counter, "Counter");
 
-    EXPECT_TRUE(LoanPostingAccounts(db()).contains("Toner Supplies"));
-    EXPECT_TRUE(LoanPostingAccounts(db()).contains("Counter Sales"));
+    QStringList posting;
+    for (const LoanPostingAccount& a : LoanPostingAccounts(db()))
+        posting << a.name;
+    EXPECT_TRUE(posting.contains("Toner Supplies"));
+    EXPECT_TRUE(posting.contains("Counter Sales"));
     {
         frmPlanMaster w;
         w.LoadAllAccount();

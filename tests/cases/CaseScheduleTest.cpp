@@ -226,7 +226,7 @@ TEST(CaseSchedule, ProposalsFromTypedTexts) {
         {schedTexts("1,5", "", "3", "100"), "-", "-"},      // no amount: nothing proposed
         {schedTexts("1000", "12A", "3", "100"), "-", "-"},
         {schedTexts("1000", "", "2.5", "100"), "-", "-"},   // no whole count
-        {schedTexts("1000", "", "", "100"), "-", "-900.00"}, // the rest formula with N empty
+        {schedTexts("1000", "", "", "100"), "-", "-"},       // no instalments yet: nothing proposed
         {schedTexts("1000", "", "1", "100"), "1000.00", "-"},
         {schedTexts("1000", "", "3", "1.2.3"), "333.33", "-"},
     };
@@ -273,7 +273,18 @@ TEST(CaseSchedule, ChecksComeInTheirOrder) {
         {schedTexts("", "", "3", "0.00"), "Enter First Installment Amt.", "txtFirstEMI", false, false},
         {schedTexts("", "", "3", "100"), "Enter Finance Amt.  Can't leave blank section", "txtFinanceAmt", false,
          false},
-        {schedTexts("1000", "", "3", "100"), "", "", false, false},
+        {schedTexts("1000", "", "3", "100", "450"), "", "", false, false},
+        // a schedule with an instalment of nothing: 100, 0.00, 900 / 100, -5, 905 / 500, 500, 0.00 /
+        // 1000, 0.00
+        {schedTexts("1000", "", "3", "100"), "Rest Installment Amt is 0.00: installment 2 would be 0.00 and the last "
+                                             "one 900.00.", "txtRestEMI", false, true},
+        {schedTexts("1000", "", "3", "100", "-5"), "Rest Installment Amt is -5.00: installment 2 would be -5.00 and "
+                                                   "the last one 905.00.", "txtRestEMI", false, true},
+        {schedTexts("1000", "", "3", "500", "500"), "The last installment would be 0.00: the installments before it "
+                                                    "come to 1000.00 of a case total of 1000.00.", "txtRestEMI", false,
+         true},
+        {schedTexts("1000", "", "2", "1000"), "The last installment would be 0.00", "txtRestEMI", false, true},
+        {schedTexts("1000", "", "2", "400"), "", "", false, false},  // two instalments: no rest amount between
         // refused texts, each naming its box
         {schedTexts("1000", "", "three", "100"), "No. of Installments: \"three\"", "txtNoOfInstallment", false, true},
         {schedTexts("1000", "", "-2", "100"), "No. of Installments: \"-2\"", "txtNoOfInstallment", false, true},
@@ -302,7 +313,7 @@ TEST(CaseSchedule, ChecksComeInTheirOrder) {
 }
 
 TEST(CaseSchedule, TermsAreReadByTheAmountRule) {
-    ScheduleTexts in = schedTexts("1,00,000", "12,000.50", "1,200", "100", "99.5", "1,500", "Adjustment");
+    ScheduleTexts in = schedTexts("1,00,000", "12,000.50", "1,200", "100", "94.5", "1,500", "Adjustment");
     in.step = "7";
     in.unit = "Month";
     ScheduleTerms t;
@@ -311,7 +322,7 @@ TEST(CaseSchedule, TermsAreReadByTheAmountRule) {
     EXPECT_EQ(t.interest, Amount::fromStored(12000.5));
     EXPECT_EQ(t.count, 1200);
     EXPECT_EQ(t.first, Amount::fromStored(100));
-    EXPECT_EQ(t.rest, Amount::fromStored(99.5));
+    EXPECT_EQ(t.rest, Amount::fromStored(94.5));
     EXPECT_EQ(t.charges, Amount::fromStored(1500));
     EXPECT_EQ(t.chargesType, "Adjustment");
     EXPECT_EQ(t.step, 7);

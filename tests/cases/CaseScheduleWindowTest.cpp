@@ -10,6 +10,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QFrame>
 #include <QLineEdit>
@@ -117,7 +118,7 @@ protected:
 
 // ---- proposals and the cash copy ----
 
-TEST_F(CaseScheduleWindowTest, ProposalsFollowTheKeysOfTheirOwnBoxes) {
+TEST_F(CaseScheduleWindowTest, ProposalsFollowTheTerms) {
     type(box("txtFinanceAmt"), "1,000");
     EXPECT_EQ(box("txtCashAmt")->text(), "1000") << "the finance amount as the cash payout of a new case";
     type(box("txtInterestAmt"), "200");
@@ -134,24 +135,85 @@ TEST_F(CaseScheduleWindowTest, ProposalsFollowTheKeysOfTheirOwnBoxes) {
     press(charges, Qt::Key_Up);  // back to "Paid": the charges are settled apart
     ASSERT_EQ(charges->currentText(), "Paid");
     EXPECT_EQ(box("txtFirstEMI")->text(), "300.00");
-    EXPECT_EQ(box("txtRestEMI")->text(), "315.00") << "the rest waits for a key in its own trigger box";
+    EXPECT_EQ(box("txtRestEMI")->text(), "300.00") << "the rest follows the first proposed";
     type(box("txtFirstEMI"), "300");
     EXPECT_EQ(box("txtRestEMI")->text(), "300.00");
 
-    // Changing N afterwards proposes nothing until the next key in the trigger boxes.
+    // Changing N afterwards works the rest out again; the first stays as typed: (1200 - 300) / 2.
     type(box("txtNoOfInstallment"), "3");
     EXPECT_EQ(box("txtFirstEMI")->text(), "300");
+    EXPECT_EQ(box("txtRestEMI")->text(), "450.00");
+    // So does the interest: (1000 + 500 - 300) / 2.
+    type(box("txtInterestAmt"), "500");
+    EXPECT_EQ(box("txtRestEMI")->text(), "600.00");
+    type(box("txtInterestAmt"), "200");
+    EXPECT_EQ(box("txtRestEMI")->text(), "450.00");
     // A first amount that is no number leaves the rest as it was, without a message.
     box("txtFirstEMI")->setFocus();
     box("txtFirstEMI")->end(false);
     QTest::keyClick(box("txtFirstEMI"), Qt::Key_A);
     ASSERT_EQ(box("txtFirstEMI")->text(), "300a");
-    EXPECT_EQ(box("txtRestEMI")->text(), "300.00");
+    EXPECT_EQ(box("txtRestEMI")->text(), "450.00");
     // One instalment: no later instalment, the rest box keeps its text.
     type(box("txtNoOfInstallment"), "1");
     type(box("txtFirstEMI"), "100");
-    EXPECT_EQ(box("txtRestEMI")->text(), "300.00");
+    EXPECT_EQ(box("txtRestEMI")->text(), "450.00");
     EXPECT_TRUE(msg->records().empty()) << msg->texts().join(" | ").toStdString();
+}
+
+// Finance 20,000.00 and interest 2,500.00 over 10 instalments: the charges type proposes the first
+// (22,500.00 / 10 = 2,250.00) and the rest follows it without a key in the first box, so Calculate
+// clicked with the mouse makes ten rows of 2,250.00 (where the rest left at 0.00 made 2,250.00,
+// eight rows of 0.00 and 20,250.00). Terms changed after it work the rest out again: 12 instalments
+// give (22,500.00 - 2,250.00) / 11 = 1,840.91, and the last row 22,500.00 - 2,250.00 - 10 x 1,840.91
+// = 1,840.90. A rest amount of 0.00 between is refused with a message, nothing calculated.
+TEST_F(CaseScheduleWindowTest, TheRestIsWorkedOutAgainWheneverTheTermsChange) {
+    type(box("txtFinanceAmt"), "20000");
+    type(box("txtInterestAmt"), "2500");
+    type(box("txtNoOfInstallment"), "10");
+    terms("20000", "2500", "10", "", "");
+    auto* charges = child<QComboBox>("cboChargesType");
+    charges->setFocus();
+    press(charges, Qt::Key_Down);
+    press(charges, Qt::Key_Up);  // "Paid" again: the first proposed from the terms
+    ASSERT_EQ(charges->currentText(), "Paid");
+    EXPECT_EQ(box("txtFirstEMI")->text(), "2250.00");
+    EXPECT_EQ(box("txtRestEMI")->text(), "2250.00");
+    generate();
+    EXPECT_TRUE(msg->records().empty()) << msg->texts().join(" | ").toStdString();
+    EXPECT_EQ(column(frmCase::GridAmount), QStringList(10, "2250.00"));
+
+    // A first amount pasted with the mouse is a term too: (22,500.00 - 2,000.00) / 9 = 2,277.78.
+    QApplication::clipboard()->setText("2000");
+    box("txtFirstEMI")->selectAll();
+    box("txtFirstEMI")->paste();
+    EXPECT_EQ(box("txtRestEMI")->text(), "2277.78");
+    box("txtFirstEMI")->selectAll();
+    QApplication::clipboard()->setText("2250");
+    box("txtFirstEMI")->paste();
+    EXPECT_EQ(box("txtRestEMI")->text(), "2250.00");
+
+    type(box("txtNoOfInstallment"), "12");
+    EXPECT_EQ(box("txtRestEMI")->text(), "1840.91");
+    msg->answer(MsgResult::Yes);  // the rows shown are replaced
+    generate();
+    QStringList twelve{"2250.00"};
+    for (int i = 0; i < 10; ++i)
+        twelve << "1840.91";
+    twelve << "1840.90";
+    EXPECT_EQ(column(frmCase::GridAmount), twelve);
+
+    // The rest emptied: nothing between the first and the last, refused and nothing calculated.
+    box("txtRestEMI")->clear();
+    msg->clear();
+    generate();
+    ASSERT_EQ(msg->records().size(), 1u);
+    EXPECT_EQ(msg->lastText(), "Rest Installment Amt is 0.00: installments 2 to 11 would each be 0.00 and the last "
+                               "one 20250.00. Enter the amount of each installment after the first; nothing was "
+                               "calculated.");
+    EXPECT_EQ(msg->records().back().icon, MsgIcon::Exclamation);
+    EXPECT_TRUE(focused(box("txtRestEMI")));
+    EXPECT_EQ(column(frmCase::GridAmount), twelve);
 }
 
 TEST_F(CaseScheduleWindowTest, CashCopyOnlyWhileANewCaseIsTyped) {
@@ -293,8 +355,8 @@ TEST_F(CaseScheduleWindowTest, RowsOfTheEdgeCases) {
          {"10-04-2024", "17-04-2024", "24-04-2024"}, "24-04-2024"},
         {"1,000", "200", "4", "315", "300", "10-04-2024", "Day", "1", "60", "Adjustment",
          {"315.00", "300.00", "300.00", "345.00"}, {}, "13-04-2024"},
-        {"1000", "200", "4", "300", "", "10-04-2024", "Day", "1", "60", "Pending",
-         {"300.00", "0.00", "0.00", "900.00"}, {}, "13-04-2024"},
+        {"1000", "200", "4", "315", "315", "10-04-2024", "Day", "1", "60", "Pending",
+         {"315.00", "315.00", "315.00", "255.00"}, {}, "13-04-2024"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.count) + " " + c.unit + " " + c.type);
@@ -424,10 +486,10 @@ TEST_F(CaseScheduleWindowTest, ResetAsksThenClearsTheListOnly) {
     EXPECT_EQ(box("txtCaseEndDate")->text(), "12-04-2024");
     EXPECT_EQ(box("txtNoOfInstallment")->text(), "3");
     // The emptied grid takes a new schedule.
-    box("txtFirstEMI")->setText("150");
-    box("txtRestEMI")->setText("150");
+    box("txtFirstEMI")->setText("120");
+    box("txtRestEMI")->setText("120");
     generate();
-    EXPECT_EQ(column(frmCase::GridAmount), QStringList({"150.00", "150.00", "0.00"}));
+    EXPECT_EQ(column(frmCase::GridAmount), QStringList({"120.00", "120.00", "60.00"}));
 }
 
 // ---- the interest calculator ----

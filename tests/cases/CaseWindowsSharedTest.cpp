@@ -339,6 +339,7 @@ TEST_F(CaseWindowsSharedTest, ALoanTypeSavedElsewhereIsOfferedInTheOpenCaseWindo
         auto* l = showWindow<frmLoanMaster>("frmLoanMaster");
         l->cmdNew->click();
         l->txtLoanMasterName->setText(QString("Vehicle Loan %1").arg(o.name));
+        l->cboAccountName->setCurrentIndex(0);
         l->cmdNew->click();
         ASSERT_TRUE(msg->saw("New Loan Master has been added")) << msg->texts().join('|').toStdString();
         msg->clear();

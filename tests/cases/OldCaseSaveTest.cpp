@@ -5,6 +5,8 @@
 #include "entries/QuickEntry.h"
 #include "entries/QuickPosting.h"
 #include "cases/OldCaseTestUtil.h"
+#include "masters/LoanMaster.h"
+#include "masters/frmLoanMaster.h"
 
 namespace hv::test {
 namespace {
@@ -109,6 +111,48 @@ TEST_F(OldCaseSaveTest, SaveWritesTheStoredRows) {
     EXPECT_EQ(t[0].value("TotalAmount").toDouble(), 12000);
     EXPECT_EQ(t[0].value("EntryDate").toString(), "2024-04-10");
     EXPECT_EQ(t[0].value("OT2").toString(), "7");
+}
+
+// A loan type made in the loan master for old loans brought in from older books: the window
+// proposes no posting account, refuses the save until one is chosen, and the old case of that type
+// credits the account the clerk chose (under Capital Account), none of the profit and loss.
+// Counted by hand: 12,000.00 lent + 3,000.00 interest - 4,500.00 received before the books =
+// 10,500.00 credited to "Old Loans Brought In".
+TEST_F(OldCaseSaveTest, AnOldCaseIsCreditedToThePostingAccountTheClerkChose) {
+    account(4300, "Old Loans Brought In", 1, "Capital Account");
+    auto* lm = showWindow<frmLoanMaster>("frmLoanMaster");
+    ASSERT_TRUE(showActive(lm));
+    EXPECT_EQ(lm->cboAccountName->currentText(), "");
+    lm->cmdNew->click();
+    lm->txtLoanMasterName->setText("Old Gold Loan");
+    msg->clear();
+    lm->cmdNew->click();
+    EXPECT_EQ(msg->texts(), QStringList{loanNoPostingAccountText()});
+    EXPECT_EQ(scalar(db(), "SELECT COUNT(*) FROM LoanMaster WHERE LoanMasterName = 'Old Gold Loan'").toInt(), 0);
+    ASSERT_TRUE(pickWithMouse(lm->cboAccountName, "Old Loans Brought In"));
+    EXPECT_TRUE(lm->lblPostingHint->text().contains("(Capital Account)"));
+    msg->clear();
+    lm->cmdNew->click();
+    EXPECT_EQ(msg->texts(), QStringList{"New Loan Master has been added"});
+    lm->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    frmOldCase* w = openOld();
+    fillOld(w);
+    w->cboLoanMaster->setCurrentIndex(w->cboLoanMaster->findText("Old Gold Loan"));
+    ASSERT_EQ(w->cboLoanMaster->currentText(), "Old Gold Loan");
+    const qint64 id = saveOld(w);
+    const QVector<QVariantMap> l = rows(db(), "SELECT AccountID, Amount1 FROM Ledger WHERE VoucherID = ? ORDER BY rowid", {id});
+    ASSERT_EQ(l.size(), 2);
+    EXPECT_EQ(l[0].value("AccountID").toLongLong(), cwRavi);
+    EXPECT_DOUBLE_EQ(l[0].value("Amount1").toDouble(), 10500);
+    EXPECT_EQ(l[1].value("AccountID").toLongLong(), 4300);
+    EXPECT_DOUBLE_EQ(l[1].value("Amount1").toDouble(), -10500);
+    // No account of the year's profit and loss (Sales Accounts, the expenses and incomes) holds a line.
+    EXPECT_EQ(scalar(db(), "SELECT COUNT(*) FROM Ledger l JOIN Account a ON a.AccountID = l.AccountID "
+                           "WHERE a.AccountsGroupID IN (22, 23, 24, 25, 26, 27)")
+                  .toInt(),
+              0);
 }
 
 TEST_F(OldCaseSaveTest, TheBalancePostedIsWhatTheInstalmentsStillHold) {

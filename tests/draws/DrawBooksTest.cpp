@@ -206,8 +206,7 @@ TEST_F(DrawBooksTest, WinnerEntryRefusalsWriteNothing) {
     for (const Case& c : {Case{"Ravi Kumar", 0, selectWinnerDrawText()},
                           Case{"Nobody", gold, winnerMemberUnknownText("Nobody")},
                           Case{"O'Brien", gold, winnerMemberUnknownText("O'Brien")},
-                          Case{"Ravi Kumar", sitas, winnerDrawNotHeldText("20 - Gold", "Ravi Kumar")},
-                          Case{"Ravi Kumar", gold, winnerPostZeroText(), 0}}) {
+                          Case{"Ravi Kumar", sitas, winnerDrawNotHeldText("20 - Gold", "Ravi Kumar")}}) {
         try {
             saveWinnerEntry(WinnerEntryInput{QDate(2024, 6, 10), "1", c.name, c.membership,
                                              Amount::fromPaise(c.postPaise), {}});

@@ -185,28 +185,87 @@ TEST_F(DrawWindowsTest, WinnerEntrySavesAndDeletes) {
     EXPECT_EQ(w->LV1->model()->rowCount(), 0);
 }
 
-// A winner entry without a post amount would post nothing and still close the membership.
-TEST_F(DrawWindowsTest, WinnerWithoutAPostAmountIsRefused) {
-    auto* w = open<frmWinnerEntry>("frmWinnerEntry");
-    w->txtVchNo->setFocus();
-    enter(w->cboAccountName);
-    if (QApplication::activePopupWidget())
-        pressKey(w->cboAccountName, Qt::Key_Escape);
-    backToWindow(w, w->cboDrawNo);
-    ASSERT_EQ(w->cboDrawNo->currentText(), "1 - Gold");
-    w->txtWinnerAmt->setText("4500");
-    for (const char* post : {"", "0", "0.00"}) {
-        w->txtAmount->setText(QString::fromLatin1(post));
-        w->cmdSave->click();
-        EXPECT_EQ(msg->lastText(),
-                  "Post Amt can not be zero: enter the amount posted to the winner; nothing was saved.")
-            << post;
-        EXPECT_EQ(QApplication::focusWidget(), w->txtAmount) << post;
+// A scheme of two members of 1,000.00 a month over two months, posted and drawn through the
+// windows: the first month's winner owes the one month still to come (Post Amt 1,000.00); the last
+// month's winner has nothing left to post and is entered with a Post Amt of 0 (typed, or the box
+// left empty), keeping his draw amount. Counted by hand: each member owes 2 x 1,000.00 = 2,000.00,
+// and the draw account holds 1,000.00 + 1,000.00 + 1,000.00 + 1,000.00 = 4,000.00 Cr.
+class DrawLastWinnerTest : public DrawsFixture {
+protected:
+    void TearDown() override {
+        deleteWindows({"frmTransferMonthlyDraw", "frmWinnerEntry"});
+        DrawsFixture::TearDown();
     }
-    EXPECT_EQ(count("SELECT COUNT(*) FROM Voucher"), 0);
-    EXPECT_EQ(count("SELECT COUNT(*) FROM Ledger"), 0);
-    EXPECT_EQ(count("SELECT COUNT(*) FROM Ref"), 0);
-    EXPECT_EQ(statusOf(ravi1), "Active");
+    void postMonth(const QDate& date, const QString& monthNo) {
+        auto* w = open<frmTransferMonthlyDraw>("frmTransferMonthlyDraw");
+        setPickerDate(w->dtpDate, date);
+        w->txtVchNo->setFocus();
+        w->txtVchNo->setText(monthNo);
+        w->cmdNew->click();
+        EXPECT_EQ(msg->lastText(), "Draw No. " + monthNo + " Post All Ledger");
+    }
+    // The winner entered as the clerk does: the member picked, the post and draw amounts typed.
+    void enterWinner(const QDate& date, const QString& member, const QString& post, const QString& draw) {
+        auto* w = open<frmWinnerEntry>("frmWinnerEntry");
+        setPickerDate(w->dtpDate, date);
+        w->txtVchNo->setFocus();
+        ASSERT_TRUE(pickWithMouse(w->cboAccountName, member));
+        ASSERT_EQ(w->cboDrawNo->count(), 1);
+        w->txtAmount->setText(post);
+        w->txtWinnerAmt->setText(draw);
+        msg->clear();
+        w->cmdSave->click();
+        EXPECT_EQ(msg->texts(), QStringList{"Winner Entry Saved"}) << post.toStdString();
+    }
+    double balanceOf(qint64 account) {
+        return sum("SELECT COALESCE(SUM(Amount1), 0) FROM Ledger WHERE AccountID = ?", {account});
+    }
+};
+
+TEST_F(DrawLastWinnerTest, TheLastMonthsWinnerIsEnteredWithNothingLeftToPost) {
+    for (const char* post : {"0", ""}) {
+        SCOPED_TRACE(post);
+        exec(db(), "DELETE FROM Ref1");
+        for (const char* table : {"Voucher", "Ledger", "Ref"})
+            exec(db(), QStringLiteral("DELETE FROM %1").arg(QString::fromLatin1(table)));
+        const qint64 ravi = addMembership(kDrRavi, 1, 1000);
+        const qint64 sita = addMembership(kDrSita, 2, 1000);
+
+        postMonth(QDate(2024, 5, 1), "1");
+        enterWinner(QDate(2024, 5, 25), "Ravi Kumar", "1000", "1900");
+        postMonth(QDate(2024, 6, 1), "2");  // Sita alone is still drawing
+        enterWinner(QDate(2024, 6, 25), "Sita Devi", QString::fromLatin1(post), "2000");
+
+        EXPECT_EQ(statusOf(ravi), "Close");
+        EXPECT_EQ(statusOf(sita), "Close");
+        const QVariantMap v = firstRow(db(), "SELECT * FROM Voucher WHERE TransactionType = 'Winner Entry' AND "
+                                             "AccountID = ?",
+                                       {kDrSita});
+        ASSERT_FALSE(v.isEmpty());
+        EXPECT_DOUBLE_EQ(v.value("TotalAmount").toDouble(), 0);
+        EXPECT_DOUBLE_EQ(v.value("ON5").toDouble(), 2000);  // the draw amount is kept with the entry
+        EXPECT_EQ(v.value("ON2").toLongLong(), sita);
+        const qint64 id = v.value("VoucherID").toLongLong();
+        EXPECT_EQ(count("SELECT COUNT(*) FROM Ledger WHERE VoucherID = ? AND Amount = 0 AND "
+                        "OM6 = 'Draw Winner No.2'",
+                        {id}),
+                  2);
+        EXPECT_EQ(count("SELECT COUNT(*) FROM Ref WHERE VoucherID = ? AND Method = 'New Ref' AND RefAmount = 0 "
+                        "AND DrawNo = 2",
+                        {id}),
+                  1);
+        EXPECT_DOUBLE_EQ(balanceOf(kDrRavi), 2000);
+        EXPECT_DOUBLE_EQ(balanceOf(kDrSita), 2000);
+        EXPECT_DOUBLE_EQ(balanceOf(kDrawAccountId), -4000);
+
+        // The list shows the entry with its amounts.
+        auto* w = open<frmWinnerEntry>("frmWinnerEntry");
+        ASSERT_EQ(w->LV1->model()->rowCount(), 2);
+        EXPECT_EQ(w->LV1->model()->index(1, 3).data().toString(), "Sita Devi");
+        EXPECT_EQ(w->LV1->model()->index(1, 5).data().toString(), "0");
+        EXPECT_EQ(w->LV1->model()->index(1, 6).data().toString(), "2000");
+        deleteWindows({"frmTransferMonthlyDraw", "frmWinnerEntry"});
+    }
 }
 
 // The draw numbers follow the member in the name box, not only the Enter key: at opening and

@@ -1,12 +1,14 @@
 // Loan types: keys shared with plans, duplicate names, rename reaching vouchers, defaults,
 // field layout, delete, reopening by key and by name, and the "NEWCASE" hand-back.
 #include "app/LoginState.h"
+#include "masters/AccountService.h"
 #include "masters/HandBack.h"
 #include "masters/LoanMaster.h"
 #include "masters/frmLoanMaster.h"
 #include "app/TypedListModel.h"
 #include "platform/Db.h"
 #include "support/Fixture.h"
+#include "support/KeyPress.h"
 
 #include <QApplication>
 #include <QAbstractItemView>
@@ -19,6 +21,8 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTreeView>
+
+#include <tuple>
 
 using namespace hv;
 using namespace hv::test;
@@ -51,12 +55,21 @@ protected:
         w.activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
     }
-    // Fills name, account and defaults and presses "&New" then "&Save".
+    // Fills the name, chooses the first posting account when none is chosen, and presses "&New"
+    // then "&Save".
     static void typeNew(frmLoanMaster& w, const QString& name) {
         if (w.cmdNew->text() == "&New")
             w.cmdNew->click();
         w.txtLoanMasterName->setText(name);
+        if (w.cboAccountName->currentIndex() < 0)
+            w.cboAccountName->setCurrentIndex(0);
         w.cmdNew->click();
+    }
+    static QStringList listed(const QComboBox* box) {
+        QStringList out;
+        for (int i = 0; i < box->count(); ++i)
+            out << box->itemText(i);
+        return out;
     }
     static int visibleRows(frmLoanMaster& w) {
         int n = 0;
@@ -98,12 +111,85 @@ TEST_F(LoanMasterTest, OpeningStateAndKinds) {
         EXPECT_EQ(w.lblField[n]->text(), QString("Field %1").arg(n));
         EXPECT_EQ(w.txtOT[n]->maxLength(), 50);
     }
-    // Posting accounts: the template's accounts of groups 25 and 23, by name, the first chosen.
-    QStringList accounts;
-    for (int i = 0; i < w.cboAccountName->count(); ++i)
-        accounts << w.cboAccountName->itemText(i);
-    EXPECT_EQ(accounts, QStringList({"Bank Charges", "Depreciation", "Interest Paid"}));
-    EXPECT_EQ(w.cboAccountName->currentText(), "Bank Charges");
+    // Posting accounts: the template's accounts of the offered groups, by name, none chosen.
+    EXPECT_EQ(listed(w.cboAccountName), QStringList({"Bank Charges", "Depreciation", "Interest Paid"}));
+    EXPECT_EQ(w.cboAccountName->currentIndex(), -1);
+    EXPECT_EQ(w.cboAccountName->currentText(), "");
+    EXPECT_EQ(w.lblPostingHint->text(), loanPostingHint(nullptr));
+}
+
+// The posting account is where an old case of the type is credited with its balance still due.
+// Beside Indirect Expenses and Sales Accounts the window offers Capital Account and Suspense
+// Account, with the groups below them; it proposes none, says what the chosen one receives, and a
+// save without one is refused with nothing stored. An account made while the window is open joins
+// the list, the one chosen staying chosen.
+TEST_F(LoanMasterTest, TheClerkChoosesThePostingAccountAndIsToldWhatItReceives) {
+    insertRow(db(), "AccountsGroup", {{"AccountsGroupID", 120}, {"AccountsGroupName", "Old Books"},
+                                      {"PrimaryGroup", "N"}, {"UnderGroupID", 8}, {"UnderGroup", "Suspense Account"},
+                                      {"DC", "D"}});
+    for (const auto& [id, name, group, groupName] :
+         {std::tuple{5001, "Old Loans Brought In", 1, "Capital Account"},
+          std::tuple{5002, "Loans Of The Old Ledger", 120, "Old Books"},
+          std::tuple{5003, "Shop Sales", 23, "Sales Accounts"}, std::tuple{5004, "Cash Float", 11, "Cash-in-hand"}})
+        insertRow(db(), "Account", {{"AccountID", id}, {"AccountName", name}, {"AccountsGroupID", group},
+                                    {"AccountsGroupName", groupName}});
+    frmLoanMaster w;
+    showActive(w);
+    EXPECT_EQ(listed(w.cboAccountName), QStringList({"Bank Charges", "Depreciation", "Interest Paid",
+                                                     "Loans Of The Old Ledger", "Old Loans Brought In", "Shop Sales"}));
+    EXPECT_EQ(w.cboAccountName->currentIndex(), -1);
+    EXPECT_TRUE(w.lblPostingHint->text().startsWith("Choose the account an old case of this loan type is credited "
+                                                    "with"));
+
+    w.cmdNew->click();
+    w.txtLoanMasterName->setText("Old Gold Loan");
+    msg->clear();
+    w.cmdNew->click();
+    EXPECT_EQ(msg->texts(), QStringList{loanNoPostingAccountText()});
+    EXPECT_EQ(msg->records().back().icon, MsgIcon::Exclamation);
+    EXPECT_EQ(QApplication::focusWidget(), w.cboAccountName);
+    EXPECT_EQ(scalar(db(), "SELECT COUNT(*) FROM LoanMaster").toInt(), 0);
+    EXPECT_EQ(w.cmdNew->text(), "&Save");
+    EXPECT_EQ(w.txtLoanMasterName->text(), "Old Gold Loan");
+
+    const struct {
+        const char* account;
+        const char* hint;
+    } hints[] = {
+        {"Old Loans Brought In", "An old case of this loan type credits \"Old Loans Brought In\" (Capital Account) "
+                                 "with its balance still due: it stays on the balance sheet, out of this year's "
+                                 "profit."},
+        {"Loans Of The Old Ledger", "An old case of this loan type credits \"Loans Of The Old Ledger\" (Suspense "
+                                    "Account) with its balance still due: it stays on the balance sheet, out of this "
+                                    "year's profit."},
+        {"Shop Sales", "An old case of this loan type credits \"Shop Sales\" (Sales Accounts) with its balance still "
+                       "due: it counts in this year's profit. For loans brought in from older books choose an "
+                       "account under Capital Account or Suspense Account."},
+        {"Bank Charges", "An old case of this loan type credits \"Bank Charges\" (Indirect Expenses) with its "
+                         "balance still due: it counts in this year's profit. For loans brought in from older books "
+                         "choose an account under Capital Account or Suspense Account."},
+    };
+    for (const auto& h : hints) {
+        ASSERT_TRUE(pickWithMouse(w.cboAccountName, QString::fromUtf8(h.account))) << h.account;
+        EXPECT_EQ(w.lblPostingHint->text(), QString::fromUtf8(h.hint));
+    }
+
+    ASSERT_TRUE(pickWithMouse(w.cboAccountName, "Old Loans Brought In"));
+    // An account made elsewhere while the window is open joins the list; the choice stays.
+    AccountRecord made;
+    made.name = "Suspense Old Loans";
+    made.groupName = "Suspense Account";
+    saveAccount(made, {}, {});
+    QApplication::processEvents();
+    EXPECT_TRUE(listed(w.cboAccountName).contains("Suspense Old Loans"));
+    EXPECT_EQ(w.cboAccountName->currentText(), "Old Loans Brought In");
+
+    msg->clear();
+    w.cmdNew->click();
+    EXPECT_EQ(msg->texts(), QStringList{"New Loan Master has been added"});
+    const QVariantMap r = firstRow(db(), "SELECT AccountID, AccountName FROM LoanMaster");
+    EXPECT_EQ(r["AccountID"].toInt(), 5001);
+    EXPECT_EQ(r["AccountName"].toString(), "Old Loans Brought In");
 }
 
 TEST_F(LoanMasterTest, KeysAreSharedWithPlans) {
@@ -213,6 +299,7 @@ TEST_F(LoanMasterTest, TypedDefaultsReadAsAmountsOrAreRefused) {
         w.cmdNew->click();
         const QString name = QStringLiteral("Loan %1").arg(saved + 1);
         w.txtLoanMasterName->setText(name);
+        w.cboAccountName->setCurrentIndex(0);
         auto* box = w.findChild<QLineEdit*>(QString::fromLatin1(c.box));
         ASSERT_TRUE(box);
         box->setText(QString::fromUtf8(c.text));
@@ -242,6 +329,7 @@ TEST_F(LoanMasterTest, AFineOfAnEighthADayIsSavedReopenedAndUpdatedAsTyped) {
     showActive(w);
     w.cmdNew->click();
     QTest::keyClicks(w.txtLoanMasterName, "Daily Loan");
+    ASSERT_TRUE(pickWithMouse(w.cboAccountName, "Interest Paid"));
     w.txtFine->setFocus();
     QTest::keyClicks(w.txtFine, "0.125");
     msg->clear();
@@ -373,15 +461,14 @@ TEST_F(LoanMasterTest, FailedUpdateLosesNothing) {
     EXPECT_EQ(scalar(db(), "SELECT LoanMasterName FROM Voucher WHERE VoucherID=1").toString(), "Bike");
 }
 
-TEST_F(LoanMasterTest, NoMatchingAccountLeavesBothAccountColumnsEmpty) {
+// With no account to choose, a save is refused rather than stored without a posting account.
+TEST_F(LoanMasterTest, WithNoPostingAccountToChooseTheSaveIsRefused) {
     exec(db(), "DELETE FROM Account WHERE AccountsGroupID IN (23, 25)");
     frmLoanMaster w;
     EXPECT_EQ(w.cboAccountName->count(), 0);
     typeNew(w, "Gold Loan");
-    EXPECT_EQ(msg->lastText(), "New Loan Master has been added");
-    QVariantMap r = firstRow(db(), "SELECT AccountID, AccountName FROM LoanMaster");
-    EXPECT_TRUE(r["AccountID"].isNull());
-    EXPECT_TRUE(r["AccountName"].isNull());
+    EXPECT_EQ(msg->texts(), QStringList{loanNoPostingAccountText()});
+    EXPECT_EQ(scalar(db(), "SELECT COUNT(*) FROM LoanMaster").toInt(), 0);
 }
 
 struct LayoutCase {

@@ -90,6 +90,8 @@ std::vector<MasterDeleteCase> masterDeleteCases() {
          [](const QString& name) {
              LoanType t;
              t.LoanMasterName = name;
+             t.AccountID = 7;
+             t.AccountName = QStringLiteral("Bank Charges");
              SaveLoanMaster(Db::get(QString::fromUtf8(CompanyDb)), t, false);
          },
          [] { return static_cast<QWidget*>(new frmLoanMaster); },
@@ -104,6 +106,7 @@ std::vector<MasterDeleteCase> masterDeleteCases() {
              auto* f = static_cast<frmLoanMaster*>(w);
              f->cmdNew->click();  // "&New" -> "&Save"
              f->txtLoanMasterName->setText(name);
+             f->cboAccountName->setCurrentIndex(0);
              f->cmdNew->click();
          },
          companyCount("SELECT count(*) FROM LoanMaster WHERE LoanMasterName=?"),
