@@ -97,14 +97,13 @@ QVector<LoanPostingAccount> LoanPostingAccounts(const QSqlDatabase& db) {
 
 QString loanPostingHint(const LoanPostingAccount* chosen) {
     if (!chosen)
-        return QStringLiteral("Choose the account an old case of this loan type is credited with: the balance still "
-                              "due when the case comes into the books (the customer is debited with it). An account "
-                              "under Capital Account or Suspense Account keeps it out of this year's profit.");
-    const QString credited = QStringLiteral("An old case of this loan type credits \"%1\" (%2) with its balance still due")
-                                 .arg(chosen->name, chosen->head);
+        return QStringLiteral("Choose the account an old case's balance still due is credited to. Under Capital "
+                              "Account or Suspense Account it stays out of this year's profit.");
+    const QString credited =
+        QStringLiteral("An old case's balance still due is credited to \"%1\" (%2)").arg(chosen->name, chosen->head);
     if (chosen->profitAndLoss)
-        return credited + QStringLiteral(": it counts in this year's profit. For loans brought in from older books "
-                                         "choose an account under Capital Account or Suspense Account.");
+        return credited + QStringLiteral(": it counts in this year's profit. Old loans brought in from older books "
+                                         "belong under Capital Account or Suspense Account.");
     return credited + QStringLiteral(": it stays on the balance sheet, out of this year's profit.");
 }
 

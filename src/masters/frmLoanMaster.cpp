@@ -54,6 +54,23 @@ QLineEdit* makeBox(QWidget* parent, const char* name) {
     return e;
 }
 
+// A note of two lines, wrapped at the width it is given. Its height does not follow its width: a
+// height asked of the width would have the window's body take every part's preferred height,
+// taller than the screen, where the parts' least heights fit.
+class LmNoteLabel : public QLabel {
+public:
+    explicit LmNoteLabel(QWidget* parent) : QLabel(parent) {
+        setWordWrap(true);
+        setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    }
+    bool hasHeightForWidth() const override { return false; }
+    QSize minimumSizeHint() const override { return {QLabel::minimumSizeHint().width(), twoLines()}; }
+    QSize sizeHint() const override { return {QLabel::sizeHint().width(), twoLines()}; }
+
+private:
+    int twoLines() const { return 2 * fontMetrics().lineSpacing() + contentsMargins().top() + contentsMargins().bottom(); }
+};
+
 }  // namespace
 
 frmLoanMaster::frmLoanMaster(QWidget* parent) : QWidget(parent) {
@@ -98,9 +115,9 @@ frmLoanMaster::frmLoanMaster(QWidget* parent) : QWidget(parent) {
         add(0, 2, "File Charges", txtFileCharges);
         add(1, 2, "Per Day Amount", txtPerDayAmt);
         add(2, 2, "Fine", txtFine);
-        lblPostingHint = new QLabel(fraSaleTypeInformation);
+        // What the chosen posting account receives, under the details.
+        lblPostingHint = new LmNoteLabel(fraSaleTypeInformation);
         lblPostingHint->setObjectName(QStringLiteral("lblPostingHint"));
-        lblPostingHint->setWordWrap(true);
         g->addWidget(lblPostingHint, 3, 0, 1, 6);
     }
 

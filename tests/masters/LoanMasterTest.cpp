@@ -138,8 +138,8 @@ TEST_F(LoanMasterTest, TheClerkChoosesThePostingAccountAndIsToldWhatItReceives) 
     EXPECT_EQ(listed(w.cboAccountName), QStringList({"Bank Charges", "Depreciation", "Interest Paid",
                                                      "Loans Of The Old Ledger", "Old Loans Brought In", "Shop Sales"}));
     EXPECT_EQ(w.cboAccountName->currentIndex(), -1);
-    EXPECT_TRUE(w.lblPostingHint->text().startsWith("Choose the account an old case of this loan type is credited "
-                                                    "with"));
+    EXPECT_TRUE(w.lblPostingHint->text().startsWith("Choose the account an old case's balance still due is "
+                                                    "credited to."));
 
     w.cmdNew->click();
     w.txtLoanMasterName->setText("Old Gold Loan");
@@ -156,18 +156,16 @@ TEST_F(LoanMasterTest, TheClerkChoosesThePostingAccountAndIsToldWhatItReceives) 
         const char* account;
         const char* hint;
     } hints[] = {
-        {"Old Loans Brought In", "An old case of this loan type credits \"Old Loans Brought In\" (Capital Account) "
-                                 "with its balance still due: it stays on the balance sheet, out of this year's "
-                                 "profit."},
-        {"Loans Of The Old Ledger", "An old case of this loan type credits \"Loans Of The Old Ledger\" (Suspense "
-                                    "Account) with its balance still due: it stays on the balance sheet, out of this "
-                                    "year's profit."},
-        {"Shop Sales", "An old case of this loan type credits \"Shop Sales\" (Sales Accounts) with its balance still "
-                       "due: it counts in this year's profit. For loans brought in from older books choose an "
-                       "account under Capital Account or Suspense Account."},
-        {"Bank Charges", "An old case of this loan type credits \"Bank Charges\" (Indirect Expenses) with its "
-                         "balance still due: it counts in this year's profit. For loans brought in from older books "
-                         "choose an account under Capital Account or Suspense Account."},
+        {"Old Loans Brought In", "An old case's balance still due is credited to \"Old Loans Brought In\" (Capital "
+                                 "Account): it stays on the balance sheet, out of this year's profit."},
+        {"Loans Of The Old Ledger", "An old case's balance still due is credited to \"Loans Of The Old Ledger\" "
+                                    "(Suspense Account): it stays on the balance sheet, out of this year's profit."},
+        {"Shop Sales", "An old case's balance still due is credited to \"Shop Sales\" (Sales Accounts): it counts in "
+                       "this year's profit. Old loans brought in from older books belong under Capital Account or "
+                       "Suspense Account."},
+        {"Bank Charges", "An old case's balance still due is credited to \"Bank Charges\" (Indirect Expenses): it "
+                         "counts in this year's profit. Old loans brought in from older books belong under Capital "
+                         "Account or Suspense Account."},
     };
     for (const auto& h : hints) {
         ASSERT_TRUE(pickWithMouse(w.cboAccountName, QString::fromUtf8(h.account))) << h.account;
