@@ -334,6 +334,9 @@ void frmLoanMaster::Clean() {
     fraCreateAccount->setEnabled(false);
     cboNoofField->setCurrentIndex(0);
     GetLoadTxtField();
+    // The next loan type's posting account is chosen anew, not taken over from this one.
+    cboAccountName->setCurrentIndex(-1);
+    showPostingHint();
     cmdNew->setFocus();
 }
 

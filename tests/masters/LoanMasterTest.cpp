@@ -188,6 +188,11 @@ TEST_F(LoanMasterTest, TheClerkChoosesThePostingAccountAndIsToldWhatItReceives) 
     const QVariantMap r = firstRow(db(), "SELECT AccountID, AccountName FROM LoanMaster");
     EXPECT_EQ(r["AccountID"].toInt(), 5001);
     EXPECT_EQ(r["AccountName"].toString(), "Old Loans Brought In");
+
+    // The next loan type proposes none either: its account is chosen anew.
+    w.cmdNew->click();
+    EXPECT_EQ(w.cboAccountName->currentIndex(), -1);
+    EXPECT_EQ(w.lblPostingHint->text(), loanPostingHint(nullptr));
 }
 
 TEST_F(LoanMasterTest, KeysAreSharedWithPlans) {
