@@ -391,6 +391,8 @@ void frmFixedPlan::cmdSave_Click() {
     }
     Msg::info(m_kind + QStringLiteral(" Saved Sucessfully"));
     Clean();
+    // The day's list shows the plan just saved, and its total counts it.
+    runShowingErrors([this] { Lv1Load(); });
 }
 
 void frmFixedPlan::Lv1Load() {

@@ -175,6 +175,10 @@ TEST_F(PlanWindowTest, SavesListsAndDeletesThePlanVouchers) {
     EXPECT_EQ(count("SELECT COUNT(*) FROM Ledger"), 6 * 2 + 2);
     EXPECT_TRUE(w.txtAmount->text().isEmpty());
     EXPECT_TRUE(w.txtFixedAmt->text().isEmpty());
+    // The day's list shows it at once, with its instalment in the total.
+    ASSERT_EQ(w.Lv1Rows->rowCount(), 1);
+    EXPECT_EQ(w.Lv1Rows->cellText(0, frmFixedPlan::FpAmount), "1000.00");
+    EXPECT_EQ(w.txtTotalAmount->text(), "1000");
 
     w.cmdSave->click();  // the amount went with the save
     EXPECT_EQ(msg->lastText(), kPlanAmountZero);
