@@ -247,6 +247,10 @@ frmCompanyList::frmCompanyList(QWidget* parent) : QWidget(parent) {
     lay->addWidget(fraKeys);
     lay->addLayout(bottom);
     GetLoadAllCompany();
+    // The list has the keys from the start: Enter opens the company shown chosen, F8 changes its
+    // year, as the shortcut panel says.
+    setTabOrder(Lv1, txtPath);
+    Lv1->setFocus();
     // Wide enough for the folders listed (the host keeps the window within its work area, and the
     // list then shortens the folders rather than hide the year).
     const QMargins m = lay->contentsMargins();
@@ -334,6 +338,9 @@ bool frmCompanyList::eventFilter(QObject* o, QEvent* e) {
             return true;
         }
         if (k->key() == Qt::Key_F8 && k->modifiers() == Qt::NoModifier) {
+            // The row shown chosen is the one whose year changes, reached by a click or not.
+            if (const int row = currentTypedRow(Lv1); row >= 0 && txtSearch->text().isEmpty())
+                txtSearch->setText(Lv1Rows->cellText(row, ColPath));
             ChangeFinancialYearOfSelected();
             return true;
         }

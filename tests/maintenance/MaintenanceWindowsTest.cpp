@@ -83,6 +83,23 @@ protected:
 TEST_F(MaintenanceWindowsTest, F8InCompanySelectionStartsTheNextYear) {
     frmCompanyList::setChangeYearOpener(ShowChangeFinancialYear);
     auto* list = open<frmCompanyList>("frmCompanyList");
+    ASSERT_TRUE(showActive(list));
+    // The list has the keys as the window opens, its first company shown chosen: F8 straight away
+    // changes that company's year.
+    EXPECT_EQ(QApplication::focusWidget(), list->Lv1);
+    QTest::keyClick(list->Lv1, Qt::Key_F8);
+    {
+        auto* first = openWindow<frmChangeFinancialYear>("frmChangeFinancialYear");
+        ASSERT_NE(first, nullptr);
+        EXPECT_EQ(first->txtCompany->text(), login().CompanyFolder);
+        first->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    // No row chosen: the message, and nothing opens.
+    msg->clear();
+    list->Lv1->setCurrentIndex(QModelIndex());
+    list->txtSearch->clear();
+    ASSERT_TRUE(showActive(list));
     list->Lv1->setFocus();
     QTest::keyClick(list->Lv1, Qt::Key_F8);
     EXPECT_EQ(msg->lastText(), "Select Firm Name which u want to change Financial Year");
