@@ -129,6 +129,19 @@ QStringList duesListHeadings() {
 
 namespace {
 
+// The key of a stored number as an integer key of another table matches it: a whole number; nullopt
+// for an empty value, a text or a fraction, which match no row.
+std::optional<qint64> dlWholeKey(const QVariant& v) {
+    if (v.typeId() == QMetaType::LongLong)
+        return v.toLongLong();
+    if (v.typeId() != QMetaType::Double)
+        return std::nullopt;
+    const double d = v.toDouble();
+    if (!(d >= -9.0e18 && d <= 9.0e18) || d != double(qint64(d)))
+        return std::nullopt;
+    return qint64(d);
+}
+
 QString dlJsonKeys(const QJsonArray& keys) { return QString::fromUtf8(QJsonDocument(keys).toJson(QJsonDocument::Compact)); }
 
 }  // namespace
@@ -358,8 +371,8 @@ DuesListing listDuesList(const QDate& periodFrom, const QDate& to, const DuesLis
             k.refNo = q.real(1);
             const QVariant voucherId = q.value(4);
             const QVariant party = q.value(5);
-            k.account = wholeKeyOf(party);
-            k.theCase = wholeKeyOf(voucherId);
+            k.account = dlWholeKey(party);
+            k.theCase = dlWholeKey(voucherId);
             if (k.theCase && !seenCases.contains(*k.theCase)) {
                 seenCases.insert(*k.theCase);
                 caseKeys.append(*k.theCase);
@@ -450,42 +463,31 @@ DuesListing listDuesList(const QDate& periodFrom, const QDate& to, const DuesLis
         return it != caseDetails.cend() ? &*it : nullptr;
     };
     // What the fines are worked out from (casebooks/Fines.h): for each line something was set
-    // against, the day it was received in full and what the fines paid paid of it; for a carried
-    // line, what its fine had been paid in the years before. The listed parties' receipts with a
-    // fine are worked out with them: a line of a party one of whose receipts paid beyond its own
-    // instalments' fines comes back too. Any other line nothing was set against owes what it has
-    // accrued.
-    FineAsk ask;
-    ask.parties.emplace();
-    {
-        QSet<qint64> parties;
-        for (qsizetype i = 0; i < out.size(); ++i) {
-            const DlKeys& k = keys.at(i);
-            const DuesListRow& row = out.at(i);
-            if (k.account && !parties.contains(*k.account)) {
-                parties.insert(*k.account);
-                ask.parties->append(*k.account);
-            }
-            const bool carried = k.theCase && *k.theCase == 0;
-            if (!k.hasRefId || (row.received.isZero() && row.balance.sign() > 0 && !carried))
-                continue;
-            FineAsked a;
-            a.refId = k.refId;
-            // A carried line is read with what earlier years paid of its fine.
-            if (!carried) {
-                a.known = true;
-                a.amount = row.receivable;
-                a.item.due = row.dueDate;
-                const DlCase* c = caseOf(k);
-                a.item.rate = c ? c->surcharge : 0;
-                a.item.voucherId = row.voucherNumber;
-                a.item.refNo = k.refNo;
-                a.item.party = k.account;
-            }
-            ask.items << a;
+    // against, the day it was received in full and what the fines of the receipts that set it off
+    // paid of it; for a carried line, what its fine had been paid in the years before. A line
+    // nothing was set against owes what it has accrued.
+    QVector<FineAsked> fineItems;
+    for (qsizetype i = 0; i < out.size(); ++i) {
+        const DlKeys& k = keys.at(i);
+        const DuesListRow& row = out.at(i);
+        const bool carried = k.theCase && *k.theCase == 0;
+        if (!k.hasRefId || (row.received.isZero() && row.balance.sign() > 0 && !carried))
+            continue;
+        FineAsked a;
+        a.refId = k.refId;
+        // A carried line is read with what earlier years paid of its fine.
+        if (!carried) {
+            a.known = true;
+            a.amount = row.receivable;
+            a.item.due = row.dueDate;
+            const DlCase* c = caseOf(k);
+            a.item.rate = c ? c->surcharge : 0;
+            a.item.voucherId = row.voucherNumber;
+            a.item.refNo = k.refNo;
         }
+        fineItems << a;
     }
-    const QHash<double, FineFacts> fines = readFineFacts(db, QStringLiteral("main"), ask);
+    const QHash<double, FineFacts> fines = readFineFacts(db, QStringLiteral("main"), fineItems);
     listing.parties.reserve(out.size());
     for (qsizetype i = 0; i < out.size(); ++i) {
         const DlKeys& k = keys.at(i);

@@ -28,14 +28,11 @@ Amount fineDue(const FineItem& item, Amount paid, const QDate& asOn) {
     return due.sign() < 0 ? Amount() : due;
 }
 
-QVector<Amount> finesPaidOf(const QVector<FineItem>& items, const QVector<FinePayment>& payments,
-                            QVector<Amount>* unused) {
+QVector<Amount> finesPaidOf(const QVector<FineItem>& items, const QVector<FinePayment>& payments) {
     QVector<Amount> paid;
     paid.reserve(items.size());
     for (const FineItem& i : items)
         paid << i.paidBefore;
-    if (unused)
-        unused->fill(Amount(), payments.size());
     // The oldest due first.
     const auto older = [&items](qsizetype a, qsizetype b) {
         const FineItem& x = items.at(a);
@@ -48,77 +45,37 @@ QVector<Amount> finesPaidOf(const QVector<FineItem>& items, const QVector<FinePa
             return x.carriedOrder < y.carriedOrder;
         return x.refNo < y.refNo;
     };
-    // The instalments of each party whose fines a payment's rest may pay, the oldest first.
-    QHash<qint64, QVector<qsizetype>> ofParty;
+    QVector<const FinePayment*> byDate;
+    byDate.reserve(payments.size());
     for (const FinePayment& p : payments)
-        if (p.party)
-            ofParty.insert(*p.party, {});
-    if (!ofParty.isEmpty()) {
-        for (qsizetype i = 0; i < items.size(); ++i)
-            if (const std::optional<qint64>& party = items.at(i).party)
-                if (const auto it = ofParty.find(*party); it != ofParty.end())
-                    *it << i;
-        for (QVector<qsizetype>& list : ofParty)
-            std::stable_sort(list.begin(), list.end(), older);
-    }
-    QVector<qsizetype> byDate(payments.size());
-    for (qsizetype i = 0; i < byDate.size(); ++i)
-        byDate[i] = i;
-    std::stable_sort(byDate.begin(), byDate.end(), [&payments](qsizetype a, qsizetype b) {
-        const FinePayment& x = payments.at(a);
-        const FinePayment& y = payments.at(b);
-        if (x.date != y.date)
-            return x.date < y.date;
-        return x.voucherId < y.voucherId;
+        byDate << &p;
+    std::stable_sort(byDate.begin(), byDate.end(), [](const FinePayment* a, const FinePayment* b) {
+        if (a->date != b->date)
+            return a->date < b->date;
+        return a->voucherId < b->voucherId;
     });
-    for (const qsizetype at : byDate) {
-        const FinePayment& p = payments.at(at);
-        Amount left = p.amount;
-        // What the instalment owes of fines on the payment's day, paid as far as the rest goes.
-        const auto pay = [&](qsizetype item) {
-            const Amount owed = fineAccrued(items.at(item), p.date) - paid.at(item);
-            if (owed.sign() <= 0)
-                return;
-            const Amount take = owed < left ? owed : left;
-            paid[item] += take;
-            left -= take;
-        };
-        QVector<qsizetype> own;
-        for (qsizetype item : p.items)
-            if (item >= 0 && item < items.size() && !own.contains(item))
-                own << item;
-        std::stable_sort(own.begin(), own.end(), older);
-        for (qsizetype item : own) {
+    for (const FinePayment* p : byDate) {
+        QVector<qsizetype> order;
+        for (qsizetype at : p->items)
+            if (at >= 0 && at < items.size() && !order.contains(at))
+                order << at;
+        std::stable_sort(order.begin(), order.end(), older);
+        Amount left = p->amount;
+        for (qsizetype at : order) {
             if (left.sign() <= 0)
                 break;
-            pay(item);
+            const Amount owed = fineAccrued(items.at(at), p->date) - paid.at(at);
+            if (owed.sign() <= 0)
+                continue;
+            const Amount take = owed < left ? owed : left;
+            paid[at] += take;
+            left -= take;
         }
-        // The party's other fines due that day; none falls due on or after it.
-        if (const auto rest = p.party && left.sign() > 0 ? ofParty.constFind(*p.party) : ofParty.cend();
-            rest != ofParty.cend())
-            for (qsizetype item : *rest) {
-                if (left.sign() <= 0 || !(items.at(item).due < p.date))
-                    break;
-                pay(item);
-            }
-        if (unused && left.sign() > 0)
-            (*unused)[at] = left;
     }
     return paid;
 }
 
 // ---- the company's rows ----
-
-std::optional<qint64> wholeKeyOf(const QVariant& v) {
-    if (v.typeId() == QMetaType::LongLong)
-        return v.toLongLong();
-    if (v.typeId() != QMetaType::Double)
-        return std::nullopt;
-    const double d = v.toDouble();
-    if (!(d >= -9.0e18 && d <= 9.0e18) || d != double(qint64(d)))
-        return std::nullopt;
-    return qint64(d);
-}
 
 namespace {
 
@@ -169,7 +126,9 @@ QVector<FnRead> fnItems(const QSqlDatabase& db, const QString& schemaName, const
             continue;
         FnRead r;
         r.refId = q.real(0);
-        r.party = wholeKeyOf(q.value(1));
+        const QVariant party = q.value(1);
+        if (!party.isNull() && party.typeId() != QMetaType::QString)
+            r.party = qint64(q.real(1));
         r.amount = q.amount(3);
         r.item.due = dateFromIso(q.text(2));
         r.item.voucherId = q.real(4);
@@ -210,10 +169,8 @@ void fnSettle(FnRead& r, QVector<FnSetOff> got) {
     }
 }
 
-// A quick receipt that took a fine: its party, its day (its set-offs', or its own when it sets
-// off nothing) and the instalments it set off.
+// A quick receipt that took a fine, and the instalments it set off.
 struct FnPaid {
-    std::optional<qint64> party;
     QDate date;
     Amount amount;
     QList<double> items;
@@ -221,241 +178,130 @@ struct FnPaid {
 
 }  // namespace
 
-QHash<double, FineFacts> readFineFacts(const QSqlDatabase& db, const QString& schemaName, const FineAsk& ask) {
+QHash<double, FineFacts> readFineFacts(const QSqlDatabase& db, const QString& schemaName,
+                                       const QVector<FineAsked>& asked) {
     const QString s = ident(schemaName);
-    // The quick receipts that took a fine, with their parties, from their index alone
-    // (ixVoucherPenalties): a fine paid on no day, or none at all, pays nothing.
-    struct FnFined {
-        std::optional<qint64> party;
-        Amount amount;
-    };
-    QHash<qint64, FnFined> fined;
-    QHash<qint64, QList<qint64>> finedOf;  // a party's receipts with a fine
+    // The quick receipts that took a fine, from their index alone (ixVoucherPenalties): a fine
+    // paid on no day (its set-offs' day, below), or none at all, pays nothing.
+    QHash<qint64, Amount> fined;
     {
-        SqlRows f(db, QStringLiteral("SELECT VoucherID, PartyID, BillSundryAmount FROM %1.Voucher WHERE "
-                                     "TransactionType = 'Quick Receipt' AND BillSundryAmount <> 0")
+        SqlRows f(db, QStringLiteral("SELECT VoucherID, BillSundryAmount FROM %1.Voucher WHERE TransactionType = "
+                                     "'Quick Receipt' AND BillSundryAmount <> 0")
                           .arg(s));
         while (f.next()) {
-            const Amount fine = f.amount(2);
-            if (fine.sign() <= 0)
-                continue;
-            const std::optional<qint64> party = wholeKeyOf(f.value(1));
-            fined.insert(f.integer(0), FnFined{party, fine});
-            if (party)
-                finedOf[*party] << f.integer(0);
+            const Amount fine = f.amount(1);
+            if (fine.sign() > 0)
+                fined.insert(f.integer(0), fine);
         }
     }
-    QHash<double, FnRead> known;               // the instalments, by RefID
-    QHash<double, QVector<FnSetOff>> setOffs;  // what was set against each
-    QHash<qint64, FnPaid> paying;              // the receipts with a fine worked out
-    QSet<double> seen;     // the instalments read or to be read
-    QSet<double> settles;  // those whose set-offs are read or to be read
+    QHash<double, FnRead> known;                // the instalments, by RefID
+    QHash<double, QVector<FnSetOff>> setOffs;   // what was set against each
+    QHash<qint64, FnPaid> paying;               // the receipts with a fine that set off any of them
+    QSet<double> seen;
     QList<double> toRead, toSetOff;
-    QList<qint64> toOpen;  // receipts whose set-offs are to be read
-    const auto askItem = [&](double id, bool read) {
-        if (!seen.contains(id)) {
-            seen.insert(id);
-            if (read)
-                toRead << id;
-        }
-        if (!settles.contains(id)) {
-            settles.insert(id);
-            toSetOff << id;
-        }
-    };
-    const auto openReceipt = [&](qint64 voucher) {
-        const auto f = fined.constFind(voucher);
-        if (f == fined.cend() || paying.contains(voucher))
-            return;
-        paying.insert(voucher, FnPaid{f->party, QDate(), f->amount, {}});
-        toOpen << voucher;
-    };
-    for (const FineAsked& a : ask.items) {
+    for (const FineAsked& a : asked) {
         if (seen.contains(a.refId))
             continue;
+        seen.insert(a.refId);
+        toSetOff << a.refId;
         if (a.known)
-            known.insert(a.refId, FnRead{a.refId, a.item.party, a.amount, a.item});
-        askItem(a.refId, !a.known);
+            known.insert(a.refId, FnRead{a.refId, std::nullopt, a.amount, a.item});
+        else
+            toRead << a.refId;
     }
-    if (ask.parties) {
-        for (qint64 party : *ask.parties)
-            for (qint64 voucher : finedOf.value(party))
-                openReceipt(voucher);
-    } else {
-        for (auto it = fined.cbegin(); it != fined.cend(); ++it)
-            openReceipt(it.key());
-    }
-    QSet<qint64> wide;    // the parties every instalment of which is read
-    QSet<qint64> dated;   // the receipts setting off nothing whose own day was looked up
-    // Instalments of those parties read whose set-offs wait for their receipts' days.
-    QList<double> widePending;
-    for (;;) {
-        // The instalments asked, what was set against them, the receipts among those that took a
-        // fine, and the other instalments those receipts set off, until no receipt names a new one.
-        while (!toSetOff.isEmpty() || !toRead.isEmpty() || !toOpen.isEmpty()) {
-            if (!toSetOff.isEmpty()) {
-                const QString keys = fnJsonOf(toSetOff);
-                toSetOff.clear();
-                // The set-offs' rows found in ixRefItem alone, then read in the table's order
-                // (rows of one receipt lie together); a receipt's day is its set-offs'.
-                QList<qint64> rowsOf;
-                {
-                    SqlRows w(db,
-                              QStringLiteral("SELECT rowid FROM %1.Ref WHERE Method = 'Adjustment' AND RefID IN "
-                                             "(SELECT value FROM json_each(?))")
-                                  .arg(s),
-                              {keys});
-                    while (w.next())
-                        rowsOf << w.integer(0);
-                }
-                SqlRows a(db,
-                          QStringLiteral("SELECT RefID, EntryDate, RefAmount, VoucherID FROM %1.Ref NOT INDEXED WHERE "
-                                         "rowid IN (SELECT value FROM json_each(?))")
-                              .arg(s),
-                          {fnJsonOf(rowsOf)});
-                while (a.next()) {
-                    const double id = a.real(0);
-                    const QDate date = dateFromIso(a.text(1));
-                    setOffs[id] << FnSetOff{date, a.storedAmount(2)};
-                    const qint64 voucher = a.integer(3);
-                    openReceipt(voucher);
-                    if (const auto p = paying.find(voucher); p != paying.end() && !p->date.isValid())
-                        p->date = date;
-                }
-            }
-            // The instalments not read yet (ixRefItem).
-            if (!toRead.isEmpty()) {
-                for (const FnRead& r : fnItems(db, schemaName,
-                                               QStringLiteral("r.RefID IN (SELECT value FROM json_each(?))"),
-                                               fnJsonOf(toRead)))
-                    if (!known.contains(r.refId))
-                        known.insert(r.refId, r);
-                toRead.clear();
-            }
-            // The instalments each receipt with a fine sets off (ixRefVoucher).
-            if (!toOpen.isEmpty()) {
-                SqlRows o(db,
-                          QStringLiteral("SELECT VoucherID, RefID, EntryDate FROM %1.Ref WHERE Method = 'Adjustment' "
-                                         "AND VoucherID IN (SELECT value FROM json_each(?))")
-                              .arg(s),
-                          {fnJsonOf(toOpen)});
-                toOpen.clear();
-                while (o.next()) {
-                    FnPaid& p = paying[o.integer(0)];
-                    if (!p.date.isValid())
-                        p.date = dateFromIso(o.text(2));
-                    const QVariant item = o.value(1);
-                    if (item.isNull() || item.typeId() == QMetaType::QString)
-                        continue;
-                    const double id = o.real(1);
-                    if (!p.items.contains(id))
-                        p.items << id;
-                    askItem(id, true);
-                }
-            }
-        }
-        // A receipt that sets off nothing (a fine paid alone) is paid on its own day.
+    // The instalments asked, what was set against them, the receipts among those that took a fine,
+    // and the other instalments those receipts set off, until no receipt names a new one.
+    while (!toSetOff.isEmpty()) {
+        const QString keys = fnJsonOf(toSetOff);
+        toSetOff.clear();
+        // The set-offs' rows found in ixRefItem alone, then read in the table's order (rows of one
+        // receipt lie together); a receipt's day is its set-offs'.
+        QList<qint64> rowsOf;
         {
-            QList<qint64> undated;
-            for (auto it = paying.cbegin(); it != paying.cend(); ++it)
-                if (!it->date.isValid() && !dated.contains(it.key())) {
-                    dated.insert(it.key());
-                    undated << it.key();
-                }
-            if (!undated.isEmpty()) {
-                SqlRows v(db,
-                          QStringLiteral("SELECT VoucherID, EntryDate FROM %1.Voucher WHERE VoucherID IN "
-                                         "(SELECT value FROM json_each(?))")
-                              .arg(s),
-                          {fnJsonOf(undated)});
-                while (v.next())
-                    paying[v.integer(0)].date = dateFromIso(v.text(1));
+            SqlRows w(db,
+                      QStringLiteral("SELECT rowid FROM %1.Ref WHERE Method = 'Adjustment' AND RefID IN "
+                                     "(SELECT value FROM json_each(?))")
+                          .arg(s),
+                      {keys});
+            while (w.next())
+                rowsOf << w.integer(0);
+        }
+        QList<qint64> opened;
+        {
+            SqlRows a(db,
+                      QStringLiteral("SELECT RefID, EntryDate, RefAmount, VoucherID FROM %1.Ref NOT INDEXED WHERE "
+                                     "rowid IN (SELECT value FROM json_each(?))")
+                          .arg(s),
+                      {fnJsonOf(rowsOf)});
+            while (a.next()) {
+                const double id = a.real(0);
+                const QDate date = dateFromIso(a.text(1));
+                setOffs[id] << FnSetOff{date, a.storedAmount(2)};
+                const qint64 voucher = a.integer(3);
+                const auto fine = fined.constFind(voucher);
+                if (fine == fined.cend() || !date.isValid() || paying.contains(voucher))
+                    continue;
+                paying.insert(voucher, FnPaid{date, *fine, {}});
+                opened << voucher;
             }
         }
-        // What a party's receipts pay beyond their own instalments reaches only the instalments due
-        // before the last of them: what was set against a later one is not read.
-        if (!widePending.isEmpty()) {
-            QHash<qint64, QDate> last;
-            for (const FnPaid& p : std::as_const(paying))
-                if (p.party && p.date.isValid() && wide.contains(*p.party)) {
-                    QDate& d = last[*p.party];
-                    if (!d.isValid() || d < p.date)
-                        d = p.date;
-                }
-            for (double id : std::as_const(widePending)) {
-                const FnRead& r = known[id];
-                const QDate before = r.party ? last.value(*r.party) : QDate();
-                if (before.isValid() && r.item.due.isValid() && r.item.due < before)
-                    askItem(id, false);
+        // The instalments not read yet (ixRefItem).
+        if (!toRead.isEmpty())
+            for (const FnRead& r :
+                 fnItems(db, schemaName, QStringLiteral("r.RefID IN (SELECT value FROM json_each(?))"), fnJsonOf(toRead)))
+                if (!known.contains(r.refId))
+                    known.insert(r.refId, r);
+        toRead.clear();
+        if (opened.isEmpty())
+            break;
+        // The instalments each receipt with a fine sets off (ixRefVoucher).
+        SqlRows o(db,
+                  QStringLiteral("SELECT VoucherID, RefID FROM %1.Ref WHERE Method = 'Adjustment' AND VoucherID IN "
+                                 "(SELECT value FROM json_each(?))")
+                      .arg(s),
+                  {fnJsonOf(opened)});
+        while (o.next()) {
+            const QVariant item = o.value(1);
+            if (item.isNull() || item.typeId() == QMetaType::QString)
+                continue;
+            const double id = o.real(1);
+            FnPaid& p = paying[o.integer(0)];
+            if (!p.items.contains(id))
+                p.items << id;
+            if (!seen.contains(id)) {
+                seen.insert(id);
+                toRead << id;
+                toSetOff << id;
             }
-            widePending.clear();
-            if (!toSetOff.isEmpty())
-                continue;
-        }
-        // Only instalments with a due date take a fine.
-        QVector<FnRead> read;
-        QHash<double, qsizetype> place;
-        for (auto it = known.begin(); it != known.end(); ++it) {
-            if (!it->item.due.isValid())
-                continue;
-            fnSettle(*it, setOffs.value(it.key()));
-            it->item.party = it->party;
-            place.insert(it.key(), read.size());
-            read << *it;
-        }
-        QVector<FineItem> items;
-        items.reserve(read.size());
-        for (const FnRead& r : read)
-            items << r.item;
-        QVector<FinePayment> payments;
-        for (auto it = paying.cbegin(); it != paying.cend(); ++it) {
-            if (!it->date.isValid())
-                continue;
-            FinePayment p{it->date, it.key(), it->amount, {}, {}};
-            for (double id : it->items)
-                if (const auto at = place.constFind(id); at != place.cend())
-                    p.items << *at;
-            // What is left pays the party's other fines only once all of them are read.
-            if (it->party && wide.contains(*it->party))
-                p.party = it->party;
-            payments << p;
-        }
-        QVector<Amount> unused;
-        const QVector<Amount> paid = finesPaidOf(items, payments, &unused);
-        // The parties of the receipts that paid beyond their own instalments, read whole, with
-        // every receipt of theirs that took a fine.
-        QList<qint64> widen;
-        for (qsizetype i = 0; i < payments.size(); ++i) {
-            const std::optional<qint64> party = paying.value(payments.at(i).voucherId).party;
-            if (unused.at(i).sign() > 0 && party && !wide.contains(*party)) {
-                wide.insert(*party);
-                widen << *party;
-            }
-        }
-        if (widen.isEmpty()) {
-            // An instalment read without its set-offs (one no fine paid could reach) is left out:
-            // its day of being received in full is not known.
-            QHash<double, FineFacts> out;
-            for (qsizetype i = 0; i < read.size(); ++i)
-                if (settles.contains(read.at(i).refId))
-                    out.insert(read.at(i).refId, FineFacts{read.at(i).item, paid.at(i)});
-            return out;
-        }
-        for (qint64 party : widen)
-            for (qint64 voucher : finedOf.value(party))
-                openReceipt(voucher);
-        // ixRefAccount.
-        for (const FnRead& r : fnItems(db, schemaName, QStringLiteral("r.AccountID IN (SELECT value FROM json_each(?))"),
-                                       fnJsonOf(widen))) {
-            if (seen.contains(r.refId))
-                continue;
-            seen.insert(r.refId);
-            known.insert(r.refId, r);
-            // An instalment without a rate accrues nothing: what was set against it is not asked.
-            if (r.item.rate != 0)
-                widePending << r.refId;
         }
     }
+    // Only instalments with a due date take a fine.
+    QVector<FnRead> read;
+    QHash<double, qsizetype> place;
+    for (auto it = known.begin(); it != known.end(); ++it) {
+        if (!it->item.due.isValid())
+            continue;
+        fnSettle(*it, setOffs.value(it.key()));
+        place.insert(it.key(), read.size());
+        read << *it;
+    }
+    QVector<FineItem> items;
+    items.reserve(read.size());
+    for (const FnRead& r : read)
+        items << r.item;
+    QVector<FinePayment> payments;
+    for (auto it = paying.cbegin(); it != paying.cend(); ++it) {
+        FinePayment p{it->date, it.key(), it->amount, {}};
+        for (double id : it->items)
+            if (const auto at = place.constFind(id); at != place.cend())
+                p.items << *at;
+        payments << p;
+    }
+    const QVector<Amount> paid = finesPaidOf(items, payments);
+    QHash<double, FineFacts> out;
+    for (qsizetype i = 0; i < read.size(); ++i)
+        out.insert(read.at(i).refId, FineFacts{read.at(i).item, paid.at(i)});
+    return out;
 }
 
 }  // namespace hv

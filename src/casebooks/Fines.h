@@ -8,13 +8,12 @@
 //   (counted), or, while it is open, to the day asked about: rate x days, taken to paise once,
 //   halves away from zero. An instalment without a rate (an old case, an imported bill) accrues
 //   nothing.
-// - A fine paid with a quick receipt (its BillSundryAmount) pays, on the receipt's day, first the
-//   fines due on the instalments that receipt sets off, and what is left of it the fines due on
-//   the party's other instalments: each time the oldest due first (by due date, then case by case
-//   and by instalment as the pending lists order them), each up to what it has accrued by that day
-//   less what fines paid before paid of it. What it pays beyond every fine due that day pays
-//   nothing: never the fine of an instalment that falls due later. Receipts are taken by date,
-//   then by key.
+// - A fine paid with a quick receipt (its BillSundryAmount) is paid for the instalments that
+//   receipt sets off, and pays the fines due on them on the receipt's day: the oldest due first
+//   (by due date, then case by case and by instalment as the pending lists order them), each up
+//   to what it has accrued by then less what fines paid before paid of it. What it pays beyond
+//   that pays nothing: not the fine of an instalment that falls due later, nor one of another
+//   receipt's instalments. Receipts are taken by date, then by key.
 // - The fine due on an instalment is what it has accrued less what was paid of it, never below
 //   zero.
 // - A carried instalment starts with what the fines paid in the years before paid of it (its
@@ -26,7 +25,6 @@
 #include <QList>
 #include <QSqlDatabase>
 #include <QString>
-#include <QVariant>
 #include <QVector>
 
 #include <optional>
@@ -41,9 +39,6 @@ struct FineItem {
     Amount paidBefore;              // what fines paid in earlier years paid of it
     // The order fines are paid in among instalments of one due date (the pending lists' order).
     double voucherId = 0, carriedOrder = 0, refNo = 0;
-    // Whose instalment it is (its AccountID): what a receipt of that party pays beyond its own
-    // instalments may pay its fine.
-    std::optional<qint64> party;
 };
 
 // A fine paid with a quick receipt, and the instalments the receipt sets off (places in the
@@ -53,26 +48,17 @@ struct FinePayment {
     qint64 voucherId = 0;
     Amount amount;
     QVector<qsizetype> items;
-    // The party whose other fines due what is left after its own instalments pays (the items of
-    // that party); none: what is left pays nothing.
-    std::optional<qint64> party;
 };
 
 // What the instalment has accrued of fines by asOn (see the head of this file).
 Amount fineAccrued(const FineItem& item, const QDate& asOn);
 // What the payments (in any order) paid of each of the items, in the items' order, what fines
-// paid before paid of each included. unused, when given, gets what each payment (in the
-// payments' order) paid nothing with.
-QVector<Amount> finesPaidOf(const QVector<FineItem>& items, const QVector<FinePayment>& payments,
-                            QVector<Amount>* unused = nullptr);
+// paid before paid of each included.
+QVector<Amount> finesPaidOf(const QVector<FineItem>& items, const QVector<FinePayment>& payments);
 // The fine due on the instalment on asOn, given what was paid of it; never below zero.
 Amount fineDue(const FineItem& item, Amount paid, const QDate& asOn);
 
 // ---- the company's rows ----
-
-// The key of a stored number as an integer key of another table matches it: a whole number; none
-// for an empty value, a text or a fraction, which match no row.
-std::optional<qint64> wholeKeyOf(const QVariant& v);
 
 // What a fine of one instalment is worked out from, as read.
 struct FineFacts {
@@ -87,20 +73,14 @@ struct FineAsked {
     Amount amount;
     FineItem item;
 };
-// What the reader is asked.
-struct FineAsk {
-    QVector<FineAsked> items;
-    // The parties whose quick receipts with a fine are all worked out with the items (what one of
-    // them pays beyond its own instalments pays the party's other fines due); none: every party's.
-    std::optional<QList<qint64>> parties;
-};
 // The facts of the instalments ("New Ref" rows with a due date) asked, by RefID, read from the
 // company file's tables in `schemaName` ("main", or an attached year's): each one's day of being
 // received in full (every set-off counts, on its date; one without a date on the due date) and
-// what the fines paid paid of it. The instalments the receipts with a fine set off are worked out
-// with them, and so on; and every instalment of a party one of whose receipts pays beyond the
-// fines of its own instalments, read for those parties alone. All of those come back too. An
-// instalment whose RefID is no number is left out. Throws DbError.
-QHash<double, FineFacts> readFineFacts(const QSqlDatabase& db, const QString& schemaName, const FineAsk& ask);
+// what the fines paid with the receipts that set it off paid of it. The instalments those receipts
+// also set off are worked out with them, and so on, so that each receipt's fine is shared out as
+// the rule says; they come back too. An instalment whose RefID is no number is left out. Throws
+// DbError.
+QHash<double, FineFacts> readFineFacts(const QSqlDatabase& db, const QString& schemaName,
+                                       const QVector<FineAsked>& asked);
 
 }  // namespace hv

@@ -468,25 +468,23 @@ YearItemsPart yearReadItemsAfter(const QString& file, qint64 after, qint64 upTo,
 
 // What the fines paid in the closing year (and in the years before it) paid of each instalment
 // carried from it, on its carried row written after row afterRow (CarriedFinePaid), by the one
-// rule of the fines (casebooks/Fines.h), read from the closing year's file alone: every quick
-// receipt with a fine there is worked out, with the items it set off and, where it paid beyond
-// their fines, every item of its party. Besides, the items it had carried in with a fine paid are
-// asked, and setOffRows names the closing year's rows of the items carried open that a receipt
-// with a fine set off (seen in the carry's one pass over its references).
+// rule of the fines (casebooks/Fines.h), read from the closing year's file alone. Only an item a
+// quick receipt with a fine set off there, or one it had carried in with a fine paid, has any:
+// setOffRows names the closing year's rows of the items carried open that a receipt with a fine
+// set off (seen in the carry's one pass over its references).
 void yearCarryFinesPaid(const QSqlDatabase& db, qint64 afterRow, std::vector<qint64>& setOffRows) {
-    FineAsk items;
+    QVector<FineAsked> items;
     QSet<double> asked;
     const auto ask = [&](double id) {
         if (!asked.contains(id)) {
             asked.insert(id);
             FineAsked a;
             a.refId = id;
-            items.items << a;
+            items << a;
         }
     };
     // The items carried in before with a fine paid, and the closing year's items carried open
-    // that a receipt with a fine set off (read in the table's order); every party's receipts with
-    // a fine are worked out with them (no parties named).
+    // that a receipt with a fine set off (read in the table's order).
     if (columnIn(db, QStringLiteral("old"), QStringLiteral("Ref"), QStringLiteral("CarriedFinePaid"))) {
         SqlRows c(db, QStringLiteral("SELECT RefID FROM old.Ref WHERE VoucherID = 0 AND Method = 'New Ref' AND "
                                      "CarriedFinePaid > 0 AND typeof(RefID) IN ('integer', 'real')"));
@@ -505,6 +503,8 @@ void yearCarryFinesPaid(const QSqlDatabase& db, qint64 afterRow, std::vector<qin
         while (c.next())
             ask(c.real(0));
     }
+    if (items.isEmpty())
+        return;
     QHash<double, Amount> paid;
     for (const auto& [id, f] : readFineFacts(db, QStringLiteral("old"), items).asKeyValueRange())
         if (f.paid.sign() > 0)

@@ -49,27 +49,6 @@ protected:
         v.gPhone = "9000000009";
         return CaseSave::save(v).voucherId;
     }
-    // Case no of the party: count monthly instalments of 500 from first, a fine of 2 a day, saved as
-    // the case window saves it.
-    static qint64 saveMonthlyCase(int no, const QString& party, const QDate& entry, const QDate& first, int count) {
-        CaseValues v = goodCase();
-        v.vchNo = no;
-        v.caseNo = QString::number(no);
-        v.customer = {0, party};
-        v.entryDate = entry;
-        v.finance = rupees(400.0 * count);
-        v.interest = rupees(100.0 * count);
-        v.fileCharge = rupees(0);
-        v.cash = v.finance;
-        v.installments = count;
-        v.firstEmi = v.restEmi = rupees(500);
-        v.startOn = first;
-        v.instalments.clear();
-        for (int i = 0; i < count; ++i)
-            v.instalments.append(CaseInstalment{0, double(i + 1), rupees(500), first.addMonths(i), ""});
-        v.caseEnd = v.instalments.last().due;
-        return CaseSave::save(v).voucherId;
-    }
     // A quick receipt of the party spread over its oldest instalments, with a penalty.
     static qint64 receipt(qint64 party, const QString& name, const QDate& date, double amount, double penalty,
                           const QString& no) {
@@ -125,23 +104,21 @@ namespace {
 // ---- the fine ----
 
 // What each instalment owes of fines on a day: its rate a day from its due date until it is
-// received in full (or to the day), less what the fines paid paid of it, a receipt's fine paying
-// the fines due that day on the instalments it sets off, the oldest first, then what is left the
-// party's other fines due that day, the oldest first, and nothing that falls due later.
-TEST(DuesListFine, AccruedUntilReceivedLessWhatTheFinesPaidPaidOfIt) {
+// received in full (or to the day), less what the fines paid for it paid of it, a receipt's fine
+// paying the fines due that day on the instalments it sets off, the oldest first, and nothing
+// that falls due later or is another receipt's.
+TEST(DuesListFine, AccruedUntilReceivedLessWhatTheFinesPaidForItPaidOfIt) {
     const auto d = [](int m, int day) { return QDate(2024, m, day); };
     struct Item {
         QDate due;
         double rate;
         QDate settled;  // invalid: open
         double paidBefore = 0;
-        qint64 party = 1;
     };
     struct Paid {
         QDate date;
         double amount;
         QVector<qsizetype> items;  // what the receipt sets off
-        qint64 party = 1;          // 0: what is left pays nothing
     };
     const struct {
         const char* name;
@@ -149,7 +126,6 @@ TEST(DuesListFine, AccruedUntilReceivedLessWhatTheFinesPaidPaidOfIt) {
         QVector<Paid> paid;
         QDate asOn;
         QVector<double> fines;
-        QVector<double> unused = {};  // what each receipt paid nothing with, where stated
     } cases[] = {
         {"open, 3 days late at 50", {{d(6, 27), 50, {}}}, {}, d(6, 30), {150}},
         {"a fine paid in May for an earlier instalment leaves the new one's whole",
@@ -161,19 +137,10 @@ TEST(DuesListFine, AccruedUntilReceivedLessWhatTheFinesPaidPaidOfIt) {
          {{d(6, 3), 500, {0}}}, d(6, 10), {350}},
         {"the oldest fine of the receipt's first", {{d(6, 5), 50, {}}, {d(6, 1), 50, {}}}, {{d(6, 7), 300, {0, 1}}},
          d(6, 10), {250, 150}},
-        {"its own instalments' fines first, then the party's oldest", {{d(6, 1), 50, {}}, {d(6, 5), 50, {}}},
-         {{d(6, 7), 300, {1}}}, d(6, 10), {250, 150}},
-        {"a fine paid alone pays the fine of an instalment paid late before",
-         {{d(6, 1), 50, d(6, 4)}, {d(6, 20), 50, {}}}, {{d(6, 10), 150, {}}}, d(6, 30), {0, 500}},
-        {"the rest beyond every fine due that day pays no later one", {{d(6, 1), 50, d(6, 2)}, {d(6, 20), 50, {}}},
-         {{d(6, 10), 500, {}}}, d(6, 30), {0, 500}, {450}},
-        {"the rest pays none of another party's", {{d(6, 1), 50, {}, 0, 2}}, {{d(6, 7), 100, {}}}, d(6, 10), {450}},
-        {"no party given: what is left pays nothing", {{d(6, 1), 50, {}}, {d(6, 5), 50, {}}},
-         {{d(6, 7), 300, {1}, 0}}, d(6, 10), {450, 150}, {200}},
+        {"a receipt's fine pays none of another instalment", {{d(6, 1), 50, {}}, {d(6, 5), 50, {}}},
+         {{d(6, 7), 300, {1}}}, d(6, 10), {450, 150}},
         {"two receipts by their dates", {{d(6, 1), 10, {}}, {d(6, 11), 10, {}}},
          {{d(6, 21), 150, {0, 1}}, {d(6, 6), 30, {0}}}, d(6, 30), {110, 190}},
-        {"the rest pays what an earlier receipt left of an older fine", {{d(6, 1), 10, d(6, 11)}, {d(6, 11), 10, {}}},
-         {{d(6, 6), 30, {0}}, {d(6, 21), 200, {1}}}, d(6, 30), {0, 90}, {0, 30}},
         {"received in full: no fine after that day", {{d(6, 1), 50, d(6, 4)}}, {}, d(6, 30), {150}},
         {"received after the day asked about: still late on it", {{d(6, 1), 50, d(7, 4)}}, {}, d(6, 30), {1450}},
         {"what earlier years paid of it", {{d(3, 25), 20, {}, 100}}, {}, d(4, 10), {220}},
@@ -190,22 +157,16 @@ TEST(DuesListFine, AccruedUntilReceivedLessWhatTheFinesPaidPaidOfIt) {
             if (i.settled.isValid())
                 f.settled = i.settled;
             f.paidBefore = Amount::fromStored(i.paidBefore);
-            f.party = i.party;
             items << f;
         }
         QVector<FinePayment> payments;
         qint64 key = 0;
         for (const Paid& p : c.paid)
-            payments << FinePayment{p.date, ++key, Amount::fromStored(p.amount), p.items,
-                                    p.party ? std::optional<qint64>(p.party) : std::nullopt};
-        QVector<Amount> unused;
-        const QVector<Amount> paid = finesPaidOf(items, payments, &unused);
+            payments << FinePayment{p.date, ++key, Amount::fromStored(p.amount), p.items};
+        const QVector<Amount> paid = finesPaidOf(items, payments);
         ASSERT_EQ(paid.size(), items.size()) << c.name;
         for (int i = 0; i < items.size(); ++i)
             EXPECT_EQ(fineDue(items.at(i), paid.at(i), c.asOn), Amount::fromStored(c.fines.at(i))) << c.name << " " << i;
-        ASSERT_EQ(unused.size(), payments.size()) << c.name;
-        for (int i = 0; i < c.unused.size(); ++i)
-            EXPECT_EQ(unused.at(i), Amount::fromStored(c.unused.at(i))) << c.name << " receipt " << i;
     }
 }
 
@@ -298,82 +259,6 @@ TEST_F(DuesListTest, AFinePaidBeforeTakesNothingOffALaterInstalmentsFine) {
     EXPECT_EQ(shown, QStringList({QString::number(santosh) + "|Santosh Wagh|10 (27-06)|500.00|3|150.00",
                                   QString::number(meena) + "|Meena Shah|1 (05-06)|600.00|25|1000.00"}));
     EXPECT_EQ(w->txtV4->text(), "1150");
-    EXPECT_TRUE(msg->records().empty()) << msg->texts().join('|').toStdString();
-}
-
-// A fine paid pays the fines due on its day: those of the instalments its receipt sets off first,
-// then the party's others, the oldest first, never one that falls due later. Each party has its
-// case of three monthly instalments of 500 from 01-06 at 2 a day, instalment 1 paid on 11-06, 10
-// days late (20.00), without its fine; then:
-// - Meena pays the fine of 20 alone on 15-06, with 100 that goes to instalment 2 (due 01-07, not
-//   late): instalment 1 owes nothing; instalment 2, 9 days late on 10-07, owes 18.00.
-// - Ravi pays instalment 2 on its day, 01-07, with a fine of 20 for instalment 1's lateness: both
-//   owe nothing.
-// - Santosh pays a fine of 50 on 15-06 with 100: 20 pays instalment 1's, the 30 beyond pays
-//   nothing of instalment 2's 18.00 that fell due later.
-// - Sita pays a fine of 5 on 15-06 with 100: instalment 1 still owes 15.00.
-TEST_F(DuesListTest, AFinePaidBeyondItsReceiptsInstalmentsPaysThePartysFinesDueThatDay) {
-    account(dlSantosh, "Santosh Wagh", 99, "CUSTOMERS", {{"mobile", "9811100004"}});
-    const QDate june(2024, 6, 1);
-    const struct {
-        qint64 party;
-        const char* name;
-        QDate on;
-        double amount, fine;
-        QStringList lines;  // inst. no. | received | balance | days | fine
-    } cases[] = {
-        {dlMeena, "Meena Shah", QDate(2024, 6, 15), 100, 20, {"1 (01-06)|500.00|0.00|39|0.00", "2 (01-07)|100.00|400.00|9|18.00"}},
-        {cwRavi, "Ravi Kumar", QDate(2024, 7, 1), 500, 20, {"1 (01-06)|500.00|0.00|39|0.00", "2 (01-07)|500.00|0.00|9|0.00"}},
-        {dlSantosh, "Santosh Wagh", QDate(2024, 6, 15), 100, 50,
-         {"1 (01-06)|500.00|0.00|39|0.00", "2 (01-07)|100.00|400.00|9|18.00"}},
-        {cwSita, "Sita Devi", QDate(2024, 6, 15), 100, 5, {"1 (01-06)|500.00|0.00|39|15.00", "2 (01-07)|100.00|400.00|9|18.00"}},
-    };
-    int no = 40;
-    for (const auto& c : cases) {
-        saveMonthlyCase(++no, c.name, QDate(2024, 5, 20), june, 3);
-        receipt(c.party, c.name, QDate(2024, 6, 11), 500, 0, QString::number(no) + "1");
-        receipt(c.party, c.name, c.on, c.amount, c.fine, QString::number(no) + "2");
-    }
-    frmDueList* w = openList(june, QDate(2024, 7, 10), true);
-    QHash<QString, QStringList> shown;
-    for (int r = 0; r < w->lv1->model()->rowCount(); ++r) {
-        const QStringList l = line(w, r);
-        shown[l[DlPartyName]] << QStringList{l[DlInstNo], l[DlReceived], l[DlBalance], l[DlDays], l[DlFine]}.join('|');
-    }
-    for (const auto& c : cases)
-        EXPECT_EQ(shown.value(c.name), c.lines) << c.name;
-    EXPECT_EQ(w->txtV4->text(), "69");
-    EXPECT_TRUE(msg->records().empty()) << msg->texts().join('|').toStdString();
-}
-
-// What a receipt's fine paid beyond its own instalments is carried with the instalment it paid:
-// the next year goes on from the same figure. Ravi's case 45 of three monthly instalments of 500
-// from 01-02-2025 at 2 a day: instalment 1 paid on 21-02, 20 days late (40.00), without its fine.
-// His case 46's one instalment, due 15-03, paid on its day with a fine of 50: 40 pays case 45's
-// instalment 1, the 10 left pays of instalment 2 (open, 14 days late that day: 28.00).
-// Instalment 2 owes 60 - 10 = 50.00 on 31-03-2025; in the next year, on 30-04-2025, 120 - 10 =
-// 110.00, and instalment 3 (due 01-04) 29 days at 2: 58.00.
-TEST_F(DuesListTest, TheNextYearGoesOnFromTheFinesPaidBeyondAReceiptsOwnInstalments) {
-    saveMonthlyCase(45, "Ravi Kumar", QDate(2025, 1, 20), QDate(2025, 2, 1), 3);
-    const qint64 case46 = saveMonthlyCase(46, "Ravi Kumar", QDate(2025, 1, 20), QDate(2025, 3, 15), 1);
-    receipt(cwRavi, "Ravi Kumar", QDate(2025, 2, 21), 500, 0, "451");
-    quickReceiptOf(cwRavi, "Ravi Kumar", QDate(2025, 3, 15), 500, "461", case46, 50);
-    const auto lines = [this](const QDate& from, const QDate& to) {
-        frmDueList* w = openList(from, to);
-        QStringList out;
-        for (int r = 0; r < w->lv1->model()->rowCount(); ++r) {
-            const QStringList l = line(w, r);
-            out << QStringList{l[DlPartyName], l[DlInstNo], l[DlBalance], l[DlDays], l[DlFine]}.join('|');
-        }
-        delete list.data();
-        out.sort();  // the order is the carried keys'
-        return out;
-    };
-    EXPECT_EQ(lines(QDate(2024, 4, 1), QDate(2025, 3, 31)), QStringList({"Ravi Kumar|2 (01-03)|500.00|30|50.00"}));
-
-    changeYearAndLogIn(QDate(2025, 4, 1), QDate(2026, 3, 31));
-    EXPECT_EQ(lines(QDate(2025, 4, 1), QDate(2025, 4, 30)),
-              QStringList({"Ravi Kumar|2 (01-03)|500.00|60|110.00", "Ravi Kumar|3 (01-04)|500.00|29|58.00"}));
     EXPECT_TRUE(msg->records().empty()) << msg->texts().join('|').toStdString();
 }
 
