@@ -28,13 +28,15 @@ struct PlDatedApart {
 
 // Each plan voucher holding one credit of its posting account on its own date, with the
 // instalment debits that make that credit up exactly. Plan vouchers are read by their kind's index
-// and their lines by the voucher's; a file of this version holds none such (every credit of a
+// (named: this runs at every opening, and a file's measured indexes would have the planner walk
+// every voucher for a kind it holds few of) and their lines by the voucher's; a file of this version holds none such (every credit of a
 // posting account is dated an instalment's day, a month or more after the voucher's).
 QVector<PlDatedApart> plDatedApart(const QSqlDatabase& db) {
     QVector<PlDatedApart> out;
     QSqlQuery credits = exec(
         db, QStringLiteral("SELECT V.VoucherID, V.EntryDate, MIN(L.rowid), COUNT(*), MIN(L.Amount), MIN(L.OD2) FROM "
-                           "Voucher V JOIN Ledger L ON L.VoucherID = V.VoucherID WHERE V.TransactionType = 'Plan' AND "
+                           "Voucher V INDEXED BY ixVoucherType JOIN Ledger L ON L.VoucherID = V.VoucherID WHERE "
+                           "V.TransactionType = 'Plan' AND "
                            "L.AccountID = V.AccountID AND L.EntryDate = V.EntryDate AND IFNULL(L.DC, '') <> 'D' "
                            "COLLATE BINARY GROUP BY V.VoucherID ORDER BY V.VoucherID"));
     while (credits.next()) {
