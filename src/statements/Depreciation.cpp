@@ -206,12 +206,13 @@ int PostDepreciation(const QVector<DepreciationRow>& rows, const QDate& asOn, qi
     QHash<qint64, Amount> postedNow;
     for (const PostedDepreciationPart& part : PostedDepreciation())
         postedNow[part.accountId] += part.amount;
+    const DepreciationRow* postedInFull = nullptr;  // the first row passed over as posted
     for (const DepreciationRow& r : rows) {
         const Amount already = postedNow.value(r.accountId);
         const Amount due = r.depreciation > already ? r.depreciation - already : Amount();
         if (due.sign() <= 0) {
-            if (already.sign() > 0)
-                throw PostingRefused(DepreciationPostedText(r.accountName, asOn));
+            if (already.sign() > 0 && !postedInFull)
+                postedInFull = &r;
             continue;
         }
         if (firstRow(db, QStringLiteral("SELECT AccountID FROM Account WHERE AccountID = ?"), {r.accountId}).isEmpty())
@@ -247,6 +248,9 @@ int PostDepreciation(const QVector<DepreciationRow>& rows, const QDate& asOn, qi
         postedNow[r.accountId] += due;
         ++posted;
     }
+    // Nothing written because what was ticked is posted already: said, not counted as nothing.
+    if (posted == 0 && postedInFull)
+        throw PostingRefused(DepreciationPostedText(postedInFull->accountName, asOn));
     tx.commit();
     return posted;
 }

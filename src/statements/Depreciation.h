@@ -87,10 +87,10 @@ void WriteDepreciationPrinting(const QVector<DepreciationRow>& rows, const QDate
 // Posts one journal voucher per row (credit the asset, debit the depreciation account), dated
 // asOn, all in one transaction: the row's depreciation less what the books hold posted for the
 // asset as the posting runs (read again then, so that a chart posted from twice, or posted by
-// hand since it was loaded, posts nothing twice). Rows with no depreciation are passed over. A
-// row whose depreciation is posted in full refuses the whole posting (PostingRefused) and
-// nothing is written. Returns the number of vouchers written. Throws DbError (nothing written)
-// when the books cannot be written.
+// hand since it was loaded, posts nothing twice). Rows with nothing to post are passed over;
+// when that leaves nothing to write and a row was passed over as posted in full, the posting is
+// refused (PostingRefused) naming it. Returns the number of vouchers written. Throws DbError
+// (nothing written) when the books cannot be written.
 int PostDepreciation(const QVector<DepreciationRow>& rows, const QDate& asOn, qint64 userId, const QString& userName);
 
 // The narration of a depreciation line: "Dep @ " and the rate without trailing zeros.

@@ -182,6 +182,7 @@ void frmDepriciation::cmdOK_Click() {
                               d.sold, d.net, d.rateText(), d.depreciation, d.balance}});
     Lvw1Rows->setRows(rows);
     total();
+    m_frame->selectFirstRow();  // so that the line under the list tells of a row at once
     showRowPosted();
 }
 

@@ -594,7 +594,7 @@ TEST_F(DepreciationPostedTest, RowLineAndPrintShowPostedAndStillToPost) {
     auto w = chart();
     auto* line = w->findChild<QLabel*>("lblRowPosted");
     ASSERT_NE(line, nullptr);
-    w->Lvw1->setCurrentIndex(w->Lvw1Rows->index(0, 1));
+    // The first row is current once the chart is loaded.
     EXPECT_EQ(line->text(), "Machine : Dep. Amt 17250.00, Posted 15000.00, To Post 2250.00");
     QTest::keyClick(w->Lvw1, Qt::Key_Down);
     EXPECT_EQ(line->text(), "Office Equipment : Dep. Amt 1800.00, Posted 0.00, To Post 1800.00");
@@ -611,6 +611,48 @@ TEST_F(DepreciationPostedTest, RowLineAndPrintShowPostedAndStillToPost) {
     EXPECT_EQ(printed[0].value("t12").toString(), "2250.00");
     EXPECT_EQ(printed[1].value("t11").toString(), "0.00");
     EXPECT_EQ(printed[1].value("t12").toString(), "1800.00");
+}
+
+// Every row ticked: each posts what it still has due, a row posted in full is passed over, and
+// only a posting that finds nothing due at all is refused.
+TEST_F(DepreciationPostedTest, RowsTickedTogetherPostWhatEachStillHasDue) {
+    const int y = login().FyStartYear().toInt();
+    const QDate yearEnd(y + 1, 3, 31);
+    asset(6001, "Office Equipment", 18000, "D", 10);
+    asset(6002, "Machine", 100000, "D", 15);
+    {
+        auto w = chart();
+        EXPECT_EQ(post(*w), "2 Entries Posted Sucessfully");
+    }
+    // 2,000 added to the office equipment before the half-year date: 200 more is due.
+    journal(QDate(y, 7, 1), {{"D", "Office Equipment", "2000", ""}, {"C", "Cash", "2000", ""}});
+    auto w = chart();
+    EXPECT_EQ(box(*w, "txttopost"), "200.00");
+    EXPECT_EQ(post(*w), "1 Entries Posted Sucessfully");
+    EXPECT_EQ(depAmountOfLastVoucher(6001), "200.00");
+    EXPECT_EQ(post(*w), DepreciationPostedText("Machine", yearEnd));
+    EXPECT_EQ(scalar(db(), "SELECT COUNT(*) FROM Voucher").toInt(), 4);
+    EXPECT_EQ(*GetBalanceAsOn(6001, yearEnd), Amount::fromStored(18000.0 + 2000 - 2000));
+    EXPECT_EQ(*GetBalanceAsOn(6002, yearEnd), Amount::fromStored(85000.0));
+}
+
+// Depreciation is the year's: a chart as on a day before the posting's date shows it posted (and
+// nothing to post), not yet taken off the net value, and its posting posts nothing twice.
+TEST_F(DepreciationPostedTest, DepreciationPostedAfterTheAsOnDateIsPostedAlready) {
+    const int y = login().FyStartYear().toInt();
+    const QDate yearEnd(y + 1, 3, 31), december(y, 12, 31);
+    asset(6001, "Office Equipment", 18000, "D", 10);
+    journal(yearEnd, {{"D", "Depreciation", "1800", ""}, {"C", "Office Equipment", "1800", ""}});
+    const QVector<DepreciationRow> rows = LoadDepreciationChart(december, half());
+    ASSERT_EQ(rows.size(), 1);
+    EXPECT_EQ(rows[0].sold.format00(), "0.00");
+    EXPECT_EQ(rows[0].net.format00(), "18000.00");
+    EXPECT_EQ(rows[0].depreciation.format00(), "1800.00");
+    EXPECT_EQ(rows[0].posted.format00(), "1800.00");
+    EXPECT_EQ(rows[0].toPost.format00(), "0.00");
+    EXPECT_EQ(rows[0].balance.format00(), "16200.00");
+    EXPECT_THROW(PostDepreciation(rows, december, 1, "ADMIN"), PostingRefused);
+    EXPECT_EQ(scalar(db(), "SELECT COUNT(*) FROM Voucher").toInt(), 1);
 }
 
 // A user without the right to add journals posts nothing.
