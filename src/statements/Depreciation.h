@@ -71,7 +71,8 @@ QVector<PostedDepreciationPart> PostedDepreciation();
 // (PostedDepreciation). Throws DbError.
 QVector<DepreciationRow> LoadDepreciationChart(const QDate& asOn, const QDate& halfYear);
 
-// The eight total boxes; "0" each for an empty chart.
+// The total boxes (the depreciation posted and still to post beside the columns' sums); "0" each
+// for an empty chart.
 struct DepreciationTotals {
     QString opValue = QStringLiteral("0"), addition = QStringLiteral("0"), add1 = QStringLiteral("0"),
             total = QStringLiteral("0"), sold = QStringLiteral("0"), net = QStringLiteral("0"),
