@@ -41,6 +41,10 @@ Amount DepreciationWithinValue(Amount depreciation, Amount net) {
     return depreciation > most ? most : depreciation;
 }
 
+Amount DepreciationToPost(Amount depreciation, Amount posted) {
+    return depreciation > posted ? depreciation - posted : Amount();
+}
+
 QVector<PostedDepreciationPart> PostedDepreciation() {
     const QSqlDatabase db = companyDb();
     // The depreciation debits of each voucher that has one.
@@ -134,7 +138,7 @@ QVector<DepreciationRow> LoadDepreciationChart(const QDate& asOn, const QDate& h
         r.total = r.purchaseBefore + r.opening + r.purchaseAfter;
         r.net = r.total - r.sold;
         r.depreciation = DepreciationWithinValue(DepreciationOf(r.rate, r.opening, r.purchaseBefore, r.purchaseAfter), r.net);
-        r.toPost = r.depreciation > r.posted ? r.depreciation - r.posted : Amount();
+        r.toPost = DepreciationToPost(r.depreciation, r.posted);
         r.balance = r.net - std::max(r.depreciation, r.posted);
     }
     return rows;
@@ -209,7 +213,7 @@ int PostDepreciation(const QVector<DepreciationRow>& rows, const QDate& asOn, qi
     const DepreciationRow* postedInFull = nullptr;  // the first row passed over as posted
     for (const DepreciationRow& r : rows) {
         const Amount already = postedNow.value(r.accountId);
-        const Amount due = r.depreciation > already ? r.depreciation - already : Amount();
+        const Amount due = DepreciationToPost(r.depreciation, already);
         if (due.sign() <= 0) {
             if (already.sign() > 0 && !postedInFull)
                 postedInFull = &r;

@@ -53,6 +53,9 @@ Amount DepreciationOf(double rate, Amount opening, Amount purchaseBefore, Amount
 // value (nothing when the net value is 0 or less).
 Amount DepreciationWithinValue(Amount depreciation, Amount net);
 
+// What of a year's depreciation is still to post once `posted` is: never below zero.
+Amount DepreciationToPost(Amount depreciation, Amount posted);
+
 // The depreciation posted to each fixed asset, by account: of each credit line of the asset, the
 // part that a debit of the depreciation account in the same voucher stands against, whether the
 // chart posted it or a clerk typed it as a journal. A voucher's depreciation debits go to its
