@@ -8,6 +8,7 @@
 #include "platform/Format.h"
 #include "reports/PrintingTable.h"
 
+#include <QHash>
 #include <QSqlQuery>
 
 #include <algorithm>
@@ -40,29 +41,64 @@ Amount DepreciationWithinValue(Amount depreciation, Amount net) {
     return depreciation > most ? most : depreciation;
 }
 
+Amount DepreciationToPost(Amount depreciation, Amount posted) {
+    return depreciation > posted ? depreciation - posted : Amount();
+}
+
+QVector<PostedDepreciationPart> PostedDepreciation() {
+    const QSqlDatabase db = companyDb();
+    // The depreciation debits of each voucher that has one.
+    QHash<qint64, Amount> debits;
+    QSqlQuery d = exec(db,
+                       QStringLiteral("SELECT VoucherID, Amount FROM Ledger WHERE AccountID = ? AND DC = 'D' "
+                                      "AND IFNULL(VoucherID, 0) <> 0"),
+                       {DepreciationAccountId});
+    while (d.next())
+        debits[d.value(0).toLongLong()] += Amount::fromStored(d.value(1));
+    QVector<PostedDepreciationPart> parts;
+    if (debits.isEmpty())
+        return parts;
+    // The fixed-asset credit lines of those vouchers, each voucher's in the order they were written.
+    QVariantList params{DepreciationAccountId};
+    const QString fixed = groupsBelowSql({AccountGroup::FixedAssets}, params);
+    QSqlQuery c = exec(db,
+                       QStringLiteral("SELECT l.VoucherID, l.AccountID, l.Amount, l.EntryDate FROM Ledger l "
+                                      "JOIN Account a ON a.AccountID = l.AccountID "
+                                      "WHERE l.DC = 'C' AND l.EntryDate IS NOT NULL AND l.VoucherID IN "
+                                      "(SELECT VoucherID FROM Ledger WHERE AccountID = ? AND DC = 'D') "
+                                      "AND a.AccountsGroupID IN (%1) ORDER BY l.VoucherID, l.rowid")
+                           .arg(fixed),
+                       params);
+    while (c.next()) {
+        auto left = debits.find(c.value(0).toLongLong());
+        const Amount amount = Amount::fromStored(c.value(2));
+        if (left == debits.end() || left->sign() <= 0 || amount.sign() <= 0)
+            continue;
+        const Amount part = std::min(amount, *left);
+        *left -= part;
+        parts.append({c.value(1).toLongLong(), c.value(3).toString(), part});
+    }
+    return parts;
+}
+
 QVector<DepreciationRow> LoadDepreciationChart(const QDate& asOn, const QDate& halfYear) {
     // One statement over the group's accounts and their lines. Each line is taken to the paisa as
     // the program reads a stored amount (so a stored 1.005 is 1.01, as the books show it) before it
     // is added, and the sums are exact in paise.
     const QString half = isoDate(halfYear);
     const QString until = isoDate(asOn);
-    // A credit line of a depreciation journal (the depreciation narration, in a voucher that
-    // debits the depreciation account) is depreciation posted, not a sale.
-    const QString posted = QStringLiteral(
-        "(l.DC = 'C' AND l.TranType = 'Journal' AND l.ShortNarration LIKE 'Dep @ %' AND EXISTS (SELECT 1 FROM Ledger d "
-        "WHERE d.VoucherID = l.VoucherID AND d.AccountID = %1 AND d.DC = 'D'))")
-                                 .arg(DepreciationAccountId);
     // The fixed assets at any depth below Fixed Assets, as the balance sheet counts them.
     QVariantList params;
     const QString fixed = groupsBelowSql({AccountGroup::FixedAssets}, params);
     QSqlQuery q = exec(companyDb(),
                        QStringLiteral("SELECT a.AccountID, a.AccountName, a.OpBal, a.DC, a.AnnualDR, "
-                                      " l.Amount, l.DC, l.EntryDate, IFNULL(%1, 0) "
+                                      " l.Amount, l.DC, l.EntryDate "
                                       "FROM Account a LEFT JOIN Ledger l ON l.AccountID = a.AccountID "
-                                      "WHERE a.AccountsGroupID IN (%2) ORDER BY a.AccountName, a.AccountID")
-                           .arg(posted, fixed),
+                                      "WHERE a.AccountsGroupID IN (%1) ORDER BY a.AccountName, a.AccountID")
+                           .arg(fixed),
                        params);
     QVector<DepreciationRow> rows;
+    QHash<qint64, int> rowOf;
     while (q.next()) {
         const qint64 id = q.value(0).toLongLong();
         if (rows.isEmpty() || rows.last().accountId != id) {
@@ -73,6 +109,7 @@ QVector<DepreciationRow> LoadDepreciationChart(const QDate& asOn, const QDate& h
             r.debitOpening = q.value(3).toString() == QLatin1String("D");
             r.rate = q.value(4).isNull() ? 0.0 : q.value(4).toDouble();
             r.opening = r.debitOpening ? r.storedOpening : -r.storedOpening;
+            rowOf.insert(id, int(rows.size()));
             rows.append(r);
         }
         if (q.value(7).isNull())
@@ -84,15 +121,25 @@ QVector<DepreciationRow> LoadDepreciationChart(const QDate& asOn, const QDate& h
         if (dc == QLatin1String("D"))
             (date < half ? r.purchaseBefore : r.purchaseAfter) += amount;
         else if (dc == QLatin1String("C") && date <= until)
-            (q.value(8).toInt() != 0 ? r.posted : r.sold) += amount;
+            r.sold += amount;
+    }
+    // Depreciation posted is no disposal: it is taken out of the credits sold (those of the as-on
+    // date and before) and counted as posted, whatever its date.
+    for (const PostedDepreciationPart& p : PostedDepreciation()) {
+        const auto at = rowOf.constFind(p.accountId);
+        if (at == rowOf.constEnd())
+            continue;
+        DepreciationRow& r = rows[*at];
+        r.posted += p.amount;
+        if (p.entryDate <= until)
+            r.sold -= p.amount;
     }
     for (DepreciationRow& r : rows) {
         r.total = r.purchaseBefore + r.opening + r.purchaseAfter;
         r.net = r.total - r.sold;
-        r.depreciation = r.posted.isZero()
-                             ? DepreciationWithinValue(DepreciationOf(r.rate, r.opening, r.purchaseBefore, r.purchaseAfter), r.net)
-                             : r.posted;
-        r.balance = r.net - r.depreciation;
+        r.depreciation = DepreciationWithinValue(DepreciationOf(r.rate, r.opening, r.purchaseBefore, r.purchaseAfter), r.net);
+        r.toPost = DepreciationToPost(r.depreciation, r.posted);
+        r.balance = r.net - std::max(r.depreciation, r.posted);
     }
     return rows;
 }
@@ -101,7 +148,7 @@ DepreciationTotals DepreciationTotalsOf(const QVector<DepreciationRow>& rows) {
     DepreciationTotals t;
     if (rows.isEmpty())
         return t;
-    Amount op, add, add1, total, sold, net, dep, bal;
+    Amount op, add, add1, total, sold, net, dep, posted, toPost, bal;
     for (const DepreciationRow& r : rows) {
         op += r.storedOpening;
         add += r.purchaseBefore;
@@ -110,10 +157,12 @@ DepreciationTotals DepreciationTotalsOf(const QVector<DepreciationRow>& rows) {
         sold += r.sold;
         net += r.net;
         dep += r.depreciation;
+        posted += r.posted;
+        toPost += r.toPost;
         bal += r.balance;
     }
     t = {op.format00(), add.format00(), add1.format00(), total.format00(), sold.format00(),
-         net.format00(), dep.format00(), bal.format00()};
+         net.format00(), dep.format00(), posted.format00(), toPost.format00(), bal.format00()};
     return t;
 }
 
@@ -132,6 +181,8 @@ void WriteDepreciationPrinting(const QVector<DepreciationRow>& rows, const QDate
                   {QStringLiteral("T8"), r.rateText()},
                   {QStringLiteral("t9"), r.depreciation.format00()},
                   {QStringLiteral("T10"), r.balance.format00()},
+                  {QStringLiteral("T11"), r.posted.format00()},
+                  {QStringLiteral("T12"), r.toPost.format00()},
                   {QStringLiteral("T16"), QString::fromUtf8(DepreciationTitle)},
                   {QStringLiteral("t17"), formatDate(asOn)}});
     }
@@ -155,19 +206,19 @@ int PostDepreciation(const QVector<DepreciationRow>& rows, const QDate& asOn, qi
                              QStringLiteral(") is missing. Nothing is posted."));
     const QString depName = depAccount.value(QStringLiteral("AccountName")).toString();
     int posted = 0;
+    // What the books hold posted now, not when the chart was loaded.
+    QHash<qint64, Amount> postedNow;
+    for (const PostedDepreciationPart& part : PostedDepreciation())
+        postedNow[part.accountId] += part.amount;
+    const DepreciationRow* postedInFull = nullptr;  // the first row passed over as posted
     for (const DepreciationRow& r : rows) {
-        if (r.depreciation.sign() <= 0)
+        const Amount already = postedNow.value(r.accountId);
+        const Amount due = DepreciationToPost(r.depreciation, already);
+        if (due.sign() <= 0) {
+            if (already.sign() > 0 && !postedInFull)
+                postedInFull = &r;
             continue;
-        // A depreciation journal of this asset on this day: its credit line with the depreciation
-        // narration, in a voucher that debits the depreciation account.
-        const QVariant already = scalar(
-            db,
-            QStringLiteral("SELECT 1 FROM Ledger c JOIN Ledger d ON d.VoucherID = c.VoucherID AND d.AccountID = ? "
-                           "AND d.DC = 'D' WHERE c.AccountID = ? AND c.DC = 'C' AND c.EntryDate = ? "
-                           "AND c.TranType = 'Journal' AND c.ShortNarration LIKE 'Dep @ %' LIMIT 1"),
-            {DepreciationAccountId, r.accountId, isoDate(asOn)});
-        if ((already.isValid() && !already.isNull()) || !r.posted.isZero())
-            throw PostingRefused(DepreciationPostedText(r.accountName, asOn));
+        }
         if (firstRow(db, QStringLiteral("SELECT AccountID FROM Account WHERE AccountID = ?"), {r.accountId}).isEmpty())
             throw PostingRefused(QStringLiteral("The account ") + r.accountName +
                                  QStringLiteral(" is no longer in the books. Load the chart again."));
@@ -183,7 +234,7 @@ int PostDepreciation(const QVector<DepreciationRow>& rows, const QDate& asOn, qi
         credit.accountId = r.accountId;
         credit.accountName = r.accountName;
         credit.debit = false;
-        credit.amount = r.depreciation;
+        credit.amount = due;
         credit.shortNarration = narration;
         credit.narration = narration;
         credit.otherSide = QStringLiteral("Depriciation");
@@ -198,8 +249,12 @@ int PostDepreciation(const QVector<DepreciationRow>& rows, const QDate& asOn, qi
         debit.role = QStringLiteral("depreciation");
         p.lines = {credit, debit};
         VoucherPosting::post(p);
+        postedNow[r.accountId] += due;
         ++posted;
     }
+    // Nothing written because what was ticked is posted already: said, not counted as nothing.
+    if (posted == 0 && postedInFull)
+        throw PostingRefused(DepreciationPostedText(postedInFull->accountName, asOn));
     tx.commit();
     return posted;
 }

@@ -28,14 +28,17 @@ struct DepreciationRow {
     Amount purchaseBefore;    // P1: debits dated before the half-year date
     Amount purchaseAfter;     // P2: debits dated on or after it (no upper bound)
     Amount total;             // P1 + O + P2
-    Amount sold;              // S: credits dated on or before the as-on date, but for posted depreciation
+    Amount sold;              // S: credits dated on or before the as-on date, but for depreciation posted
     Amount net;               // P1 + O + P2 - S
-    // Depreciation journals already posted to the asset on or before the as-on date.
-    Amount posted;
-    // D = R x O + R x P1 + R/2 x P2, each part rounded to paise; once posted, what was posted, so
-    // that the balance is the asset's balance in the books.
+    // D = R x O + R x P1 + R/2 x P2, each part rounded to paise, within the net value: the
+    // year's depreciation, however much of it is posted.
     Amount depreciation;
-    Amount balance;           // N - D
+    // The year's depreciation already in the books (PostedDepreciation), whatever its date.
+    Amount posted;
+    Amount toPost;            // D - posted, never below zero: what the posting writes
+    // N less the depreciation taken: D, or what is posted when more is: the asset's value in the
+    // books once what is still to post is posted.
+    Amount balance;
 
     QString openingText() const;  // "100000 Dr." (the stored amount, its side)
     QString rateText() const;     // "15", "12.5", "0"
@@ -50,15 +53,34 @@ Amount DepreciationOf(double rate, Amount opening, Amount purchaseBefore, Amount
 // value (nothing when the net value is 0 or less).
 Amount DepreciationWithinValue(Amount depreciation, Amount net);
 
+// What of a year's depreciation is still to post once `posted` is: never below zero.
+Amount DepreciationToPost(Amount depreciation, Amount posted);
+
+// The depreciation posted to each fixed asset, by account: of each credit line of the asset, the
+// part that a debit of the depreciation account in the same voucher stands against, whether the
+// chart posted it or a clerk typed it as a journal. A voucher's depreciation debits go to its
+// fixed-asset credit lines in the order the lines were written, so a voucher that sells an asset
+// and writes off its depreciation counts the rest of the credit as sold. Every date and book
+// counts. Throws DbError.
+struct PostedDepreciationPart {
+    qint64 accountId = 0;
+    QString entryDate;  // as stored (ISO)
+    Amount amount;
+};
+QVector<PostedDepreciationPart> PostedDepreciation();
+
 // Every account of the fixed-asset group by name, with its figures as on asOn. Every Ledger line
-// of the account counts, whatever its kind or book. Throws DbError.
+// of the account counts, whatever its kind or book; depreciation posted is told from disposals
+// (PostedDepreciation). Throws DbError.
 QVector<DepreciationRow> LoadDepreciationChart(const QDate& asOn, const QDate& halfYear);
 
-// The eight total boxes; "0" each for an empty chart.
+// The total boxes (the depreciation posted and still to post beside the columns' sums); "0" each
+// for an empty chart.
 struct DepreciationTotals {
     QString opValue = QStringLiteral("0"), addition = QStringLiteral("0"), add1 = QStringLiteral("0"),
             total = QStringLiteral("0"), sold = QStringLiteral("0"), net = QStringLiteral("0"),
-            depreciation = QStringLiteral("0"), balance = QStringLiteral("0");
+            depreciation = QStringLiteral("0"), posted = QStringLiteral("0"), toPost = QStringLiteral("0"),
+            balance = QStringLiteral("0");
 };
 // The sums of the rows' columns, "0.00"; the opening value adds every opening as positive.
 DepreciationTotals DepreciationTotalsOf(const QVector<DepreciationRow>& rows);
@@ -67,10 +89,12 @@ DepreciationTotals DepreciationTotalsOf(const QVector<DepreciationRow>& rows);
 void WriteDepreciationPrinting(const QVector<DepreciationRow>& rows, const QDate& asOn);
 
 // Posts one journal voucher per row (credit the asset, debit the depreciation account), dated
-// asOn, all in one transaction. Rows whose depreciation is zero or negative are passed over. A
-// row whose asset already carries a depreciation journal on that date refuses the whole posting
-// (PostingRefused) and nothing is written. Returns the number of vouchers written. Throws
-// DbError (nothing written) when the books cannot be written.
+// asOn, all in one transaction: the row's depreciation less what the books hold posted for the
+// asset as the posting runs (read again then, so that a chart posted from twice, or posted by
+// hand since it was loaded, posts nothing twice). Rows with nothing to post are passed over;
+// when that leaves nothing to write and a row was passed over as posted in full, the posting is
+// refused (PostingRefused) naming it. Returns the number of vouchers written. Throws DbError
+// (nothing written) when the books cannot be written.
 int PostDepreciation(const QVector<DepreciationRow>& rows, const QDate& asOn, qint64 userId, const QString& userName);
 
 // The narration of a depreciation line: "Dep @ " and the rate without trailing zeros.

@@ -16,6 +16,7 @@
 #include <QEvent>
 #include <QFrame>
 #include <QGridLayout>
+#include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -82,7 +83,8 @@ frmDepriciation::frmDepriciation(QWidget* parent) : QWidget(parent) {
     shape.totals = {{"Op. Value", "txtopvalue", &txtopvalue},   {"Prch Before", "txtaddition", &txtaddition},
                     {"Prch After", "txtAdd1", &txtAdd1},        {"Total", "txttotal", &txttotal},
                     {"Sold", "txtsold", &txtsold},              {"Net Balance", "txtnetbalance", &txtnetbalance},
-                    {"Depriciation", "txtdepriciation", &txtdepriciation}, {"Balance", "txtbalance", &txtbalance}};
+                    {"Depriciation", "txtdepriciation", &txtdepriciation}, {"Posted", "txtposted", &txtposted},
+                    {"To Post", "txttopost", &txttopost},       {"Balance", "txtbalance", &txtbalance}};
     shape.totalMaxTwips = 1700;
     shape.dates.onEmpty = OnEmpty::Keep;
     m_frame = new PeriodListFrame(this, shape,
@@ -93,7 +95,8 @@ frmDepriciation::frmDepriciation(QWidget* parent) : QWidget(parent) {
     if (QLayoutItem* item = m_frame->totalsGrid->itemAtPosition(0, 5))
         item->widget()->setVisible(false);
     txtnetbalance->setVisible(false);
-    for (QLineEdit* box : {txtopvalue, txtaddition, txtAdd1, txttotal, txtsold, txtnetbalance, txtdepriciation, txtbalance}) {
+    for (QLineEdit* box : {txtopvalue, txtaddition, txtAdd1, txttotal, txtsold, txtnetbalance, txtdepriciation,
+                           txtposted, txttopost, txtbalance}) {
         box->setReadOnly(true);
         box->setFocusPolicy(Qt::ClickFocus);  // Tab goes from the list to the posting link
         box->setAlignment(Qt::AlignRight);
@@ -104,7 +107,11 @@ frmDepriciation::frmDepriciation(QWidget* parent) : QWidget(parent) {
     // Reached by Tab from the list; Enter or Space on it posts.
     lblPost->setFocusPolicy(Qt::StrongFocus);
     lblPost->setStyleSheet(QStringLiteral("QLabel:focus { border: 1px dotted black; }"));
-    m_frame->totalsGrid->addWidget(lblPost, 2, 0, 1, 8);
+    m_frame->totalsGrid->addWidget(lblPost, 2, 0, 1, 5);
+    // The current row's depreciation: how much of it is posted and what is still to post.
+    lblRowPosted = named(new QLabel(Frame2), "lblRowPosted");
+    lblRowPosted->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    m_frame->totalsGrid->addWidget(lblRowPosted, 2, 5, 1, 5);
     auto* hints = new QLabel(QStringLiteral("Alt+P : Print     F2 : Depriciation Rates     Esc : Close"), this);
     m_frame->root->insertWidget(2, hints);
 
@@ -140,6 +147,7 @@ frmDepriciation::frmDepriciation(QWidget* parent) : QWidget(parent) {
     connect(cmdOK, &QPushButton::clicked, this, [this] { cmdOK_Click(); });
     connect(cmdPrint, &QPushButton::clicked, this, [this] { cmdPrint_Click(); });
     connect(lblPost, &QLabel::linkActivated, this, [this] { lblPost_Click(); });
+    connect(Lvw1->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] { showRowPosted(); });
     // Enter or a double-click on a row: the asset's ledger over the year in the log book.
     connect(m_frame, &PeriodListFrame::activated, this, [this](int row) {
         if (row >= 0 && row < m_rows.size())
@@ -174,6 +182,20 @@ void frmDepriciation::cmdOK_Click() {
                               d.sold, d.net, d.rateText(), d.depreciation, d.balance}});
     Lvw1Rows->setRows(rows);
     total();
+    m_frame->selectFirstRow();  // so that the line under the list tells of a row at once
+    showRowPosted();
+}
+
+void frmDepriciation::showRowPosted() {
+    const int row = m_frame->currentRow();
+    if (row < 0 || row >= m_rows.size()) {
+        lblRowPosted->clear();
+        return;
+    }
+    const DepreciationRow& r = m_rows[row];
+    lblRowPosted->setText(r.accountName + QStringLiteral(" : Dep. Amt ") + r.depreciation.format00() +
+                          QStringLiteral(", Posted ") + r.posted.format00() + QStringLiteral(", To Post ") +
+                          r.toPost.format00());
 }
 
 void frmDepriciation::total() {
@@ -185,6 +207,8 @@ void frmDepriciation::total() {
     txtsold->setText(t.sold);
     txtnetbalance->setText(t.net);
     txtdepriciation->setText(t.depreciation);
+    txtposted->setText(t.posted);
+    txttopost->setText(t.toPost);
     txtbalance->setText(t.balance);
 }
 

@@ -1,7 +1,9 @@
 #pragma once
 // The depreciation chart ("DEPRICIATION CHART"): the fixed-asset accounts as on a date with their
 // additions, disposals, the year's depreciation and the value left; the totals; the print; a panel
-// of customary rates (F2); and the posting of the ticked rows as depreciation journals.
+// of customary rates (F2); and the posting of the ticked rows as depreciation journals. Beside the
+// chart's columns, the totals say how much of the depreciation the books hold posted and how much
+// is still to post, and a line under the list says it for the current row.
 #include "statements/Depreciation.h"
 
 #include <QWidget>
@@ -46,8 +48,11 @@ public:
     QLineEdit* txtsold = nullptr;
     QLineEdit* txtnetbalance = nullptr;
     QLineEdit* txtdepriciation = nullptr;
+    QLineEdit* txtposted = nullptr;   // of the depreciation, what the books hold posted
+    QLineEdit* txttopost = nullptr;   // and what is still to post
     QLineEdit* txtbalance = nullptr;
     QLabel* lblPost = nullptr;
+    QLabel* lblRowPosted = nullptr;   // the current row's depreciation, posted and to post
     QFrame* fraInfo = nullptr;
 
 protected:
@@ -55,6 +60,7 @@ protected:
 
 private:
     void escape();
+    void showRowPosted();
     PeriodListFrame* m_frame = nullptr;
     QVector<DepreciationRow> m_rows;  // the rows listed, in list order
 };

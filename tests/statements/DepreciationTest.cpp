@@ -3,7 +3,9 @@
 // of the ticked rows as depreciation journals: balanced, refused twice for the same asset and day,
 // and reversible through the posting writer.
 #include "app/LoginState.h"
+#include "app/TypedDate.h"
 #include "entries/VoucherPosting.h"
+#include "entries/frmPayment.h"
 #include "masters/Balances.h"
 #include "masters/Groups.h"
 #include "platform/Db.h"
@@ -14,6 +16,7 @@
 #include "statements/frmDepriciation.h"
 #include "support/Fixture.h"
 #include "support/ScriptedMsg.h"
+#include "support/VoucherTyping.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -22,6 +25,7 @@
 #include <QLineEdit>
 #include <QTest>
 #include <QTreeView>
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace hv;
@@ -370,6 +374,285 @@ TEST_F(DepreciationTest, WindowLoadsTicksPostsAndKeepsItsRatePanelKeys) {
     EXPECT_TRUE(w.isVisible());
     QTest::keyClick(w.Lvw1, Qt::Key_Escape);
     EXPECT_FALSE(w.isVisible());
+}
+
+// The chart as the clerk works it: the window, its OK and its posting link, with the entries a
+// clerk types into the journal window.
+class DepreciationPostedTest : public DepreciationTest {
+protected:
+    void SetUp() override {
+        DepreciationTest::SetUp();
+        scripted = std::make_unique<ScriptedMsg>();
+    }
+    void TearDown() override {
+        DepreciationTest::TearDown();
+        scripted.reset();
+    }
+    std::unique_ptr<ScriptedMsg> scripted;
+    ScriptedMsg& msg() { return *scripted; }
+    static void settle() {
+        for (int i = 0; i < 3; ++i)
+            QApplication::processEvents();
+    }
+    // A journal typed and saved.
+    void journal(const QDate& on, const QVector<TypedVoucherLine>& lines) {
+        frmPayment* w = ShowPaymentWindow("Journal");
+        ASSERT_NE(w, nullptr);
+        w->dtpDate->setDate(on);
+        for (const TypedVoucherLine& l : lines)
+            typeVoucherLine(w, l.dc, l.account, l.amount, l.narration);
+        msg().clear();
+        w->cmdSave_Click();
+        EXPECT_EQ(msg().lastText(), "Journal Entry Saved");
+        w->close();
+        settle();
+    }
+    // The chart as on the year's end, loaded with OK.
+    static std::unique_ptr<frmDepriciation> chart() {
+        auto w = std::make_unique<frmDepriciation>();
+        w->show();
+        QTest::mouseClick(w->cmdOK, Qt::LeftButton);
+        return w;
+    }
+    // Every row ticked and the posting link taken with Enter; what the window said.
+    QString post(frmDepriciation& w) {
+        for (int r = 0; r < w.Lvw1Rows->rowCount(); ++r)
+            w.Lvw1Rows->setTicked(r, true);
+        msg().clear();
+        w.lblPost->setFocus();
+        QTest::keyClick(w.lblPost, Qt::Key_Return);
+        return msg().lastText();
+    }
+    static QString box(const frmDepriciation& w, const char* name) {
+        const auto* b = w.findChild<QLineEdit*>(name);
+        return b ? b->text() : QStringLiteral("(no box %1)").arg(name);
+    }
+    static int rowOfName(const frmDepriciation& w, const QString& name) {
+        for (int r = 0; r < w.Lvw1Rows->rowCount(); ++r)
+            if (w.Lvw1Rows->cellText(r, 1) == name)
+                return r;
+        return -1;
+    }
+    QString depAmountOfLastVoucher(qint64 asset) {
+        return Amount::fromStored(scalar(db(), "SELECT Amount FROM Ledger WHERE AccountID = ? AND DC = 'C' AND VoucherID = "
+                                               "(SELECT MAX(VoucherID) FROM Ledger WHERE AccountID = ? AND DC = 'C')",
+                                         {asset, asset}))
+            .format00();
+    }
+};
+
+// Depreciation posted, by the chart or typed as a journal, in one go or in parts, is told from a
+// sale: the chart shows the year's depreciation, how much of it is posted and what is still to
+// post, a balance that is the books' once that is posted, and its posting posts only that.
+TEST_F(DepreciationPostedTest, ChartTellsDepreciationPostedFromDisposalsAndPostsWhatIsStillDue) {
+    const int y = login().FyStartYear().toInt();
+    const QDate yearEnd(y + 1, 3, 31);
+    struct RowFigures {
+        const char *account, *after, *sold, *dep, *balance;
+    };
+    struct Case {
+        const char* name;
+        std::function<void()> entries;  // what the clerk did before the chart is loaded again
+        QVector<RowFigures> rows;
+        const char *posted, *toPost;  // the totals
+        QString told;                  // the posting of every row ticked
+        const char* postedNow;         // the amount its voucher credits the first row (or none)
+    };
+    const QString refusedOE = DepreciationPostedText("Office Equipment", yearEnd);
+    const QString refusedMachine = DepreciationPostedText("Machine", yearEnd);
+    const QString refusedVan = DepreciationPostedText("Van", yearEnd);
+    const auto postByChart = [this] {
+        auto w = chart();
+        EXPECT_EQ(post(*w), "1 Entries Posted Sucessfully");
+    };
+    const QVector<Case> cases = {
+        {"nothing posted", [&] { asset(6001, "Office Equipment", 18000, "D", 10); },
+         {{"Office Equipment", "0.00", "0.00", "1800.00", "16200.00"}}, "0.00", "1800.00",
+         "1 Entries Posted Sucessfully", "1800.00"},
+        {"posted once by the chart",
+         [&] {
+             asset(6001, "Office Equipment", 18000, "D", 10);
+             postByChart();
+         },
+         {{"Office Equipment", "0.00", "0.00", "1800.00", "16200.00"}}, "1800.00", "0.00", refusedOE, nullptr},
+        // The year's 1,800 typed as a journal, as offices do: no sale, and nothing left to post.
+        {"posted by hand as a journal",
+         [&] {
+             asset(6001, "Office Equipment", 18000, "D", 10);
+             journal(yearEnd, {{"D", "Depreciation", "1800", ""}, {"C", "Office Equipment", "1800", ""}});
+         },
+         {{"Office Equipment", "0.00", "0.00", "1800.00", "16200.00"}}, "1800.00", "0.00", refusedOE, nullptr},
+        {"posted twice by hand, half each time",
+         [&] {
+             asset(6001, "Office Equipment", 18000, "D", 10);
+             journal(QDate(y, 9, 30), {{"D", "Depreciation", "900", ""}, {"C", "Office Equipment", "900", ""}});
+             journal(yearEnd, {{"C", "Office Equipment", "900", ""}, {"D", "Depreciation", "900", ""}});
+         },
+         {{"Office Equipment", "0.00", "0.00", "1800.00", "16200.00"}}, "1800.00", "0.00", refusedOE, nullptr},
+        // The year's depreciation typed twice: the balance is what the books hold.
+        {"the year's depreciation posted twice by hand",
+         [&] {
+             asset(6001, "Office Equipment", 18000, "D", 10);
+             journal(QDate(y + 1, 3, 30), {{"D", "Depreciation", "1800", ""}, {"C", "Office Equipment", "1800", ""}});
+             journal(yearEnd, {{"D", "Depreciation", "1800", ""}, {"C", "Office Equipment", "1800", ""}});
+         },
+         {{"Office Equipment", "0.00", "0.00", "1800.00", "14400.00"}}, "3600.00", "0.00", refusedOE, nullptr},
+        // 100,000 x 15 % + 30,000 x 7.5 % = 17,250; 15,000 of it posted before the addition.
+        {"an addition after the half-year date, after a posting",
+         [&] {
+             asset(6002, "Machine", 100000, "D", 15);
+             postByChart();
+             journal(QDate(y + 1, 3, 10), {{"D", "Machine", "30000", ""}, {"C", "Cash", "30000", ""}});
+         },
+         {{"Machine", "30000.00", "0.00", "17250.00", "112750.00"}}, "15000.00", "2250.00",
+         "1 Entries Posted Sucessfully", "2250.00"},
+        // 120,000 x 15 % = 18,000.
+        {"an addition before the half-year date, after a posting",
+         [&] {
+             asset(6002, "Machine", 100000, "D", 15);
+             postByChart();
+             journal(QDate(y, 6, 15), {{"D", "Machine", "20000", ""}, {"C", "Cash", "20000", ""}});
+         },
+         {{"Machine", "0.00", "0.00", "18000.00", "102000.00"}}, "15000.00", "3000.00",
+         "1 Entries Posted Sucessfully", "3000.00"},
+        {"a sale",
+         [&] {
+             asset(6003, "Van", 50000, "D", 10);
+             journal(QDate(y, 8, 1), {{"D", "Cash", "5000", ""}, {"C", "Van", "5000", ""}});
+         },
+         {{"Van", "0.00", "5000.00", "5000.00", "40000.00"}}, "0.00", "5000.00", "1 Entries Posted Sucessfully",
+         "5000.00"},
+        // One voucher sells a part for 10,000 and writes off the year's 5,000: 10,000 sold.
+        {"a voucher that sells and depreciates",
+         [&] {
+             asset(6003, "Van", 50000, "D", 10);
+             journal(yearEnd, {{"D", "Cash", "10000", ""}, {"D", "Depreciation", "5000", ""}, {"C", "Van", "15000", ""}});
+         },
+         {{"Van", "0.00", "10000.00", "5000.00", "35000.00"}}, "5000.00", "0.00", refusedVan, nullptr},
+        // One journal for two assets: each takes its own credit.
+        {"one journal for two assets",
+         [&] {
+             asset(6001, "Office Equipment", 18000, "D", 10);
+             asset(6002, "Machine", 100000, "D", 15);
+             journal(yearEnd, {{"D", "Depreciation", "16800", ""}, {"C", "Machine", "15000", ""}, {"C", "Office Equipment", "1800", ""}});
+         },
+         {{"Machine", "0.00", "0.00", "15000.00", "85000.00"}, {"Office Equipment", "0.00", "0.00", "1800.00", "16200.00"}},
+         "16800.00", "0.00", refusedMachine, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        exec(db(), "DELETE FROM Ledger");
+        exec(db(), "DELETE FROM Voucher");
+        exec(db(), "DELETE FROM Account WHERE AccountsGroupID = 4");
+        c.entries();
+        auto w = chart();
+        ASSERT_EQ(w->Lvw1Rows->rowCount(), c.rows.size());
+        for (const RowFigures& f : c.rows) {
+            SCOPED_TRACE(f.account);
+            const int r = rowOfName(*w, f.account);
+            ASSERT_GE(r, 0);
+            EXPECT_EQ(w->Lvw1Rows->cellText(r, 4), f.after);
+            EXPECT_EQ(w->Lvw1Rows->cellText(r, 6), f.sold);
+            EXPECT_EQ(w->Lvw1Rows->cellText(r, 9), f.dep);
+            EXPECT_EQ(w->Lvw1Rows->cellText(r, 10), f.balance);
+        }
+        EXPECT_EQ(box(*w, "txtposted"), c.posted);
+        EXPECT_EQ(box(*w, "txttopost"), c.toPost);
+        const qint64 first = w->Lvw1Rows->cellInteger(0, 0);
+        const int vouchers = scalar(db(), "SELECT COUNT(*) FROM Voucher").toInt();
+        EXPECT_EQ(post(*w), c.told);
+        EXPECT_EQ(scalar(db(), "SELECT COUNT(*) FROM Voucher").toInt(), vouchers + (c.postedNow ? 1 : 0));
+        if (c.postedNow) {
+            EXPECT_EQ(depAmountOfLastVoucher(first), c.postedNow);
+        }
+        // Posted in full now: the same chart posts nothing again, and one loaded again shows
+        // nothing to post and the balances of the books.
+        EXPECT_EQ(post(*w), DepreciationPostedText(w->Lvw1Rows->cellText(0, 1), yearEnd));
+        auto again = chart();
+        EXPECT_EQ(box(*again, "txttopost"), "0.00");
+        for (int r = 0; r < again->Lvw1Rows->rowCount(); ++r) {
+            const qint64 id = again->Lvw1Rows->cellInteger(r, 0);
+            EXPECT_EQ(again->Lvw1Rows->cellText(r, 10), GetBalanceAsOn(id, yearEnd)->format00()) << id;
+            EXPECT_EQ(again->Lvw1Rows->cellText(r, 10), c.rows[r].balance) << id;
+        }
+        EXPECT_EQ(scalar(db(), "SELECT COUNT(*) FROM Voucher").toInt(), vouchers + (c.postedNow ? 1 : 0));
+    }
+}
+
+// The current row's line and the print say what of the depreciation is posted and what is not.
+TEST_F(DepreciationPostedTest, RowLineAndPrintShowPostedAndStillToPost) {
+    const int y = login().FyStartYear().toInt();
+    asset(6001, "Office Equipment", 18000, "D", 10);
+    asset(6002, "Machine", 100000, "D", 15);
+    {
+        auto w = chart();
+        w->Lvw1Rows->setTicked(0, true);  // the machine
+        w->lblPost_Click();
+        EXPECT_EQ(msg().lastText(), "1 Entries Posted Sucessfully");
+    }
+    journal(QDate(y + 1, 3, 10), {{"D", "Machine", "30000", ""}, {"C", "Cash", "30000", ""}});
+    auto w = chart();
+    auto* line = w->findChild<QLabel*>("lblRowPosted");
+    ASSERT_NE(line, nullptr);
+    // The first row is current once the chart is loaded.
+    EXPECT_EQ(line->text(), "Machine : Dep. Amt 17250.00, Posted 15000.00, To Post 2250.00");
+    QTest::keyClick(w->Lvw1, Qt::Key_Down);
+    EXPECT_EQ(line->text(), "Office Equipment : Dep. Amt 1800.00, Posted 0.00, To Post 1800.00");
+    EXPECT_EQ(box(*w, "txtdepriciation"), "19050.00");
+    EXPECT_EQ(box(*w, "txtposted"), "15000.00");
+    EXPECT_EQ(box(*w, "txttopost"), "4050.00");
+
+    w->cmdPrint_Click();
+    const auto printed = ReadPrintingRows();
+    ASSERT_EQ(printed.size(), 2);
+    EXPECT_EQ(printed[0].value("t1").toString(), "Machine");
+    EXPECT_EQ(printed[0].value("t9").toString(), "17250.00");
+    EXPECT_EQ(printed[0].value("t11").toString(), "15000.00");
+    EXPECT_EQ(printed[0].value("t12").toString(), "2250.00");
+    EXPECT_EQ(printed[1].value("t11").toString(), "0.00");
+    EXPECT_EQ(printed[1].value("t12").toString(), "1800.00");
+}
+
+// Every row ticked: each posts what it still has due, a row posted in full is passed over, and
+// only a posting that finds nothing due at all is refused.
+TEST_F(DepreciationPostedTest, RowsTickedTogetherPostWhatEachStillHasDue) {
+    const int y = login().FyStartYear().toInt();
+    const QDate yearEnd(y + 1, 3, 31);
+    asset(6001, "Office Equipment", 18000, "D", 10);
+    asset(6002, "Machine", 100000, "D", 15);
+    {
+        auto w = chart();
+        EXPECT_EQ(post(*w), "2 Entries Posted Sucessfully");
+    }
+    // 2,000 added to the office equipment before the half-year date: 200 more is due.
+    journal(QDate(y, 7, 1), {{"D", "Office Equipment", "2000", ""}, {"C", "Cash", "2000", ""}});
+    auto w = chart();
+    EXPECT_EQ(box(*w, "txttopost"), "200.00");
+    EXPECT_EQ(post(*w), "1 Entries Posted Sucessfully");
+    EXPECT_EQ(depAmountOfLastVoucher(6001), "200.00");
+    EXPECT_EQ(post(*w), DepreciationPostedText("Machine", yearEnd));
+    EXPECT_EQ(scalar(db(), "SELECT COUNT(*) FROM Voucher").toInt(), 4);
+    EXPECT_EQ(*GetBalanceAsOn(6001, yearEnd), Amount::fromStored(18000.0 + 2000 - 2000));
+    EXPECT_EQ(*GetBalanceAsOn(6002, yearEnd), Amount::fromStored(85000.0));
+}
+
+// Depreciation is the year's: a chart as on a day before the posting's date shows it posted (and
+// nothing to post), not yet taken off the net value, and its posting posts nothing twice.
+TEST_F(DepreciationPostedTest, DepreciationPostedAfterTheAsOnDateIsPostedAlready) {
+    const int y = login().FyStartYear().toInt();
+    const QDate yearEnd(y + 1, 3, 31), december(y, 12, 31);
+    asset(6001, "Office Equipment", 18000, "D", 10);
+    journal(yearEnd, {{"D", "Depreciation", "1800", ""}, {"C", "Office Equipment", "1800", ""}});
+    const QVector<DepreciationRow> rows = LoadDepreciationChart(december, half());
+    ASSERT_EQ(rows.size(), 1);
+    EXPECT_EQ(rows[0].sold.format00(), "0.00");
+    EXPECT_EQ(rows[0].net.format00(), "18000.00");
+    EXPECT_EQ(rows[0].depreciation.format00(), "1800.00");
+    EXPECT_EQ(rows[0].posted.format00(), "1800.00");
+    EXPECT_EQ(rows[0].toPost.format00(), "0.00");
+    EXPECT_EQ(rows[0].balance.format00(), "16200.00");
+    EXPECT_THROW(PostDepreciation(rows, december, 1, "ADMIN"), PostingRefused);
+    EXPECT_EQ(scalar(db(), "SELECT COUNT(*) FROM Voucher").toInt(), 1);
 }
 
 // A user without the right to add journals posts nothing.
