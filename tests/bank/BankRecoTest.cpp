@@ -634,10 +634,7 @@ TEST_F(BankRecoTest, AClearingDateTypedAsDigitsClearsItsLine) {
     ScriptedMsg msg;
     QPointer<frmBankReconciliation> w = ShowBankReconciliation();
     ASSERT_TRUE(showActive(w));
-    w->cboAccountName->setCurrentIndex(w->cboAccountName->findText("HDFC Bank"));
-    w->dtpFromDate->setDate(QDate(2024, 11, 1));
-    w->dtpToDate->setDate(QDate(2024, 11, 30));
-    w->cmdOK_Click();
+    listRecoBank(w, "HDFC Bank", QDate(2024, 11, 1), QDate(2024, 11, 30));
     ASSERT_EQ(w->GridRows->rowCount(), 1);
     const auto statement = [&] {
         return QStringList{w->txtV1->text(), w->txtV2->text(), w->txtX1->text(),
@@ -861,10 +858,7 @@ TEST_F(BankRecoTest, ADateTypedOnAListReadBeforeAReSaveStaysOnItsOwnCheque) {
         // The list of November, read before the re-save.
         QPointer<frmBankReconciliation> w = ShowBankReconciliation();
         ASSERT_TRUE(showActive(w));
-        w->cboAccountName->setCurrentIndex(w->cboAccountName->findText("HDFC Bank"));
-        w->dtpFromDate->setDate(QDate(2024, 11, 1));
-        w->dtpToDate->setDate(QDate(2024, 11, 30));
-        w->cmdOK_Click();
+        listRecoBank(w, "HDFC Bank", QDate(2024, 11, 1), QDate(2024, 11, 30));
         const int listed = recoRowOf(w, payment, c.first);
         ASSERT_GE(listed, 0);
         // The first line's row in Ledger, as the list loaded it.

@@ -42,24 +42,7 @@ TEST_F(LogBookInterestHandOverTest, TheInterestJournalIsANewEntryNotTheReopenedJ
         ASSERT_EQ(w->txtNetInterest->text(), QString::fromLatin1(c.interest) + " Dr.");
         msg->clear();
         w->lblPostInterest_Click();
-        EXPECT_TRUE(msg->records().empty()) << msg->texts().join(" | ").toStdString();
-        ASSERT_EQ(openWindow<frmPayment>("frmPayment"), p);
-        EXPECT_EQ(p->cmdSave->text(), kSaveCaption);
-        EXPECT_TRUE(p->txtVoucherID->text().isEmpty());
-        EXPECT_EQ(p->txtDate->text(), formatDate(c.to));
-        const QString interest = QString::fromLatin1(c.interest);
-        EXPECT_EQ(shownLines(p), QStringList({"Ravi Kumar D " + interest, "Interest Received C " + interest}));
-
-        const qsizetype before = otherJournals().size();
-        p->cmdSave_Click();
-        EXPECT_EQ(msg->lastText(), "Journal Entry Saved");
-        EXPECT_EQ(stored(journal1), journal1AsEntered());
-        ASSERT_EQ(otherJournals().size(), before + 1);
-        const QString day = isoDate(c.to);
-        EXPECT_EQ(stored(otherJournals().back()),
-                  QStringList({day, "Ravi Kumar D " + interest + " " + day + " none",
-                               "Interest Received C " + interest + " " + day + " none"}));
-        EXPECT_EQ(novemberStatement(), settled());
+        expectInterestSavedApart(c.to, QString::fromLatin1(c.interest));
     }
 }
 
@@ -72,12 +55,7 @@ TEST_F(LogBookInterestHandOverTest, AChangedReopenedJournalIsAskedForAndKeptOnNo
     msg->clear();
     msg->answer(MsgResult::No);
     w->lblPostInterest_Click();
-    EXPECT_EQ(msg->texts(), QStringList{EntryGuard::questionText()});
-    EXPECT_EQ(p->cmdSave->text(), kUpdateCaption);
-    EXPECT_EQ(p->txtLongNarration->text(), "checked");
-    EXPECT_EQ(shownLines(p), QStringList({"State Bank D 1000.00", "Mehta's Traders C 1000.00"}));
-    EXPECT_EQ(stored(journal1), journal1AsEntered());
-    EXPECT_TRUE(otherJournals().isEmpty());
+    expectReopenedJournalKept(p, "checked");
 }
 
 }  // namespace

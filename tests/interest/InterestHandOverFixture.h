@@ -10,13 +10,13 @@
 #include "app/TypedListModel.h"
 #include "app/WindowHost.h"
 #include "bank/BankReco.h"
+#include "books/BooksFixture.h"
 #include "bank/frmBankReconciliation.h"
 #include "entries/VoucherPosting.h"
 #include "entries/frmPayment.h"
 #include "platform/Db.h"
 #include "platform/Format.h"
 #include "support/Clearing.h"
-#include "support/Fixture.h"
 #include "support/KeyPress.h"
 
 #include <QComboBox>
@@ -25,46 +25,28 @@
 
 namespace hv::test {
 
-inline constexpr qint64 kHoState = 3101, kHoRavi = 3102, kHoMehta = 3103, kHoCash = 1;
+inline constexpr qint64 kHoRavi = 3102, kHoMehta = 3103;
 
-class InterestHandOverTest : public CompanyTest {
+class InterestHandOverTest : public BooksTest {
 protected:
     void SetUp() override {
-        CompanyTest::SetUp();
-        struct Acc {
-            qint64 id;
-            const char* name;
-            int group;
-            double opBal;
-            const char* dc;
-        };
-        for (const Acc& a : {Acc{kHoState, "State Bank", 12, 1000, "D"}, Acc{kHoRavi, "Ravi Kumar", 16, 0, "D"},
-                             Acc{kHoMehta, "Mehta's Traders", 17, 250, "C"}})
-            insertRow(db(), "Account",
-                      {{"AccountID", a.id}, {"AccountName", a.name}, {"AccountsGroupID", a.group}, {"OpBal", a.opBal},
-                       {"DC", a.dc}, {"OpBal1", QString(a.dc) == "D" ? a.opBal : -a.opBal}, {"Amount1", 0.0}});
-        post("Payment", QDate(2024, 11, 1),
-             {VoucherLine{kHoRavi, "Ravi Kumar", true, Amount::fromStored(15000), {}},
-              VoucherLine{kHoCash, "Cash", false, Amount::fromStored(15000), {}}});
+        BooksTest::SetUp();
+        exec(db(), "UPDATE Account SET OpBal = 1000, DC = 'D', OpBal1 = 1000 WHERE AccountID = ?", {kBkBank});
+        insertRow(db(), "Account",
+                  {{"AccountID", kHoRavi}, {"AccountName", "Ravi Kumar"}, {"AccountsGroupID", 16}, {"OpBal", 0.0},
+                   {"DC", "D"}, {"OpBal1", 0.0}, {"Amount1", 0.0}});
+        insertRow(db(), "Account",
+                  {{"AccountID", kHoMehta}, {"AccountName", "Mehta's Traders"}, {"AccountsGroupID", 17}, {"OpBal", 250.0},
+                   {"DC", "C"}, {"OpBal1", -250.0}, {"Amount1", 0.0}});
+        post("Payment", QDate(2024, 11, 1), {dr(kHoRavi, "Ravi Kumar", 15000), cr(kBkCash, "Cash", 15000)});
         journal1 = post("Journal", QDate(2024, 11, 15),
-                        {VoucherLine{kHoState, "State Bank", true, Amount::fromStored(1000), "Chq 5001"},
-                         VoucherLine{kHoMehta, "Mehta's Traders", false, Amount::fromStored(1000), {}}});
-        clearBankLines(journal1, QDate(2024, 11, 18), {}, kHoState);
+                        {dr(kBkBank, "State Bank", 1000, "Chq 5001"), cr(kHoMehta, "Mehta's Traders", 1000)});
+        clearBankLines(journal1, QDate(2024, 11, 18), {}, kBkBank);
     }
     // Every window a test left open is closed (an entry window without its question) and let go.
     void TearDown() override {
         closeOpenWindows();
-        CompanyTest::TearDown();
-    }
-
-    static qint64 post(const QString& kind, const QDate& date, const QVector<VoucherLine>& lines) {
-        VoucherHead h;
-        h.transactionType = kind;
-        h.vchNo = 1;
-        h.entryDate = date;
-        h.userId = 1;
-        h.userName = "ADMIN";
-        return VoucherPosting::save(h, lines);
+        BooksTest::TearDown();
     }
 
     // Journal 1 reopened in the voucher window, as the journal register's double-click does.
@@ -115,16 +97,53 @@ protected:
         return out;
     }
 
+    // What a hand-over answered No leaves: the question asked once, journal 1 still reopened as
+    // the clerk changed it (its long narration), nothing handed over and nothing saved.
+    void expectReopenedJournalKept(const frmPayment* p, const QString& narration) {
+        EXPECT_EQ(msg->texts(), QStringList{EntryGuard::questionText()});
+        EXPECT_EQ(p->cmdSave->text(), kUpdateCaption);
+        EXPECT_EQ(p->txtLongNarration->text(), narration);
+        EXPECT_EQ(shownLines(p), QStringList({"State Bank D 1000.00", "Mehta's Traders C 1000.00"}));
+        EXPECT_EQ(p->txtDate->text(), "15-11-2024");
+        EXPECT_EQ(stored(journal1), journal1AsEntered());
+        EXPECT_TRUE(otherJournals().isEmpty());
+    }
+
+    // What a hand-over of the interest to the period's end `to` leaves, with journal 1 reopened
+    // before it: nothing asked, the voucher window holding a new journal of the interest alone on
+    // that day; saved, a journal of its own on that day, journal 1 as entered, and State Bank's
+    // November statement settled.
+    void expectInterestSavedApart(const QDate& to, const QString& interest) {
+        EXPECT_TRUE(msg->records().empty()) << msg->texts().join(" | ").toStdString();
+        frmPayment* p = openWindow<frmPayment>("frmPayment");
+        ASSERT_NE(p, nullptr);
+        EXPECT_EQ(p->cmdSave->text(), kSaveCaption);
+        EXPECT_TRUE(p->txtVoucherID->text().isEmpty());
+        EXPECT_EQ(p->txtTranType->text(), "Journal");
+        EXPECT_EQ(p->txtDate->text(), formatDate(to));
+        EXPECT_EQ(shownLines(p), QStringList({"Ravi Kumar D " + interest, "Interest Received C " + interest}));
+        EXPECT_EQ(p->txtTotalDrAmount->text(), interest);
+        EXPECT_EQ(stored(journal1), journal1AsEntered());  // nothing saved yet
+
+        const qsizetype before = otherJournals().size();
+        p->cmdSave_Click();
+        EXPECT_EQ(msg->lastText(), "Journal Entry Saved");
+        EXPECT_EQ(stored(journal1), journal1AsEntered());
+        ASSERT_EQ(otherJournals().size(), before + 1);
+        const QString day = isoDate(to);
+        EXPECT_EQ(stored(otherJournals().back()),
+                  QStringList({day, "Ravi Kumar D " + interest + " " + day + " none",
+                               "Interest Received C " + interest + " " + day + " none"}));
+        EXPECT_EQ(novemberStatement(), settled());
+    }
+
     // State Bank's November statement in the reconciliation window: books, deposits waiting,
     // cheques waiting, bank.
     static QStringList novemberStatement() {
         frmBankReconciliation* w = ShowBankReconciliation();
         if (!w)
             return {};
-        w->cboAccountName->setCurrentIndex(w->cboAccountName->findText("State Bank"));
-        w->dtpFromDate->setDate(QDate(2024, 11, 1));
-        w->dtpToDate->setDate(QDate(2024, 11, 30));
-        w->cmdOK_Click();
+        listRecoBank(w, "State Bank", QDate(2024, 11, 1), QDate(2024, 11, 30));
         return {w->txtX1->text(), w->txtX2->text(), w->txtX3->text(), w->txtX4->text()};
     }
     static QStringList settled() { return {"2000.00", "0.00", "0.00", "2000.00"}; }

@@ -40,7 +40,6 @@ TEST_F(InterestWindowHandOverTest, TheInterestJournalIsANewEntryNotTheReopenedJo
         {"to the month's end", QDate(2024, 11, 30), "290.00", false},
         {"to a day before the clearing", QDate(2024, 11, 17), "160.00", false},
     };
-    QVector<qint64> saved;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         frmPayment* p = reopenJournal1();
@@ -54,28 +53,7 @@ TEST_F(InterestWindowHandOverTest, TheInterestJournalIsANewEntryNotTheReopenedJo
         ASSERT_EQ(w->txtNetInterest->text(), QString::fromLatin1(c.interest) + " Dr.");
         msg->clear();
         w->lblPost_Click();
-        EXPECT_TRUE(msg->records().empty()) << msg->texts().join(" | ").toStdString();
-        ASSERT_EQ(openWindow<frmPayment>("frmPayment"), p);
-        EXPECT_EQ(p->cmdSave->text(), kSaveCaption);
-        EXPECT_TRUE(p->txtVoucherID->text().isEmpty());
-        EXPECT_EQ(p->txtTranType->text(), "Journal");
-        EXPECT_EQ(p->txtDate->text(), formatDate(c.to));
-        const QString interest = QString::fromLatin1(c.interest);
-        EXPECT_EQ(shownLines(p), QStringList({"Ravi Kumar D " + interest, "Interest Received C " + interest}));
-        EXPECT_EQ(p->txtTotalDrAmount->text(), interest);
-        EXPECT_EQ(stored(journal1), journal1AsEntered());  // nothing saved yet
-
-        p->cmdSave_Click();
-        EXPECT_EQ(msg->lastText(), "Journal Entry Saved");
-        EXPECT_EQ(stored(journal1), journal1AsEntered());
-        const QVector<qint64> others = otherJournals();
-        ASSERT_EQ(others.size(), saved.size() + 1);
-        const qint64 id = others.back();
-        const QString day = isoDate(c.to);
-        EXPECT_EQ(stored(id), QStringList({day, "Ravi Kumar D " + interest + " " + day + " none",
-                                           "Interest Received C " + interest + " " + day + " none"}));
-        saved << id;
-        EXPECT_EQ(novemberStatement(), settled());
+        expectInterestSavedApart(c.to, QString::fromLatin1(c.interest));
     }
 }
 
@@ -92,13 +70,7 @@ TEST_F(InterestWindowHandOverTest, AChangedReopenedJournalIsAskedForAndKeptOnNo)
     msg->clear();
     msg->answer(MsgResult::No);
     w.lblPost_Click();
-    EXPECT_EQ(msg->texts(), QStringList{EntryGuard::questionText()});
-    EXPECT_EQ(p->cmdSave->text(), kUpdateCaption);
-    EXPECT_EQ(p->txtLongNarration->text(), "checked against the pay-in slip");
-    EXPECT_EQ(shownLines(p), QStringList({"State Bank D 1000.00", "Mehta's Traders C 1000.00"}));
-    EXPECT_EQ(p->txtDate->text(), "15-11-2024");
-    EXPECT_EQ(stored(journal1), journal1AsEntered());
-    EXPECT_TRUE(otherJournals().isEmpty());
+    expectReopenedJournalKept(p, "checked against the pay-in slip");
 
     msg->clear();
     msg->answer(MsgResult::Yes);
