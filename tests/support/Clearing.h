@@ -3,6 +3,7 @@
 #include "bank/BankReco.h"
 #include "bank/frmBankReconciliation.h"
 #include "app/DataEvents.h"
+#include "app/TypedDate.h"
 #include "app/TypedListModel.h"
 #include "platform/Db.h"
 
