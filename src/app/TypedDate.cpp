@@ -608,16 +608,19 @@ TypedDateResult completeTypedDate(const QString& typed, YearRule rule, const QDa
 }
 
 QDate typedCellDate(const QString& text) {
-    static const QRegularExpression full(QStringLiteral("^\\d{1,2}[-/.]\\d{1,2}[-/.]\\d{4}$|^\\d{8}$"));
-    QString typed = text.trimmed();
-    if (!full.match(typed).hasMatch())
-        return {};
-    typed.replace(QLatin1Char('.'), QLatin1Char('-'));
-    // (a year of four digits needs no financial year to be read)
-    const std::optional<DayMonth> dm = readDayMonth(typed, 0, 0);
-    if (!dm || !dm->year)
-        return {};
-    return QDate(*dm->year, dm->month, dm->day);
+    // A day and month alone take their year, and a short year its century, in the open financial
+    // year, as in a date box limited to it; a full date outside it is still the date it names.
+    const TypedYears years = loginYears();
+    const LoginState& ls = login();
+    QDate low = ls.FyStart;
+    QDate high = ls.FyEnd;
+    if (!low.isValid() || !high.isValid() || high < low) {
+        low = QDate(years.start, 4, 1);
+        high = QDate(years.end, 3, 31);
+    }
+    const TypedDateResult r = completeTypedDate(text.trimmed(), YearRule::ShortText, low, high, QDate(), years.start,
+                                                years.end, clockToday());
+    return r.valid ? r.date : r.outside;
 }
 
 QString notADateText() { return QStringLiteral("Date not valid!!!"); }

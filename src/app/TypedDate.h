@@ -119,10 +119,13 @@ TypedDateResult completeTypedDate(const QString& typed, YearRule rule, const QDa
                                   const QDate& pickerDate, int fyStartYear, int fyEndYear,
                                   const QDate& today = clockToday());
 
-// A full date typed into a date cell of a list (a clearing date, an instalment's due date): a day
-// and month of one or two digits and a year of four, with "-", "/" or "." between them, or
-// "ddmmyyyy" as digits alone ("01062026"), blanks around it aside; an invalid date for any other
-// text and for one that names no day.
+// A date typed into a date cell of a list (a clearing date, an instalment's due date), read as a
+// date box reads it (completeTypedDate, the short-text rule, the login's financial year), blanks
+// around it aside: "18-11-2024", "18/11/24", "18.11.2024", the digits alone of "18112024" and
+// "181124", and a day and month alone ("18-11", "1.6") in the financial year's year; a short year
+// is read as the boxes read it. A real date is taken also outside the financial year: a cell's
+// own limits (a carried cheque cleared within this year, a clearing not before its entry) are its
+// window's to tell. An invalid date for a text that gives no date ("310226": no such day, "1811").
 QDate typedCellDate(const QString& text);
 
 // The refusal of a text that gives no date: "Date not valid!!!". A refusal of a real date begins

@@ -12,7 +12,6 @@
 #include "reports/PrintingTable.h"
 
 #include <QHash>
-#include <QRegularExpression>
 
 #include <limits>
 #include <optional>
@@ -379,15 +378,6 @@ QString clearDateBeforeEntryText(const QDate& cleared, const QDate& entryDate) {
 QString clearDateChangedText() {
     return QStringLiteral("This entry was changed or deleted since the list was loaded. Press OK to load the list again.");
 }
-QString clearDateInvalidText(const QString& typed) {
-    // The cell takes a full date only; a day, month and four-figure year that name no day need no more words.
-    static const QRegularExpression full(QStringLiteral("^\\s*(\\d{1,2}[-/.]\\d{1,2}[-/.]\\d{4}|\\d{8})\\s*$"));
-    if (full.match(typed).hasMatch())
-        return notADateText();
-    return notADateText() + QStringLiteral("\n\n\"") + typed.trimmed() +
-           QStringLiteral("\" is no full date: type the clearing date as dd-MM-yyyy, with the year in four figures.");
-}
-
 namespace {
 // What a listed row showed of its line; the key in its first cell (a voucher's, or a carried line's).
 qint64 brcListedOf(const TypedRow& row, qint64 bankId, BankRecoListed& l) {

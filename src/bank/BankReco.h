@@ -142,13 +142,12 @@ CarriedRecoLine carriedRecoLineAt(qint64 lineId);
 // notice after the commit.
 void storeCarriedClearingDate(const CarriedRecoLine& line, const QDate& loadedCleared, const QDate& cleared);
 // The refusals of a clearing date: "Date not valid!!!" and the reason, with the date and the limit
-// it passes; a text that gives no date says only "Date not valid!!!" when it names no day in full
-// (dd-MM-yyyy, or ddmmyyyy as digits alone), else that the cell takes a full date.
+// it passes. A text that gives no date (the cell reads it as a date box does, typedCellDate) says
+// only "Date not valid!!!".
 QString clearDateOutsideYearText(const QDate& cleared, const QDate& start, const QDate& end);
 QString clearDateBeforeEntryText(const QDate& cleared, const QDate& entryDate);
 // The refusal of a line changed or gone since the list was loaded: the list is read again after it.
 QString clearDateChangedText();
-QString clearDateInvalidText(const QString& typed);
 
 // The boxes' texts: "0.00" each; the four sums read "0" while no row is listed, the books and
 // bank balances "0.00" always.

@@ -66,7 +66,7 @@ public:
         const QDate date = typed.isEmpty() ? QDate() : typedCellDate(typed);
         QString refusal;
         if (!typed.isEmpty() && !date.isValid())
-            refusal = clearDateInvalidText(typed);
+            refusal = notADateText();
         else if (store)
             refusal = store(index, date);
         if (refusal.isEmpty()) {

@@ -152,7 +152,8 @@ void frmLogBook::lblPostInterest_Click() {
         const QVector<VoucherLine> lines = interestJournalLines(t.interestDebit, t.interestCredit,
                                                                 m_accountId,
                                                                 cboAccountName->currentText());
-        // refused when the user keeps the entry of another kind in the voucher window
+        // always a new entry there; refused when the user keeps the entry of another kind, or a
+        // reopened voucher he changed
         handJournalOver({lines, dtpToDate->date()});
     } catch (const std::exception& e) {
         Msg::error(e);

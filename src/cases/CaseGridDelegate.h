@@ -1,8 +1,9 @@
 #pragma once
 // Cells of a case window's schedule grid that take typed text: only what the column's pattern
-// lets through (digits and the date and number marks). A due-date cell writes a full date typed
-// into it as every date cell takes one (typedCellDate: "05-06-2026", "5/6/2026", "05062026") in
-// the grid's form "dd-MM-yyyy"; any other text stays as typed, for the save to refuse.
+// lets through (digits and the date and number marks). A due-date cell writes a date typed into
+// it as every date cell reads one (typedCellDate, as a date box: "05-06-2026", "5/6/26", "050626",
+// "05062026", "5.6") in the grid's form "dd-MM-yyyy"; a text that gives no date ("310226") stays
+// as typed, for the save to refuse.
 #include "app/TypedDate.h"
 #include "platform/Format.h"
 

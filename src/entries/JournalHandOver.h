@@ -15,8 +15,9 @@ struct JournalHandOver {
 };
 
 // Shows the voucher window switched to "Journal" (ShowPaymentWindow) and hands it the journal
-// (frmPayment::takeJournal). False, with nothing handed, when the user keeps an unsaved entry of
-// another kind there.
+// (frmPayment::takeJournal), always as a new entry: a voucher reopened there is put away first,
+// never given the journal's lines and date. False, with nothing handed, when the user keeps an
+// unsaved entry of another kind there, or a reopened voucher he changed.
 bool handJournalOver(const JournalHandOver& journal);
 
 }  // namespace hv

@@ -537,7 +537,15 @@ bool frmPayment::Add() {
     return true;
 }
 
-void frmPayment::takeJournal(const JournalHandOver& journal) {
+bool frmPayment::takeJournal(const JournalHandOver& journal) {
+    // A journal handed over is an entry of its own, never part of a voucher reopened here: that
+    // voucher stands saved as it is shown and is put away for a new entry, after the question a
+    // close asks when the user changed it (No keeps it, changes and all, and takes nothing).
+    if (m_mode == EntryMode::Update) {
+        if (EntryGuard* guard = EntryGuard::of(this); guard && !guard->mayDiscard())
+            return false;
+        startCleanEntry();
+    }
     for (const VoucherLine& l : journal.lines)
         addLine(l);
     setPickerDate(dtpDate, journal.dated);
@@ -545,6 +553,7 @@ void frmPayment::takeJournal(const JournalHandOver& journal) {
     DebotTotal();
     txtDate->setFocus();
     GetVchNo();
+    return true;
 }
 
 void frmPayment::addLine(const VoucherLine& line) {
@@ -903,10 +912,7 @@ frmPayment* ShowPaymentWindow(const QString& kind) {
 
 bool handJournalOver(const JournalHandOver& journal) {
     frmPayment* p = ShowPaymentWindow(QStringLiteral("Journal"));
-    if (!p)
-        return false;
-    p->takeJournal(journal);
-    return true;
+    return p && p->takeJournal(journal);
 }
 
 void LoadPaymentForUpdate(const QString& key) {

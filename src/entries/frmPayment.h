@@ -66,8 +66,11 @@ public:
     // interest): its account, side and amount, the amount shown as its plain number.
     void addLine(const VoucherLine& line);
     // Takes a handed-over journal: adds its lines, dates the entry on its day, totals and numbers
-    // it, and leaves the date box in focus.
-    void takeJournal(const JournalHandOver& journal);
+    // it, and leaves the date box in focus. It goes after the lines of a new entry, never into a
+    // voucher reopened here: that one is put away for a new entry first (it stands saved as
+    // shown), after "Do You Want to Cancel Entry?" when the user changed it. False, with nothing
+    // taken and the reopened voucher kept as it stands, when the answer is No.
+    bool takeJournal(const JournalHandOver& journal);
     // Resolves the name in cboAccountName into txtAccountID (emptied when the name matches no
     // single account); true when it was resolved.
     bool GetAccountID();

@@ -332,7 +332,8 @@ void SimpleInterestWindow::lblPost_Click() {
     try {
         // Both lines are read before any is handed over: all or nothing.
         const QVector<VoucherLine> lines = simpleInterestJournalLines(m_totals.intDebit, m_totals.intCredit, accountId());
-        // refused when the user keeps an entry of another kind in the voucher window
+        // always a new entry there; refused when the user keeps an entry of another kind, or a
+        // reopened voucher he changed
         handJournalOver({lines, dtpToDate->date()});
     } catch (const std::exception& e) {
         Msg::error(e);

@@ -541,3 +541,31 @@ TEST_F(TypedDateWindowTest, DefaultDateByOption) {
 }
 
 }  // namespace
+
+namespace {
+class TypedCellDateTest : public hv::test::CompanyTest {};
+}  // namespace
+
+// A date cell of a list reads what is typed as a date box of the open year does (01-04-2024 to
+// 31-03-2025): the forms with separators, the digits alone, a short year read in the financial
+// year, a day and month in the financial year's year, and the same refusals of a text that names
+// no day. A full date outside the year is still the date it names: the cell's window judges it.
+TEST_F(TypedCellDateTest, ACellReadsADateAsADateBoxDoes) {
+    struct Case {
+        const char* typed;
+        QDate date;  // invalid: no date
+    };
+    const Case cases[] = {
+        {"18-11-2024", QDate(2024, 11, 18)}, {"18112024", QDate(2024, 11, 18)}, {"181124", QDate(2024, 11, 18)},
+        {" 18/11/24 ", QDate(2024, 11, 18)}, {"18.11.2024", QDate(2024, 11, 18)}, {"1-6-2026", QDate(2026, 6, 1)},
+        {"01062026", QDate(2026, 6, 1)},    {"010626", QDate(2026, 6, 1)},       {"1/6/26", QDate(2026, 6, 1)},
+        {"1.6.2026", QDate(2026, 6, 1)},    {"1.6", QDate(2024, 6, 1)},          {"18-2", QDate(2025, 2, 18)},
+        {"31.3", QDate(2025, 3, 31)},       {"1-1-5", QDate(2005, 1, 1)},        {"150530", QDate(2030, 5, 15)},
+        {"29-02-2024", QDate(2024, 2, 29)}, {"311124", {}},                      {"310226", {}},
+        {"31-11-2024", {}},                 {"29-02", {}},                       {"1811", {}},
+        {"1811202", {}},                    {"18--11", {}},                      {"30-12-1899", {}},
+        {"", {}},                           {"18-11-2024x", {}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(typedCellDate(QString::fromLatin1(c.typed)), c.date) << c.typed;
+}

@@ -577,25 +577,24 @@ TEST_F(BankRecoTest, ARefusedClearingDateIsToldWithItsReasonAndKeptForMending) {
             QApplication::processEvents();
     };
 
-    // Each refusal says why: a text that names no day in full is plainly no date; a short date is
-    // not taken here, and a date before the entry is not a clearing date of it.
+    // Each refusal says why: a text that names no day is plainly no date, and a date before the
+    // entry is not a clearing date of it. The cell reads a date as a date box does: with
+    // separators or as digits alone, a short year, a day and month in the financial year's year.
     struct Case { const char* typed; const char* kept; const char* told; };
     const Case cases[] = {
         {"32-13-2024", "", "Date not valid!!!"},  // no such day: told, the text stays in the open cell
         {"31-02-2024", "", "Date not valid!!!"},
-        {"6-5-24", "",
-         "Date not valid!!!\n\n\"6-5-24\" is no full date: type the clearing date as dd-MM-yyyy, with the year in four "
-         "figures."},
-        {"06-05", "",
-         "Date not valid!!!\n\n\"06-05\" is no full date: type the clearing date as dd-MM-yyyy, with the year in four "
-         "figures."},
+        {"31022024", "", "Date not valid!!!"},
+        {"310224", "", "Date not valid!!!"},
+        {"0605", "", "Date not valid!!!"},        // four digits: neither form
+        {"6", "", "Date not valid!!!"},
         {"01-05-2024", "",
          "Date not valid!!!\n\n01-05-2024 lies before the entry date 02-05-2024: the clearing date can not be before it."},
-        // digits alone: eight make a full date, six a short one
-        {"31022024", "", "Date not valid!!!"},
-        {"060524", "",
-         "Date not valid!!!\n\n\"060524\" is no full date: type the clearing date as dd-MM-yyyy, with the year in four "
-         "figures."},
+        {"010524", "",
+         "Date not valid!!!\n\n01-05-2024 lies before the entry date 02-05-2024: the clearing date can not be before it."},
+        {"6-5-24", "06-05-2024", nullptr},
+        {"070524", "07-05-2024", nullptr},
+        {"8.5", "08-05-2024", nullptr},
         {"06.05.2024", "06-05-2024", nullptr},
         {"07052024", "07-05-2024", nullptr},
         {"", "", nullptr},                        // emptying the cell is allowed
@@ -621,6 +620,66 @@ TEST_F(BankRecoTest, ARefusedClearingDateIsToldWithItsReasonAndKeptForMending) {
         }
     }
     EXPECT_EQ(w->txtX2->text(), "5000.00");
+}
+
+// A clearing date typed as offices type it, the digits alone with a short year, clears its line as
+// the same date typed in full does. 5,000 paid into HDFC Bank in cash on 15-11-2024: cleared on
+// 18-11-2024 nothing waits, and the bank's balance is the books' 5,000.00 (HDFC brings in none).
+// A day the calendar lacks is refused, and the line keeps the date it had.
+TEST_F(BankRecoTest, AClearingDateTypedAsDigitsClearsItsLine) {
+    BankEntryInput cash = entry("Deposit Cash Into Bank", 5000);
+    cash.entryDate = QDate(2024, 11, 15);
+    cash.bank = AccountPick{kBkHdfc, "HDFC Bank"};
+    const qint64 deposit = BankPosting::save(cash);
+    ScriptedMsg msg;
+    QPointer<frmBankReconciliation> w = ShowBankReconciliation();
+    ASSERT_TRUE(showActive(w));
+    listRecoBank(w, "HDFC Bank", QDate(2024, 11, 1), QDate(2024, 11, 30));
+    ASSERT_EQ(w->GridRows->rowCount(), 1);
+    const auto statement = [&] {
+        return QStringList{w->txtV1->text(), w->txtV2->text(), w->txtX1->text(),
+                           w->txtX2->text(), w->txtX3->text(), w->txtX4->text()};
+    };
+    EXPECT_EQ(statement(), (QStringList{"5000.00", "0.00", "5000.00", "5000.00", "0.00", "0.00"}));
+
+    typeRecoClearDate(w, 0, "181124");
+    EXPECT_TRUE(msg.records().empty()) << msg.texts().join("|").toStdString();
+    EXPECT_EQ(w->GridRows->cellText(0, BrcClearDt), "18-11-2024");
+    EXPECT_EQ(clearedOn(deposit, kBkHdfc), "2024-11-18");
+    const QStringList cleared{"5000.00", "0.00", "5000.00", "0.00", "0.00", "5000.00"};
+    EXPECT_EQ(statement(), cleared);
+    // The list read again shows the stored date and the same statement.
+    w->cmdOK_Click();
+    EXPECT_EQ(w->GridRows->cellText(0, BrcClearDt), "18-11-2024");
+    EXPECT_EQ(statement(), cleared);
+
+    // The full forms are stored as before; 31-11 is no day, and the line keeps its date.
+    struct Case { const char* typed; const char* kept; const char* stored; };
+    const Case cases[] = {
+        {"19-11-2024", "19-11-2024", "2024-11-19"},
+        {"18112024", "18-11-2024", "2024-11-18"},
+        {"20/11/24", "20-11-2024", "2024-11-20"},
+        {"18-11-2024", "18-11-2024", "2024-11-18"},
+        {"311124", "18-11-2024", "2024-11-18"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        msg.clear();
+        typeRecoClearDate(w, 0, c.typed);
+        EXPECT_EQ(w->GridRows->cellText(0, BrcClearDt), c.kept);
+        EXPECT_EQ(clearedOn(deposit, kBkHdfc), c.stored);
+        if (std::string(c.typed) == "311124") {
+            EXPECT_EQ(msg.texts(), QStringList{"Date not valid!!!"});
+            auto* again = qobject_cast<QLineEdit*>(w->Grid->indexWidget(w->GridRows->index(0, BrcClearDt)));
+            ASSERT_NE(again, nullptr);
+            EXPECT_EQ(again->text(), "311124");
+            QTest::keyClick(again, Qt::Key_Escape);
+            QApplication::processEvents();
+        } else {
+            EXPECT_TRUE(msg.records().empty()) << msg.texts().join("|").toStdString();
+        }
+    }
+    EXPECT_EQ(statement(), cleared);
 }
 
 TEST_F(BankRecoTest, TypedDatesTakeTheFinancialYear) {
@@ -799,10 +858,7 @@ TEST_F(BankRecoTest, ADateTypedOnAListReadBeforeAReSaveStaysOnItsOwnCheque) {
         // The list of November, read before the re-save.
         QPointer<frmBankReconciliation> w = ShowBankReconciliation();
         ASSERT_TRUE(showActive(w));
-        w->cboAccountName->setCurrentIndex(w->cboAccountName->findText("HDFC Bank"));
-        w->dtpFromDate->setDate(QDate(2024, 11, 1));
-        w->dtpToDate->setDate(QDate(2024, 11, 30));
-        w->cmdOK_Click();
+        listRecoBank(w, "HDFC Bank", QDate(2024, 11, 1), QDate(2024, 11, 30));
         const int listed = recoRowOf(w, payment, c.first);
         ASSERT_GE(listed, 0);
         // The first line's row in Ledger, as the list loaded it.

@@ -2,6 +2,7 @@
 // the terms are typed, the cash copy, the generation with its checks, the guarded "Del", Reset,
 // and the interest pop-up with its Enter chain.
 #include "app/TypedDate.h"
+#include "cases/CaseWindowTestUtil.h"
 #include "cases/frmCase.h"
 #include "platform/Db.h"
 #include "platform/Format.h"
@@ -260,28 +261,30 @@ TEST_F(CaseScheduleWindowTest, ATypedStartDateLeftByTabOrAClickIsTheScheduleStar
     EXPECT_EQ(column(frmCase::GridDueDate), QStringList({"08-05-2024", "15-05-2024", "22-05-2024"}));
 }
 
-// A due date typed into the grid as digits alone is the same date typed with separators: the
-// cell shows it "dd-MM-yyyy"; a text that is no full date stays as typed, for the save to refuse.
+// A due date typed into the grid is read as a date box reads it: with separators or as digits
+// alone (ddmmyyyy, ddmmyy), a short year read in the financial year, a day and month alone in the
+// financial year's year; the cell shows it "dd-MM-yyyy". A due date may lie past the year. A
+// text that gives no date (31-02 is no day) stays as typed, for the save to refuse.
 TEST_F(CaseScheduleWindowTest, ADueDateTypedAsDigitsIsTheSameDate) {
     terms("300", "", "3", "100", "100", "10-04-2024", "Day", "7");
     generate();
     ASSERT_EQ(grid()->rowCount(), 3);
-    const auto typeCell = [this](int row, const QString& text) {
-        const QModelIndex cell = grid()->model()->index(row, frmCase::GridDueDate);
-        grid()->setCurrentIndex(cell);
-        grid()->edit(cell);
-        auto* editor = qobject_cast<QLineEdit*>(grid()->indexWidget(cell));
-        ASSERT_NE(editor, nullptr);
-        editor->selectAll();
-        QTest::keyClicks(editor, text);
-        QTest::keyClick(editor, Qt::Key_Return);
-        QApplication::processEvents();
+    struct Case {
+        const char* typed;
+        const char* shown;
     };
-    typeCell(1, "29052024");
-    typeCell(2, "5/6/2024");
-    EXPECT_EQ(column(frmCase::GridDueDate), QStringList({"10-04-2024", "29-05-2024", "05-06-2024"}));
-    typeCell(2, "050624");
-    EXPECT_EQ(column(frmCase::GridDueDate), QStringList({"10-04-2024", "29-05-2024", "050624"}));
+    const Case cases[] = {
+        {"29052024", "29-05-2024"}, {"5/6/2024", "05-06-2024"}, {"050624", "05-06-2024"},
+        {"180225", "18-02-2025"},   {"18.2", "18-02-2025"},     {"7-4", "07-04-2024"},
+        {"1/6/26", "01-06-2026"},   {"150626", "15-06-2026"},   {"310225", "310225"},
+        {"1806", "1806"},
+    };
+    for (const Case& c : cases) {
+        typeGridCell(grid(), 2, frmCase::GridDueDate, QString::fromLatin1(c.typed));
+        EXPECT_EQ(column(frmCase::GridDueDate), QStringList({"10-04-2024", "17-04-2024", QString::fromLatin1(c.shown)}))
+            << c.typed;
+    }
+    EXPECT_TRUE(msg->records().empty()) << msg->texts().join(" | ").toStdString();
 }
 
 TEST_F(CaseScheduleWindowTest, TwelveMonthsFromATypedStartDate) {

@@ -26,6 +26,20 @@
 
 namespace hv::test {
 
+// Types text over a cell of a schedule grid as the user does (the cell opened, its text selected
+// and typed over) and presses Enter.
+inline void typeGridCell(QTableWidget* grid, int row, int column, const QString& text) {
+    const QModelIndex cell = grid->model()->index(row, column);
+    grid->setCurrentIndex(cell);
+    grid->edit(cell);
+    auto* editor = qobject_cast<QLineEdit*>(grid->indexWidget(cell));
+    ASSERT_NE(editor, nullptr);
+    editor->selectAll();
+    QTest::keyClicks(editor, text);
+    QTest::keyClick(editor, Qt::Key_Return);
+    QApplication::processEvents();
+}
+
 inline constexpr qint64 cwRavi = 4001, cwSita = 4002, cwBank = 4010, cwWallet = 4011, cwAgent = 4020,
                         cwSupplier = 4030;
 

@@ -113,6 +113,33 @@ TEST_F(OldCaseSaveTest, SaveWritesTheStoredRows) {
     EXPECT_EQ(t[0].value("OT2").toString(), "7");
 }
 
+// Due dates typed into the schedule's cells as offices type them are saved as the dates they name:
+// "200624" is 20-06-2024, "17072024" 17-07-2024, "5.9" 05-09-2024, "151024" 15-10-2024 (the fifth
+// instalment a month later). 31-06 is no day: the cell keeps it as typed, the save refuses it
+// naming it and writes nothing; put right, the case saves.
+TEST_F(OldCaseSaveTest, DueDatesTypedAsDigitsAreSavedAsTheirDates) {
+    frmOldCase* w = openOld();
+    fillOld(w);
+    typeGridCell(w->Grid, 1, frmOldCase::GridDueDate, "200624");
+    typeGridCell(w->Grid, 2, frmOldCase::GridDueDate, "17072024");
+    typeGridCell(w->Grid, 3, frmOldCase::GridDueDate, "5.9");
+    typeGridCell(w->Grid, 4, frmOldCase::GridDueDate, "310624");
+    EXPECT_EQ(gridColumn(w->Grid, frmOldCase::GridDueDate),
+              QStringList({"15-05-2024", "20-06-2024", "17-07-2024", "05-09-2024", "310624"}));
+    msg->clear();
+    w->cmdNew->click();
+    EXPECT_EQ(msg->texts(), QStringList{"Due Dt.: \"310624\" is not a date."});
+    EXPECT_EQ(count("Voucher"), 0);
+    EXPECT_EQ(count("Ref"), 0);
+    typeGridCell(w->Grid, 4, frmOldCase::GridDueDate, "151024");
+    const qint64 id = saveOld(w);
+    QStringList dues;
+    for (const QVariantMap& r :
+         rows(db(), "SELECT DueDate FROM Ref WHERE VoucherID = ? AND Method = 'New Ref' ORDER BY RefNo", {id}))
+        dues << r.value("DueDate").toString();
+    EXPECT_EQ(dues, QStringList({"2024-05-15", "2024-06-20", "2024-07-17", "2024-09-05", "2024-10-15"}));
+}
+
 // A loan type made in the loan master for old loans brought in from older books: the window
 // proposes no posting account, refuses the save until one is chosen, and the old case of that type
 // credits the account the clerk chose (under Capital Account), none of the profit and loss.

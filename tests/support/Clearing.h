@@ -3,10 +3,12 @@
 #include "bank/BankReco.h"
 #include "bank/frmBankReconciliation.h"
 #include "app/DataEvents.h"
+#include "app/TypedDate.h"
 #include "app/TypedListModel.h"
 #include "platform/Db.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDate>
 #include <QSignalBlocker>
 #include <QLineEdit>
@@ -56,6 +58,15 @@ inline QString clearedOn(qint64 voucherId, qint64 bankId) {
                                      {voucherId, bankId}))
         out << (r.value("OD2").isNull() ? QStringLiteral("none") : r.value("OD2").toString());
     return out.isEmpty() ? QStringLiteral("no line") : out.join(' ');
+}
+
+// Lists the lines of a bank over a period in the reconciliation window, as choosing the bank and
+// the dates and pressing OK does.
+inline void listRecoBank(frmBankReconciliation* w, const QString& bank, const QDate& from, const QDate& to) {
+    w->cboAccountName->setCurrentIndex(w->cboAccountName->findText(bank));
+    w->dtpFromDate->setDate(from);
+    w->dtpToDate->setDate(to);
+    w->cmdOK_Click();
 }
 
 // Types a clearing date into a line of the reconciliation's list and presses Enter, as the user
