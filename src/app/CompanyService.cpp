@@ -497,6 +497,15 @@ std::function<void(const QSqlDatabase&)>& companyOpenedStep() {
 
 void setCompanyOpenedStep(std::function<void(const QSqlDatabase& db)> step) { companyOpenedStep() = std::move(step); }
 
+namespace {
+std::function<void(const QSqlDatabase&)>& companyUpkeepStep() {
+    static std::function<void(const QSqlDatabase&)> step;
+    return step;
+}
+}  // namespace
+
+void setCompanyUpkeepStep(std::function<void(const QSqlDatabase& db)> step) { companyUpkeepStep() = std::move(step); }
+
 void OpenCompany(const QString& folder) {
     const QString file = QDir::cleanPath(folder) + QLatin1Char('/') + QString::fromUtf8(schema::CompanyFile);
     if (!QFileInfo::exists(file))
@@ -506,6 +515,8 @@ void OpenCompany(const QString& folder) {
     bool mailDropped = false;
     try {
         QSqlDatabase db = Db::open(probe, file);
+        if (companyUpkeepStep())
+            companyUpkeepStep()(db);
         upgradeCompanyFile(db, folder, &mailDropped);
         if (companyOpenedStep())
             companyOpenedStep()(db);
