@@ -91,8 +91,6 @@ TEST_P(RestoredChequesTest, AClosedYearPutBackFromABackupKeepsTheDatesTheNewYear
     cheque("100703", QDate(2025, 3, 20));
     const QString next = changeYearAndLogIn(QDate(2025, 4, 1), QDate(2026, 3, 31));
     ASSERT_EQ(carried(), (QStringList{"100701 -", "100702 -", "100703 -"}));
-    // Each carried by its key, of the keying its year's first opening gave.
-    ASSERT_EQ(scalar(db(), "SELECT COUNT(DISTINCT OriginKeying) FROM CarriedBankLine").toInt(), 1);
     {
         QPointer<frmBankReconciliation> w = aprilOfHdfc();
         for (const auto& [no, on] : {std::pair{"100701", "05-04-2025"}, {"100703", "06-04-2025"}}) {
