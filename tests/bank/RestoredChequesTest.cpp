@@ -4,18 +4,14 @@
 // the next update finds those lines once by what they are, by their keys from then on; a backup of
 // this version finds them by their keys as they were.
 #include "app/LoginState.h"
-#include "app/TypedDate.h"
 #include "bank/BankFixture.h"
 #include "bank/frmBankReconciliation.h"
 #include "maintenance/Backup.h"
 #include "support/Clearing.h"
 #include "support/LastVersionFile.h"
 #include "support/PreviousYearUpdate.h"
-#include "support/KeyPress.h"
 #include "support/ScriptedMsg.h"
 
-#include <QApplication>
-#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QPointer>
@@ -36,21 +32,8 @@ protected:
         e.bank = AccountPick{kBkHdfc, "HDFC Bank"};
         return BankPosting::save(e);
     }
-    // The reconciliation listing HDFC Bank for April 2025.
-    static frmBankReconciliation* aprilOfHdfc() {
-        frmBankReconciliation* w = ShowBankReconciliation();
-        EXPECT_TRUE(showActive(w));
-        w->cboAccountName->setCurrentIndex(w->cboAccountName->findText("HDFC Bank"));
-        w->dtpFromDate->setDate(QDate(2025, 4, 1));
-        w->dtpToDate->setDate(QDate(2025, 4, 30));
-        w->cmdOK_Click();
-        w->GridRows->fetchAll();
-        return w;
-    }
-    static void closed(frmBankReconciliation* w) {
-        w->close();
-        QApplication::processEvents();
-    }
+    // HDFC Bank's reconciliation of April 2025.
+    static frmBankReconciliation* aprilOfHdfc() { return showBankRecoMonth("HDFC Bank", QDate(2025, 4, 1)); }
     // The carried lines: "cheque date", by cheque.
     QStringList carried() const {
         QStringList out;
@@ -101,7 +84,7 @@ TEST_P(RestoredChequesTest, AClosedYearPutBackFromABackupKeepsTheDatesTheNewYear
             ASSERT_GE(row, 0) << no;
             typeRecoClearDate(w, row, on);
         }
-        closed(w);
+        closeBankReco(w);
     }
     ASSERT_EQ(carried(), (QStringList{"100701 2025-04-05", "100702 -", "100703 2025-04-06"}));
     const qint64 carriedKeys = scalar(db(), "SELECT MAX(OriginKey) FROM CarriedBankLine").toLongLong();
@@ -133,7 +116,7 @@ TEST_P(RestoredChequesTest, AClosedYearPutBackFromABackupKeepsTheDatesTheNewYear
         QPointer<frmBankReconciliation> w = aprilOfHdfc();
         EXPECT_EQ((QStringList{w->txtX1->text(), w->txtX3->text(), w->txtX4->text()}),
                   (QStringList{"97000.00", "2000.00", "99000.00"}));
-        closed(w);
+        closeBankReco(w);
     }
     // From then on each line is found by its key: the next update tells of nothing.
     const QVector<QVariantMap> after = rows(db(), "SELECT * FROM CarriedBankLine ORDER BY LineID");

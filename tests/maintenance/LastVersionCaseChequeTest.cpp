@@ -7,11 +7,8 @@
 #include "bank/frmBankReconciliation.h"
 #include "cases/CaseSaveTestUtil.h"
 #include "support/Clearing.h"
-#include "support/KeyPress.h"
 #include "support/LastVersionFile.h"
 
-#include <QApplication>
-#include <QComboBox>
 #include <QMap>
 #include <QPointer>
 
@@ -20,21 +17,8 @@ namespace {
 
 class LastVersionCaseChequeTest : public CaseSaveTest {
 protected:
-    // The reconciliation of State Bank for the month from the day given.
-    static frmBankReconciliation* stateBankOf(const QDate& from) {
-        frmBankReconciliation* w = ShowBankReconciliation();
-        EXPECT_TRUE(showActive(w));
-        w->cboAccountName->setCurrentIndex(w->cboAccountName->findText("State Bank"));
-        w->dtpFromDate->setDate(from);
-        w->dtpToDate->setDate(from.addMonths(1).addDays(-1));
-        w->cmdOK_Click();
-        w->GridRows->fetchAll();
-        return w;
-    }
-    static void closed(frmBankReconciliation* w) {
-        w->close();
-        QApplication::processEvents();
-    }
+    // State Bank's reconciliation of the month from the day given.
+    static frmBankReconciliation* stateBankOf(const QDate& from) { return showBankRecoMonth("State Bank", from); }
     // The rows listed: "withdrawal cheque", in the order listed.
     static QStringList listed(frmBankReconciliation* w) {
         QStringList out;
@@ -93,7 +77,7 @@ TEST_F(LastVersionCaseChequeTest, AtTheFirstOpeningTheCasesChequeGoesOnItsCheque
     typeRecoClearDate(w, 2, "12-04-2024");
     EXPECT_EQ(chequesOn("OD2"), (QStringList{"card 1=", "eWallet=", "cheque=2024-04-12"}));
     EXPECT_EQ(statement(w), (QStringList{"0.00", "45000.00", "-45000.00", "0.00", "30000.00", "-15000.00"}));
-    closed(w);
+    closeBankReco(w);
 }
 
 // Case 23 paid out 15,000 by card and 30,000 by cheque 123456 from State Bank, both waiting at the
@@ -119,7 +103,7 @@ TEST_F(LastVersionCaseChequeTest, AYearCarriedFromAnUnkeyedFileGivesTheCasesCheq
     rowsListed.sort();
     EXPECT_EQ(rowsListed, (QStringList{"15000.00 ", "30000.00 123456"}));
     EXPECT_EQ(statement(w), (QStringList{"0.00", "0.00", "-45000.00", "0.00", "45000.00", "0.00"}));
-    closed(w);
+    closeBankReco(w);
 }
 
 }  // namespace

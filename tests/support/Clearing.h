@@ -3,10 +3,13 @@
 #include "bank/BankReco.h"
 #include "bank/frmBankReconciliation.h"
 #include "app/DataEvents.h"
+#include "app/TypedDate.h"
 #include "app/TypedListModel.h"
 #include "platform/Db.h"
+#include "support/KeyPress.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDate>
 #include <QSignalBlocker>
 #include <QLineEdit>
@@ -56,6 +59,27 @@ inline QString clearedOn(qint64 voucherId, qint64 bankId) {
                                      {voucherId, bankId}))
         out << (r.value("OD2").isNull() ? QStringLiteral("none") : r.value("OD2").toString());
     return out.isEmpty() ? QStringLiteral("no line") : out.join(' ');
+}
+
+// The reconciliation of a bank (by its name) from one day to another as the user asks it: the
+// bank chosen, the days given, OK clicked; every row read.
+inline frmBankReconciliation* showBankReco(const QString& bank, const QDate& from, const QDate& to) {
+    frmBankReconciliation* w = ShowBankReconciliation();
+    EXPECT_TRUE(showActive(w));
+    w->cboAccountName->setCurrentIndex(w->cboAccountName->findText(bank));
+    w->dtpFromDate->setDate(from);
+    w->dtpToDate->setDate(to);
+    w->cmdOK_Click();
+    w->GridRows->fetchAll();
+    return w;
+}
+// The bank's reconciliation of the month from the day given.
+inline frmBankReconciliation* showBankRecoMonth(const QString& bank, const QDate& from) {
+    return showBankReco(bank, from, from.addMonths(1).addDays(-1));
+}
+inline void closeBankReco(frmBankReconciliation* w) {
+    w->close();
+    QApplication::processEvents();
 }
 
 // Types a clearing date into a line of the reconciliation's list and presses Enter, as the user
