@@ -678,9 +678,8 @@ QStringList ycKeepLineKeys(const QSqlDatabase& db, const QVector<YcLine>& keptBe
     // A line carried with its key is found by it: the first day of the year it was written in and
     // its own key there, of the same keying of that year's lines. Nothing else pairs two lines that
     // both hold one of the same keying.
-    const auto keyOf = [](const YcLine& l) {
-        return l.voucher.section(QChar(0x1f), 0, 0) + QChar(0x1f) + QString::number(l.originKey) + QChar(0x1f) + l.keying;
-    };
+    const auto yearKeying = [](const YcLine& l) { return l.voucher.section(QChar(0x1f), 0, 0) + QChar(0x1f) + l.keying; };
+    const auto keyOf = [&yearKeying](const YcLine& l) { return yearKeying(l) + QChar(0x1f) + QString::number(l.originKey); };
     QVector<bool> putRight(written.size(), false);  // the same line, of another cheque or amount now
     {
         QHash<QString, int> keptByKey;
@@ -709,10 +708,8 @@ QStringList ycKeepLineKeys(const QSqlDatabase& db, const QVector<YcLine>& keptBe
     QSet<QString> keyings;
     for (const YcLine& w : std::as_const(written))
         if (w.originKey != 0)
-            keyings.insert(w.voucher.section(QChar(0x1f), 0, 0) + QChar(0x1f) + w.keying);
-    const auto keyedHere = [&keyings](const YcLine& k) {
-        return k.originKey != 0 && keyings.contains(k.voucher.section(QChar(0x1f), 0, 0) + QChar(0x1f) + k.keying);
-    };
+            keyings.insert(yearKeying(w));
+    const auto keyedHere = [&](const YcLine& k) { return k.originKey != 0 && keyings.contains(yearKeying(k)); };
     const auto pass = [&](const std::function<QString(const YcLine&)>& what,
                           const std::function<bool(const YcLine&)>& wanted = {}) {
         QHash<QString, QVector<int>> keptByWhat;  // in the order they were placed
