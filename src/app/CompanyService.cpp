@@ -489,13 +489,18 @@ int CreateCompany(const CompanyDetails& d, const QString& userName, const QStrin
 }
 
 namespace {
-std::function<void(const QSqlDatabase&)>& companyOpenedStep() {
-    static std::function<void(const QSqlDatabase&)> step;
-    return step;
+// The steps a higher room gives OpenCompany: before the upkeep, and once the schema is up to date.
+struct CompanyOpeningSteps {
+    std::function<void(const QSqlDatabase&)> upkeep, opened;
+};
+CompanyOpeningSteps& companyOpeningSteps() {
+    static CompanyOpeningSteps steps;
+    return steps;
 }
 }  // namespace
 
-void setCompanyOpenedStep(std::function<void(const QSqlDatabase& db)> step) { companyOpenedStep() = std::move(step); }
+void setCompanyOpenedStep(std::function<void(const QSqlDatabase& db)> step) { companyOpeningSteps().opened = std::move(step); }
+void setCompanyUpkeepStep(std::function<void(const QSqlDatabase& db)> step) { companyOpeningSteps().upkeep = std::move(step); }
 
 void OpenCompany(const QString& folder) {
     const QString file = QDir::cleanPath(folder) + QLatin1Char('/') + QString::fromUtf8(schema::CompanyFile);
@@ -506,9 +511,12 @@ void OpenCompany(const QString& folder) {
     bool mailDropped = false;
     try {
         QSqlDatabase db = Db::open(probe, file);
+        const CompanyOpeningSteps& steps = companyOpeningSteps();
+        if (steps.upkeep)
+            steps.upkeep(db);
         upgradeCompanyFile(db, folder, &mailDropped);
-        if (companyOpenedStep())
-            companyOpenedStep()(db);
+        if (steps.opened)
+            steps.opened(db);
     } catch (...) {
         Db::close(probe);
         throw;

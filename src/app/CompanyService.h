@@ -87,6 +87,10 @@ void OpenCompany(const QString& folder);
 // becomes the open one (the year change's room fills a year's carried tables there). It must not
 // throw. Null: none.
 void setCompanyOpenedStep(std::function<void(const QSqlDatabase& db)> step);
+// A step OpenCompany runs on the company file before its schema is brought up to date (the year
+// change's room raises the key marks of a file whose lines are keyed at this opening). It must not
+// throw. Null: none.
+void setCompanyUpkeepStep(std::function<void(const QSqlDatabase& db)> step);
 
 // Leaves no company open: the current company database (CompanyDb) is closed and the login state
 // cleared. The caller has left the login (LeaveLoggedInCompany) and closed its windows first.

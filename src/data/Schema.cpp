@@ -322,20 +322,29 @@ void moveVoucherClearingDates(const QSqlDatabase& db) {
 // line by line). An older version wrote a case's cheque number on the case's voucher alone: it is
 // written once on the case's cheque line (its bank payout: the last line paid out from the
 // voucher's bank account of the cheque, ON11, for the cheque's amount, ON16), where every reader
-// of a line's cheque reads it, so the case's other lines (a card, an eWallet) name none.
-void addLineKeys(const QSqlDatabase& db) {
-    if (!tableExists(db, QStringLiteral("Ledger")) || columnExists(db, QStringLiteral("Ledger"), QStringLiteral("LineKey")))
-        return;
+// of a line's cheque reads it, so the case's other lines (a card, an eWallet) name none. True when
+// the lines were keyed here: the keying is then stamped (stampLineKeying), once the table is there.
+bool addLineKeys(const QSqlDatabase& db) {
+    if (!linesUnkeyed(db))
+        return false;
     exec(db, QStringLiteral("ALTER TABLE Ledger ADD COLUMN LineKey INTEGER"));
     giveLineKeys(db, true);
     if (!tableExists(db, QStringLiteral("Voucher")) || !columnExists(db, QStringLiteral("Voucher"), QStringLiteral("ON11")))
-        return;
+        return true;
     exec(db, QStringLiteral(
                  "UPDATE Ledger SET OT1 = (SELECT trim(V.ChequeNo) FROM Voucher V WHERE V.VoucherID = Ledger.VoucherID) "
                  "WHERE rowid IN (SELECT (SELECT MAX(L.rowid) FROM Ledger L WHERE L.VoucherID = V.VoucherID AND "
                  "L.SubType = 'Quick' AND L.DC = 'C' AND L.AccountID = V.ON11 AND L.Amount = V.ON16) FROM Voucher V "
                  "WHERE V.TransactionType = 'New Case' AND trim(IFNULL(V.ChequeNo, '')) <> '' AND NOT EXISTS "
                  "(SELECT 1 FROM Ledger K WHERE K.VoucherID = V.VoucherID AND trim(IFNULL(K.OT1, '')) <> ''))"));
+    return true;
+}
+
+// The keys just given at a first opening take a stamp of their own (LineKeying), another at every
+// such keying: a file put back from the same older backup again is keyed anew, under another.
+void stampLineKeying(const QSqlDatabase& db) {
+    exec(db, QStringLiteral("DELETE FROM LineKeying"));
+    exec(db, QStringLiteral("INSERT INTO LineKeying (Stamp) VALUES (random())"));
 }
 
 // Steps after the declared schema, in order; each must be safe to run again.
@@ -364,6 +373,10 @@ void runUpgradeSteps(const QSqlDatabase& db) {
 }
 
 }  // namespace
+
+bool linesUnkeyed(const QSqlDatabase& db) {
+    return tableExists(db, QStringLiteral("Ledger")) && !columnExists(db, QStringLiteral("Ledger"), QStringLiteral("LineKey"));
+}
 
 void giveLineKeys(const QSqlDatabase& db, bool noneHasOne) {
     // A line written without one (by an outside tool or an older copy of the program) is found by
@@ -687,8 +700,10 @@ void UpdateDatabaseSchema(const QSqlDatabase& db, const ClearSecrets& secrets, c
         const bool triggersPutBack = dropTriggersNotAsDeclared(db);
         const bool carriedOrderAdded =
             tableExists(db, QStringLiteral("Ref")) && !columnExists(db, QStringLiteral("Ref"), QStringLiteral("CarriedOrder"));
-        addLineKeys(db);
+        const bool keyedNow = addLineKeys(db);
         applySchema(db, kCompanySql);
+        if (keyedNow)
+            stampLineKeying(db);
         runUpgradeSteps(db);
         // The items an older version carried into the year hold no place among the year's items:
         // each takes its case's, once, so that every pending list pays the cases in the order they

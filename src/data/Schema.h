@@ -48,6 +48,11 @@ inline constexpr const char* kLineKeyMark = "Ledger.LineKey";
 // holds a key yet (the column just added), so the keys held are not read. Throws DbError.
 void giveLineKeys(const QSqlDatabase& db, bool noneHasOne = false);
 
+// True when the file's ledger lines have no keys yet (a file of an older version before its first
+// opening): its upkeep keys them all (giveLineKeys) and stamps that keying (LineKeying). Throws
+// DbError.
+bool linesUnkeyed(const QSqlDatabase& db);
+
 // True for the number of a group the template brings (AccountsGroup's default rows).
 bool isTemplateGroup(qint64 id);
 

@@ -440,6 +440,12 @@ CREATE TABLE IF NOT EXISTS "Ledger" (
 -- line built by the program is in its voucher ("bank", "cheque", "party" ...), by which a save
 -- continues it.
 CREATE UNIQUE INDEX IF NOT EXISTS ixLedgerLineKey ON "Ledger"("LineKey");
+-- The keys a file of an older version, whose lines held none, gave every line at its first opening:
+-- one row, a random stamp of that keying (none: the lines took their keys as they were written). A
+-- later year carries a bank line by its key together with this stamp (CarriedBankLine.OriginKeying),
+-- so the keys a file put back from an older version's backup is given at its own first opening are
+-- never taken for the keys the later year carried its lines by.
+CREATE TABLE IF NOT EXISTS "LineKeying" ("Stamp" INTEGER);
 -- An account's lines by date and voucher, holding the columns the balances, books and ledgers sum
 -- and test (ON5, Amount1, DC, TranType, Amount) and those the log book lists (OT5, OM6, OM7), so
 -- that a balance or an account's ledger over many lines reads the index alone instead of visiting
@@ -2129,7 +2135,9 @@ CREATE TABLE IF NOT EXISTS "CarriedLoan" ("PartyID" INTEGER PRIMARY KEY, "Rate" 
 -- carried, and a LineID is never given twice. Remarks is the narration the books show, and
 -- LongNarration its voucher's long narration, which Remarks holds joined after the line's own
 -- narration: the cheque a line names is read apart from it (none: carried before it was kept).
-CREATE TABLE IF NOT EXISTS "CarriedBankLine" ("LineID" INTEGER PRIMARY KEY, "AccountID" INTEGER, "VoucherID" INTEGER, "EntryDate" TEXT, "TranType" TEXT, "Party" TEXT, "ChequeNo" TEXT, "ChequeDate" TEXT, "Remarks" TEXT, "Amount" REAL, "DC" TEXT, "OD2" TEXT, "OriginStart" TEXT, "OriginLine" INTEGER, "OriginPlace" INTEGER, "CarriedOD2" TEXT, "LongNarration" TEXT, "OriginKey" INTEGER);
+-- OriginKeying: the stamp of the keys its year's lines were given at a first opening (LineKeying
+-- there, NULL: none), of which OriginKey is one; a key of another keying names no line.
+CREATE TABLE IF NOT EXISTS "CarriedBankLine" ("LineID" INTEGER PRIMARY KEY, "AccountID" INTEGER, "VoucherID" INTEGER, "EntryDate" TEXT, "TranType" TEXT, "Party" TEXT, "ChequeNo" TEXT, "ChequeDate" TEXT, "Remarks" TEXT, "Amount" REAL, "DC" TEXT, "OD2" TEXT, "OriginStart" TEXT, "OriginLine" INTEGER, "OriginPlace" INTEGER, "CarriedOD2" TEXT, "LongNarration" TEXT, "OriginKey" INTEGER, "OriginKeying" INTEGER);
 -- The reconciliation reads one bank's carried lines in date order.
 CREATE INDEX IF NOT EXISTS ixCarriedBankLine ON "CarriedBankLine"("AccountID","EntryDate","LineID");
 -- The draw months posted and the winner entries of the earlier years, oldest year first (RowNo

@@ -7,6 +7,7 @@
 #include "app/LoginState.h"
 #include "app/Rights.h"
 #include "data/AccountGroups.h"
+#include "data/Schema.h"
 #include "entries/CaseByNumber.h"
 #include "entries/VoucherRecords.h"
 #include "loans/CarriedLoans.h"
@@ -46,11 +47,12 @@ const QString kYcAheadFrom = QStringLiteral("closing");
 // narration (which its Remarks holds joined after the line's own), the clearing date it is carried
 // with, twice (OD2, which a date given here replaces, and CarriedOD2, which keeps it as carried:
 // kYcLineCleared and kYcLineCarriedCleared in a row), and last its own key in the year it was
-// written in (OriginKey: that year's Ledger.LineKey; none from a file no version with keys opened).
+// written in (OriginKey: that year's Ledger.LineKey; none from a file no version with keys opened)
+// and the stamp of that year's keying at a first opening the key is of (OriginKeying).
 const QString kYcBankLineWhat = QStringLiteral(
     "AccountID, VoucherID, EntryDate, TranType, Party, ChequeNo, ChequeDate, Remarks, Amount, DC, OriginStart, OriginLine, "
     "OriginPlace");
-const QString kYcBankLineColumns = kYcBankLineWhat + QStringLiteral(", LongNarration, OD2, CarriedOD2, OriginKey");
+const QString kYcBankLineColumns = kYcBankLineWhat + QStringLiteral(", LongNarration, OD2, CarriedOD2, OriginKey, OriginKeying");
 constexpr int kYcLineOrigin = 11, kYcLinePlace = 12, kYcLineCleared = 14, kYcLineCarriedCleared = 15, kYcLineKey = 16;
 
 // A year's own bank lines still waiting at its end, each bank's in list order (date, then line),
@@ -70,16 +72,17 @@ constexpr int kYcLineOrigin = 11, kYcLinePlace = 12, kYcLineCleared = 14, kYcLin
 // gives it to the case's cheque line (its bank payout of the cheque's amount). The vouchers' cheque
 // columns come from the few vouchers that hold one, read once, and the cleared lines (and an older
 // program's cleared vouchers) from their own index: no row is looked up line by line but its
-// voucher's head, by its key. Its values are appended to params.
-QString ycOwnBankLinesSql(const QString& schema, bool keyed, const QDate& start, const QDate& end, qint64 bound,
-                          QVariantList& params) {
+// voucher's head, by its key. keying: the stamp of the year's keying at its first opening
+// (ycKeyingOf), which each line carries beside its key. Its values are appended to params.
+QString ycOwnBankLinesSql(const QString& schema, bool keyed, const QVariant& keying, const QDate& start, const QDate& end,
+                          qint64 bound, QVariantList& params) {
     const QString s = ident(schema);
     const QString cheque =
         keyed ? QStringLiteral("NULLIF(L.OT1, '')")
               : QStringLiteral("CASE WHEN trim(IFNULL(L.OT1, '')) <> '' THEN L.OT1 WHEN N.TransactionType = 'New Case' AND "
                                "L.SubType = 'Quick' AND L.DC = 'C' AND L.AccountID = N.ON11 AND L.Amount = N.ON16 THEN "
                                "C.ChequeNo END");
-    params << isoDate(end) << isoDate(end) << isoDate(start);
+    params << isoDate(end) << isoDate(end) << isoDate(start) << (keyed ? keying : QVariant());
     const QString banks = groupsBelowIdsSql({qint64(AccountGroup::BankAccounts)}, params, schema);
     params << isoDate(end) << bound;
     return QStringLiteral("WITH Cheque AS MATERIALIZED (SELECT VoucherID, ChequeNo, ChequeDate FROM %1.Voucher WHERE "
@@ -90,7 +93,7 @@ QString ycOwnBankLinesSql(const QString& schema, bool keyed, const QDate& start,
                           "SELECT L.AccountID, L.VoucherID, L.EntryDate, L.TranType, L.OT5, %3, CASE WHEN "
                           "trim(IFNULL(L.OT2, '')) <> '' THEN L.OT2 WHEN trim(IFNULL(%3, '')) <> '' THEN C.ChequeDate END, "
                           "L.OM6, L.Amount, L.DC, ?, L.rowid, 0, N.LongNarration, COALESCE(T.OD2, K.OD2), "
-                          "COALESCE(T.OD2, K.OD2), %4 FROM %1.Ledger L LEFT JOIN Cheque C ON C.VoucherID = L.VoucherID "
+                          "COALESCE(T.OD2, K.OD2), %4, ? FROM %1.Ledger L LEFT JOIN Cheque C ON C.VoucherID = L.VoucherID "
                           "LEFT JOIN %1.Voucher N ON N.VoucherID = L.VoucherID LEFT JOIN Late T ON T.line = "
                           "L.rowid LEFT JOIN Dated K ON K.VoucherID = L.VoucherID WHERE L.AccountID IN "
                           "(SELECT AccountID FROM %1.Account WHERE AccountsGroupID IN (%2)) AND L.rowid NOT IN "
@@ -101,6 +104,13 @@ QString ycOwnBankLinesSql(const QString& schema, bool keyed, const QDate& start,
 // Whether the year in schema of db holds its lines' keys (a file a version with keys opened).
 bool ycKeyed(const QSqlDatabase& db, const QString& schema) {
     return columnIn(db, schema, QStringLiteral("Ledger"), QStringLiteral("LineKey"));
+}
+// The stamp of the keys the first opening gave the lines of the year in schema of db (LineKeying;
+// null: none, its lines keyed as they were written).
+QVariant ycKeyingOf(const QSqlDatabase& db, const QString& schema) {
+    if (!tableIn(db, schema, QStringLiteral("LineKeying")))
+        return {};
+    return scalar(db, QStringLiteral("SELECT MAX(Stamp) FROM %1.LineKeying").arg(ident(schema)));
 }
 
 // A line of ycOwnBankLinesSql as its place is counted: its voucher's key as stored (a number, or
@@ -210,7 +220,7 @@ void ycInsertOwnBankLines(const QSqlDatabase& db, const QString& into, const QSt
     const qint64 last =
         scalar(db, QStringLiteral("SELECT IFNULL(MAX(LineID), 0) FROM %1.CarriedBankLine").arg(ident(into))).toLongLong();
     QVariantList ownParams;
-    const QString own = ycOwnBankLinesSql(from, ycKeyed(db, from), fromStart, fromEnd, bound, ownParams);
+    const QString own = ycOwnBankLinesSql(from, ycKeyed(db, from), ycKeyingOf(db, from), fromStart, fromEnd, bound, ownParams);
     exec(db, QStringLiteral("INSERT INTO %1.CarriedBankLine (%2) ").arg(ident(into), kYcBankLineColumns) + own, ownParams);
     ycPlaceOwnLines(db, into, last);
 }
@@ -233,10 +243,12 @@ bool ycWaitsAtEnd(const QVariant& cleared, const QString& isoEnd) {
 QString ycStoredBankLinesSql(const QSqlDatabase& db, const QString& schema) {
     const bool narrated = columnIn(db, schema, QStringLiteral("CarriedBankLine"), QStringLiteral("LongNarration"));
     const bool keyed = columnIn(db, schema, QStringLiteral("CarriedBankLine"), QStringLiteral("OriginKey"));
-    return QStringLiteral("SELECT %1, %2, OD2, OD2, %4 FROM %3.CarriedBankLine WHERE (OD2 IS NULL OR OD2 > ?) AND "
+    const bool keying = columnIn(db, schema, QStringLiteral("CarriedBankLine"), QStringLiteral("OriginKeying"));
+    return QStringLiteral("SELECT %1, %2, OD2, OD2, %4, %5 FROM %3.CarriedBankLine WHERE (OD2 IS NULL OR OD2 > ?) AND "
                           "AccountID <= ? ORDER BY AccountID, EntryDate, LineID")
         .arg(kYcBankLineWhat, narrated ? QStringLiteral("LongNarration") : QStringLiteral("NULL"), ident(schema),
-             keyed ? QStringLiteral("OriginKey") : QStringLiteral("NULL"));
+             keyed ? QStringLiteral("OriginKey") : QStringLiteral("NULL"),
+             keyed && keying ? QStringLiteral("OriginKeying") : QStringLiteral("NULL"));
 }
 const QString kYcDrawMonthColumns = QStringLiteral("YearText, VoucherID, EntryDate, VchNo");
 QString ycOwnDrawMonthsSql(const QString& schema) {
@@ -354,8 +366,8 @@ YcRows ycCarriedOut(const QSqlDatabase& db, int depth) {
         out = ycLegacyCarriedInto(db, depth);
     }
     QVariantList ownParams;
-    const QString own =
-        ycOwnBankLinesSql(QStringLiteral("main"), ycKeyed(db, QStringLiteral("main")), start, end, kYcNoBound, ownParams);
+    const QString own = ycOwnBankLinesSql(QStringLiteral("main"), ycKeyed(db, QStringLiteral("main")),
+                                          ycKeyingOf(db, QStringLiteral("main")), start, end, kYcNoBound, ownParams);
     QVector<QVariantList> ownLines = ycRead(db, own, ownParams);
     // Columns as kYcBankLineColumns: the bank, the voucher, ... the row and the place last.
     ycOwnLinePlaces(
@@ -516,8 +528,10 @@ struct YcLine {
     Amount amount;
     QString chequeNo, chequeDate, entryDate;
     // Its own key in the year it was written in (OriginKey); 0: none (carried by an older version, or
-    // from a file no version with keys opened).
+    // from a file no version with keys opened). keying: the stamp of that year's keying at a first
+    // opening the key is of (OriginKeying; empty: none).
     qint64 originKey = 0;
+    QString keying;
     // The clearing date was given here: it is not the one the line was carried with.
     bool clearedHere() const {
         return cleared.isNull() != carriedCleared.isNull() ||
@@ -527,7 +541,7 @@ struct YcLine {
 
 const QString kYcLineWhatColumns = QStringLiteral(
     "LineID, OriginStart, VoucherID, AccountID, DC, Amount, ChequeNo, ChequeDate, Party, OriginPlace, OriginLine, OD2, "
-    "CarriedOD2, EntryDate, Remarks, LongNarration, OriginKey");
+    "CarriedOD2, EntryDate, Remarks, LongNarration, OriginKey, OriginKeying");
 
 // Gives each line the cheque it names, and the key that tells it (cheque) what it is.
 void ycNameCheques(QVector<YcLine>& lines, const QHash<QString, QString>& narrations = {}) {
@@ -563,6 +577,7 @@ QVector<YcLine> ycLines(const QSqlDatabase& db) {
         l.remarks = r.value(14).toString();
         l.longNarration = r.value(15);
         l.originKey = r.value(16).isNull() ? 0 : r.integer(16);
+        l.keying = r.value(17).isNull() ? QString() : QString::number(r.integer(17));
         out.push_back(l);
     }
     return out;
@@ -601,7 +616,9 @@ bool ycPlacedBefore(const YcLine& a, const YcLine& b) {
 // list loaded before finds its lines under their keys, or none at all. A line carried before keeps
 // the clearing date given here (one that is not the date it was carried with); otherwise it takes
 // the date it is carried with now, so that a date the closing year gave or changed since comes in
-// (none: it waits). A line is
+// (none: it waits). A line carried with its key is found by that key, of the same keying of its
+// year's lines (a year put back from a backup of an older version is keyed anew at its first
+// opening); any other line is
 // found again by what it is (ycLines), never by its place alone: a voucher of the year it came
 // from saved again with its bank lines in another order, or one of them removed, leaves each
 // cheque its own key and date. What it is includes the cheque number it names (LineCheque: its
@@ -659,10 +676,10 @@ QStringList ycKeepLineKeys(const QSqlDatabase& db, const QVector<YcLine>& keptBe
         taken[k] = true;
     };
     // A line carried with its key is found by it: the first day of the year it was written in and
-    // its own key there. Nothing else pairs two lines that both hold one.
-    const auto keyOf = [](const YcLine& l) {
-        return l.voucher.section(QChar(0x1f), 0, 0) + QChar(0x1f) + QString::number(l.originKey);
-    };
+    // its own key there, of the same keying of that year's lines. Nothing else pairs two lines that
+    // both hold one of the same keying.
+    const auto yearKeying = [](const YcLine& l) { return l.voucher.section(QChar(0x1f), 0, 0) + QChar(0x1f) + l.keying; };
+    const auto keyOf = [&yearKeying](const YcLine& l) { return yearKeying(l) + QChar(0x1f) + QString::number(l.originKey); };
     QVector<bool> putRight(written.size(), false);  // the same line, of another cheque or amount now
     {
         QHash<QString, int> keptByKey;
@@ -680,9 +697,19 @@ QStringList ycKeepLineKeys(const QSqlDatabase& db, const QVector<YcLine>& keptBe
                                   (!k.named.key.isEmpty() && !n.named.key.isEmpty() && k.named.key != n.named.key);
                 }
     }
-    // A line an older version carried (or one of a file no version with keys opened) is found once
+    // A line an older version carried (or one of a file no version with keys opened, or of a year
+    // keyed anew since at a first opening: put back from an older version's backup) is found once
     // by what it is, as that version found it; from then on it holds its key.
-    const auto unkeyed = [&](int w, int k) { return written.at(w).originKey == 0 || kept.at(k).originKey == 0; };
+    const auto unkeyed = [&](int w, int k) {
+        return written.at(w).originKey == 0 || kept.at(k).originKey == 0 || written.at(w).keying != kept.at(k).keying;
+    };
+    // The years and keyings the lines now carried hold keys of: a kept line of another has no key
+    // here.
+    QSet<QString> keyings;
+    for (const YcLine& w : std::as_const(written))
+        if (w.originKey != 0)
+            keyings.insert(yearKeying(w));
+    const auto keyedHere = [&](const YcLine& k) { return k.originKey != 0 && keyings.contains(yearKeying(k)); };
     const auto pass = [&](const std::function<QString(const YcLine&)>& what,
                           const std::function<bool(const YcLine&)>& wanted = {}) {
         QHash<QString, QVector<int>> keptByWhat;  // in the order they were placed
@@ -721,7 +748,7 @@ QStringList ycKeepLineKeys(const QSqlDatabase& db, const QVector<YcLine>& keptBe
         // The amount put right: the one line of its voucher, bank and side left on either side.
         QHash<QString, QVector<int>> keptLeft, writtenLeft;
         for (int k = 0; k < kept.size(); ++k)
-            if (!taken.at(k) && kept.at(k).originKey == 0)
+            if (!taken.at(k) && !keyedHere(kept.at(k)))
                 keptLeft[kept.at(k).voucher] << k;
         for (int w = 0; w < written.size(); ++w)
             if (match.at(w) < 0)
@@ -1299,6 +1326,17 @@ void SaveCarryFromPreviousYear(const PreviousYearUpdate& update, const std::func
 }
 
 void installYearCarry() {
+    // A file whose lines the upkeep keys (one of an older version at its first opening, put back
+    // by hand over a year its later years carry lines of) keys them above every key those years
+    // carry a line by, so that no line of it bears another's.
+    setCompanyUpkeepStep([](const QSqlDatabase& db) {
+        try {
+            if (schema::linesUnkeyed(db))
+                raiseKeysFromOtherYears(db, QFileInfo(Db::fileOf(db.connectionName())).absolutePath());
+        } catch (const DbError&) {
+            // A file that cannot be read so far: the upkeep reports what fails.
+        }
+    });
     setCompanyOpenedStep([](const QSqlDatabase& db) {
         // Before anything of the year is written: its marks above every key its other years hold.
         raiseKeysFromOtherYears(db, QFileInfo(Db::fileOf(db.connectionName())).absolutePath());

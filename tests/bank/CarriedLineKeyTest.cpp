@@ -202,16 +202,7 @@ protected:
         return id;
     }
     // The reconciliation listing State Bank for April 2025.
-    frmBankReconciliation* aprilOfStateBank() {
-        frmBankReconciliation* w = ShowBankReconciliation();
-        EXPECT_TRUE(showActive(w));
-        w->cboAccountName->setCurrentIndex(w->cboAccountName->findText("State Bank"));
-        w->dtpFromDate->setDate(QDate(2025, 4, 1));
-        w->dtpToDate->setDate(QDate(2025, 4, 30));
-        w->cmdOK_Click();
-        w->GridRows->fetchAll();
-        return w;
-    }
+    static frmBankReconciliation* aprilOfStateBank() { return showBankRecoMonth("State Bank", QDate(2025, 4, 1)); }
     // The twins' carried lines: "cheque key date", by cheque.
     QStringList twins() {
         QStringList out;

@@ -21,16 +21,7 @@ namespace {
 class CaseLineKeyTest : public CaseSaveTest {
 protected:
     // The reconciliation of State Bank for a month.
-    frmBankReconciliation* stateBankOf(const QDate& from) {
-        frmBankReconciliation* w = ShowBankReconciliation();
-        EXPECT_TRUE(showActive(w));
-        w->cboAccountName->setCurrentIndex(w->cboAccountName->findText("State Bank"));
-        w->dtpFromDate->setDate(from);
-        w->dtpToDate->setDate(from.addMonths(1).addDays(-1));
-        w->cmdOK_Click();
-        w->GridRows->fetchAll();
-        return w;
-    }
+    static frmBankReconciliation* stateBankOf(const QDate& from) { return showBankRecoMonth("State Bank", from); }
     // The listed row of a withdrawal of that amount, -1 when none.
     static int rowOfAmount(frmBankReconciliation* w, double amount) {
         for (int r = 0; r < w->GridRows->rowCount(); ++r)

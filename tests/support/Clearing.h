@@ -6,6 +6,7 @@
 #include "app/TypedDate.h"
 #include "app/TypedListModel.h"
 #include "platform/Db.h"
+#include "support/KeyPress.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -67,6 +68,23 @@ inline void listRecoBank(frmBankReconciliation* w, const QString& bank, const QD
     w->dtpFromDate->setDate(from);
     w->dtpToDate->setDate(to);
     w->cmdOK_Click();
+}
+// The reconciliation of a bank (by its name) from one day to another as the user asks it: the
+// bank chosen, the days given, OK clicked; every row read.
+inline frmBankReconciliation* showBankReco(const QString& bank, const QDate& from, const QDate& to) {
+    frmBankReconciliation* w = ShowBankReconciliation();
+    EXPECT_TRUE(showActive(w));
+    listRecoBank(w, bank, from, to);
+    w->GridRows->fetchAll();
+    return w;
+}
+// The bank's reconciliation of the month from the day given.
+inline frmBankReconciliation* showBankRecoMonth(const QString& bank, const QDate& from) {
+    return showBankReco(bank, from, from.addMonths(1).addDays(-1));
+}
+inline void closeBankReco(frmBankReconciliation* w) {
+    w->close();
+    QApplication::processEvents();
 }
 
 // Types a clearing date into a line of the reconciliation's list and presses Enter, as the user
