@@ -32,6 +32,7 @@ public:
     QLineEdit* txtOwnerMobile = nullptr;
     QCheckBox* chkSendOwner = nullptr;
     QLineEdit* txtSchedulePart = nullptr;
+    QLabel* lblSecretNote = nullptr;  // the password is kept in the keyring and shows as its mark
     QPushButton* cmdOK1 = nullptr;
     QPushButton* lblhelp = nullptr;  // the link labels of the panel and its help
     QPushButton* lblClose1 = nullptr;
