@@ -80,7 +80,7 @@ QString planPostingHint(const LoanPostingAccount* chosen) {
         return QStringLiteral("Choose the account a plan voucher credits with each instalment as it falls due, and "
                               "debits with each month's profit.");
     return QStringLiteral("Each instalment of a plan voucher is credited to \"%1\" (%2) as it falls due, and each "
-                          "month's profit debited there: ")
+                          "month's profit debited: ")
                .arg(chosen->name, chosen->head) +
            postingAccountStanding(*chosen) + QLatin1Char('.');
 }

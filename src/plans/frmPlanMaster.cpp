@@ -48,7 +48,7 @@ frmPlanMaster::frmPlanMaster(QWidget* parent) : QWidget(parent) {
     grid->addWidget(cboAccountName, 1, 1);
     grid->addWidget(new QLabel(QStringLiteral("Fre."), this), 1, 2);
     grid->addWidget(txtFrequency, 1, 3);
-    lblPostingHint = named(new PostingNoteLabel(this), "lblPostingHint");
+    lblPostingHint = named(new PostingNoteLabel(this, 3), "lblPostingHint");
     grid->addWidget(lblPostingHint, 2, 0, 1, 4);
     root->addLayout(grid);
 
@@ -150,6 +150,7 @@ void frmPlanMaster::showPostingHint() {
     const int i = cboAccountName->currentIndex();
     lblPostingHint->setText(
         planPostingHint(i >= 0 && i < m_postingAccounts.size() ? &m_postingAccounts[i] : nullptr));
+    lblPostingHint->setToolTip(lblPostingHint->text());  // whole, whatever the account's name
 }
 
 void frmPlanMaster::Clean() {

@@ -139,7 +139,7 @@ TEST_F(PlanWindowTest, PlanMasterProposesNoPostingAccountAndSaysWhatItReceives) 
     w.cboAccountName->setCurrentIndex(w.cboAccountName->findText("Plan Income"));
     EXPECT_EQ(w.lblPostingHint->text(),
               "Each instalment of a plan voucher is credited to \"Plan Income\" (Sales Accounts) as it falls due, "
-              "and each month's profit debited there: it counts in this year's profit.");
+              "and each month's profit debited: it counts in this year's profit.");
     msg->clear();
     w.cmdSave->click();
     EXPECT_EQ(msg->texts(), QStringList{kPlanMasterAdded});
