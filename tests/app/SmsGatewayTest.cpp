@@ -101,6 +101,25 @@ TEST_F(GatewayPanelTest, OkStoresTheBoxesAsTypedAndConfirms) {
     }
 }
 
+// A gateway on the loopback that answers "Submitted" and keeps the path of each request.
+struct SubmittingGateway {
+    QString last() {
+        std::lock_guard<std::mutex> lock(m);
+        return paths.isEmpty() ? QString() : paths.last();
+    }
+    qsizetype count() {
+        std::lock_guard<std::mutex> lock(m);
+        return paths.size();
+    }
+    std::mutex m;
+    QStringList paths;
+    LoopbackHttpServer server{[this](const std::string& path) -> std::optional<std::string> {
+        std::lock_guard<std::mutex> lock(m);
+        paths << QString::fromStdString(path);
+        return LoopbackHttpServer::answer("200 OK", "text/plain", "Submitted");
+    }};
+};
+
 // The provider's request pasted whole into the settings, its password included: Options holds the
 // request with the mark in the password's place, the keyring holds the password, the boxes show
 // the mark, and an SMS goes out with the request as the provider gave it. A mark left as shown
@@ -108,17 +127,8 @@ TEST_F(GatewayPanelTest, OkStoresTheBoxesAsTypedAndConfirms) {
 // the keyring.
 TEST_F(GatewayPanelTest, TheGatewaysPasswordIsKeptInTheKeyringNotInOptions) {
     MemoryKeyring keyring;
-    std::mutex seenMutex;
-    QStringList seen;
-    LoopbackHttpServer server([&](const std::string& path) -> std::optional<std::string> {
-        std::lock_guard<std::mutex> lock(seenMutex);
-        seen << QString::fromStdString(path);
-        return LoopbackHttpServer::answer("200 OK", "text/plain", "Submitted");
-    });
-    const auto lastSeen = [&] {
-        std::lock_guard<std::mutex> lock(seenMutex);
-        return seen.isEmpty() ? QString() : seen.last();
-    };
+    SubmittingGateway gateway;
+    LoopbackHttpServer& server = gateway.server;
     const QString key = QStringLiteral("company-%1-sms-gateway").arg(login().CompanyID);
     const QString typed = server.url("/api/pushsms.php?usr=USERNAME&pwd=kite5790&sndr=MYHOTEL&type=4");
     const QString marked = server.url("/api/pushsms.php?usr=USERNAME&pwd=********&sndr=MYHOTEL&type=4");
@@ -156,7 +166,7 @@ TEST_F(GatewayPanelTest, TheGatewaysPasswordIsKeptInTheKeyringNotInOptions) {
         EXPECT_EQ(again.fraSMSAPI->txtSMSAPI->text(), marked);
     }
     send();
-    EXPECT_EQ(lastSeen(), "/api/pushsms.php?usr=USERNAME&pwd=kite5790&sndr=MYHOTEL&type=4&mobile=9123456780&message=Hello");
+    EXPECT_EQ(gateway.last(), "/api/pushsms.php?usr=USERNAME&pwd=kite5790&sndr=MYHOTEL&type=4&mobile=9123456780&message=Hello");
 
     // Saved again with the mark as shown (the owner's mobile changed): the password stays.
     {
@@ -177,7 +187,7 @@ TEST_F(GatewayPanelTest, TheGatewaysPasswordIsKeptInTheKeyringNotInOptions) {
     EXPECT_EQ(options()["OM1"].toString(), marked);
     EXPECT_EQ(keyring.value(key), R"({"pwd":"NewPass"})");
     send();
-    EXPECT_EQ(lastSeen(), "/api/pushsms.php?usr=USERNAME&pwd=NewPass&sndr=MYHOTEL&type=4&mobile=9123456780&message=Hello");
+    EXPECT_EQ(gateway.last(), "/api/pushsms.php?usr=USERNAME&pwd=NewPass&sndr=MYHOTEL&type=4&mobile=9123456780&message=Hello");
     // A provider that takes no password: nothing is kept.
     {
         frmSMSTemplate w;
@@ -210,13 +220,8 @@ TEST_F(GatewayPanelTest, TheSecretIsTheValueOfAPasswordKeyOrTokenParameter) {
 // mark, and each SMS asks for it (in a box that does not show it); a cancelled box sends nothing.
 TEST_F(GatewayPanelTest, WithoutAKeyringThePasswordIsAskedForAtEachSend) {
     ASSERT_FALSE(keyringEnabled());
-    std::mutex seenMutex;
-    QStringList seen;
-    LoopbackHttpServer server([&](const std::string& path) -> std::optional<std::string> {
-        std::lock_guard<std::mutex> lock(seenMutex);
-        seen << QString::fromStdString(path);
-        return LoopbackHttpServer::answer("200 OK", "text/plain", "Submitted");
-    });
+    SubmittingGateway gateway;
+    LoopbackHttpServer& server = gateway.server;
     {
         frmSMSTemplate w;
         w.fraSMSAPI->txtSMSAPI->setText(server.url("/s?user=U&key=K9"));
@@ -236,9 +241,8 @@ TEST_F(GatewayPanelTest, WithoutAKeyringThePasswordIsAskedForAtEachSend) {
         ASSERT_EQ(msg->records().size(), 1u);
         EXPECT_EQ(msg->records()[0].kind, MsgRecord::Input);
         EXPECT_EQ(msg->records()[0].text, "Enter the SMS gateway's key (its Part 1 shows ******** in its place)");
-        std::lock_guard<std::mutex> lock(seenMutex);
-        EXPECT_EQ(seen.size(), round);
-        EXPECT_EQ(seen.last(), "/s?user=U&key=K9&mobile=98&message=Hi");
+        EXPECT_EQ(gateway.count(), round);
+        EXPECT_EQ(gateway.last(), "/s?user=U&key=K9&mobile=98&message=Hi");
     }
     msg->clear();
     msg->answerInput(std::nullopt);
@@ -248,8 +252,7 @@ TEST_F(GatewayPanelTest, WithoutAKeyringThePasswordIsAskedForAtEachSend) {
     } catch (const HttpError& e) {
         EXPECT_EQ(e.message(), gatewaySecretNotGivenText());
     }
-    std::lock_guard<std::mutex> lock(seenMutex);
-    EXPECT_EQ(seen.size(), 2);
+    EXPECT_EQ(gateway.count(), 2);
 }
 
 TEST_F(GatewayPanelTest, StoredSwitchAsTheCheckBoxShowsIt) {
