@@ -144,6 +144,11 @@ KeyringAnswer gatewayKeepSecrets(int companyId, const QMap<QString, QString>& se
 
 QStringList gatewayPartsOf(const SmsGatewayParts& p) { return {p.base, p.mobileKey, p.textKey}; }
 
+// The secrets the options row that counts (the last) holds in clear, as an older version wrote it.
+QMap<QString, QString> gatewayRowSecretsInClear(const QVector<SmsGatewayParts>& rows) {
+    return rows.isEmpty() ? QMap<QString, QString>() : gatewaySecretsInClear(gatewayPartsOf(rows.last()));
+}
+
 }  // namespace
 
 bool isGatewaySecretName(const QString& name) {
@@ -192,7 +197,7 @@ QMap<QString, QString> moveGatewaySecretsOutOfOptions() {
         inClear = inClear || !gatewaySecretsInClear(gatewayPartsOf(p)).isEmpty();
     if (!inClear)
         return {};
-    const QMap<QString, QString> taken = gatewaySecretsInClear(gatewayPartsOf(rows.last()));
+    const QMap<QString, QString> taken = gatewayRowSecretsInClear(rows);
     QMap<QString, QString> kept = gatewayKeptSecrets(login().CompanyID);
     for (auto it = taken.begin(); it != taken.end(); ++it)
         kept.insert(it.key(), it.value());
@@ -292,12 +297,9 @@ GatewaySecretKeeping storeGatewaySettings(const GatewaySettings& s) {
     // keyring's.
     QMap<QString, QString> known = gatewayKeptSecrets(login().CompanyID);
     if (Db::isOpen(QString::fromUtf8(CompanyDb))) {
-        const QVector<SmsGatewayParts> rows = readSmsGatewaysOfEveryRow(companyDb());
-        if (!rows.isEmpty()) {
-            const QMap<QString, QString> inRow = gatewaySecretsInClear(gatewayPartsOf(rows.last()));
-            for (auto it = inRow.begin(); it != inRow.end(); ++it)
-                known.insert(it.key(), it.value());
-        }
+        const QMap<QString, QString> inRow = gatewayRowSecretsInClear(readSmsGatewaysOfEveryRow(companyDb()));
+        for (auto it = inRow.begin(); it != inRow.end(); ++it)
+            known.insert(it.key(), it.value());
     }
     QMap<QString, QString> keep;
     bool unknown = false;

@@ -175,14 +175,18 @@ void SmsGatewayPanel::buildHelp(QWidget* helpParent) {
     fraHelp->hide();
 }
 
+void SmsGatewayPanel::showParts(const GatewaySettings& s) {
+    // The secret shows as its mark, also where an older row still holds it in clear.
+    const QStringList parts = markedGatewayTexts({s.part1, s.part2, s.part3});
+    txtSMSAPI->setText(parts[0]);
+    txtPart2->setText(parts[1]);
+    txtPart3->setText(parts[2]);
+}
+
 void SmsGatewayPanel::GetSMSSetting() {
     try {
         const GatewaySettings s = loadGatewaySettings();
-        // The secret shows as its mark, also where an older row still holds it in clear.
-        const QStringList parts = markedGatewayTexts({s.part1, s.part2, s.part3});
-        txtSMSAPI->setText(parts[0]);
-        txtPart2->setText(parts[1]);
-        txtPart3->setText(parts[2]);
+        showParts(s);
         txtOwnerMobile->setText(s.ownerMobile);
         chkSendOwner->setChecked(s.sendOwner);
     } catch (const std::exception& e) {
@@ -204,11 +208,7 @@ void SmsGatewayPanel::cmdOK1_Click() {
         Msg::error(e);
         return;
     }
-    // The boxes show what the row holds: the secret as its mark.
-    const QStringList parts = markedGatewayTexts({s.part1, s.part2, s.part3});
-    txtSMSAPI->setText(parts[0]);
-    txtPart2->setText(parts[1]);
-    txtPart3->setText(parts[2]);
+    showParts(s);  // as the row holds them now
     Msg::info(QStringLiteral("SMS API Sucessfully Integrated"), QStringLiteral(""));
     if (keeping == GatewaySecretKeeping::NotKept)
         Msg::info(gatewaySecretNotKeptText());

@@ -11,6 +11,8 @@ class QPushButton;
 
 namespace hv {
 
+struct GatewaySettings;
+
 class SmsGatewayPanel : public QFrame {
     Q_OBJECT
 public:
@@ -40,6 +42,8 @@ public:
 
 private:
     void buildHelp(QWidget* helpParent);
+    // The three parts into their boxes, each secret as its mark.
+    void showParts(const GatewaySettings& s);
 };
 
 }  // namespace hv
