@@ -48,6 +48,25 @@ QVector<SmsGatewayParts> readSmsGatewaysOfEveryRow(const QSqlDatabase& db) {
     return out;
 }
 
+void rewriteSmsGatewayParts(const std::function<SmsGatewayParts(const SmsGatewayParts&)>& change) {
+    const QSqlDatabase db = companyDb();
+    Transaction tx(db);
+    QVector<std::pair<qint64, SmsGatewayParts>> rows;
+    QSqlQuery q = exec(db, QStringLiteral("SELECT rowid, OM1, OT9, OT10 FROM Options ORDER BY rowid"));
+    while (q.next())
+        rows.append({q.value(0).toLongLong(),
+                     SmsGatewayParts{q.value(1).toString(), q.value(2).toString(), q.value(3).toString()}});
+    for (const auto& [rowId, parts] : std::as_const(rows)) {
+        const SmsGatewayParts now = change(parts);
+        if (now.base == parts.base && now.mobileKey == parts.mobileKey && now.textKey == parts.textKey)
+            continue;
+        exec(db, QStringLiteral("UPDATE Options SET OM1 = ?, OT9 = ?, OT10 = ? WHERE rowid = ?"),
+             {now.base, now.mobileKey, now.textKey, rowId});
+    }
+    tx.commit();
+    refreshCompanyOptions();
+}
+
 void storeOptionsWindowFields(const CompanyOptions& o) {
     const QSqlDatabase db = companyDb();
     Transaction tx(db);

@@ -7,6 +7,8 @@
 #include <QVariant>
 #include <QVector>
 
+#include <functional>
+
 namespace hv {
 
 struct CompanyOptions {
@@ -57,6 +59,9 @@ struct SmsGatewayParts {
     QString base, mobileKey, textKey;
 };
 QVector<SmsGatewayParts> readSmsGatewaysOfEveryRow(const QSqlDatabase& db);
+// Writes the gateway parts of every options row of the open company as change gives them from
+// that row's own, in one transaction, and reads the record again. Throws DbError.
+void rewriteSmsGatewayParts(const std::function<SmsGatewayParts(const SmsGatewayParts&)>& change);
 
 // The open company's options (empty while none is open).
 const CompanyOptions& companyOptions();

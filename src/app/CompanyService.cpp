@@ -5,6 +5,7 @@
 
 #include "app/LoginState.h"
 #include "app/MailPassword.h"
+#include "app/SmsGateway.h"
 #include "app/WaitWindow.h"
 #include "data/Schema.h"
 #include "platform/Db.h"
@@ -924,8 +925,10 @@ void DeleteCompany(const QString& folder, const QString& userName, const QString
         throw;
     }
     bool removed = QDir(aside).removeRecursively();
-    for (qint64 id : ids)
+    for (qint64 id : ids) {
         removeMailPassword(int(id));
+        removeGatewaySecrets(int(id));
+    }
     if (!removed)
         throw std::runtime_error(
             QStringLiteral("The company was removed from the list, but some of its files could not be deleted from %1.")

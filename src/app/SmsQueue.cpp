@@ -15,9 +15,10 @@ namespace {
 
 struct SqRow {
     qint64 rowId = 0;
-    QString url;
+    QString url;  // as queued: the gateway's secret as its mark
     QString text;
     QString mobile;
+    QString request{};  // the url with the secret put back, sent and never stored
     // Filled by the worker.
     bool attempted = false;
     bool ok = false;
@@ -38,6 +39,18 @@ SmsQueueOutcome SendQueuedSms(QWidget* owner) {
     if (queue.isEmpty())
         return out;
 
+    // The gateway's secret put back in each request, asked for once where the keyring holds none.
+    GatewaySecrets secrets;
+    for (SqRow& r : queue) {
+        const std::optional<QStringList> filled = secrets.fill({r.url});
+        if (!filled) {
+            out.left = int(queue.size());
+            out.firstFailure = gatewaySecretNotGivenText();
+            return out;
+        }
+        r.request = filled->first();
+    }
+
     // The worker touches no database: the requests only, each bounded by the HTTP time-outs.
     RunWhileWaiting(owner, QStringLiteral("Sending SMS..."), [&queue](const std::atomic<bool>& cancel) {
         for (SqRow& r : queue) {
@@ -45,7 +58,7 @@ SmsQueueOutcome SendQueuedSms(QWidget* owner) {
                 break;
             r.attempted = true;
             try {
-                r.reply = HttpGetText(r.url, kHttpTextLimit, &cancel);
+                r.reply = HttpGetText(r.request, kHttpTextLimit, &cancel);
                 r.ok = true;
             } catch (const std::exception& e) {
                 r.reply = QString::fromUtf8(e.what());
@@ -74,6 +87,8 @@ SmsQueueOutcome SendQueuedSms(QWidget* owner) {
         }
     }
     tx.commit();
+    if (out.sent > 0)
+        secrets.keepAsked();
     return out;
 }
 

@@ -16,7 +16,9 @@ struct SmsQueueOutcome {
     QString firstFailure;
 };
 
-// Sends every queued request. Throws DbError when the queue cannot be read or written.
+// Sends every queued request, the gateway's secret put back in place of its mark (asked for once
+// where the keyring holds none; when that is cancelled nothing is sent and every row stays, the
+// reason in firstFailure). Throws DbError when the queue cannot be read or written.
 SmsQueueOutcome SendQueuedSms(QWidget* owner);
 
 }  // namespace hv

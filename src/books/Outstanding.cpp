@@ -274,12 +274,32 @@ QString OutstandingSmsNoTemplateText() {
 }
 
 OutstandingSmsResult QueueOutstandingSms(const QVector<OutstandingSmsParty>& parties, const QString& templateText,
-                                         const QDate& asOn, const QString& companyName, const QDate& today) {
-    const GatewaySettings g = loadGatewaySettings();
+                                         const QDate& asOn, const QString& companyName, const QDate& today,
+                                         bool forOutsideSender) {
+    GatewaySettings g = loadGatewaySettings();
     if (g.part1.trimmed().isEmpty())
         throw std::runtime_error(OutstandingSmsNoGatewayText().toStdString());
     if (templateText.trimmed().isEmpty())
         throw std::runtime_error(OutstandingSmsNoTemplateText().toStdString());
+    if (forOutsideSender) {
+        // The outside sender takes whole requests: the secret is put back (from the keyring, or
+        // asked for; an older row's serves as it stands and moves into the keyring).
+        GatewaySecrets secrets;
+        const std::optional<QStringList> parts = secrets.fill({g.part1, g.part2, g.part3});
+        if (!parts)
+            throw std::runtime_error(gatewaySecretNotGivenText().toStdString());
+        g.part1 = (*parts)[0];
+        g.part2 = (*parts)[1];
+        g.part3 = (*parts)[2];
+    } else {
+        // The queue the program sends itself holds no secret: an older row's goes into the keyring
+        // first, and the requests carry its mark.
+        moveGatewaySecretsOutOfOptions();
+        const QStringList marked = markedGatewayTexts({g.part1, g.part2, g.part3});
+        g.part1 = marked[0];
+        g.part2 = marked[1];
+        g.part3 = marked[2];
+    }
     const QString connection = QString::fromUtf8(SmsDb);
     if (!Db::isOpen(connection))
         throw std::runtime_error("The SMS database (SMS.db) is not open: no SMS can be queued.");

@@ -107,11 +107,15 @@ struct OutstandingSmsResult {
     int withoutMobile = 0;
 };
 // Empties the SMS queue and writes one gateway request per party with a mobile (M1 the request,
-// M2 the text, M3 the mobile, M4 the balance), in one
-// transaction. Refuses (std::runtime_error with the text to show) when the gateway is not set,
-// the template is empty or the SMS database is not open; then nothing changes.
+// M2 the text, M3 the mobile, M4 the balance), in one transaction. The request holds the
+// gateway's secret as its mark (SendQueuedSms puts it back as it sends), or, for an outside
+// sender (forOutsideSender), in full, the secret put back from the keyring or asked for. An older
+// row of Options holding the secret in clear has it moved into the keyring first. Refuses
+// (std::runtime_error with the text to show) when the gateway is not set, the template is empty,
+// the SMS database is not open or the secret asked for is not given; then nothing is queued.
 OutstandingSmsResult QueueOutstandingSms(const QVector<OutstandingSmsParty>& parties, const QString& templateText,
-                                         const QDate& asOn, const QString& companyName, const QDate& today);
+                                         const QDate& asOn, const QString& companyName, const QDate& today,
+                                         bool forOutsideSender = false);
 QString OutstandingSmsNoGatewayText();
 QString OutstandingSmsNoTemplateText();
 

@@ -556,10 +556,14 @@ void frmOutstanding::cmdSendSMS_Click() {
     for (int row : receivableRows->tickedRows())
         parties.append({receivableRows->cellInteger(row, OrId), receivableRows->cellText(row, OrName),
                         receivableRows->cellText(row, OrMobile), receivableRows->cellAmount(row, OrBalance)});
+    // An outside sender set up under the outside programs' folder takes the queue as before, its
+    // requests whole; otherwise the program sends it itself.
+    const QString sender = QStringLiteral("SendSMS.exe");
+    const bool outside = QFileInfo(outsideProgramPath(sender)).isFile();
     OutstandingSmsResult result;
     try {
         result = QueueOutstandingSms(parties, m_smsTemplate, dtpDate->date(), login().CurrentCompanyName,
-                                     clockToday());
+                                     clockToday(), outside);
     } catch (const std::exception& e) {
         Msg::exclamation(QString::fromStdString(e.what()));
         return;
@@ -568,9 +572,7 @@ void frmOutstanding::cmdSendSMS_Click() {
                                       ? QStringLiteral("\r") + QString::number(result.withoutMobile) +
                                             QStringLiteral(" parties without a mobile number are left out.")
                                       : QString();
-    // An outside sender set up under the outside programs' folder takes the queue as before.
-    const QString sender = QStringLiteral("SendSMS.exe");
-    if (QFileInfo(outsideProgramPath(sender)).isFile()) {
+    if (outside) {
         Msg::info(QString::number(result.queued) + QStringLiteral(" SMS Sending") + withoutMobile);
         if (result.queued > 0)
             StartOutsideProgram(sender);

@@ -4,6 +4,7 @@
 #include "app/WindowKeys.h"
 #include "app/Helpers.h"
 #include "app/TypedListModel.h"
+#include "app/SmsGateway.h"
 #include "contacts/AddressBookSms.h"
 #include "contacts/frmAddressBook.h"
 #include "platform/Db.h"
@@ -145,11 +146,20 @@ void frmAddressBook::cmdSendSMS_Click() {
         Msg::error(e);
         return;
     }
+    // The gateway's secret put back in its place, asked for once where the keyring holds none.
+    GatewaySecrets secrets;
     for (const SmsGatewayParts& g : gateways) {
-        const QString request = multiSendRequest(txtMobileNumbers->text(), txtMessage->toPlainText(), g.base.trimmed(),
-                                                 g.mobileKey.trimmed(), g.textKey.trimmed(), QString());
+        const std::optional<QStringList> parts = secrets.fill({g.base, g.mobileKey, g.textKey});
+        if (!parts) {
+            Msg::box(gatewaySecretNotGivenText());
+            return;
+        }
+        const QString request = multiSendRequest(txtMobileNumbers->text(), txtMessage->toPlainText(),
+                                                 (*parts)[0].trimmed(), (*parts)[1].trimmed(), (*parts)[2].trimmed(),
+                                                 QString());
         try {
             lblStatus->setText(HttpGetText(request));
+            secrets.keepAsked();
         } catch (const std::exception& e) {
             Msg::box(QStringLiteral("Sorry there is some error while sending sms\r\n") + QString::fromUtf8(e.what()));
         }

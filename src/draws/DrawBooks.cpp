@@ -296,6 +296,9 @@ std::optional<StoredDrawMonth> drawMonthByKey(qint64 voucherId) {
 
 QString winnerSavedText() { return QStringLiteral("Winner Entry Saved"); }
 QString selectWinnerDrawText() { return QStringLiteral("Select Winner Draw No."); }
+QString winnerPostZeroText() {
+    return QStringLiteral("Post Amt can not be zero: enter the amount posted to the winner; nothing was saved.");
+}
 QString winnerDeleteQuestion() { return QStringLiteral("Are you sure to delete the selected entry"); }
 QString winnerDeletedText() { return QStringLiteral("Entry Deleted Sucessfully"); }
 QString winnerMemberUnknownText(const QString& name) {
@@ -386,6 +389,15 @@ qint64 saveWinnerEntry(const WinnerEntryInput& in) {
         throw PostingRefused(selectWinnerDrawText());
     if (ms->accountId != member.account.id)
         throw PostingRefused(winnerDrawNotHeldText(ms->itemText(), member.account.name));
+    // Nothing to post is the last winner's alone: while another membership still draws, the winner
+    // owes the months still to come, and an entry at 0 would close his membership posting nothing.
+    if (in.postAmount.isZero() &&
+        !scalar(db,
+                QStringLiteral("SELECT EXISTS (SELECT 1 FROM Ref1 WHERE RefID = ? AND SubType = 'Active') AND NOT "
+                               "EXISTS (SELECT 1 FROM Ref1 WHERE SubType = 'Active' AND RefID <> ?)"),
+                {ms->refId, ms->refId})
+             .toBool())
+        throw PostingRefused(winnerPostZeroText());
 
     const double vchNo = Val(in.vchNoText);
     const QString narration = QStringLiteral("Draw Winner No.") + dbNumber(vchNo);

@@ -79,6 +79,7 @@ std::optional<StoredDrawMonth> drawMonthByKey(qint64 voucherId);
 
 QString winnerSavedText();        // "Winner Entry Saved"
 QString selectWinnerDrawText();   // "Select Winner Draw No."
+QString winnerPostZeroText();     // a winner entry of no "Post Amt" while other memberships still draw
 QString winnerDeleteQuestion();   // "Are you sure to delete the selected entry"
 QString winnerDeletedText();      // "Entry Deleted Sucessfully"
 QString winnerMemberUnknownText(const QString& name);
@@ -117,10 +118,11 @@ struct WinnerEntryInput {
     Amount drawAmount;
 };
 // Saves a winner entry and closes the membership, all in one transaction. The "Post Amt" is posted
-// as it is typed, 0 included: the last month's winner has nothing left to post, and his entry
-// writes its two lines and its due row at 0.00, keeps the draw amount and closes his membership.
-// Refuses no draw chosen, a name that is no account or several, and a membership the member does
-// not hold. Returns the key.
+// as it is typed. A Post Amt of 0 is the last winner's only: when the membership won is the
+// scheme's last open one (no other membership "Active"), he has nothing left to post, and his
+// entry writes its two lines and its due row at 0.00, keeps the draw amount and closes his
+// membership; any other winner at 0 is refused (winnerPostZeroText). Refuses no draw chosen, a
+// name that is no account or several, and a membership the member does not hold. Returns the key.
 qint64 saveWinnerEntry(const WinnerEntryInput& in);
 
 struct WinnerRow {

@@ -246,6 +246,8 @@ void frmWinnerEntry::cmdSave_Click() {
         txtVoucherID->setText(QString::number(key));
     } catch (const PostingRefused& e) {
         Msg::box(e.message(), MsgButtons::Ok, MsgIcon::Information);
+        if (e.message() == winnerPostZeroText())
+            txtAmount->setFocus();
         return;
     } catch (const std::exception& e) {
         Msg::error(e);

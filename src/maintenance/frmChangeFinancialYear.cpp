@@ -7,6 +7,7 @@
 #include "app/LoginState.h"
 #include "app/Helpers.h"
 #include "app/MailPassword.h"
+#include "app/SmsGateway.h"
 #include "app/TypedDate.h"
 #include "app/WindowHost.h"
 #include "app/WindowKeys.h"
@@ -46,20 +47,23 @@ void changeYearErrorBox(const std::exception& e) {
     }
     Msg::info(QStringLiteral("Error %1\r %2 \r\n\rPlease Contact Your Programvendor").arg(number).arg(text), QStringLiteral(""));
 }
-// The company's mail password goes with it into the new year: the keyring keeps it under the
-// company-list id, which the new year has its own of. Where no keyring runs there is none to move.
-void carryMailPassword(const QString& oldFolder, int newId) {
+// The company's mail password and SMS gateway secret go with it into the new year: the keyring
+// keeps them under the company-list id, which the new year has its own of. Where no keyring runs
+// there is none to move.
+void carryKeyringSecrets(const QString& oldFolder, int newId) {
     try {
         for (const QVariantMap& r : rows(CompanyListDb, QStringLiteral("SELECT CompanyID, path FROM Company"))) {
             if (QDir::cleanPath(r.value(QStringLiteral("path")).toString()) != QDir::cleanPath(oldFolder))
                 continue;
-            const KeyringAnswer a = readMailPassword(r.value(QStringLiteral("CompanyID")).toInt());
+            const int oldId = r.value(QStringLiteral("CompanyID")).toInt();
+            const KeyringAnswer a = readMailPassword(oldId);
             if (a.status == KeyringStatus::Ok)
                 storeMailPassword(newId, a.value);
+            carryGatewaySecrets(oldId, newId);
             return;
         }
     } catch (const std::exception&) {
-        // The new year asks for the password when it first sends mail.
+        // The new year asks for the password when it first sends mail or an SMS.
     }
 }
 }  // namespace
@@ -242,7 +246,7 @@ bool frmChangeFinancialYear::cmdCreateCompany_Click() {
     cmdClose->setEnabled(true);
     if (!ok)
         return false;
-    carryMailPassword(txtCompany->text(), result.companyId);
+    carryKeyringSecrets(txtCompany->text(), result.companyId);
     // Nothing of the company worked in stays open: its login ends (which tells the program) and
     // its database is released.
     bool told = false;

@@ -67,8 +67,11 @@ QVector<LoanMasterListRow> LoanMasterList(const QSqlDatabase& db) {
 }
 
 QVector<LoanPostingAccount> LoanPostingAccounts(const QSqlDatabase& db) {
-    const QList<AccountGroup> offered = {AccountGroup::IndirectExpenses, AccountGroup::SalesAccounts,
-                                         AccountGroup::CapitalAccount, AccountGroup::SuspenseAccount};
+    return postingAccountsUnder(db, {AccountGroup::IndirectExpenses, AccountGroup::SalesAccounts,
+                                     AccountGroup::CapitalAccount, AccountGroup::SuspenseAccount});
+}
+
+QVector<LoanPostingAccount> postingAccountsUnder(const QSqlDatabase& db, const QList<AccountGroup>& offered) {
     QVariantList params;
     const QString marks = bindGroups(offered, params);
     const QString below = groupsBelowSql(offered, params);
@@ -95,16 +98,22 @@ QVector<LoanPostingAccount> LoanPostingAccounts(const QSqlDatabase& db) {
     return out;
 }
 
+QString postingAccountStanding(const LoanPostingAccount& chosen) {
+    return chosen.profitAndLoss ? QStringLiteral("it counts in this year's profit")
+                                : QStringLiteral("it stays on the balance sheet, out of this year's profit");
+}
+
 QString loanPostingHint(const LoanPostingAccount* chosen) {
     if (!chosen)
         return QStringLiteral("Choose the account an old case's balance still due is credited to. Under Capital "
                               "Account or Suspense Account it stays out of this year's profit.");
     const QString credited =
-        QStringLiteral("An old case's balance still due is credited to \"%1\" (%2)").arg(chosen->name, chosen->head);
+        QStringLiteral("An old case's balance still due is credited to \"%1\" (%2): ").arg(chosen->name, chosen->head) +
+        postingAccountStanding(*chosen) + QLatin1Char('.');
     if (chosen->profitAndLoss)
-        return credited + QStringLiteral(": it counts in this year's profit. Old loans brought in from older books "
-                                         "belong under Capital Account or Suspense Account.");
-    return credited + QStringLiteral(": it stays on the balance sheet, out of this year's profit.");
+        return credited + QStringLiteral(" Old loans brought in from older books belong under Capital Account or "
+                                         "Suspense Account.");
+    return credited;
 }
 
 QString loanNoPostingAccountText() {

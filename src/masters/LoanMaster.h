@@ -1,6 +1,8 @@
 #pragma once
 // Loan types: the rows of LoanMaster written by the loan-type window. The same table holds the
 // fixed plans of the plan master (OT1 "Plan"); keys and names are shared by both kinds of row.
+#include "data/AccountGroups.h"
+
 #include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
@@ -47,6 +49,13 @@ struct LoanPostingAccount {
 };
 // Every posting account, by name.
 QVector<LoanPostingAccount> LoanPostingAccounts(const QSqlDatabase& db);
+// The accounts of the offered groups and of the groups below them, by name, each with the offered
+// group it stands under (the first of offered that holds it) and where its balance counts: the
+// posting accounts of a master window (loan types, plans).
+QVector<LoanPostingAccount> postingAccountsUnder(const QSqlDatabase& db, const QList<AccountGroup>& offered);
+// Where what the chosen account receives stands in the books: "it counts in this year's profit",
+// or "it stays on the balance sheet, out of this year's profit".
+QString postingAccountStanding(const LoanPostingAccount& chosen);
 // What the window says under the account: what the chosen account receives and where that stands
 // in the books; with none chosen, that one is to be chosen.
 QString loanPostingHint(const LoanPostingAccount* chosen);

@@ -10,6 +10,7 @@
 #include "app/WindowKeys.h"
 #include "masters/LoanMaster.h"
 #include "masters/HandBack.h"
+#include "masters/PostingNote.h"
 #include "platform/Amount.h"
 #include "platform/Db.h"
 #include "platform/Format.h"
@@ -53,23 +54,6 @@ QLineEdit* makeBox(QWidget* parent, const char* name) {
     e->setMaxLength(50);
     return e;
 }
-
-// A note of two lines, wrapped at the width it is given. Its height does not follow its width: a
-// height asked of the width would have the window's body take every part's preferred height,
-// taller than the screen, where the parts' least heights fit.
-class LmNoteLabel : public QLabel {
-public:
-    explicit LmNoteLabel(QWidget* parent) : QLabel(parent) {
-        setWordWrap(true);
-        setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    }
-    bool hasHeightForWidth() const override { return false; }
-    QSize minimumSizeHint() const override { return {QLabel::minimumSizeHint().width(), twoLines()}; }
-    QSize sizeHint() const override { return {QLabel::sizeHint().width(), twoLines()}; }
-
-private:
-    int twoLines() const { return 2 * fontMetrics().lineSpacing() + contentsMargins().top() + contentsMargins().bottom(); }
-};
 
 }  // namespace
 
@@ -116,7 +100,7 @@ frmLoanMaster::frmLoanMaster(QWidget* parent) : QWidget(parent) {
         add(1, 2, "Per Day Amount", txtPerDayAmt);
         add(2, 2, "Fine", txtFine);
         // What the chosen posting account receives, under the details.
-        lblPostingHint = new LmNoteLabel(fraSaleTypeInformation);
+        lblPostingHint = new PostingNoteLabel(fraSaleTypeInformation);
         lblPostingHint->setObjectName(QStringLiteral("lblPostingHint"));
         g->addWidget(lblPostingHint, 3, 0, 1, 6);
     }

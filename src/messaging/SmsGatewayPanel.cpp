@@ -96,6 +96,14 @@ SmsGatewayPanel::SmsGatewayPanel(QWidget* parent, QWidget* helpParent) : QFrame(
     g->addWidget(chkSendOwner, 5, 1);
     g->addWidget(smsApiText(QStringLiteral("Schedule  Part"), this), 6, 0);
     g->addWidget(txtSchedulePart, 6, 1);
+    // Where the password goes (the keyring), and how it is changed.
+    lblSecretNote = smsApiText(QStringLiteral("The password or key of the request (pwd=, key=, token= ...) is kept in "
+                                              "the desktop keyring and shows as %1: leave it so to keep it, or type "
+                                              "the new one in its place.")
+                                   .arg(QString::fromLatin1(kGatewaySecretMark)),
+                               this);
+    lblSecretNote->setObjectName(QStringLiteral("lblSecretNote"));
+    g->addWidget(lblSecretNote, 7, 1);
     g->setColumnStretch(1, 1);
     auto* foot = new QHBoxLayout;
     foot->addWidget(lblhelp);
@@ -167,12 +175,18 @@ void SmsGatewayPanel::buildHelp(QWidget* helpParent) {
     fraHelp->hide();
 }
 
+void SmsGatewayPanel::showParts(const GatewaySettings& s) {
+    // The secret shows as its mark, also where an older row still holds it in clear.
+    const QStringList parts = markedGatewayTexts({s.part1, s.part2, s.part3});
+    txtSMSAPI->setText(parts[0]);
+    txtPart2->setText(parts[1]);
+    txtPart3->setText(parts[2]);
+}
+
 void SmsGatewayPanel::GetSMSSetting() {
     try {
         const GatewaySettings s = loadGatewaySettings();
-        txtSMSAPI->setText(s.part1);
-        txtPart2->setText(s.part2);
-        txtPart3->setText(s.part3);
+        showParts(s);
         txtOwnerMobile->setText(s.ownerMobile);
         chkSendOwner->setChecked(s.sendOwner);
     } catch (const std::exception& e) {
@@ -187,13 +201,17 @@ void SmsGatewayPanel::cmdOK1_Click() {
     s.part3 = txtPart3->text();
     s.ownerMobile = txtOwnerMobile->text();
     s.sendOwner = chkSendOwner->isChecked();
+    GatewaySecretKeeping keeping = GatewaySecretKeeping::NoSecret;
     try {
-        storeGatewaySettings(s);
+        keeping = storeGatewaySettings(s);
     } catch (const std::exception& e) {
         Msg::error(e);
         return;
     }
+    showParts(s);  // as the row holds them now
     Msg::info(QStringLiteral("SMS API Sucessfully Integrated"), QStringLiteral(""));
+    if (keeping == GatewaySecretKeeping::NotKept)
+        Msg::info(gatewaySecretNotKeptText());
 }
 
 void SmsGatewayPanel::toggle() {

@@ -11,6 +11,8 @@ class QPushButton;
 
 namespace hv {
 
+struct GatewaySettings;
+
 class SmsGatewayPanel : public QFrame {
     Q_OBJECT
 public:
@@ -32,6 +34,7 @@ public:
     QLineEdit* txtOwnerMobile = nullptr;
     QCheckBox* chkSendOwner = nullptr;
     QLineEdit* txtSchedulePart = nullptr;
+    QLabel* lblSecretNote = nullptr;  // the password is kept in the keyring and shows as its mark
     QPushButton* cmdOK1 = nullptr;
     QPushButton* lblhelp = nullptr;  // the link labels of the panel and its help
     QPushButton* lblClose1 = nullptr;
@@ -39,6 +42,8 @@ public:
 
 private:
     void buildHelp(QWidget* helpParent);
+    // The three parts into their boxes, each secret as its mark.
+    void showParts(const GatewaySettings& s);
 };
 
 }  // namespace hv

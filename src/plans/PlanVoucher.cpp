@@ -68,6 +68,23 @@ std::optional<VoucherAccount> pvAccount(qint64 id) {
 
 // ---- plan masters ----
 
+QString planFrequencyNotWholeText(double frequency) {
+    return QStringLiteral("Fre. %1 is no whole number of months: a plan makes one instalment a month, so it would "
+                          "make %2. Enter the months as a whole number; nothing was saved.")
+        .arg(plainNumber(frequency))
+        .arg(planInstalmentCount(frequency));
+}
+
+QString planPostingHint(const LoanPostingAccount* chosen) {
+    if (!chosen)
+        return QStringLiteral("Choose the account a plan voucher credits with each instalment as it falls due, and "
+                              "debits with each month's profit.");
+    return QStringLiteral("Each instalment of a plan voucher is credited to \"%1\" (%2) as it falls due, and each "
+                          "month's profit debited: ")
+               .arg(chosen->name, chosen->head) +
+           postingAccountStanding(*chosen) + QLatin1Char('.');
+}
+
 qint64 savePlanMaster(const PlanMasterInput& in) {
     if (in.name.isEmpty())
         throw PlanRefused(QString::fromLatin1(kPlanNameMissing));
@@ -80,6 +97,8 @@ qint64 savePlanMaster(const PlanMasterInput& in) {
         throw PlanRefused(QString::fromLatin1(kPlanPostingMissing));
     if (!(in.frequency >= 1))
         throw PlanRefused(QString::fromLatin1(kPlanFrequencyMissing));
+    if (in.frequency != std::floor(in.frequency))
+        throw PlanRefused(planFrequencyNotWholeText(in.frequency));
     const qint64 key = nextKey(db, QStringLiteral("LoanMaster"), QStringLiteral("LoanMasterID"));
     QVariantMap row{{QStringLiteral("LoanMasterID"), key},
                     {QStringLiteral("LoanMasterName"), in.name},
@@ -113,11 +132,12 @@ std::optional<PlanMaster> planMasterById(qint64 id) {
 // ---- plan vouchers ----
 
 QString proposedInstalment(double fixedAmount, double frequency) {
-    if (!(frequency > 0))
+    const int count = planInstalmentCount(frequency);
+    if (count == 0)
         return QString();
     // Shown to the paisa: the save puts the paise this drops on the last instalment. The fixed
     // amount is taken as typed and the quotient rounded once.
-    return plainNumber(roundHalfAway(fixedAmount / frequency, 2));
+    return plainNumber(roundHalfAway(fixedAmount / count, 2));
 }
 
 int planInstalmentCount(double frequency) {

@@ -39,10 +39,20 @@ private:
 inline constexpr const char* kPlanNameMissing = "Enter Plan Name";
 inline constexpr const char* kPlanNameTaken = "Plan Master Already Exits";
 inline constexpr const char* kPlanNameTakenTitle = "Can NOT Create Loan Master";
-inline constexpr const char* kPlanPostingMissing = "Select the Posting Account";
+inline constexpr const char* kPlanPostingMissing =
+    "Select the Posting Account: a plan voucher credits it with each instalment as it falls due (an account under "
+    "Sales Accounts or Indirect Expenses; make one in the account master when the list has none). Nothing was saved.";
 inline constexpr const char* kPlanMasterAdded = "New Loan Master has been added";
 // A plan without a number of months would make vouchers with no instalments.
 inline constexpr const char* kPlanFrequencyMissing = "Enter the number of monthly instalments in Fre. (1 or more)";
+// A plan makes one instalment a month: a part of a month (2.5) would make the whole months only,
+// which the fixed amount over the typed frequency does not fill.
+QString planFrequencyNotWholeText(double frequency);
+
+struct LoanPostingAccount;
+// What the plan master says under the posting account: what a plan voucher puts on the chosen
+// account and where that stands in the books; with none chosen, that one is to be chosen.
+QString planPostingHint(const LoanPostingAccount* chosen);
 
 struct PlanMasterInput {
     QString name;
@@ -52,8 +62,9 @@ struct PlanMasterInput {
 };
 
 // Adds the plan under the next key of the whole LoanMaster table, in one transaction. Refuses an
-// empty name, a name any loan type or plan already bears (letter case ignored) and a posting
-// account that is not stored. Returns the key.
+// empty name, a name any loan type or plan already bears (letter case ignored), a posting account
+// that is not stored (none chosen) and a frequency that is no whole number of months, 1 or more.
+// Returns the key.
 qint64 savePlanMaster(const PlanMasterInput& input);
 
 // A plan as the entry window takes it.
@@ -79,8 +90,10 @@ inline constexpr const char* kPlanNoPosting = "The plan has no posting account";
 inline constexpr const char* kPlanSaved = "Plan Saved Sucessfully";
 inline constexpr const char* kPlanDeleted = "Plan Delete Sucessfully";
 
-// The proposed instalment: the fixed amount divided by the frequency as a plain number (at most 15
-// significant digits: 10000 over 12 is "833.333333333333"); empty when the frequency is not above 0.
+// The proposed instalment: the fixed amount over the instalments the frequency makes
+// (planInstalmentCount), to the paisa, as a plain number (10000 over 12 is "833.33"); empty when it
+// makes none. A plan stored by an earlier version with a part of a month (2.5, making 2) is
+// proposed over its whole months, so that the proposal saves.
 QString proposedInstalment(double fixedAmount, double frequency);
 
 // The number of monthly instalment lines of a frequency: its whole steps from 1 (12 for 12, 2 for

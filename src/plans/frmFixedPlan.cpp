@@ -257,8 +257,8 @@ bool frmFixedPlan::eventFilter(QObject* watched, QEvent* event) {
             GetAccountID();
             txtFixedAmt->setFocus();
         } else if (watched == txtFixedAmt) {
-            // The proposed instalment: the fixed amount over the plan's months, the amount as typed
-            // (the quotient is rounded once, in proposedInstalment).
+            // The proposed instalment: the fixed amount over the instalments the plan makes, the
+            // amount as typed (the quotient is rounded once, in proposedInstalment).
             const std::optional<double> fixed = readAmountBoxAsTyped(txtFixedAmt, QStringLiteral("Fixed Amt"));
             if (!fixed)
                 return true;

@@ -6,9 +6,8 @@
 #include "app/Rights.h"
 #include "app/WindowHost.h"
 #include "app/WindowKeys.h"
-#include "data/AccountGroups.h"
 #include "plans/PlanVoucher.h"
-#include "masters/AccountStore.h"
+#include "masters/PostingNote.h"
 #include "platform/Db.h"
 #include "platform/Format.h"
 #include "platform/Msg.h"
@@ -49,6 +48,8 @@ frmPlanMaster::frmPlanMaster(QWidget* parent) : QWidget(parent) {
     grid->addWidget(cboAccountName, 1, 1);
     grid->addWidget(new QLabel(QStringLiteral("Fre."), this), 1, 2);
     grid->addWidget(txtFrequency, 1, 3);
+    lblPostingHint = named(new PostingNoteLabel(this, 3), "lblPostingHint");
+    grid->addWidget(lblPostingHint, 2, 0, 1, 4);
     root->addLayout(grid);
 
     fraProfit = named(new QFrame(this), "fraProfit");
@@ -95,6 +96,7 @@ frmPlanMaster::frmPlanMaster(QWidget* parent) : QWidget(parent) {
     for (QWidget* w : order)
         w->installEventFilter(this);
     connect(cmdSave, &QPushButton::clicked, this, [this] { cmdSave_Click(); });
+    connect(cboAccountName, &QComboBox::currentIndexChanged, this, [this] { showPostingHint(); });
     WindowKeys::install(this);
     EntryGuard::install(this, [this] {
         if (!txtPlanName->text().isEmpty() || !txtFrequency->text().isEmpty())
@@ -111,6 +113,7 @@ frmPlanMaster::frmPlanMaster(QWidget* parent) : QWidget(parent) {
         const HeldAccount posting = heldAccount(cboAccountName);
         runShowingErrors([this] { LoadAllAccount(); });
         keepHeldAccount(cboAccountName, posting);
+        showPostingHint();
     });
 }
 
@@ -134,12 +137,20 @@ bool frmPlanMaster::eventFilter(QObject* watched, QEvent* event) {
 
 void frmPlanMaster::LoadAllAccount() {
     cboAccountName->clear();
-    for (const PickerAccount& a :
-         pickerAccounts(companyDb(), {AccountGroup::IndirectExpenses, AccountGroup::SalesAccounts},
-                        PickScope::WithSubGroups))
+    m_postingAccounts = postingAccountsUnder(companyDb(), {AccountGroup::IndirectExpenses, AccountGroup::SalesAccounts});
+    for (const LoanPostingAccount& a : m_postingAccounts)
         cboAccountName->addItem(a.name, a.id);
-    if (cboAccountName->count() > 0)
-        cboAccountName->setCurrentIndex(0);
+    // No account is proposed: the first by name may be an expense, which would take every
+    // instalment's credit. The clerk chooses.
+    cboAccountName->setCurrentIndex(-1);
+    showPostingHint();
+}
+
+void frmPlanMaster::showPostingHint() {
+    const int i = cboAccountName->currentIndex();
+    lblPostingHint->setText(
+        planPostingHint(i >= 0 && i < m_postingAccounts.size() ? &m_postingAccounts[i] : nullptr));
+    lblPostingHint->setToolTip(lblPostingHint->text());  // whole, whatever the account's name
 }
 
 void frmPlanMaster::Clean() {
@@ -147,6 +158,9 @@ void frmPlanMaster::Clean() {
         e->clear();
     txtPlanName->clear();
     txtFrequency->clear();
+    // The next plan's posting account is chosen anew, not taken over from this one.
+    cboAccountName->setCurrentIndex(-1);
+    showPostingHint();
 }
 
 void frmPlanMaster::cmdSave_Click() {
@@ -175,7 +189,8 @@ void frmPlanMaster::cmdSave_Click() {
             QWidget* focus = txtPlanName;
             if (e.message() == QLatin1String(kPlanPostingMissing))
                 focus = cboAccountName;
-            else if (e.message() == QLatin1String(kPlanFrequencyMissing))
+            else if (e.message() == QLatin1String(kPlanFrequencyMissing) ||
+                     e.message() == planFrequencyNotWholeText(in.frequency))
                 focus = txtFrequency;
             focus->setFocus();
         } else {

@@ -1,5 +1,7 @@
 // The SMS gateway: the settings panel's storing and loading of Options, and one SMS sent to a
 // gateway stand-in on the loopback address.
+#include "app/Helpers.h"
+#include "app/LoginState.h"
 #include "app/SmsGateway.h"
 #include "messaging/SmsGatewayPanel.h"
 #include "messaging/frmSMSTemplate.h"
@@ -10,6 +12,7 @@
 #include "support/Fixture.h"
 #include "support/KeyPress.h"
 #include "support/LoopbackHttpServer.h"
+#include "support/MemoryKeyring.h"
 
 #include <QPlainTextEdit>
 #include <QTableView>
@@ -46,17 +49,21 @@ struct GatewayStoreCase {
     const char* owner;
     bool send;
     const char* yn3;
+    const char* storedPart1 = nullptr;  // what Options holds when it is not part1 as typed
 };
 
 TEST_F(GatewayPanelTest, OkStoresTheBoxesAsTypedAndConfirms) {
+    MemoryKeyring keyring;
     exec(db(), "UPDATE Options SET OT15='Show Current Date', OT78='Y'");
     const GatewayStoreCase cases[] = {
-        {"http://sms.example.com/send.php?user=O'Brien&key=K1", "&mobile=", "&message=", "98765 43210", true, "1"},
+        {"http://sms.example.com/send.php?user=O'Brien&key=K1", "&mobile=", "&message=", "98765 43210", true, "1",
+         "http://sms.example.com/send.php?user=O'Brien&key=********"},  // the key is in the keyring
         {" http://h/a?x=\"q\",y ", " &to=", "&text= ", "", false, "0"},
         {"", "", "", "9123456780,'x'", true, "1"},
         {"http://h/\xe2\x82\xb9?a=1;DROP TABLE Options;--", "'", "''", "\"", false, "0"},
     };
     for (const GatewayStoreCase& c : cases) {
+        const QString stored1 = QString::fromUtf8(c.storedPart1 ? c.storedPart1 : c.part1);
         msg->clear();
         {
             frmSMSTemplate w;
@@ -74,7 +81,7 @@ TEST_F(GatewayPanelTest, OkStoresTheBoxesAsTypedAndConfirms) {
             EXPECT_EQ(msg->records()[0].icon, MsgIcon::Information);
         }
         QVariantMap o = options();
-        EXPECT_EQ(o["OM1"].toString(), QString::fromUtf8(c.part1));
+        EXPECT_EQ(o["OM1"].toString(), stored1);
         EXPECT_EQ(o["OT9"].toString(), QString::fromUtf8(c.part2));
         EXPECT_EQ(o["OT10"].toString(), QString::fromUtf8(c.part3));
         EXPECT_EQ(o["OT11"].toString(), QString::fromUtf8(c.owner));
@@ -85,13 +92,167 @@ TEST_F(GatewayPanelTest, OkStoresTheBoxesAsTypedAndConfirms) {
 
         // The next opening shows what was stored.
         frmSMSTemplate again;
-        EXPECT_EQ(again.fraSMSAPI->txtSMSAPI->text(), QString::fromUtf8(c.part1));
+        EXPECT_EQ(again.fraSMSAPI->txtSMSAPI->text(), stored1);
         EXPECT_EQ(again.fraSMSAPI->txtPart2->text(), QString::fromUtf8(c.part2));
         EXPECT_EQ(again.fraSMSAPI->txtPart3->text(), QString::fromUtf8(c.part3));
         EXPECT_EQ(again.fraSMSAPI->txtOwnerMobile->text(), QString::fromUtf8(c.owner));
         EXPECT_EQ(again.fraSMSAPI->chkSendOwner->isChecked(), c.send);
         EXPECT_EQ(again.fraSMSAPI->txtSchedulePart->text(), "");
     }
+}
+
+// A gateway on the loopback that answers "Submitted" and keeps the path of each request.
+struct SubmittingGateway {
+    QString last() {
+        std::lock_guard<std::mutex> lock(m);
+        return paths.isEmpty() ? QString() : paths.last();
+    }
+    qsizetype count() {
+        std::lock_guard<std::mutex> lock(m);
+        return paths.size();
+    }
+    std::mutex m;
+    QStringList paths;
+    LoopbackHttpServer server{[this](const std::string& path) -> std::optional<std::string> {
+        std::lock_guard<std::mutex> lock(m);
+        paths << QString::fromStdString(path);
+        return LoopbackHttpServer::answer("200 OK", "text/plain", "Submitted");
+    }};
+};
+
+// The provider's request pasted whole into the settings, its password included: Options holds the
+// request with the mark in the password's place, the keyring holds the password, the boxes show
+// the mark, and an SMS goes out with the request as the provider gave it. A mark left as shown
+// keeps the password; one typed in its place changes it; a request without one leaves nothing in
+// the keyring.
+TEST_F(GatewayPanelTest, TheGatewaysPasswordIsKeptInTheKeyringNotInOptions) {
+    MemoryKeyring keyring;
+    SubmittingGateway gateway;
+    LoopbackHttpServer& server = gateway.server;
+    const QString key = QStringLiteral("company-%1-sms-gateway").arg(login().CompanyID);
+    const QString typed = server.url("/api/pushsms.php?usr=USERNAME&pwd=kite5790&sndr=MYHOTEL&type=4");
+    const QString marked = server.url("/api/pushsms.php?usr=USERNAME&pwd=********&sndr=MYHOTEL&type=4");
+    const auto rowHolds = [&](const QString& text) {
+        for (const QVariant& v : options())
+            if (v.toString().contains(text))
+                return true;
+        return false;
+    };
+    // The quick receipt's road: the parts read from Options, one SMS.
+    const auto send = [&] {
+        EXPECT_TRUE(GetSmsGatewayOptions());
+        const LoginState& ls = login();
+        EXPECT_EQ(SendGatewaySMS(ls.SmsGatewayBase, ls.SmsMobileKey, ls.SmsTextKey, "9123456780", "Hello"), "Submitted");
+    };
+
+    {
+        frmSMSTemplate w;
+        ASSERT_TRUE(showActive(&w));
+        w.cmdSMSAPI->click();
+        SmsGatewayPanel* p = w.fraSMSAPI;
+        EXPECT_TRUE(p->lblSecretNote->isVisible());
+        p->txtSMSAPI->setText(typed);
+        p->txtPart2->setText("&mobile=");
+        p->txtPart3->setText("&message=");
+        p->cmdOK1->click();
+        EXPECT_EQ(msg->texts(), QStringList{"SMS API Sucessfully Integrated"});
+        EXPECT_EQ(p->txtSMSAPI->text(), marked);
+    }
+    EXPECT_EQ(options()["OM1"].toString(), marked);
+    EXPECT_FALSE(rowHolds("kite5790"));
+    EXPECT_EQ(keyring.value(key), R"({"pwd":"kite5790"})");
+    {
+        frmSMSTemplate again;
+        EXPECT_EQ(again.fraSMSAPI->txtSMSAPI->text(), marked);
+    }
+    send();
+    EXPECT_EQ(gateway.last(), "/api/pushsms.php?usr=USERNAME&pwd=kite5790&sndr=MYHOTEL&type=4&mobile=9123456780&message=Hello");
+
+    // Saved again with the mark as shown (the owner's mobile changed): the password stays.
+    {
+        frmSMSTemplate w;
+        w.fraSMSAPI->txtOwnerMobile->setText("9800000001");
+        msg->clear();
+        w.fraSMSAPI->cmdOK1->click();
+        EXPECT_EQ(msg->texts(), QStringList{"SMS API Sucessfully Integrated"});
+    }
+    EXPECT_EQ(options()["OM1"].toString(), marked);
+    EXPECT_EQ(keyring.value(key), R"({"pwd":"kite5790"})");
+    // A new password typed in the mark's place.
+    {
+        frmSMSTemplate w;
+        w.fraSMSAPI->txtSMSAPI->setText(server.url("/api/pushsms.php?usr=USERNAME&pwd=NewPass&sndr=MYHOTEL&type=4"));
+        w.fraSMSAPI->cmdOK1->click();
+    }
+    EXPECT_EQ(options()["OM1"].toString(), marked);
+    EXPECT_EQ(keyring.value(key), R"({"pwd":"NewPass"})");
+    send();
+    EXPECT_EQ(gateway.last(), "/api/pushsms.php?usr=USERNAME&pwd=NewPass&sndr=MYHOTEL&type=4&mobile=9123456780&message=Hello");
+    // A provider that takes no password: nothing is kept.
+    {
+        frmSMSTemplate w;
+        w.fraSMSAPI->txtSMSAPI->setText(server.url("/send?usr=USERNAME"));
+        w.fraSMSAPI->cmdOK1->click();
+    }
+    EXPECT_EQ(keyring.value(key), "");
+}
+
+// Which values are the secret: a parameter named as a password, key or token, and the password of
+// an address; every other part of the request stays as typed.
+TEST_F(GatewayPanelTest, TheSecretIsTheValueOfAPasswordKeyOrTokenParameter) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"http://h/api/pushsms.php?usr=USERNAME&pwd=kite5790 &sndr=MYHOTEL&type=4",
+         "http://h/api/pushsms.php?usr=USERNAME&pwd=********&sndr=MYHOTEL&type=4"},  // its blank is of the value
+        {"https://api.example.in/send?apikey=AbC123==&sender=TXTLCL", "https://api.example.in/send?apikey=********&sender=TXTLCL"},
+        {"https://h/s?authkey=1a2b&route=4&Password=x&API_KEY=y&token=t&user=u",
+         "https://h/s?authkey=********&route=4&Password=********&API_KEY=********&token=********&user=u"},
+        {"https://user:pa55@h/s?to=", "https://user:********@h/s?to="},
+        {"http://h/key=v/send?pwd=", "http://h/key=v/send?pwd="},  // a path is no parameter; no value, no secret
+        {"http://h/send?mobile=&message=&type=4", "http://h/send?mobile=&message=&type=4"},
+    };
+    for (const auto& [typed, marked] : cases)
+        EXPECT_EQ(markedGatewayTexts({QString::fromUtf8(typed)}).first(), QString::fromUtf8(marked)) << typed;
+    EXPECT_EQ(gatewaySecretsInClear({"https://user:pa55@h/s?key=1&key=2", "&pwd=3&to="}),
+              (QMap<QString, QString>{{"@password", "pa55"}, {"key", "1"}, {"key#2", "2"}, {"pwd", "3"}}));
+}
+
+// Where no keyring runs: the settings say the password is not stored, Options holds only the
+// mark, and each SMS asks for it (in a box that does not show it); a cancelled box sends nothing.
+TEST_F(GatewayPanelTest, WithoutAKeyringThePasswordIsAskedForAtEachSend) {
+    ASSERT_FALSE(keyringEnabled());
+    SubmittingGateway gateway;
+    LoopbackHttpServer& server = gateway.server;
+    {
+        frmSMSTemplate w;
+        w.fraSMSAPI->txtSMSAPI->setText(server.url("/s?user=U&key=K9"));
+        w.fraSMSAPI->txtPart2->setText("&mobile=");
+        w.fraSMSAPI->txtPart3->setText("&message=");
+        w.fraSMSAPI->cmdOK1->click();
+        EXPECT_EQ(msg->texts(), QStringList({"SMS API Sucessfully Integrated", gatewaySecretNotKeptText()}));
+    }
+    EXPECT_EQ(options()["OM1"].toString(), server.url("/s?user=U&key=********"));
+    ASSERT_TRUE(GetSmsGatewayOptions());
+    const LoginState& ls = login();
+    for (int round = 1; round <= 2; ++round) {
+        SCOPED_TRACE(round);
+        msg->clear();
+        msg->answerInput(QStringLiteral("K9"));
+        EXPECT_EQ(SendGatewaySMS(ls.SmsGatewayBase, ls.SmsMobileKey, ls.SmsTextKey, "98", "Hi"), "Submitted");
+        ASSERT_EQ(msg->records().size(), 1u);
+        EXPECT_EQ(msg->records()[0].kind, MsgRecord::Input);
+        EXPECT_EQ(msg->records()[0].text, "Enter the SMS gateway's key (its Part 1 shows ******** in its place)");
+        EXPECT_EQ(gateway.count(), round);
+        EXPECT_EQ(gateway.last(), "/s?user=U&key=K9&mobile=98&message=Hi");
+    }
+    msg->clear();
+    msg->answerInput(std::nullopt);
+    try {
+        SendGatewaySMS(ls.SmsGatewayBase, ls.SmsMobileKey, ls.SmsTextKey, "98", "Hi");
+        ADD_FAILURE() << "sent";
+    } catch (const HttpError& e) {
+        EXPECT_EQ(e.message(), gatewaySecretNotGivenText());
+    }
+    EXPECT_EQ(gateway.count(), 2);
 }
 
 TEST_F(GatewayPanelTest, StoredSwitchAsTheCheckBoxShowsIt) {

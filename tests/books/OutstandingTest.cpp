@@ -5,6 +5,7 @@
 #include "app/SmsGateway.h"
 #include "app/SmsTemplateStore.h"
 #include "support/LoopbackHttpServer.h"
+#include "support/MemoryKeyring.h"
 #include "books/BooksFixture.h"
 #include "books/Outstanding.h"
 #include "books/frmLogBook.h"
@@ -302,6 +303,7 @@ TEST_F(OutstandingTest, WindowPickListAppliesOnceAndEscClosesItFirst) {
 // parties without a mobile left out, nothing queued without a gateway or a template.
 TEST_F(OutstandingTest, SmsQueueHoldsOneEncodedRequestPerPartyWithAMobile) {
     ScriptedMsg msg;
+    MemoryKeyring keyring;  // the gateway's key
     const qint64 id = SaveSmsTemplate(db(), 0, "Outstanding Receivable",
                                       "{Party Name} & {Party Name}: Rs.{Balance as on Date} on {Date} {Unknown}", "");
     SetSmsTemplateSwitch(db(), id, true);
@@ -327,6 +329,8 @@ TEST_F(OutstandingTest, SmsQueueHoldsOneEncodedRequestPerPartyWithAMobile) {
     ASSERT_EQ(queue.size(), 3);
     EXPECT_EQ(queue[2].value("M3").toString(), "98000000");
     EXPECT_EQ(queue[2].value("M4").toString(), "1250.50");
+    EXPECT_TRUE(queue[2].value("M1").toString().startsWith("http://127.0.0.1:1/send?key=********&to=98000000&text="))
+        << "the queue holds the key's mark";
     const QUrl url(queue[2].value("M1").toString());
     EXPECT_EQ(QUrlQuery(url).queryItemValue("to"), "98000000");
     EXPECT_EQ(QUrlQuery(url).queryItemValue("text", QUrl::FullyDecoded),
@@ -345,6 +349,8 @@ TEST_F(OutstandingTest, SmsQueueHoldsOneEncodedRequestPerPartyWithAMobile) {
     w.cmdSendSMS->click();
     EXPECT_TRUE(msg.lastText().startsWith("3 SMS sent\r1 parties without")) << msg.lastText().toStdString();
     EXPECT_EQ(seen.size(), 3);
+    // The gateway receives its key, which neither the queue nor the log holds.
+    EXPECT_TRUE(seen[2].startsWith("/send?key=k&to=98000000&text=")) << seen[2].toStdString();
     EXPECT_EQ(scalar(QString::fromUtf8(SmsDb), "SELECT COUNT(*) FROM Printing").toInt(), 0);
     const auto log = rows(QString::fromUtf8(SmsDb), "SELECT M1, M2, M3, M4 FROM Printing1 WHERE M2 LIKE 'OK:%' "
                                                     "ORDER BY rowid");

@@ -206,7 +206,9 @@ TEST_F(DrawBooksTest, WinnerEntryRefusalsWriteNothing) {
     for (const Case& c : {Case{"Ravi Kumar", 0, selectWinnerDrawText()},
                           Case{"Nobody", gold, winnerMemberUnknownText("Nobody")},
                           Case{"O'Brien", gold, winnerMemberUnknownText("O'Brien")},
-                          Case{"Ravi Kumar", sitas, winnerDrawNotHeldText("20 - Gold", "Ravi Kumar")}}) {
+                          Case{"Ravi Kumar", sitas, winnerDrawNotHeldText("20 - Gold", "Ravi Kumar")},
+                          // Sita still draws: Ravi is no last winner to enter at 0.
+                          Case{"Ravi Kumar", gold, winnerPostZeroText(), 0}}) {
         try {
             saveWinnerEntry(WinnerEntryInput{QDate(2024, 6, 10), "1", c.name, c.membership,
                                              Amount::fromPaise(c.postPaise), {}});

@@ -268,6 +268,62 @@ TEST_F(DrawLastWinnerTest, TheLastMonthsWinnerIsEnteredWithNothingLeftToPost) {
     }
 }
 
+// A winner entered at Post Amt 0 while another membership still draws would close his membership
+// with nothing posted for the months still to come: refused, whatever the box holds for 0, and
+// nothing is written. Counted by hand for the scheme of two members of 1,000.00: Sita, month 1's
+// winner at 1,000.00, owes 1,000.00 + 1,000.00 = 2,000.00; Ravi, the last open membership, is
+// month 2's winner at 0 and owes his two months, 2,000.00; the draw account holds 2,000.00 +
+// 1,000.00 + 1,000.00 = 4,000.00 Cr. A number that has won already is no open membership: taken
+// again at 0 it is refused too.
+TEST_F(DrawLastWinnerTest, AWinnerAtNothingWhileOthersStillDrawIsRefused) {
+    const qint64 ravi = addMembership(kDrRavi, 1, 1000);
+    const qint64 sita = addMembership(kDrSita, 2, 1000);
+    postMonth(QDate(2024, 5, 1), "1");
+
+    auto* w = open<frmWinnerEntry>("frmWinnerEntry");
+    setPickerDate(w->dtpDate, QDate(2024, 5, 25));
+    w->txtVchNo->setFocus();
+    ASSERT_TRUE(pickWithMouse(w->cboAccountName, "Sita Devi"));
+    w->txtWinnerAmt->setText("1900");
+    for (const char* post : {"0", "", "0.00"}) {
+        SCOPED_TRACE(post);
+        w->txtAmount->setText(QString::fromLatin1(post));
+        msg->clear();
+        w->cmdSave->click();
+        EXPECT_EQ(msg->texts(),
+                  QStringList{"Post Amt can not be zero: enter the amount posted to the winner; nothing was saved."});
+        EXPECT_EQ(QApplication::focusWidget(), w->txtAmount);
+        EXPECT_EQ(statusOf(sita), "Active");
+        EXPECT_EQ(count("SELECT COUNT(*) FROM Voucher WHERE TransactionType = 'Winner Entry'"), 0);
+        EXPECT_EQ(count("SELECT COUNT(*) FROM Ledger WHERE TranType = 'Winner Entry'"), 0);
+        EXPECT_EQ(count("SELECT COUNT(*) FROM Ref WHERE TransactionType = 'Winner Entry'"), 0);
+        EXPECT_EQ(w->txtWinnerAmt->text(), "1900");  // what was typed stays
+    }
+    w->txtAmount->setText("1000");
+    msg->clear();
+    w->cmdSave->click();
+    EXPECT_EQ(msg->texts(), QStringList{"Winner Entry Saved"});
+    EXPECT_EQ(statusOf(sita), "Close");
+
+    postMonth(QDate(2024, 6, 1), "2");  // Ravi alone still draws
+    enterWinner(QDate(2024, 6, 25), "Ravi Kumar", "0", "2000");
+    EXPECT_EQ(statusOf(ravi), "Close");
+    EXPECT_DOUBLE_EQ(balanceOf(kDrSita), 2000);
+    EXPECT_DOUBLE_EQ(balanceOf(kDrRavi), 2000);
+    EXPECT_DOUBLE_EQ(balanceOf(kDrawAccountId), -4000);
+
+    // Sita's number again, at 0, with nothing open: asked (it has won), then refused.
+    w = open<frmWinnerEntry>("frmWinnerEntry");
+    w->txtVchNo->setFocus();
+    ASSERT_TRUE(pickWithMouse(w->cboAccountName, "Sita Devi"));
+    w->txtAmount->setText("0");
+    msg->clear();
+    msg->answer(MsgResult::Yes);
+    w->cmdSave->click();
+    EXPECT_EQ(msg->lastText(), "Post Amt can not be zero: enter the amount posted to the winner; nothing was saved.");
+    EXPECT_EQ(count("SELECT COUNT(*) FROM Voucher WHERE TransactionType = 'Winner Entry'"), 2);
+}
+
 // The draw numbers follow the member in the name box, not only the Enter key: at opening and
 // after a pick with the mouse.
 TEST_F(DrawWindowsTest, DrawNumbersFollowTheMemberPickedWithTheMouse) {

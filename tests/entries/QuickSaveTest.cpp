@@ -13,6 +13,7 @@
 #include "app/SmsGateway.h"
 #include "platform/Http.h"
 #include "support/LoopbackHttpServer.h"
+#include "support/MemoryKeyring.h"
 
 #include <QRegularExpression>
 #include <QToolButton>
@@ -126,6 +127,7 @@ protected:
     int m_count = 0;
     std::string m_path;
     HttpTimeouts m_saved;
+    MemoryKeyring keyring;  // the gateway's key moves here, never to a real keyring
 };
 
 // ---- the amount check ----
@@ -371,6 +373,32 @@ TEST_F(QuickSaveTest, OnlyTheSwitchOfTheEntrysOwnEventSends) {
     EXPECT_EQ(requests(), expected + 1);
     EXPECT_EQ(QUrlQuery(lastRequest().query(QUrl::FullyEncoded)).queryItemValue("message", QUrl::FullyDecoded),
               "Paid 200");
+}
+
+// A gateway row an older version wrote, its key in clear: the first receipt's SMS goes out with it,
+// the key moves into the keyring and leaves the row, and the next SMS takes it from there; the
+// request the gateway receives is the same both times.
+TEST_F(QuickSaveTest, AnOlderRowsGatewayKeyMovesToTheKeyringAtItsFirstSend) {
+    gateway(localBase());
+    smsTemplate("Cash Receipt", "Received {Receipt Amount}", true);
+    open("Quick Receipt");
+    setPickerDate(win->dtpDate, QDate(2024, 6, 10));
+    mode("Cash");
+    const QString key = QStringLiteral("company-%1-sms-gateway").arg(login().CompanyID);
+    for (int round = 1; round <= 2; ++round) {
+        SCOPED_TRACE(round);
+        msg->clear();
+        save("Ravi Kumar", "1500", QString(), QString::number(round));
+        EXPECT_EQ(msg->texts(), QStringList{"Quick Receipt Saved Sucessfully"});
+        ASSERT_EQ(requests(), round);
+        EXPECT_EQ(lastRequest().path(), "/sms/send.php");
+        const QUrlQuery q(lastRequest().query(QUrl::FullyEncoded));
+        EXPECT_EQ(q.queryItemValue("user"), "U");
+        EXPECT_EQ(q.queryItemValue("key"), "SECRET");
+        EXPECT_EQ(q.queryItemValue("message", QUrl::FullyDecoded), "Received 1500");
+        EXPECT_EQ(value("SELECT OM1 FROM Options").toString(), server.url("/sms/send.php?user=U&key=********"));
+        EXPECT_EQ(keyring.value(key), R"({"key":"SECRET"})");
+    }
 }
 
 TEST_F(QuickSaveTest, AFailingGatewayLosesNothingAndNothingPostsTwice) {

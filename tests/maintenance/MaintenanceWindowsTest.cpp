@@ -251,6 +251,30 @@ TEST_F(MaintenanceWindowsTest, AnOpenEntryWindowIsAskedBeforeTheYearChangeRuns) 
     EXPECT_TRUE(journal.isNull() || !journal->isVisible());
 }
 
+// The SMS gateway's key goes with the company into its new year: the new year's Options row holds
+// its mark, and the keyring the key under the new year's company-list id.
+TEST_F(MaintenanceWindowsTest, TheSmsGatewaysKeyGoesIntoTheNewYear) {
+    MemoryKeyring keyring;
+    ASSERT_EQ(storeGatewaySettings({"http://h/s?user=U&key=K7", "&to=", "&text=", "", false}),
+              GatewaySecretKeeping::Kept);
+    ShowChangeFinancialYear("Test Finance", login().CompanyFolder);
+    auto* w = openWindow<frmChangeFinancialYear>("frmChangeFinancialYear");
+    ASSERT_NE(w, nullptr);
+    msg->clear();
+    QTest::mouseClick(w->cmdCreateCompany, Qt::LeftButton);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_EQ(msg->texts(), QStringList{"Financial Year Changed Sucessfully"});
+    EXPECT_EQ(keyring.value(QStringLiteral("company-%1-sms-gateway").arg(companyId + 1)), R"({"key":"K7"})");
+    EXPECT_EQ(keyring.value(QStringLiteral("company-%1-sms-gateway").arg(companyId)), R"({"key":"K7"})");
+    const QString connection = Db::uniqueName("NewYear");
+    {
+        QSqlDatabase next = Db::open(connection, dataPath() + "/Data " + QString::number(companyId + 1) + "/Brevant12.db",
+                                     true);
+        EXPECT_EQ(scalar(next, "SELECT OM1 FROM Options").toString(), "http://h/s?user=U&key=********");
+    }
+    Db::close(connection);
+}
+
 TEST_F(MaintenanceWindowsTest, ResetAsksThenWritesTheDates) {
     auto* w = open<frmResetFinancialYear>("frmResetFinancialYear");
     EXPECT_EQ(w->dtpStartDate->date(), QDate(2024, 4, 1));

@@ -184,7 +184,9 @@ TEST_F(PlanVoucherTest, ProposedInstalmentAndItsPaiseResidue) {
         const char* proposed;
     };
     const Case cases[] = {{6000, 6, "1000"}, {6000, 12, "500"}, {10000, 12, "833.33"},
-                          {10000, 0, ""},    {10000, -3, ""},   {0, 12, "0"},   {-5, 12, "-0.42"}};
+                          {10000, 0, ""},    {10000, -3, ""},   {0, 12, "0"},   {-5, 12, "-0.42"},
+                          // a plan an earlier version stored with part of a month: over the months it makes
+                          {10000, 2.5, "5000"}, {10000, 0.5, ""}};
     for (const Case& c : cases)
         EXPECT_EQ(proposedInstalment(c.fixed, c.frequency), c.proposed) << c.fixed << " / " << c.frequency;
     const struct {

@@ -48,6 +48,8 @@ TEST_F(PlanWindowTest, PlanMasterSavesClearsAndRefuses) {
     EXPECT_GE(w.cboAccountName->findText("Plan Collection"), 0);
     EXPECT_EQ(w.cboAccountName->findText("Ravi Kumar"), -1);
     w.cboAccountName->setCurrentIndex(w.cboAccountName->findText("Plan Income"));
+    w.cboAccountName->setFocus();
+    w.cboAccountName->hidePopup();
 
     w.cmdSave->click();
     EXPECT_EQ(msg->lastText(), kPlanNameMissing);
@@ -89,13 +91,162 @@ TEST_F(PlanWindowTest, PlanMasterSavesClearsAndRefuses) {
     EXPECT_TRUE(w.txtPlanName->text().isEmpty());
     EXPECT_TRUE(w.txtFrequency->text().isEmpty());
     EXPECT_TRUE(w.txtON[0]->text().isEmpty());
-    EXPECT_EQ(w.cboAccountName->currentText(), "Plan Income");
+    EXPECT_EQ(w.cboAccountName->currentIndex(), -1);  // the next plan's posting account is chosen anew
     w.cmdSave->click();
     EXPECT_EQ(msg->lastText(), kPlanNameMissing);
 
     // Enter walks the boxes to the Save button.
     enter(w.txtON[11]);
     EXPECT_EQ(QApplication::focusWidget(), w.cmdSave);
+}
+
+// A clerk who types a plan and saves without touching Posting: nothing is proposed, so the save is
+// refused and nothing is written (the first account by name, Bank Charges, is an expense that
+// would take every instalment's credit). The note under Posting says what the chosen account
+// receives. Counted by hand with Plan Income chosen: 10,000.00 over 12 months from 05-04-2024 is
+// 833.33 a month (the 12th takes the 0.04 the division dropped); by 31-03-2025 eleven instalments
+// have fallen due, 11 x 833.33 = 9,166.63 Cr, less the first month's profit of 50.00 Dr: Plan
+// Income 9,116.63 Cr as on that day, and Bank Charges nothing.
+TEST_F(PlanWindowTest, PlanMasterProposesNoPostingAccountAndSaysWhatItReceives) {
+    constexpr qint64 kBankCharges = 9110;
+    insertRow(db(), "Account",
+              {{"AccountID", kBankCharges}, {"AccountName", "Bank Charges"}, {"AccountsGroupID", 25},
+               {"OpBal", 0.0}, {"DC", "D"}, {"OpBal1", 0.0}, {"Amount1", 0.0}});
+    frmPlanMaster w;
+    ASSERT_TRUE(showActive(&w));
+    ASSERT_EQ(w.cboAccountName->itemText(0), "Bank Charges");
+    EXPECT_EQ(w.cboAccountName->currentIndex(), -1);
+    EXPECT_EQ(w.cboAccountName->currentText(), "");
+    EXPECT_EQ(w.lblPostingHint->text(), planPostingHint(nullptr));
+
+    // Name, Enter, Enter past Posting, the months, the first month's profit, Save.
+    type(w.txtPlanName, "Gold 12");
+    enter(w.txtPlanName);
+    if (QApplication::activePopupWidget())
+        w.cboAccountName->hidePopup();
+    enter(w.cboAccountName);
+    EXPECT_EQ(QApplication::focusWidget(), w.txtFrequency);
+    type(w.txtFrequency, "12");
+    type(w.txtON[0], "50");
+    msg->clear();
+    w.cmdSave->click();
+    EXPECT_EQ(msg->texts(), QStringList{kPlanPostingMissing});
+    EXPECT_EQ(QApplication::focusWidget(), w.cboAccountName);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM LoanMaster WHERE OT1 = 'Plan'"), 0);
+    EXPECT_EQ(w.txtPlanName->text(), "Gold 12");  // what was typed stays
+
+    // Chosen: the note says what the account receives and where it stands.
+    w.cboAccountName->setCurrentIndex(w.cboAccountName->findText("Plan Income"));
+    EXPECT_EQ(w.lblPostingHint->text(),
+              "Each instalment of a plan voucher is credited to \"Plan Income\" (Sales Accounts) as it falls due, "
+              "and each month's profit debited: it counts in this year's profit.");
+    msg->clear();
+    w.cmdSave->click();
+    EXPECT_EQ(msg->texts(), QStringList{kPlanMasterAdded});
+    const QVariantMap plan = firstRow(db(), "SELECT * FROM LoanMaster WHERE OT1 = 'Plan'");
+    EXPECT_EQ(plan["AccountID"].toLongLong(), kPiIncome);
+    // The next plan proposes none again.
+    EXPECT_EQ(w.cboAccountName->currentIndex(), -1);
+    EXPECT_EQ(w.lblPostingHint->text(), planPostingHint(nullptr));
+
+    // The plan booked for a party through the plan window, at the instalment it proposes.
+    frmFixedPlan f;
+    ASSERT_TRUE(showActive(&f));
+    type(f.txtDate, "5.4");
+    enter(f.txtDate);
+    f.cboLoanMaster->setCurrentIndex(f.cboLoanMaster->findText("Gold 12"));
+    f.cboLoanMaster->setFocus();
+    f.cboAccountName->setCurrentIndex(f.cboAccountName->findText("Ravi Kumar"));
+    f.cboAccountName->setFocus();
+    type(f.txtFixedAmt, "10000");
+    enter(f.txtFixedAmt);
+    EXPECT_EQ(f.txtAmount->text(), "833.33");
+    msg->clear();
+    f.cmdSave->click();
+    EXPECT_EQ(msg->texts(), QStringList{"Plan Saved Sucessfully"});
+    const auto balanceOn = [](qint64 account, const char* day) {
+        return Amount::fromStored(scalar(companyDb(),
+                                         "SELECT IFNULL(SUM(Amount1), 0) FROM Ledger WHERE AccountID = ? AND "
+                                         "EntryDate <= ?",
+                                         {account, QString::fromLatin1(day)}));
+    };
+    EXPECT_EQ(balanceOn(kPiIncome, "2025-03-31"), Amount::fromPaise(-911663));
+    EXPECT_EQ(balanceOn(kBankCharges, "2025-03-31"), Amount());
+    EXPECT_EQ(balanceOn(kPiIncome, "2025-04-30"), Amount::fromPaise(-995000));  // 10,000.00 - 50.00 in all
+}
+
+// Fre. is a number of months: a part of a month is refused in the master with its reason, and
+// what the plan window proposes for a plan of whole months saves. A plan an earlier version
+// stored with 2.5 months makes 2 instalments: the window proposes 10,000 / 2 = 5,000.00 (not
+// 10,000 / 2.5 = 4,000.00, which made 8,000.00 against 10,000.00), and that saves.
+TEST_F(PlanWindowTest, PlanMasterTakesWholeMonthsAndWhatThePlanWindowProposesSaves) {
+    frmPlanMaster w;
+    ASSERT_TRUE(showActive(&w));
+    w.cboAccountName->setCurrentIndex(w.cboAccountName->findText("Plan Collection"));
+    type(w.txtPlanName, "Half");
+    for (const char* months : {"2.5", "12.25"}) {
+        SCOPED_TRACE(months);
+        type(w.txtFrequency, months);
+        msg->clear();
+        w.cmdSave->click();
+        EXPECT_EQ(msg->texts(), QStringList{planFrequencyNotWholeText(QString::fromLatin1(months).toDouble())});
+        EXPECT_EQ(QApplication::focusWidget(), w.txtFrequency);
+        EXPECT_EQ(w.txtFrequency->text(), QString::fromLatin1(months));
+        EXPECT_EQ(count("SELECT COUNT(*) FROM LoanMaster WHERE OT1 = 'Plan'"), 0);
+    }
+    EXPECT_EQ(planFrequencyNotWholeText(2.5),
+              "Fre. 2.5 is no whole number of months: a plan makes one instalment a month, so it would make 2. "
+              "Enter the months as a whole number; nothing was saved.");
+    // Whole months save.
+    type(w.txtFrequency, "3");
+    msg->clear();
+    w.cmdSave->click();
+    EXPECT_EQ(msg->texts(), QStringList{kPlanMasterAdded});
+    // The plan an earlier version stored.
+    insertRow(db(), "LoanMaster",
+              {{"LoanMasterID", 50}, {"LoanMasterName", "Old Half"}, {"OT1", "Plan"}, {"NoOfFields", 2.5},
+               {"AccountID", kPiPosting}, {"AccountName", "Plan Collection"}});
+
+    struct Case {
+        const char* plan;
+        const char* proposed;
+        int instalments;
+        qint64 lastPaise;  // the last instalment takes what the division dropped
+    };
+    frmFixedPlan f;
+    ASSERT_TRUE(showActive(&f));
+    type(f.txtDate, "5.4");
+    enter(f.txtDate);
+    int vchNo = 0;
+    for (const Case& c : {Case{"Half", "3333.33", 3, 333334}, Case{"Old Half", "5000", 2, 500000}}) {
+        SCOPED_TRACE(c.plan);
+        f.cboLoanMaster->setCurrentIndex(f.cboLoanMaster->findText(QString::fromLatin1(c.plan)));
+        f.cboLoanMaster->setFocus();
+        f.cboAccountName->setCurrentIndex(f.cboAccountName->findText("Sita Devi"));
+        f.cboAccountName->setFocus();
+        type(f.txtVchNo, QString::number(++vchNo));
+        type(f.txtFixedAmt, "10000");
+        enter(f.txtFixedAmt);
+        EXPECT_EQ(f.txtAmount->text(), QString::fromLatin1(c.proposed));
+        msg->clear();
+        f.cmdSave->click();
+        EXPECT_EQ(msg->texts(), QStringList{"Plan Saved Sucessfully"});
+        const qint64 voucher = scalar(companyDb(), "SELECT MAX(VoucherID) FROM Voucher WHERE TransactionType = 'Plan'")
+                                   .toLongLong();
+        EXPECT_EQ(scalar(companyDb(), "SELECT COUNT(*) FROM Ledger WHERE VoucherID = ? AND DC = 'D'", {voucher}).toInt(),
+                  c.instalments);
+        EXPECT_EQ(Amount::fromStored(scalar(companyDb(),
+                                            "SELECT Amount FROM Ledger WHERE VoucherID = ? AND DC = 'D' "
+                                            "ORDER BY EntryDate DESC LIMIT 1",
+                                            {voucher})),
+                  Amount::fromPaise(c.lastPaise));
+        EXPECT_EQ(Amount::fromStored(scalar(companyDb(), "SELECT SUM(Amount1) FROM Ledger WHERE VoucherID = ?", {voucher})),
+                  Amount());
+        EXPECT_EQ(Amount::fromStored(scalar(companyDb(),
+                                            "SELECT SUM(Amount) FROM Ledger WHERE VoucherID = ? AND DC = 'C'",
+                                            {voucher})),
+                  Amount::fromPaise(1000000));
+    }
 }
 
 TEST_F(PlanWindowTest, OpensOnTheLastPlanVoucherDate) {
