@@ -571,6 +571,48 @@ TEST_F(LineKeyTest, ALineTheSaveCanNotTellIsToldAsTakenOut) {
     }
 }
 
+// A cleared line that names no cheque moved to another bank is another bank's line: a payment of
+// 15-11-2024 to Ravi Kumar of 1,000 by an HDFC Bank line naming no cheque (no text, or "Transfer"),
+// paid by the bank on 21-11 (10,000 paid into HDFC Bank on 01-11, cleared). Reopened, the line taken
+// out with a double-click, made State Bank's and put back: the save asks, both banks named and No
+// the default, and by the default the line waits, under its key. By hand, November: HDFC Bank's
+// books 10,000, nothing waits, bank 10,000; State Bank's books 1,000 - 1,000 = 0, 1,000 waits, bank
+// 1,000.
+TEST_F(LineKeyTest, AClearedLineNamingNoChequeMovedToAnotherBankIsAskedAbout) {
+    for (const char* narration : {"", "Transfer"}) {
+        SCOPED_TRACE(narration);
+        closeOpenWindows();
+        exec(db(), "DELETE FROM Ledger");
+        exec(db(), "DELETE FROM Voucher");
+        paidIntoHdfc(QDate(2024, 11, 1));
+        const qint64 id = pay(QDate(2024, 11, 15), {{"D", "Ravi Kumar", "1000", ""}, {"C", "HDFC Bank", "1000", narration}});
+        const BankRecoLine line = bankLinesOf(id, kBkHdfc).value(0);
+        storeClearingDate(line, QDate(), QDate(2024, 11, 21));
+        frmPayment* w = ShowPaymentWindow("Payment");
+        ASSERT_TRUE(w->loadVoucher(id));
+        w->Lvw1_DblClick(1);
+        typeVoucherLine(w, "C", "State Bank", "1000", narration);
+        msg->clear();
+        w->cmdSave_Click();
+        w->close();
+        settle();
+        ASSERT_EQ(msg->texts().size(), 2) << msg->texts().join('|').toStdString();
+        EXPECT_EQ(msg->records()[0].buttons, MsgButtons::YesNoDefaultNo);
+        for (const char* named : {"HDFC Bank, 1000.00 withdrawn", "State Bank, 1000.00 withdrawn", "another cheque"})
+            EXPECT_TRUE(msg->texts()[0].contains(named)) << named;
+        EXPECT_EQ(msg->texts()[1], "Payment Entry Saved");
+        EXPECT_EQ(scalar(db(), "SELECT LineKey FROM Ledger WHERE VoucherID = ? AND AccountID = ?", {id, kBkState}).toLongLong(),
+                  line.key);
+        EXPECT_EQ(clearedOn(id, kBkState), "none");
+        QPointer<frmBankReconciliation> r = listOf("HDFC Bank", QDate(2024, 11, 1));
+        EXPECT_EQ(statement(r), (QStringList{"10000.00", "0.00", "10000.00", "0.00", "0.00", "10000.00"}));
+        closed(r);
+        r = listOf("State Bank", QDate(2024, 11, 1));
+        EXPECT_EQ(statement(r), (QStringList{"0.00", "1000.00", "0.00", "0.00", "1000.00", "1000.00"}));
+        closed(r);
+    }
+}
+
 // A payment of 15-11-2024 to Ravi Kumar of 1,000 by HDFC Bank, paid by the bank on 21-11 (10,000
 // paid in on 01-11, cleared), put right in the voucher window as a clerk does: the voucher's date
 // changed, the line taken out with a double-click or deleted and typed again, its narration as
