@@ -41,12 +41,21 @@ protected:
         for (int i = 0; i < 3; ++i)
             QApplication::processEvents();
     }
-    // 10,000 paid into HDFC Bank on the day given, cleared the day after.
-    void paidIntoHdfc(const QDate& on) {
-        BankEntryInput e = entry("Deposit Cash Into Bank", 10000);
+    // The amount paid into the bank on the day given, cleared the day after; 10,000 into HDFC Bank.
+    void paidInto(const AccountPick& bank, double amount, const QDate& on) {
+        BankEntryInput e = entry("Deposit Cash Into Bank", amount);
         e.entryDate = on;
-        e.bank = AccountPick{kBkHdfc, "HDFC Bank"};
+        e.bank = bank;
         clearBankLines(BankPosting::save(e), on.addDays(1));
+    }
+    void paidIntoHdfc(const QDate& on) { paidInto({kBkHdfc, "HDFC Bank"}, 10000, on); }
+    // 30,000 paid into State Bank on 01-03-2025 (cleared), and a payment of 28-03-2025 to Ravi Kumar
+    // of 6,000 by State Bank cheques of 3,000 narrated as given, the long narration "Loan paid"; its key.
+    qint64 loanPaidByTwinCheques(const QString& first, const QString& second) {
+        paidInto({kBkState, "State Bank"}, 30000, QDate(2025, 3, 1));
+        return pay(QDate(2025, 3, 28),
+                   {{"D", "Ravi Kumar", "6000", ""}, {"C", "State Bank", "3000", first}, {"C", "State Bank", "3000", second}},
+                   "Loan paid");
     }
     // A payment (or a voucher of the kind given) typed into the voucher window and saved; its key.
     qint64 pay(const QDate& on, const QVector<TypedVoucherLine>& lines, const QString& longNarration = {},
@@ -286,13 +295,7 @@ TEST_F(LineKeyTest, AChequeNumberIsReadAsClerksTypeIt) {
 // narration, keeps its own date: 100507 paid, 100506 waiting. By hand, State Bank in April: books
 // 1,000 + 30,000 - 6,000 = 25,000; 3,000 waits; bank 28,000.
 TEST_F(LineKeyTest, BareChequeNumbersOfAYearTheLastVersionCarriedKeepTheirDates) {
-    BankEntryInput paidIn = entry("Deposit Cash Into Bank", 30000);
-    paidIn.entryDate = QDate(2025, 3, 1);
-    clearBankLines(BankPosting::save(paidIn), QDate(2025, 3, 2));
-    const qint64 id = pay(QDate(2025, 3, 28),
-                          {{"D", "Ravi Kumar", "6000", ""}, {"C", "State Bank", "3000", "100506"},
-                           {"C", "State Bank", "3000", "100507"}},
-                          "Loan paid");
+    const qint64 id = loanPaidByTwinCheques("100506", "100507");
     const QString closing = login().CompanyFolder;
     const QString next = changeYearAndLogIn(QDate(2025, 4, 1), QDate(2026, 3, 31));
     exec(db(), "UPDATE CarriedBankLine SET LongNarration = NULL, OriginKey = NULL");
@@ -432,7 +435,7 @@ TEST_F(LineKeyTest, ALineDeletedAndTypedAgainIsTheLineItWas) {
     struct Case {
         const char* name;
         const char* kind;
-        const char* paidInto;
+        AccountPick paidInto;  // 10,000 paid in on 01-11
         QVector<TypedVoucherLine> lines, cleared, deleted, typed;  // cleared: the lines the bank pays
         QStringList banks;                                        // the statements checked, in this order
         QString dates;                                   // datesOf, after
@@ -440,7 +443,7 @@ TEST_F(LineKeyTest, ALineDeletedAndTypedAgainIsTheLineItWas) {
     };
     const TypedVoucherLine ravi1{"D", "Ravi Kumar", "1000", ""}, ravi2{"D", "Ravi Kumar", "2000", ""};
     const Case cases[] = {
-        {"a cheque", "Payment", "HDFC Bank",
+        {"a cheque", "Payment", {kBkHdfc, "HDFC Bank"},
          {ravi1, {"C", "HDFC Bank", "1000", "Chq 100 503"}},
          {{"C", "HDFC Bank", "1000", "Chq 100 503"}},
          {{"C", "HDFC Bank", "1000", "Chq 100 503"}},
@@ -448,7 +451,7 @@ TEST_F(LineKeyTest, ALineDeletedAndTypedAgainIsTheLineItWas) {
          {"HDFC Bank"},
          "Chq 100503 2024-11-21",
          {{"10000.00", "1000.00", "9000.00", "0.00", "0.00", "9000.00"}}},
-        {"a contra", "Contra", "State Bank",
+        {"a contra", "Contra", {kBkState, "State Bank"},
          {{"D", "HDFC Bank", "4000", "Transfer"}, {"C", "State Bank", "4000", "Transfer"}},
          {{"D", "HDFC Bank", "4000", "Transfer"}, {"C", "State Bank", "4000", "Transfer"}},
          {{"D", "HDFC Bank", "4000", "Transfer"}, {"C", "State Bank", "4000", "Transfer"}},
@@ -457,7 +460,7 @@ TEST_F(LineKeyTest, ALineDeletedAndTypedAgainIsTheLineItWas) {
          "Transfer to HDFC 2024-11-21; Transfer to HDFC 2024-11-21",
          {{"10000.00", "4000.00", "7000.00", "0.00", "0.00", "7000.00"},
           {"4000.00", "0.00", "4000.00", "0.00", "0.00", "4000.00"}}},
-        {"twin cheques in the other order", "Payment", "HDFC Bank",
+        {"twin cheques in the other order", "Payment", {kBkHdfc, "HDFC Bank"},
          {ravi2, {"C", "HDFC Bank", "1000", "Chq 1 rnet"}, {"C", "HDFC Bank", "1000", "Chq 2 rnet"}},
          {{"C", "HDFC Bank", "1000", "Chq 1 rnet"}},
          {{"C", "HDFC Bank", "1000", "Chq 1 rnet"}, {"C", "HDFC Bank", "1000", "Chq 2 rnet"}},
@@ -471,10 +474,7 @@ TEST_F(LineKeyTest, ALineDeletedAndTypedAgainIsTheLineItWas) {
         closeOpenWindows();
         exec(db(), "DELETE FROM Ledger");
         exec(db(), "DELETE FROM Voucher");
-        BankEntryInput paidIn = entry("Deposit Cash Into Bank", 10000);
-        paidIn.entryDate = QDate(2024, 11, 1);
-        paidIn.bank = QString(c.paidInto) == "HDFC Bank" ? AccountPick{kBkHdfc, "HDFC Bank"} : AccountPick{kBkState, "State Bank"};
-        clearBankLines(BankPosting::save(paidIn), QDate(2024, 11, 2));
+        paidInto(c.paidInto, 10000, QDate(2024, 11, 1));
         const qint64 id = pay(QDate(2024, 11, 15), c.lines, {}, c.kind);
         for (const TypedVoucherLine& l : c.cleared) {
             QPointer<frmBankReconciliation> w = listOf(l.account, QDate(2024, 11, 1));
@@ -890,13 +890,7 @@ TEST_F(YearLineKeyTest, TwoCarriedTransfersNamingNoChequeKeepTheirDatesOverTheUp
 // hand, State Bank in April 2025: books 1,000 + 30,000 - 3,000 = 28,000, nothing waits, bank
 // 28,000.
 TEST_F(YearLineKeyTest, AChequeDeletedAndTypedAgainInTheClosedYearKeepsItsDateOverTheUpdate) {
-    BankEntryInput paidIn = entry("Deposit Cash Into Bank", 30000);
-    paidIn.entryDate = QDate(2025, 3, 1);
-    clearBankLines(BankPosting::save(paidIn), QDate(2025, 3, 2));
-    const qint64 id = pay(QDate(2025, 3, 28),
-                          {{"D", "Ravi Kumar", "6000", ""}, {"C", "State Bank", "3000", "Chq 100506"},
-                           {"C", "State Bank", "3000", "Chq 100507"}},
-                          "Loan paid");
+    const qint64 id = loanPaidByTwinCheques("Chq 100506", "Chq 100507");
     const QString closing = login().CompanyFolder;
     const QString next = changeYearAndLogIn(QDate(2025, 4, 1), QDate(2026, 3, 31));
     QPointer<frmBankReconciliation> w = listOf("State Bank", QDate(2025, 4, 1));
