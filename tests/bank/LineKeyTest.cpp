@@ -49,6 +49,22 @@ protected:
         clearBankLines(BankPosting::save(e), on.addDays(1));
     }
     void paidIntoHdfc(const QDate& on) { paidInto({kBkHdfc, "HDFC Bank"}, 10000, on); }
+    // A round of a table from books of no vouchers, no window open.
+    void freshBooks() {
+        closeOpenWindows();
+        exec(db(), "DELETE FROM Ledger");
+        exec(db(), "DELETE FROM Voucher");
+    }
+    // From fresh books, 10,000 paid into HDFC Bank on 01-11-2024 (cleared) and a payment of 15-11 to
+    // Ravi Kumar of 1,000 by an HDFC Bank line narrated as given, paid by the bank on 21-11; that line.
+    BankRecoLine clearedHdfcPayment(const QString& narration) {
+        freshBooks();
+        paidIntoHdfc(QDate(2024, 11, 1));
+        const qint64 id = pay(QDate(2024, 11, 15), {{"D", "Ravi Kumar", "1000", ""}, {"C", "HDFC Bank", "1000", narration}});
+        const BankRecoLine line = bankLinesOf(id, kBkHdfc).value(0);
+        storeClearingDate(line, QDate(), QDate(2024, 11, 21));
+        return line;
+    }
     // 30,000 paid into State Bank on 01-03-2025 (cleared), and a payment of 28-03-2025 to Ravi Kumar
     // of 6,000 by State Bank cheques of 3,000 narrated as given, the long narration "Loan paid"; its key.
     qint64 loanPaidByTwinCheques(const QString& first, const QString& second) {
@@ -88,12 +104,7 @@ protected:
         QTest::keyClick(w->cboShortNarration, Qt::Key_Return);
         settle();
         EXPECT_EQ(w->Lvw1Rows->cellText(w->Lvw1Rows->rowCount() - 1, 5), mended);
-        msg->clear();
-        w->cmdSave_Click();
-        const QStringList told = msg->texts();
-        w->close();
-        settle();
-        return told;
+        return savedAndClosed(w);
     }
     // The clearing date of each of the voucher's bank lines by its narration: "NEFT Ram 2024-11-18;
     // NEFT Shyam none", by narration.
@@ -132,6 +143,15 @@ protected:
         w->close();
         settle();
     }
+    // The voucher window's entry saved and the window closed; what the boxes said.
+    QStringList savedAndClosed(frmPayment* w) {
+        msg->clear();
+        w->cmdSave_Click();
+        const QStringList told = msg->texts();
+        w->close();
+        settle();
+        return told;
+    }
     // The rows of the reopened voucher of each account and narration given, each deleted with the
     // Delete key as the clerk does (the first such row left).
     static void deleteRows(frmPayment* w, const QVector<TypedVoucherLine>& lines) {
@@ -154,12 +174,7 @@ protected:
         deleteRows(w, deleted);
         for (const TypedVoucherLine& l : typed)
             typeVoucherLine(w, l.dc, l.account, l.amount, l.narration);
-        msg->clear();
-        w->cmdSave_Click();
-        const QStringList told = msg->texts();
-        w->close();
-        settle();
-        return told;
+        return savedAndClosed(w);
     }
     // The carried lines of a bank: "remarks date", by remarks (their own narration, up to the comma
     // before the long narration).
@@ -184,9 +199,7 @@ protected:
 TEST_F(LineKeyTest, ATwinTransferMendedInTheWindowKeepsItsOwnDate) {
     for (const char* mended : {"NEFT Ram Traders", "NEFT Ram"}) {
         SCOPED_TRACE(mended);
-        closeOpenWindows();
-        exec(db(), "DELETE FROM Ledger");
-        exec(db(), "DELETE FROM Voucher");
+        freshBooks();
         paidIntoHdfc(QDate(2024, 11, 5));
         const qint64 id = pay(QDate(2024, 11, 15), {ram, shyam, neftRam, neftShyam});
         QPointer<frmBankReconciliation> w = listOf("HDFC Bank", QDate(2024, 11, 1));
@@ -264,9 +277,7 @@ TEST_F(LineKeyTest, AChequeNumberIsReadAsClerksTypeIt) {
     for (const Case& c : cases) {
         const QString typed = QString::fromUtf8(c.typed), mended = QString::fromUtf8(c.mended);
         SCOPED_TRACE(mended.toStdString());
-        closeOpenWindows();
-        exec(db(), "DELETE FROM Ledger");
-        exec(db(), "DELETE FROM Voucher");
+        freshBooks();
         const qint64 id = pay(QDate(2024, 11, 15), {{"D", "Ravi Kumar", "1000", ""}, {"C", "State Bank", "1000", typed}});
         clearBankLines(id, QDate(2024, 11, 18), {}, kBkState);
         const QStringList told = mendLine(id, typed, mended);
@@ -471,9 +482,7 @@ TEST_F(LineKeyTest, ALineDeletedAndTypedAgainIsTheLineItWas) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        closeOpenWindows();
-        exec(db(), "DELETE FROM Ledger");
-        exec(db(), "DELETE FROM Voucher");
+        freshBooks();
         paidInto(c.paidInto, 10000, QDate(2024, 11, 1));
         const qint64 id = pay(QDate(2024, 11, 15), c.lines, {}, c.kind);
         for (const TypedVoucherLine& l : c.cleared) {
@@ -530,9 +539,7 @@ TEST_F(LineKeyTest, ALineTheSaveCanNotTellIsToldAsTakenOut) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        closeOpenWindows();
-        exec(db(), "DELETE FROM Ledger");
-        exec(db(), "DELETE FROM Voucher");
+        freshBooks();
         paidIntoHdfc(QDate(2024, 11, 1));
         const qint64 id = pay(QDate(2024, 11, 15), c.lines);
         const QVector<BankRecoLine> bank = bankLinesOf(id, kBkHdfc);
@@ -550,10 +557,7 @@ TEST_F(LineKeyTest, ALineTheSaveCanNotTellIsToldAsTakenOut) {
             for (const TypedVoucherLine& l : c.typed)
                 typeVoucherLine(w, l.dc, l.account, l.amount, l.narration);
         }
-        msg->clear();
-        w->cmdSave_Click();
-        w->close();
-        settle();
+        savedAndClosed(w);
         if (c.told.isEmpty()) {
             EXPECT_EQ(msg->texts(), QStringList{"Payment Entry Saved"});
             EXPECT_EQ(scalar(db(), "SELECT OD2 FROM Ledger WHERE LineKey = ?", {bank.last().key}).toString(), "2024-11-21");
@@ -581,21 +585,13 @@ TEST_F(LineKeyTest, ALineTheSaveCanNotTellIsToldAsTakenOut) {
 TEST_F(LineKeyTest, AClearedLineNamingNoChequeMovedToAnotherBankIsAskedAbout) {
     for (const char* narration : {"", "Transfer"}) {
         SCOPED_TRACE(narration);
-        closeOpenWindows();
-        exec(db(), "DELETE FROM Ledger");
-        exec(db(), "DELETE FROM Voucher");
-        paidIntoHdfc(QDate(2024, 11, 1));
-        const qint64 id = pay(QDate(2024, 11, 15), {{"D", "Ravi Kumar", "1000", ""}, {"C", "HDFC Bank", "1000", narration}});
-        const BankRecoLine line = bankLinesOf(id, kBkHdfc).value(0);
-        storeClearingDate(line, QDate(), QDate(2024, 11, 21));
+        const BankRecoLine line = clearedHdfcPayment(narration);
+        const qint64 id = line.voucherId;
         frmPayment* w = ShowPaymentWindow("Payment");
         ASSERT_TRUE(w->loadVoucher(id));
         w->Lvw1_DblClick(1);
         typeVoucherLine(w, "C", "State Bank", "1000", narration);
-        msg->clear();
-        w->cmdSave_Click();
-        w->close();
-        settle();
+        savedAndClosed(w);
         ASSERT_EQ(msg->texts().size(), 2) << msg->texts().join('|').toStdString();
         EXPECT_EQ(msg->records()[0].buttons, MsgButtons::YesNoDefaultNo);
         for (const char* named : {"HDFC Bank, 1000.00 withdrawn", "State Bank, 1000.00 withdrawn", "another cheque"})
@@ -631,13 +627,8 @@ protected:
     };
     void putRight(const Case& c, bool deleted) {
         SCOPED_TRACE(c.name);
-        closeOpenWindows();
-        exec(db(), "DELETE FROM Ledger");
-        exec(db(), "DELETE FROM Voucher");
-        paidIntoHdfc(QDate(2024, 11, 1));
-        const qint64 id = pay(QDate(2024, 11, 15), {{"D", "Ravi Kumar", "1000", ""}, {"C", "HDFC Bank", "1000", c.narration}});
-        const BankRecoLine line = bankLinesOf(id, kBkHdfc).value(0);
-        storeClearingDate(line, QDate(), QDate(2024, 11, 21));
+        const BankRecoLine line = clearedHdfcPayment(c.narration);
+        const qint64 id = line.voucherId;
         frmPayment* w = ShowPaymentWindow("Payment");
         ASSERT_TRUE(w->loadVoucher(id));
         w->dtpDate->setDate(c.date);
@@ -648,12 +639,9 @@ protected:
             ASSERT_EQ(w->cboAccountName->currentText(), "HDFC Bank");
         }
         typeVoucherLine(w, "C", "HDFC Bank", "1000", c.mended);
-        msg->clear();
         if (c.asked == Asked::DatedLater)
             msg->answer(MsgResult::Yes);
-        w->cmdSave_Click();
-        w->close();
-        settle();
+        savedAndClosed(w);
         const bool kept = c.asked == Asked::Nothing;
         if (kept) {
             EXPECT_EQ(msg->texts(), QStringList{"Payment Entry Saved"});
@@ -908,11 +896,7 @@ TEST_F(YearLineKeyTest, AChequeDeletedAndTypedAgainInTheClosedYearKeepsItsDateOv
     deleteRows(p, {{"C", "State Bank", "3000", "Chq 100506"}, {"C", "State Bank", "3000", "Chq 100507"}});
     typeVoucherLine(p, "C", "State Bank", "3000", "Chq 100507");
     p->txtLongNarration->setText("Loan paid, Chq 100506 cancelled");
-    msg->clear();
-    p->cmdSave_Click();
-    EXPECT_EQ(msg->lastText(), "Payment Entry Saved");
-    p->close();
-    settle();
+    EXPECT_TRUE(savedAndClosed(p).endsWith("Payment Entry Saved")) << msg->texts().join('|').toStdString();
 
     openYearAndLogIn(next);
     const QString told = updateAndSave(*msg);
