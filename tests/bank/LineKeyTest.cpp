@@ -501,7 +501,7 @@ TEST_F(LineKeyTest, ALineDeletedAndTypedAgainIsTheLineItWas) {
 }
 
 // What the save can not tell it keeps telling: twin HDFC Bank transfers of 1,000 naming no cheque
-// paid to Ravi Kumar on 15-11-2024, the second paid by the bank on 21-11 (10,000 paid in on 01-11,
+// paid to Ravi Kumar on 15-11-2024, the first paid by the bank on 21-11 (10,000 paid in on 01-11,
 // cleared). Taken out with a double-click and put back in the other order, each keeps its own date
 // unasked. Both deleted and typed again: neither is taken for the other, the save tells the paid
 // one's date goes and both wait. A paid line (alone in its payment) deleted and typed again for
@@ -543,7 +543,7 @@ TEST_F(LineKeyTest, ALineTheSaveCanNotTellIsToldAsTakenOut) {
         paidIntoHdfc(QDate(2024, 11, 1));
         const qint64 id = pay(QDate(2024, 11, 15), c.lines);
         const QVector<BankRecoLine> bank = bankLinesOf(id, kBkHdfc);
-        storeClearingDate(bank.last(), QDate(), QDate(2024, 11, 21));
+        storeClearingDate(bank.first(), QDate(), QDate(2024, 11, 21));
         frmPayment* w = ShowPaymentWindow("Payment");
         ASSERT_TRUE(w->loadVoucher(id));
         if (c.byDoubleClick) {
@@ -560,7 +560,7 @@ TEST_F(LineKeyTest, ALineTheSaveCanNotTellIsToldAsTakenOut) {
         savedAndClosed(w);
         if (c.told.isEmpty()) {
             EXPECT_EQ(msg->texts(), QStringList{"Payment Entry Saved"});
-            EXPECT_EQ(scalar(db(), "SELECT OD2 FROM Ledger WHERE LineKey = ?", {bank.last().key}).toString(), "2024-11-21");
+            EXPECT_EQ(scalar(db(), "SELECT OD2 FROM Ledger WHERE LineKey = ?", {bank.first().key}).toString(), "2024-11-21");
         } else {
             ASSERT_EQ(msg->texts().size(), 2) << msg->texts().join('|').toStdString();
             EXPECT_EQ(msg->records()[0].buttons, MsgButtons::Ok);
