@@ -302,6 +302,20 @@ bool vpSameValue(const QVariant& stored, const QVariant& given) {
     return stored.toString() == given.toString();
 }
 
+// The cheque a line of the save names: of its own cheque box, else of its own narration read apart
+// from the voucher's long narration.
+LineCheque vpChequeOf(const VoucherLine& l, const QString& longNarration) {
+    return lineChequeOf(l.chequeNo.value_or(QString()), l.narration.value_or(QString()), longNarration);
+}
+
+// What a line deleted and typed again is known by within its save: its account, side, amount and
+// cheque number (LineCheque::key, empty for none).
+QString vpAlike(qint64 account, bool withdrawal, qint64 paise, const QString& cheque) {
+    return QStringList{QString::number(account), withdrawal ? QStringLiteral("C") : QStringLiteral("D"),
+                       QString::number(paise), cheque}
+        .join(QChar(0x1f));
+}
+
 // A clearing question's line of a stored line or of a line of the save.
 ClearedLine vpNamed(const QString& bank, const LineCheque& cheque, bool withdrawal, qint64 paise) {
     return ClearedLine{bank, cheque.number, cheque.own, withdrawal, Amount::fromPaise(paise)};
@@ -344,7 +358,8 @@ QVector<VoucherPosting::StoredLine> VoucherPosting::storedLines(qint64 voucherId
     return out;
 }
 
-QVector<int> VoucherPosting::continuedLines(const QVector<StoredLine>& stored, const QVector<VoucherLine>& lines) {
+QVector<int> VoucherPosting::continuedLines(const QVector<StoredLine>& stored, const QVector<VoucherLine>& lines,
+                                            const QString& longNarration) {
     QVector<int> out(lines.size(), -1);
     QVector<bool> taken(stored.size(), false);
     const auto take = [&](int i, int s) {
@@ -386,6 +401,25 @@ QVector<int> VoucherPosting::continuedLines(const QVector<StoredLine>& stored, c
                 }
             }
         }
+    // A line that names no stored line (no key, no role: a row deleted in the window and typed
+    // again) is the stored line the save takes out of the same account, side, amount and cheque
+    // number (none on both is the same), where no other line the save takes out and no other new
+    // line of the save shares those four; where more do, none of them is taken for another.
+    QHash<QString, QVector<int>> removedAlike, newAlike;  // the stored lines taken out, the new lines
+    for (int s = 0; s < stored.size(); ++s)
+        if (!taken.at(s)) {
+            const StoredLine& o = stored.at(s);
+            removedAlike[vpAlike(o.account, o.withdrawal, o.paise, o.cheque.key)] << s;
+        }
+    for (int i = 0; i < lines.size(); ++i)
+        if (const VoucherLine& l = lines.at(i); out.at(i) < 0)
+            newAlike[vpAlike(l.accountId, !l.debit, l.amount.paise(), vpChequeOf(l, longNarration).key)] << i;
+    for (auto it = newAlike.cbegin(); it != newAlike.cend(); ++it) {
+        const QVector<int> removed = removedAlike.value(it.key());
+        const VoucherLine& l = lines.at(it->first());
+        if (it->size() == 1 && removed.size() == 1 && l.lineKey == 0 && l.role.isEmpty())
+            take(it->first(), removed.first());
+    }
     return out;
 }
 
@@ -434,7 +468,7 @@ QVector<bool> VoucherPosting::clearingDropped(qint64 voucherId, const PostingRow
             continue;
         }
         const VoucherLine& l = rows.lines.at(i);
-        const LineCheque cheque = lineChequeOf(l.chequeNo.value_or(QString()), l.narration.value_or(QString()), longNarration);
+        const LineCheque cheque = vpChequeOf(l, longNarration);
         const QDate date = l.lineDate.value_or(rows.head.entryDate);
         const bool otherBank = l.accountId != o.account;
         // A number given where none was, or taken away, is no other cheque.
@@ -731,7 +765,7 @@ qint64 VoucherPosting::postOnce(const PostingRows& given) {
             throw PostingRefused(staleText());
         checkLoaded(given.head.loaded);
         stored = storedLines(voucherId);
-        continued = continuedLines(stored, given.lines);
+        continued = continuedLines(stored, given.lines, given.head.longNarration.value_or(QString()));
         dropped = clearingDropped(voucherId, given, stored, continued, &removed);
         for (const StoredLine& o : std::as_const(stored))
             touched.insert(o.account);

@@ -170,7 +170,11 @@ public:
     // by its role (a voucher the program builds names each line by what it is: the quick entry's
     // cash or bank line, a case's card, eWallet and cheque payouts ...; a line stored before roles
     // were kept is continued by the first stored line without one of its account and side, of its
-    // amount first). A line continued is written in place under its key, so that what the user
+    // amount first). A line that names neither (a row deleted in the window and typed again)
+    // continues the stored line none of those continues of the same account, side, amount and
+    // cheque number (LineCheque::key; none on both is the same), where no other stored line left
+    // and no other line of the save left shares those four: where more do, none is taken for
+    // another. A line continued is written in place under its key, so that what the user
     // confirmed on it elsewhere stays with it: the clearing date the bank reconciliation gave it
     // (Ledger.OD2). Every other line of the save is a new line under a key never given before, and
     // a stored line no line continues goes. The lines stand in the order of the save (the books
@@ -219,8 +223,10 @@ private:
     struct StoredLine;
     static QVector<StoredLine> storedLines(qint64 voucherId);
     // The stored line each line of the save continues (its index in stored; -1: a new line): the
-    // one of its key, then of its role (see post).
-    static QVector<int> continuedLines(const QVector<StoredLine>& stored, const QVector<VoucherLine>& lines);
+    // one of its key, then of its role, then, for a line naming neither, the one alone alike (see
+    // post); longNarration: the save's, which its lines' narrations are read apart from.
+    static QVector<int> continuedLines(const QVector<StoredLine>& stored, const QVector<VoucherLine>& lines,
+                                       const QString& longNarration);
     // Whether each line of the save loses the clearing date of the line it continues; the cleared
     // lines the save takes out go into removed. Throws ClearingQuestion when a change is to be
     // asked and has no answer yet.

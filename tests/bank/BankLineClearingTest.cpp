@@ -654,4 +654,58 @@ TEST_F(BankLineClearingTest, AClearedLineTakenOutTakesItsDateAndIsNeverOfferedTo
     }
 }
 
+// A bank entry stored by an older version, which kept no line roles, saved again by the bank entry
+// window (which names each line by its role): each stored line is continued by its account and
+// side, so the cleared bank line keeps its key and its date and nothing is told as taken out. An
+// online transfer of 3,000 to Ravi Kumar with 50 of charges (the bank pays 3,050), and a cheque of
+// 3,000 received from him, entered on 10-11-2024 and cleared by the bank on 12-11; 20,000 paid into
+// State Bank on 01-11, cleared on 02-11; the narration mended in the window. By hand, State Bank in
+// November: books 1,000 + 20,000 - 3,050 = 17,950 (or + 3,000 = 24,000), nothing waits, the bank
+// the same.
+TEST_F(BankLineClearingTest, AnEntryOfAnOlderVersionSavedAgainContinuesItsLines) {
+    struct Case {
+        const char* kind;
+        double expenses;
+        QStringList statement;
+    };
+    const Case cases[] = {
+        {"Online Transfer", 50, {"20000.00", "3050.00", "17950.00", "0.00", "0.00", "17950.00"}},
+        {"Cheque / Draft / RTGS Received", 0, {"23000.00", "0.00", "24000.00", "0.00", "0.00", "24000.00"}},
+    };
+    frmBankEntry* w = ShowBankEntry();
+    ASSERT_TRUE(showActive(w));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind);
+        exec(db(), "DELETE FROM Ledger");
+        exec(db(), "DELETE FROM Voucher");
+        clearBankLines(bankEntry("Deposit Cash Into Bank", 20000, QDate(2024, 11, 1)), QDate(2024, 11, 2));
+        BankEntryInput e = entry(c.kind, 3000, c.expenses);
+        e.entryDate = QDate(2024, 11, 10);
+        e.chequeNo = "456789";
+        const qint64 id = BankPosting::save(e);
+        clearBankLines(id, QDate(2024, 11, 12));
+        exec(db(), "UPDATE Ledger SET LineRole = NULL WHERE VoucherID = ?", {id});
+        const QVector<QVariantMap> before =
+            rows(db(), "SELECT LineKey, AccountID, OD2 FROM Ledger WHERE VoucherID = ? ORDER BY LineKey", {id});
+        ASSERT_EQ(before.size(), c.expenses > 0 ? 3 : 2);
+        ASSERT_TRUE(w->loadForUpdate(id));
+        w->cboShortNarration->setEditText("paid on the phone");
+        msg->clear();
+        w->cmdSave->click();
+        EXPECT_EQ(msg->texts().size(), 1) << msg->texts().join("\n").toStdString();
+        EXPECT_TRUE(msg->lastText().endsWith(" Entry Saved")) << msg->lastText().toStdString();
+        EXPECT_EQ(rows(db(), "SELECT LineKey, AccountID, OD2 FROM Ledger WHERE VoucherID = ? ORDER BY LineKey", {id}),
+                  before);
+        EXPECT_EQ(clearedOn(id, kBkState), "2024-11-12");
+        EXPECT_EQ(scalar(db(), "SELECT LineRole FROM Ledger WHERE VoucherID = ? AND AccountID = ?", {id, kBkState})
+                      .toString(),
+                  "bank");
+        QPointer<frmBankReconciliation> r = reco();
+        list(r, "State Bank", QDate(2024, 11, 1), QDate(2024, 11, 30));
+        EXPECT_EQ(statement(r), c.statement);
+        r->close();
+        settle();
+    }
+}
+
 }  // namespace

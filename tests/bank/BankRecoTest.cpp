@@ -806,10 +806,11 @@ int recoRowOf(frmBankReconciliation* w, qint64 voucherId, const QString& remarks
 // payment in its voucher window and saves it again (this list is not told), its lines mended or put
 // back in another order. 18-11 typed on the list's "Chq 100201" row
 // goes on that line, under its key, and never on 100202, also where the two name no cheque and are
-// alike in all the list shows. Only lines deleted and typed again are other lines: the date is
-// refused with the changed-entry text, nothing stored, and the list read again, where the date typed
-// on 100201's row as it stands now is stored. By hand: books 10,000 - 2,000 = 8,000, the other
-// line's 1,000 waits, bank 9,000.
+// alike in all the list shows, and where the cheques are deleted and typed again (each is the line
+// it was). Only lines deleted and typed again that the save can not tell apart (two naming no
+// cheque) are other lines: the date is refused with the changed-entry text, nothing stored, and the
+// list read again, where the date typed on the first row as it stands now is stored. By hand:
+// books 10,000 - 2,000 = 8,000, the other line's 1,000 waits, bank 9,000.
 TEST_F(BankRecoTest, ADateTypedOnAListReadBeforeAReSaveStaysOnItsOwnCheque) {
     struct Case {
         const char* name;
@@ -817,16 +818,19 @@ TEST_F(BankRecoTest, ADateTypedOnAListReadBeforeAReSaveStaysOnItsOwnCheque) {
         const char* second;
         const char* mended;  // the first line taken back and put in again with this text: it goes last
         bool swapped;        // else: the two lines taken out and put back in the other order
-        bool retyped;        // the two lines deleted and typed again in the other order: other lines
+        bool retyped;        // the two lines deleted and typed again in the other order
+        bool otherLines;     // and so other lines: the save can not tell them apart
     };
     const Case cases[] = {
-        {"two lines naming no cheque, put back in the other order", "", "", nullptr, true, false},
+        {"two lines naming no cheque, put back in the other order", "", "", nullptr, true, false, false},
         {"twin cheques in a form read as no cheque, put back in the other order", "Cheque Number 451",
-         "Cheque Number 452", nullptr, true, false},
-        {"100201's text mended, it goes last", "Chq 100201", "Chq 100202", "Chq 100201 Rent", false, false},
-        {"the cheques put back in the other order", "Chq 100201", "Chq 100202", nullptr, true, false},
-        {"saved again as it was", "Chq 100201", "Chq 100202", nullptr, false, false},
-        {"the cheques deleted and typed again in the other order", "Chq 100201", "Chq 100202", nullptr, false, true},
+         "Cheque Number 452", nullptr, true, false, false},
+        {"100201's text mended, it goes last", "Chq 100201", "Chq 100202", "Chq 100201 Rent", false, false, false},
+        {"the cheques put back in the other order", "Chq 100201", "Chq 100202", nullptr, true, false, false},
+        {"saved again as it was", "Chq 100201", "Chq 100202", nullptr, false, false, false},
+        {"the cheques deleted and typed again in the other order", "Chq 100201", "Chq 100202", nullptr, false, true,
+         false},
+        {"two lines naming no cheque, deleted and typed again", "", "", nullptr, false, true, true},
     };
     const auto settle = [] {
         for (int i = 0; i < 3; ++i)
@@ -903,8 +907,9 @@ TEST_F(BankRecoTest, ADateTypedOnAListReadBeforeAReSaveStaysOnItsOwnCheque) {
         saveUntold([p] { p->cmdSave_Click(); });
         ASSERT_EQ(msg->texts(), QStringList{"Payment Entry Saved"});
         const QString firstNow = c.mended ? c.mended : c.first;
-        // The first line keeps its key unless it was typed anew.
-        EXPECT_EQ(scalar(db(), "SELECT COUNT(*) FROM Ledger WHERE LineKey = ?", {lines[0].key}).toInt(), c.retyped ? 0 : 1);
+        // The first line keeps its key unless it is another line now.
+        EXPECT_EQ(scalar(db(), "SELECT COUNT(*) FROM Ledger WHERE LineKey = ?", {lines[0].key}).toInt(),
+                  c.otherLines ? 0 : 1);
 
         // 18-11 typed on the row the list shows for the first cheque.
         msg->clear();
@@ -919,7 +924,7 @@ TEST_F(BankRecoTest, ADateTypedOnAListReadBeforeAReSaveStaysOnItsOwnCheque) {
         if (*c.first) {
             EXPECT_EQ(clearedOf(c.second), "none");
         }
-        if (c.retyped) {
+        if (c.otherLines) {
             EXPECT_EQ(msg->texts(), QStringList{clearDateChangedText()});
             EXPECT_EQ(scalar(db(), "SELECT COUNT(*) FROM Ledger WHERE VoucherID = ? AND OD2 IS NOT NULL", {payment}).toInt(), 0);
             // The list read again; the line the cell stood on is gone.
@@ -935,6 +940,9 @@ TEST_F(BankRecoTest, ADateTypedOnAListReadBeforeAReSaveStaysOnItsOwnCheque) {
         if (*c.first) {
             EXPECT_EQ(clearedOf(c.first), "2024-11-18");
             EXPECT_EQ(clearedOf(c.second), "none");
+        } else if (c.otherLines) {
+            // Read again: the date goes to the line the first row now shows.
+            EXPECT_EQ(clearedOn(payment, kBkHdfc), "2024-11-18 none");
         } else {
             // Alike in all the list shows: the date goes to the line the list loaded, which now
             // stands second.
@@ -942,7 +950,7 @@ TEST_F(BankRecoTest, ADateTypedOnAListReadBeforeAReSaveStaysOnItsOwnCheque) {
             EXPECT_EQ(clearedOn(payment, kBkHdfc), "none 2024-11-18");
         }
         // The row as the list shows it: read again after a refusal, else as it was read.
-        const int shown = recoRowOf(w, payment, c.retyped ? firstNow : QString(c.first));
+        const int shown = recoRowOf(w, payment, c.otherLines ? firstNow : QString(c.first));
         ASSERT_GE(shown, 0);
         EXPECT_EQ(w->GridRows->cellText(shown, BrcClearDt), "18-11-2024");
         EXPECT_EQ((QStringList{w->txtV1->text(), w->txtV2->text(), w->txtX1->text(), w->txtX2->text(), w->txtX3->text(),
