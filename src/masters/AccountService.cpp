@@ -1,6 +1,9 @@
 #include "masters/AccountService.h"
 
 #include "masters/AccountNameResolver.h"
+#include "data/ResultAccount.h"
+#include "masters/GroupTree.h"
+#include "masters/OpeningBalances.h"
 #include "app/DataEvents.h"
 #include "masters/Balances.h"
 #include "platform/Db.h"
@@ -85,6 +88,15 @@ AccountSaveResult saveAccount(const AccountRecord& rec, const QVector<DrawLine>&
                                 .arg(rec.groupName));
     if (accountNameExists(rec.name, rec.id))
         throw MasterRefusal(QStringLiteral("Master Already Exits"));
+    CheckOpeningAmountSign(rec.name, QStringLiteral("Op. Bal."), rec.opBal);
+    // The results brought forward stand on the balance sheet: in a group of the trading or the
+    // profit and loss account the account would open each year at nothing, and its opening count
+    // in the year's result again.
+    if (rec.id == kResultAccountId && holdsResultAccount(db) &&
+        placeOfGroup(GroupTree::load(db), group->id).head != StatementHead::BalanceSheet)
+        throw MasterRefusal(QStringLiteral("%1 holds the results brought forward from the years before: its group must "
+                                           "be one of the balance sheet (such as Capital Account), not \"%2\".")
+                                .arg(rec.name, rec.groupName));
     const bool update = rec.id != 0;
     if (update && !any(db, QStringLiteral("SELECT 1 FROM Account WHERE AccountID = ?"), {rec.id}))
         throw MasterRefusal(QStringLiteral("This Account is not in the list any more"));
@@ -255,7 +267,8 @@ std::optional<MasterRefusal> accountDeleteRefusal(qint64 id) {
         any(db, QStringLiteral("SELECT 1 FROM LoanMaster WHERE AccountID = ? LIMIT 1"), {id}) ||
         any(db, QStringLiteral("SELECT 1 FROM Reminder WHERE AccountID = ? LIMIT 1"), {id}))
         return inTransaction;
-    if (isFixedAccount(id))
+    // The results brought forward are the year change's: the account under its key with its stamp.
+    if (isFixedAccount(id) || (id == kResultAccountId && holdsResultAccount(db)))
         return MasterRefusal(QStringLiteral("This Account is used by the program itself Can't be Deleted"), kCantDelete);
     return std::nullopt;
 }

@@ -95,7 +95,8 @@ void rewriteAccountCopies(const QSqlDatabase& db, qint64 id, const QString& name
 AccountSaveResult saveAccount(const AccountRecord& rec, const QVector<DrawLine>& draws,
                               const QVector<AttachmentLine>& attachments);
 
-// Accounts the program posts to by number; they cannot be deleted.
+// Accounts the program posts to by number; they cannot be deleted, nor can the account of the
+// results brought forward (data/ResultAccount.h).
 bool isFixedAccount(qint64 id);
 
 // Why an account cannot be deleted (the in-use checks), or nullopt when it can.

@@ -346,6 +346,36 @@ TEST_F(AccountSheetTest, ABadRowIsNamedAndNothingIsImported) {
     }
 }
 
+// An opening given as a size below zero beside its side ("-300" and "D") is refused naming its row
+// and cell, as every road refuses a negative opening; nothing is imported. So is a bill of the
+// opening bills below zero.
+TEST_F(AccountSheetTest, ANegativeOpeningIsRefusedNamingItsRow) {
+    openpyxlWrite(file("n.xlsx"), QJsonArray{sheetRow({{1, "Account Name"}}),
+                                             sheetRow({{1, "Good"}, {2, "Sundry Debtors"}, {3, 5}, {4, "D"}}),
+                                             sheetRow({{1, "Ravi"}, {2, "Sundry Debtors"}, {3, -300}, {4, "D"}})});
+    try {
+        importAccountSheet(readFirstSheet(file("n.xlsx")), 0, false);
+        ADD_FAILURE() << "imported";
+    } catch (const SheetRowError& e) {
+        EXPECT_EQ(e.message(), "Sheet \"Sheet\", row 3, column C: Opening Balance of Ravi can't be negative (-300.00 D).\n"
+                               "Nothing was imported.");
+    }
+    EXPECT_EQ(scalar(db(), "SELECT COUNT(*) FROM Account").toInt(), 0);
+
+    add("Ravi", {{"OpBal", 1000}, {"DC", "D"}, {"OpBal1", 1000}});
+    openpyxlWrite(file("r.xlsx"), QJsonArray{QJsonArray{"Ravi", "Sale", "New Ref", "B-1", QJsonValue::Null, QJsonValue::Null, 200, "D"},
+                                             QJsonArray{"Ravi", "Sale", "New Ref", "B-2", QJsonValue::Null, QJsonValue::Null, -300, "Dr."}});
+    try {
+        importOpeningRefSheet(readFirstSheet(file("r.xlsx")));
+        ADD_FAILURE() << "imported";
+    } catch (const SheetRowError& e) {
+        EXPECT_EQ(e.message(), "Sheet \"Sheet\", row 2, column G: Opening Balance of Ravi can't be negative (a bill of "
+                               "-300.00 Dr.).\nNothing was imported.");
+    }
+    EXPECT_EQ(scalar(db(), "SELECT COUNT(*) FROM Ref").toInt(), 0);
+    EXPECT_EQ(scalar(db(), "SELECT DC || ' ' || OpBal FROM Account WHERE AccountName = 'Ravi'").toString(), "D 1000.0");
+}
+
 // A group the books do not have is never made without a word, nor under nothing: refused naming
 // the row unless the user names an existing group to make it under.
 TEST_F(AccountSheetTest, AnUnknownGroupIsRefusedUnlessTheUserPicksItsParent) {
