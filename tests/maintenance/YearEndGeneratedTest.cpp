@@ -3,6 +3,7 @@
 #include "app/LoginState.h"
 #include "book/GeneratedBook.h"
 #include "book/LedgerJournal.h"
+#include "data/ResultAccount.h"
 #include "draws/DrawBooks.h"
 #include "draws/DrawReceipt.h"
 #include "maintenance/Backup.h"
@@ -33,6 +34,21 @@ QMap<qint64, qint64> yeClosing(const QSqlDatabase& d) {
                  "FROM Ledger l WHERE l.AccountID = a.AccountID), 0)) * 100) AS INTEGER) AS paise FROM Account a"))
         if (!IsProfitAndLossGroup(groups, r.value("AccountsGroupID").toLongLong()))
             out.insert(r.value("AccountID").toLongLong(), r.value("paise").toLongLong());
+    return out;
+}
+
+// The year's net result in paise, debit-positive: the closings of the profit-and-loss accounts
+// together (both books), which the new year brings forward into Profit & Loss A/c.
+qint64 yeResult(const QSqlDatabase& d) {
+    qint64 out = 0;
+    const GroupTree groups = GroupTree::load(d);
+    for (const QVariantMap& r :
+         rows(d, "SELECT a.AccountsGroupID, "
+                 "CAST(round(((CASE WHEN a.DC = 'D' COLLATE BINARY THEN 1 ELSE -1 END) * COALESCE(a.OpBal, 0) "
+                 "+ COALESCE((SELECT SUM(CASE WHEN l.DC = 'D' COLLATE BINARY THEN l.Amount ELSE -l.Amount END) "
+                 "FROM Ledger l WHERE l.AccountID = a.AccountID), 0)) * 100) AS INTEGER) AS paise FROM Account a"))
+        if (IsProfitAndLossGroup(groups, r.value("AccountsGroupID").toLongLong()))
+            out += r.value("paise").toLongLong();
     return out;
 }
 
@@ -86,6 +102,8 @@ TEST_F(YearEndGeneratedTest, TheNewYearOpensWithTheOldYearsClosingAndABackupRest
     const QString oldFolder = login().CompanyFolder;
     const QString oldFile = oldFolder + "/Brevant12.db";
     const QMap<qint64, qint64> closing = yeClosing(db());
+    const qint64 result = yeResult(db());
+    ASSERT_NE(result, 0);
     const QMap<qint64, QList<qint64>> pending = yePending(db());
     ASSERT_FALSE(pending.isEmpty());
     // The same closing by ledger-cli as on the year's last day, from the lines of both books each
@@ -126,8 +144,12 @@ TEST_F(YearEndGeneratedTest, TheNewYearOpensWithTheOldYearsClosingAndABackupRest
             else
                 EXPECT_EQ(a.value("p").toLongLong(), 0) << a.value("AccountID").toLongLong();
         }
-        EXPECT_EQ(opening, closing);
-        EXPECT_EQ(withBalance(opening), peerClosing);
+        // The results brought forward open at their closing plus the year's net result.
+        QMap<qint64, qint64> expected = closing, peerExpected = peerClosing;
+        expected[kResultAccountId] += result;
+        peerExpected[kResultAccountId] += result;
+        EXPECT_EQ(opening, expected);
+        EXPECT_EQ(withBalance(opening), withBalance(peerExpected));
         // Every open instalment and draw due is carried with what is pending, and nothing else.
         QMap<qint64, QList<qint64>> carried;
         for (const QVariantMap& i : rows(n, "SELECT AccountID, CAST(round(RefAmount * 100) AS INTEGER) AS p FROM Ref "
