@@ -977,7 +977,8 @@ QString resultBroughtText(Amount result, Amount opening, const QString& accountN
                          : result.sign() < 0
                              ? QStringLiteral("The previous year's net profit of %1 is brought forward").arg((-result).format00())
                              : QStringLiteral("The previous year's net loss of %1 is brought forward").arg(result.format00());
-    return QStringLiteral("%1: %2 opens at %3.").arg(what, accountName, opening.balanceText());
+    // The balance text ends with its own point ("300.00 Cr.").
+    return QStringLiteral("%1: %2 opens at %3").arg(what, accountName, opening.balanceText());
 }
 
 QString yearChangeStatusSwitching() { return QStringLiteral("Switching to New Financial Year"); }

@@ -253,8 +253,8 @@ TEST_F(ResultBroughtForwardTest, TheUpdateOfALateChangeMovesTheResultBroughtForw
     openYearAndLogIn(second);
     EXPECT_EQ(opening(kResultAccountId), "C 500.00 -500.00");
     const EditorUpdateTold told = updateInEditor(*msg);
-    EXPECT_TRUE(told.update.contains("The previous year's net profit of 300.00 is brought forward: Profit & Loss A/c opens "
-                                     "at 300.00 Cr."))
+    EXPECT_TRUE(told.update.split('\r').contains("The previous year's net profit of 300.00 is brought forward: Profit & "
+                                                  "Loss A/c opens at 300.00 Cr."))
         << told.update.toStdString();
     EXPECT_EQ(told.save, "Opening Balance Updated Sucessfully");
     EXPECT_EQ(opening(kResultAccountId), "C 300.00 -300.00");
