@@ -636,6 +636,19 @@ bool upkeepIsDone(const QSqlDatabase& db, const ClearSecrets& secrets) {
 // SQLite's "busy" and "locked": another connection holds the write lock past the wait.
 bool isLockedOut(const DbError& e) { return e.number() == 5 || e.number() == 6; }
 
+// A small write of the upkeep to a file it has brought up already, in a transaction of its own:
+// while another program is writing, it is left to the next opening.
+void writeUnlessLockedOut(const QSqlDatabase& db, const std::function<void()>& write) {
+    try {
+        Transaction tx(db);
+        write();
+        tx.commit();
+    } catch (const DbError& e) {
+        if (!isLockedOut(e))
+            throw;
+    }
+}
+
 // A mail password an older file holds in clear is handed over and emptied, outside the upkeep's
 // transaction: a keyring may take its time.
 void handOverMailPassword(const QSqlDatabase& db, const ClearSecrets& secrets) {
@@ -705,28 +718,10 @@ void UpdateDatabaseSchema(const QSqlDatabase& db, const ClearSecrets& secrets, c
         // whose own account of that name has been renamed since, gets it (a cheap look: its key).
         if (scalar(db, QStringLiteral("SELECT EXISTS (SELECT 1 FROM Account WHERE AccountID = ?)"), {kResultAccountId})
                     .toInt() == 0 &&
-            resultAccountState(db) == ResultAccountState::Missing) {
-            try {
-                Transaction tx(db);
-                addResultAccount(db);
-                tx.commit();
-            } catch (const DbError& e) {
-                // another program is writing: the next opening adds it
-                if (!isLockedOut(e))
-                    throw;
-            }
-        }
-        if (!closingBalancesAreKept(db)) {
-            try {
-                Transaction tx(db);
-                keepClosingBalances(db);
-                tx.commit();
-            } catch (const DbError& e) {
-                // another program is writing: the next opening puts the cached balances right
-                if (!isLockedOut(e))
-                    throw;
-            }
-        }
+            resultAccountState(db) == ResultAccountState::Missing)
+            writeUnlessLockedOut(db, [&] { addResultAccount(db); });
+        if (!closingBalancesAreKept(db))
+            writeUnlessLockedOut(db, [&] { keepClosingBalances(db); });
         handOverMailPassword(db, secrets);
         return;
     }

@@ -18,6 +18,7 @@
 #include "statements/FinalAccounts.h"
 #include "statements/frmBalanceSheet.h"
 #include "statements/frmTrial.h"
+#include "support/TreeColumn.h"
 #include "support/Fixture.h"
 #include "support/PreviousYearUpdate.h"
 #include "support/VoucherTyping.h"
@@ -174,12 +175,7 @@ public:
         t->cmdOK->click();
         return t;
     }
-    static QStringList column(QTreeView* list, int col) {
-        QStringList out;
-        for (int r = 0; r < list->model()->rowCount(); ++r)
-            out << list->model()->index(r, col).data().toString();
-        return out;
-    }
+    static QStringList column(QTreeView* list, int col) { return treeColumn(list, col); }
     // The account's opening as its log book shows it.
     QString logBookOpening(qint64 id) {
         return LogBook(id, Book::Main, login().FyStart, login().FyEnd).ledger().opening();

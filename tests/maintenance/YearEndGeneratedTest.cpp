@@ -23,32 +23,22 @@ using namespace hv::test;
 namespace {
 
 // Per account: the signed closing balance of a year's database (opening plus every line, both
-// books), in paise.
-QMap<qint64, qint64> yeClosing(const QSqlDatabase& d) {
+// books), in paise, of the balance-sheet accounts; with result, the closings of the
+// profit-and-loss accounts together there: the year's net result, which the new year brings
+// forward into Profit & Loss A/c.
+QMap<qint64, qint64> yeClosing(const QSqlDatabase& d, qint64* result = nullptr) {
     QMap<qint64, qint64> out;
     const GroupTree groups = GroupTree::load(d);
     for (const QVariantMap& r :
          rows(d, "SELECT a.AccountID, a.AccountsGroupID, "
                  "CAST(round(((CASE WHEN a.DC = 'D' COLLATE BINARY THEN 1 ELSE -1 END) * COALESCE(a.OpBal, 0) "
                  "+ COALESCE((SELECT SUM(CASE WHEN l.DC = 'D' COLLATE BINARY THEN l.Amount ELSE -l.Amount END) "
-                 "FROM Ledger l WHERE l.AccountID = a.AccountID), 0)) * 100) AS INTEGER) AS paise FROM Account a"))
+                 "FROM Ledger l WHERE l.AccountID = a.AccountID), 0)) * 100) AS INTEGER) AS paise FROM Account a")) {
         if (!IsProfitAndLossGroup(groups, r.value("AccountsGroupID").toLongLong()))
             out.insert(r.value("AccountID").toLongLong(), r.value("paise").toLongLong());
-    return out;
-}
-
-// The year's net result in paise, debit-positive: the closings of the profit-and-loss accounts
-// together (both books), which the new year brings forward into Profit & Loss A/c.
-qint64 yeResult(const QSqlDatabase& d) {
-    qint64 out = 0;
-    const GroupTree groups = GroupTree::load(d);
-    for (const QVariantMap& r :
-         rows(d, "SELECT a.AccountsGroupID, "
-                 "CAST(round(((CASE WHEN a.DC = 'D' COLLATE BINARY THEN 1 ELSE -1 END) * COALESCE(a.OpBal, 0) "
-                 "+ COALESCE((SELECT SUM(CASE WHEN l.DC = 'D' COLLATE BINARY THEN l.Amount ELSE -l.Amount END) "
-                 "FROM Ledger l WHERE l.AccountID = a.AccountID), 0)) * 100) AS INTEGER) AS paise FROM Account a"))
-        if (IsProfitAndLossGroup(groups, r.value("AccountsGroupID").toLongLong()))
-            out += r.value("paise").toLongLong();
+        else if (result)
+            *result += r.value("paise").toLongLong();
+    }
     return out;
 }
 
@@ -101,8 +91,8 @@ TEST_F(YearEndGeneratedTest, TheNewYearOpensWithTheOldYearsClosingAndABackupRest
 
     const QString oldFolder = login().CompanyFolder;
     const QString oldFile = oldFolder + "/Brevant12.db";
-    const QMap<qint64, qint64> closing = yeClosing(db());
-    const qint64 result = yeResult(db());
+    qint64 result = 0;
+    const QMap<qint64, qint64> closing = yeClosing(db(), &result);
     ASSERT_NE(result, 0);
     const QMap<qint64, QList<qint64>> pending = yePending(db());
     ASSERT_FALSE(pending.isEmpty());
