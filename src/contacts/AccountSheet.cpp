@@ -412,6 +412,8 @@ AccountImportResult importAccountSheet(const XlsxSheet& sheet, int maxRecords, b
                 continue;
             }
             const QVariant id = existing.first().value(QStringLiteral("AccountID"));
+            if (const std::optional<QString> why = accountGroupRefusal(id.toLongLong(), group->id, name, group->name))
+                throw SheetRowError(r, *why);
             // The account's lines and references follow it to its group, as the account save
             // moves them.
             rewriteAccountCopies(db, id.toLongLong(), name, group->id, group->name, parent);

@@ -89,14 +89,8 @@ AccountSaveResult saveAccount(const AccountRecord& rec, const QVector<DrawLine>&
     if (accountNameExists(rec.name, rec.id))
         throw MasterRefusal(QStringLiteral("Master Already Exits"));
     CheckOpeningAmountSign(rec.name, QStringLiteral("Op. Bal."), rec.opBal);
-    // The results brought forward stand on the balance sheet: in a group of the trading or the
-    // profit and loss account the account would open each year at nothing, and its opening count
-    // in the year's result again.
-    if (rec.id == kResultAccountId && holdsResultAccount(db) &&
-        placeOfGroup(GroupTree::load(db), group->id).head != StatementHead::BalanceSheet)
-        throw MasterRefusal(QStringLiteral("%1 holds the results brought forward from the years before: its group must "
-                                           "be one of the balance sheet (such as Capital Account), not \"%2\".")
-                                .arg(rec.name, rec.groupName));
+    if (const std::optional<QString> why = accountGroupRefusal(rec.id, group->id, rec.name, rec.groupName))
+        throw MasterRefusal(*why);
     const bool update = rec.id != 0;
     if (update && !any(db, QStringLiteral("SELECT 1 FROM Account WHERE AccountID = ?"), {rec.id}))
         throw MasterRefusal(QStringLiteral("This Account is not in the list any more"));
@@ -246,6 +240,16 @@ AccountSaveResult saveAccount(const AccountRecord& rec, const QVector<DrawLine>&
     DataEvents::accountChangedAfterCommit(db, id, update ? DataEvents::Change::Replaced : DataEvents::Change::Saved);
     tx.commit();
     return result;
+}
+
+std::optional<QString> accountGroupRefusal(qint64 id, qint64 groupId, const QString& accountName, const QString& groupName) {
+    const QSqlDatabase db = companyDb();
+    if (id != kResultAccountId || !holdsResultAccount(db) ||
+        placeOfGroup(GroupTree::load(db), groupId).head == StatementHead::BalanceSheet)
+        return std::nullopt;
+    return QStringLiteral("%1 holds the results brought forward from the years before: its group must be one of the "
+                          "balance sheet (such as Capital Account), not \"%2\".")
+        .arg(accountName, groupName);
 }
 
 bool isFixedAccount(qint64 id) {

@@ -2,6 +2,7 @@
 // read back, sheets written by openpyxl imported, and the export re-imported into an empty company.
 #include "app/Rights.h"
 #include "contacts/AccountSheet.h"
+#include "data/ResultAccount.h"
 #include "contacts/AddressBookTestUtil.h"
 #include "support/OpenpyxlSheets.h"
 #include "entries/VoucherPosting.h"
@@ -374,6 +375,22 @@ TEST_F(AccountSheetTest, ANegativeOpeningIsRefusedNamingItsRow) {
     }
     EXPECT_EQ(scalar(db(), "SELECT COUNT(*) FROM Ref").toInt(), 0);
     EXPECT_EQ(scalar(db(), "SELECT DC || ' ' || OpBal FROM Account WHERE AccountName = 'Ravi'").toString(), "D 1000.0");
+}
+
+// A sheet overwriting the account of the results brought forward may not move it into a group of
+// the profit and loss account, as the account save may not: refused naming the row.
+TEST_F(AccountSheetTest, AnOverwriteKeepsTheResultsBroughtForwardOnTheBalanceSheet) {
+    ASSERT_EQ(addResultAccount(db()), ResultAccountState::Added);
+    openpyxlWrite(file("p.xlsx"), QJsonArray{sheetRow({{1, "Account Name"}}),
+                                             sheetRow({{1, kResultAccountName}, {2, "Indirect Expenses"}})});
+    try {
+        importAccountSheet(readFirstSheet(file("p.xlsx")), 0, true);
+        ADD_FAILURE() << "imported";
+    } catch (const SheetRowError& e) {
+        EXPECT_EQ(e.row(), 2);
+        EXPECT_TRUE(e.message().contains("holds the results brought forward")) << e.message().toStdString();
+    }
+    EXPECT_EQ(scalar(db(), "SELECT AccountsGroupID FROM Account WHERE AccountID = ?", {kResultAccountId}).toInt(), 1);
 }
 
 // A group the books do not have is never made without a word, nor under nothing: refused naming
