@@ -31,19 +31,19 @@ enum class ResultAccountState {
     Missing,    // the year holds none and may be given it (resultAccountState only)
     Added,      // added now, at an opening of nothing (addResultAccount only)
     NameTaken,  // another account bears its name: it is not added (that account is the user's own)
-    KeyTaken,   // another account (an outside tool's) holds its key, or lines still name the key: it is not added
+    KeyTaken,   // another account (an outside tool's) holds its key, or lines still name it: not added
 };
 
 // What the year held in schemaName of db holds of it. Reads only. Throws DbError.
 ResultAccountState resultAccountState(const QSqlDatabase& db, const QString& schemaName = QStringLiteral("main"));
 
 // Adds it to the year held in schemaName of db when the year holds none and may: under its key and
-// stamp, in Capital Account as the year names it, at an opening of nothing, with an empty city as the
-// account window saves one (the opening trial balance lists no account whose city is missing). An account of its name
-// is the user's own and is neither taken over nor given a namesake (every list picks an account by
-// its name): nothing is added then, and the year's result is brought forward nowhere until it is
-// renamed. The addition changes no figure a later year carries: the books' change stamp is put
-// back as it was. Runs in the caller's transaction. Throws DbError.
+// stamp, in Capital Account as the year names it, at an opening of nothing, with an empty city as
+// the account window saves one (the opening trial balance lists no account whose city is missing).
+// An account of its name is the user's own and is neither taken over nor given a namesake (every
+// list picks an account by its name): nothing is added then, and the year's result is brought
+// forward nowhere until it is renamed. The addition changes no figure a later year carries: the
+// books' change stamp is put back as it was. Runs in the caller's transaction. Throws DbError.
 ResultAccountState addResultAccount(const QSqlDatabase& db, const QString& schemaName = QStringLiteral("main"));
 
 // The name of the account holding its key or name, for the message when it could not be added
