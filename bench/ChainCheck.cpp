@@ -2,6 +2,7 @@
 
 #include "book/LedgerJournal.h"
 #include "data/Schema.h"
+#include "data/ResultAccount.h"
 #include "maintenance/YearChange.h"
 #include "platform/Db.h"
 #include "platform/Format.h"
@@ -356,16 +357,25 @@ int checkYearChangeByChain(const QString& dir, const QString& folder, const QDat
         q = QSqlQuery();
         n = QSqlDatabase();
         Db::close(conn);
+        // The year's net result: what the accounts reaching Profit & Loss close at, together; it
+        // opens the new year in the account of the results brought forward, on top of its own closing.
+        const auto reaches = [](const CcPlace& p) {
+            return p.head == CcHead::TradingDebit || p.head == CcHead::TradingCredit || p.head == CcHead::ProfitLoss;
+        };
+        qint64 result = 0;
+        for (auto it = closing.cbegin(); it != closing.cend(); ++it)
+            if (reaches(it->place))
+                result += it->balance;
         for (auto it = closing.cbegin(); it != closing.cend(); ++it) {
             const CcPlace& p = it->place;
-            const bool reachesProfitLoss = p.head == CcHead::TradingDebit || p.head == CcHead::TradingCredit ||
-                                           p.head == CcHead::ProfitLoss;
+            const bool reachesProfitLoss = reaches(p);
             profitLoss += reachesProfitLoss;
             // The suspense account and branches start afresh too; their rule is the year change's own.
             if (p.chain.contains(8) || p.chain.contains(51))
                 continue;
-            differ.equal(QStringLiteral("new year's opening of %1 (%2)").arg(it->name, p.path),
-                         opening.value(it.key()), reachesProfitLoss ? 0 : it->balance);
+            const qint64 expected = reachesProfitLoss ? 0 : it->balance;
+            differ.equal(QStringLiteral("new year's opening of %1 (%2)").arg(it->name, p.path), opening.value(it.key()),
+                         it.key() == kResultAccountId ? expected + result : expected);
         }
     }
     exec(CompanyListDb, QStringLiteral("DELETE FROM Company WHERE CompanyID = ?"), {made.companyId});

@@ -5,6 +5,7 @@
 #include "masters/AccountService.h"
 #include "masters/Balances.h"
 #include "masters/Groups.h"
+#include "masters/OpeningBalances.h"
 #include "platform/Amount.h"
 #include "platform/Db.h"
 #include "platform/Format.h"
@@ -336,6 +337,10 @@ AccountImportResult importAccountSheet(const XlsxSheet& sheet, int maxRecords, b
         QVariantMap values;
         const Amount opBal = asSheetAmount(at(3), QStringLiteral("opening balance"));
         const bool debit = asSheetDebit(at(4));
+        // A size below zero beside its side ("-300" and "D") would count as the other side in
+        // every balance and show beside this one: refused, as every road refuses it.
+        if (opBal.sign() < 0)
+            at(3).refuse(negativeOpeningText(name, opBal.format00() + QLatin1Char(' ') + cell(4).toText().trimmed()));
         const QString dc = debit ? QStringLiteral("D") : QStringLiteral("C");
         values.insert(QStringLiteral("AccountName"), name);
         values.insert(QStringLiteral("OpBal"), opBal.toVariant());
@@ -407,6 +412,8 @@ AccountImportResult importAccountSheet(const XlsxSheet& sheet, int maxRecords, b
                 continue;
             }
             const QVariant id = existing.first().value(QStringLiteral("AccountID"));
+            if (const std::optional<QString> why = accountGroupRefusal(id.toLongLong(), group->id, name, group->name))
+                throw SheetRowError(r, *why);
             // The account's lines and references follow it to its group, as the account save
             // moves them.
             rewriteAccountCopies(db, id.toLongLong(), name, group->id, group->name, parent);
@@ -464,6 +471,11 @@ RefImportResult importOpeningRefSheet(const XlsxSheet& sheet) {
         const Amount bill = asSheetAmount(at(7), QStringLiteral("amount"));
         // The bill's side reads as the account sheet's side letters do, and is kept as "D" or "C".
         const bool billDebit = asSheetDebit(at(8));
+        // A bill moves the opening by its size on its side: a size below zero is refused, as an
+        // opening's is.
+        if (bill.sign() < 0)
+            at(7).refuse(negativeOpeningText(name.trimmed(), QStringLiteral("a bill of ") + bill.format00() + QLatin1Char(' ') +
+                                                                 cell(8).toText().trimmed()));
         const QString side = billDebit ? QStringLiteral("D") : QStringLiteral("C");
         const QVariant entryDate = asSheetDate(at(5), QStringLiteral("entry date"));
         const QVariant dueDate = asSheetDate(at(6), QStringLiteral("due date"));

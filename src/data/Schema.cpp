@@ -4,6 +4,7 @@
 #include "data/AccountGroups.h"
 #include "data/CarriedOrder.h"
 #include "data/PlanLines.h"
+#include "data/ResultAccount.h"
 #include "data/SchemaSql.h"
 #include "platform/Amount.h"
 #include "platform/Db.h"
@@ -169,6 +170,7 @@ struct AccountRow {
 
 const AccountRow kAccounts[] = {
     {1, "Cash", 11},
+    {int(kResultAccountId), kResultAccountName, 1},
     {4, "Draw A/c", 3},
     {7, "Bank Charges", 25},
     {18, "Depreciation", 25},
@@ -250,6 +252,10 @@ void insertDefaults(const QSqlDatabase& db) {
                    {QStringLiteral("DC1"), QStringLiteral("D")},
                    {QStringLiteral("MyOpBal1"), 0.0}});
     }
+    // The results brought forward take one stamp in every year (ResultAccount.h), and an empty city
+    // as the account window saves one: the opening trial balance lists it.
+    exec(db, QStringLiteral("UPDATE Account SET AccountStamp = ?, city = '' WHERE AccountID = ?"),
+         {kResultAccountStamp, kResultAccountId});
     insertRow(db, QStringLiteral("Options"),
               {{QStringLiteral("OT15"), QStringLiteral("Show Max Date")},
                {QStringLiteral("OT33"), QStringLiteral("Y")},
@@ -347,6 +353,28 @@ void stampLineKeying(const QSqlDatabase& db) {
     exec(db, QStringLiteral("INSERT INTO LineKeying (Stamp) VALUES (random())"));
 }
 
+// An opening stored below zero with its side (an older import took "-300" with "D") is counted by
+// every balance as a credit of 300, while the lists that show the opening's size beside its side
+// showed "-300.00 Dr.": it is stored as that credit, its size and the other side, so that every
+// screen shows the one figure. The figures are the same as before: the later years' stamp is put
+// back as it was.
+QString negativeOpeningsSql() { return QStringLiteral("CAST(\"OpBal\" AS REAL) < 0"); }
+
+bool negativeOpeningsStored(const QSqlDatabase& db) {
+    return scalar(db, QStringLiteral("SELECT EXISTS (SELECT 1 FROM \"Account\" WHERE %1)").arg(negativeOpeningsSql())).toInt() !=
+           0;
+}
+
+void turnNegativeOpenings(const QSqlDatabase& db) {
+    if (!negativeOpeningsStored(db))
+        return;
+    const QVariant stamp = scalar(db, QStringLiteral("SELECT Stamp FROM BooksChange LIMIT 1"));
+    exec(db, QStringLiteral("UPDATE \"Account\" SET \"OpBal\" = -CAST(\"OpBal\" AS REAL), \"DC\" = CASE WHEN \"DC\" = 'D' "
+                            "COLLATE BINARY THEN 'C' ELSE 'D' END WHERE %1")
+                 .arg(negativeOpeningsSql()));
+    exec(db, QStringLiteral("UPDATE BooksChange SET Stamp = ?"), {stamp});
+}
+
 // Steps after the declared schema, in order; each must be safe to run again.
 void runUpgradeSteps(const QSqlDatabase& db) {
     // A settings table holds exactly one row: a database that lost it gets a blank one back.
@@ -370,6 +398,9 @@ void runUpgradeSteps(const QSqlDatabase& db) {
     }
     moveVoucherClearingDates(db);
     giveLineKeys(db);
+    turnNegativeOpenings(db);
+    // A company made before the account of the results brought forward gets it once.
+    addResultAccount(db);
 }
 
 }  // namespace
@@ -609,11 +640,27 @@ bool upkeepIsDone(const QSqlDatabase& db, const ClearSecrets& secrets) {
     // A plan an older version (of this schema too) wrote with its lines dated apart.
     if (plansDatedApartStored(db))
         return false;
+    // An opening an older version stored below zero.
+    if (negativeOpeningsStored(db))
+        return false;
     return true;
 }
 
 // SQLite's "busy" and "locked": another connection holds the write lock past the wait.
 bool isLockedOut(const DbError& e) { return e.number() == 5 || e.number() == 6; }
+
+// A small write of the upkeep to a file it has brought up already, in a transaction of its own:
+// while another program is writing, it is left to the next opening.
+void writeUnlessLockedOut(const QSqlDatabase& db, const std::function<void()>& write) {
+    try {
+        Transaction tx(db);
+        write();
+        tx.commit();
+    } catch (const DbError& e) {
+        if (!isLockedOut(e))
+            throw;
+    }
+}
 
 // A mail password an older file holds in clear is handed over and emptied, outside the upkeep's
 // transaction: a keyring may take its time.
@@ -680,17 +727,14 @@ void UpdateDatabaseSchema(const QSqlDatabase& db, const ClearSecrets& secrets, c
         // a file that cannot be read so far gets the whole upkeep, which reports what fails
     }
     if (done) {
-        if (!closingBalancesAreKept(db)) {
-            try {
-                Transaction tx(db);
-                keepClosingBalances(db);
-                tx.commit();
-            } catch (const DbError& e) {
-                // another program is writing: the next opening puts the cached balances right
-                if (!isLockedOut(e))
-                    throw;
-            }
-        }
+        // A company of this schema made before the account of the results brought forward, or one
+        // whose own account of that name has been renamed since, gets it (a cheap look: its key).
+        if (scalar(db, QStringLiteral("SELECT EXISTS (SELECT 1 FROM Account WHERE AccountID = ?)"), {kResultAccountId})
+                    .toInt() == 0 &&
+            resultAccountState(db) == ResultAccountState::Missing)
+            writeUnlessLockedOut(db, [&] { addResultAccount(db); });
+        if (!closingBalancesAreKept(db))
+            writeUnlessLockedOut(db, [&] { keepClosingBalances(db); });
         handOverMailPassword(db, secrets);
         return;
     }

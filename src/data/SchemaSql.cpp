@@ -2091,7 +2091,10 @@ CREATE TABLE IF NOT EXISTS "CarriedCaseNumber" ("TransactionType" TEXT PRIMARY K
 -- reads it. HighestGroupID: the highest AccountsGroupID the year change copied (NULL: not recorded,
 -- a year made by an earlier version): a group key up to it names the same group in both years,
 -- whatever either year has called it since (a group key is never given twice in a year).
-CREATE TABLE IF NOT EXISTS "YearCarry" ("FromFolder" TEXT, "FromStart" TEXT, "FromEnd" TEXT, "HighestAccountID" INTEGER, "CarriedOn" TEXT, "FromStamp" INTEGER, "KeysByName" INTEGER, "MissingFolder" TEXT, "HighestGroupID" INTEGER);
+-- ResultCarried 1: the opening of the account of the results brought forward holds the previous
+-- year's net result (written by the year change or the update's Save); NULL: a carry of an earlier
+-- version, which brought the result nowhere: an opening works it out once from the previous year.
+CREATE TABLE IF NOT EXISTS "YearCarry" ("FromFolder" TEXT, "FromStart" TEXT, "FromEnd" TEXT, "HighestAccountID" INTEGER, "CarriedOn" TEXT, "FromStamp" INTEGER, "KeysByName" INTEGER, "MissingFolder" TEXT, "HighestGroupID" INTEGER, "ResultCarried" INTEGER);
 -- One row: a stamp that takes a new value whenever something this year's later years carry from it
 -- changes (a voucher, an account's name, opening or group, a group's place, a draw membership, the
 -- year's dates, the carry into this year, a bank line's clearing date, its own or carried), so that a

@@ -6,6 +6,7 @@
 #include "app/CompanyService.h"
 #include "app/Rights.h"
 #include "cases/CaseLists.h"
+#include "data/ResultAccount.h"
 #include "data/Schema.h"
 #include "entries/VoucherPosting.h"
 #include "masters/AccountService.h"
@@ -50,10 +51,14 @@ SharedAccounts sharedAccounts(const QSqlDatabase& db, const QString& fromSchema)
     QStringList named;
     while (r.next()) {
         // Without the change's record, the names; with it, the stamps (none on either side: the
-        // record).
-        const bool same = out.byName ? r.text(1).trimmed().compare(r.text(2).trimmed(), Qt::CaseInsensitive) == 0
-                                     : (r.isNull(3) && r.isNull(4)) ||
-                                           (!r.isNull(3) && !r.isNull(4) && r.integer(3) == r.integer(4));
+        // record). The account of the results brought forward is the same in every year, whatever
+        // either year calls it: each year was given it under its key and stamp.
+        const bool resultAccount = !r.isNull(3) && !r.isNull(4) && r.integer(0) == kResultAccountId &&
+                                   r.integer(3) == kResultAccountStamp && r.integer(4) == kResultAccountStamp;
+        const bool same = resultAccount ||
+                          (out.byName ? r.text(1).trimmed().compare(r.text(2).trimmed(), Qt::CaseInsensitive) == 0
+                                      : (r.isNull(3) && r.isNull(4)) ||
+                                            (!r.isNull(3) && !r.isNull(4) && r.integer(3) == r.integer(4)));
         if (same)
             continue;
         out.apart.insert(r.integer(0));

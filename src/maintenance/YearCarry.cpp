@@ -7,6 +7,7 @@
 #include "app/LoginState.h"
 #include "app/Rights.h"
 #include "data/AccountGroups.h"
+#include "data/ResultAccount.h"
 #include "data/Schema.h"
 #include "entries/CaseByNumber.h"
 #include "entries/VoucherRecords.h"
@@ -901,13 +902,15 @@ YearCarryCounts writeYearCarry(const QSqlDatabase& db, const QString& fromSchema
             exec(db, QStringLiteral("DROP TABLE temp.hvEarlier%1").arg(QString::fromUtf8(t)));
 
     // The highest group key the year change copied stays as that change recorded it (none: a year
-    // made before the record, or one whose carry is written for the first time here).
+    // made before the record, or one whose carry is written for the first time here), and so does
+    // whether the opening of the results brought forward holds the previous year's result.
     const QVariant groupBound = scalar(db, QStringLiteral("SELECT MAX(HighestGroupID) FROM main.YearCarry"));
+    const QVariant resultCarried = scalar(db, QStringLiteral("SELECT MAX(ResultCarried) FROM main.YearCarry"));
     exec(db, QStringLiteral("DELETE FROM main.YearCarry"));
     exec(db, QStringLiteral("INSERT INTO main.YearCarry (FromFolder, FromStart, FromEnd, HighestAccountID, CarriedOn, "
-                            "MissingFolder, HighestGroupID) VALUES (?, ?, ?, ?, ?, ?, ?)"),
+                            "MissingFolder, HighestGroupID, ResultCarried) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
          {fromFolder, isoDate(start), isoDate(end), bound, isoDate(clockToday()),
-          counts.complete ? QVariant() : QVariant(counts.missing), groupBound});
+          counts.complete ? QVariant() : QVariant(counts.missing), groupBound, resultCarried});
     recordCarriedStamp(db, fromSchema);
 
     counts.loans = ycCount(db, QStringLiteral("CarriedLoan"));
@@ -1264,21 +1267,37 @@ PreviousYearUpdate UpdateCarryFromPreviousYear() {
     // given twice), one made there later is the account the update brought here under its key, and
     // a key the two years do not agree on takes nothing. An account of the carry that the closing
     // year no longer holds opens at nothing: its closing balance there is nothing.
+    // The account of the results brought forward opens at its closing there plus that year's net
+    // result, also where that year does not hold it (its file no opening by this version has
+    // brought up): it is no account the previous year no longer holds.
+    const ResultAccountState resultAccount = resultAccountState(db);
+    const bool resultHere = resultAccount == ResultAccountState::Held;
+    const QHash<qint64, Amount> next = NextYearOpenings(accounts, resultHere);
     for (const YearEndAccount& a : accounts)
         if (a.id <= shared.upTo && !shared.apart.contains(a.id))
-            out.openings.insert(a.id, a.opening());
+            out.openings.insert(a.id, next.value(a.id));
+    if (resultHere)
+        out.openings.insert(kResultAccountId, next.value(kResultAccountId));
     for (const auto& [id, name] : shared.gone)
-        out.openings.insert(id, Amount());
+        if (!(resultHere && id == kResultAccountId))
+            out.openings.insert(id, Amount());
     const QSet<qint64> changed = OpeningsChanged(out.openings);
     QStringList gone;
     for (const auto& [id, name] : shared.gone)
-        if (changed.contains(id))
+        if (changed.contains(id) && !(resultHere && id == kResultAccountId))
             gone << name;
     if (!gone.isEmpty())
         lines << QStringLiteral("Accounts of this year that the previous year no longer holds (deleted there after the year "
                                 "change, or not in a file of it put back from a backup) open here at nothing: %1.")
                      .arg(gone.join(QStringLiteral(", ")));
     lines += shared.apartLines;
+    if (resultHere)
+        lines << resultBroughtText(YearResult(accounts), out.openings.value(kResultAccountId),
+                                   scalar(db, QStringLiteral("SELECT AccountName FROM main.Account WHERE AccountID = ?"),
+                                          {kResultAccountId})
+                                       .toString());
+    else
+        lines << resultNotBroughtText(resultAccount, resultAccountBlocker(db, resultAccount), ResultNotBrought::Update);
     // The later years hear only of an update that changes what they carry.
     if (carried.carriedChanged || !changed.isEmpty()) {
         if (const QString next = laterYearsToUpdateText(login().CompanyFolder); !next.isEmpty()) {
@@ -1316,12 +1335,57 @@ void SaveCarryFromPreviousYear(const PreviousYearUpdate& update, const std::func
                     if (update.laterYearsNamed)
                         laterYearsTold();
                     writeOpenings();
+                    // The openings written hold the previous year's result brought forward.
+                    if (holdsResultAccount(db))
+                        exec(db, QStringLiteral("UPDATE main.YearCarry SET ResultCarried = 1"));
                 });
         });
     } catch (const MasterRefusal&) {
         throw;
     } catch (const std::exception& e) {
         throw ycUnreadable(file, e, ycSaveRefused());
+    }
+}
+
+void bringResultForwardOnce(const QSqlDatabase& db) {
+    const QString conn = Db::uniqueName(QStringLiteral("ResultFrom"));
+    try {
+        if (!hasYearCarry(db) || !holdsResultAccount(db) ||
+            !scalar(db, QStringLiteral("SELECT MAX(ResultCarried) FROM main.YearCarry")).isNull())
+            return;
+        QString folder;
+        const QString file = ycPreviousFile(db, &folder);
+        if (file.isEmpty())
+            return;
+        const QVariant carried = scalar(db, QStringLiteral("SELECT FromStamp FROM main.YearCarry LIMIT 1"));
+        Amount opening;
+        {
+            QSqlDatabase from = Db::open(conn, file, true);
+            // Changed since the carry: its update brings the result with the rest.
+            if (!ycSameStamp(booksChangeStamp(from, QStringLiteral("main")), carried)) {
+                from = QSqlDatabase();
+                Db::close(conn);
+                return;
+            }
+            opening = NextYearOpenings(YearEndAccounts(from), true).value(kResultAccountId);
+        }
+        Db::close(conn);
+        Transaction tx(db);
+        // An opening given here meanwhile (its file was away when the account came) is the user's.
+        const Amount stored = Amount::fromStored(
+            scalar(db, QStringLiteral("SELECT OpBal FROM main.Account WHERE AccountID = ?"), {kResultAccountId}));
+        if (stored.isZero()) {
+            const OpeningColumns c = openingColumns(opening);
+            exec(db, QStringLiteral("UPDATE main.Account SET OpBal = ?, DC = ?, OpBal1 = ?, Amount1 = ? + COALESCE(LedgerPaise, %1) / "
+                                    "100.0 WHERE AccountID = ?")
+                         .arg(schema::accountLinePaiseSql()),
+                 {c.OpBal.toDouble(), c.DC, c.OpBal1.toDouble(), c.OpBal1.toDouble(), kResultAccountId});
+        }
+        exec(db, QStringLiteral("UPDATE main.YearCarry SET ResultCarried = 1"));
+        tx.commit();
+    } catch (const std::exception&) {
+        // The opening goes on; a later opening tries again.
+        Db::close(conn);
     }
 }
 
@@ -1344,6 +1408,7 @@ void installYearCarry() {
             Msg::exclamation(*why);
         else if (const std::optional<QString> missing = completeYearCarry(db))
             Msg::exclamation(*missing);
+        bringResultForwardOnce(db);
         tellAtOpening(db);
     });
     followEntriesOfClosedYears();

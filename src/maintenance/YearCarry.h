@@ -99,6 +99,15 @@ std::optional<QString> fillYearCarryOnce(const QSqlDatabase& db);
 // comes in, or nullopt when nothing is missing now. Never throws.
 std::optional<QString> completeYearCarry(const QSqlDatabase& db);
 
+// A year whose carry was written by an earlier version, which brought the previous year's net
+// result nowhere (YearCarry.ResultCarried not set), at an opening: when the previous year's file is
+// at hand and that year is as the carry read it (its stamp), the account of the results brought
+// forward, still at an opening of nothing here, opens at its closing there plus that year's net
+// result (NextYearOpenings), once; a later year hears of it as of any opening changed. A previous
+// year changed since leaves it to the update from the previous year, and one whose file is away to
+// a later opening. Never throws.
+void bringResultForwardOnce(const QSqlDatabase& db);
+
 // The text telling that a carry does not hold all the years before give, the company file of the
 // year in folder not read: after the year change (of the new year), in the update's message, at an
 // opening that could not complete it, one whose previous year changed since, or one whose previous

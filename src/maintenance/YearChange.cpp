@@ -4,6 +4,7 @@
 #include "app/CompanyService.h"
 #include "casebooks/Fines.h"
 #include "data/CarriedOrder.h"
+#include "data/ResultAccount.h"
 #include "data/Schema.h"
 #include "entries/QuickEntry.h"
 #include "maintenance/YearCarriedCases.h"
@@ -124,19 +125,31 @@ Amount yearStoredAmount(const SqlRows& r, int column) {
 }
 
 // Every account opens the new year by the carry-forward rule: a balance-sheet account at its
-// closing balance, a profit-and-loss account at nothing.
+// closing balance, a profit-and-loss account at nothing, and the account of the results brought
+// forward, when the new year holds it, at its own closing plus the closing year's net result
+// (NextYearOpenings), also where the closing year did not hold it.
 // accounts: the closing year's accounts at its end (YearEndAccounts).
-int yearCarryBalances(const QSqlDatabase& db, const YearChangeObserver& o, const QVector<YearEndAccount>& accounts) {
-    const int total = int(accounts.size());
+int yearCarryBalances(const QSqlDatabase& db, const YearChangeObserver& o, const QVector<YearEndAccount>& accounts,
+                      bool resultAccountHere) {
+    const QHash<qint64, Amount> openings = NextYearOpenings(accounts, resultAccountHere);
+    const bool resultAccountThere =
+        std::any_of(accounts.cbegin(), accounts.cend(), [](const YearEndAccount& a) { return a.id == kResultAccountId; });
+    const bool resultAccountAlone = resultAccountHere && !resultAccountThere;
+    const int total = int(accounts.size()) + (resultAccountAlone ? 1 : 0);
     yearProgress(o, 0, std::max(total, 1));
     QSqlQuery upd = yearPrepare(db, QStringLiteral("UPDATE main.Account SET OpBal=?, DC=?, OpBal1=?, Amount1=? WHERE AccountID=?"));
     int done = 0;
-    for (const YearEndAccount& a : accounts) {
-        yearStatus(o, QStringLiteral("Account Update : ") + a.name);
-        const OpeningColumns c = openingColumns(a.opening());
-        yearRun(upd, {c.OpBal.toDouble(), c.DC, c.OpBal1.toDouble(), c.Amount1.toDouble(), a.id});
+    const auto write = [&](qint64 id, const QString& name) {
+        yearStatus(o, QStringLiteral("Account Update : ") + name);
+        const OpeningColumns c = openingColumns(openings.value(id));
+        yearRun(upd, {c.OpBal.toDouble(), c.DC, c.OpBal1.toDouble(), c.Amount1.toDouble(), id});
         yearProgress(o, ++done, total);
-    }
+    };
+    for (const YearEndAccount& a : accounts)
+        write(a.id, a.name);
+    if (resultAccountAlone)
+        write(kResultAccountId,
+              scalar(db, QStringLiteral("SELECT AccountName FROM main.Account WHERE AccountID = ?"), {kResultAccountId}).toString());
     yearProgress(o, 0, 0);
     return total;
 }
@@ -937,6 +950,37 @@ QString nextYearExistsQuestion(const QVector<CompanyListEntry>& existing) {
     return lines.join(QLatin1Char('\r'));
 }
 
+QString resultNotBroughtText(ResultAccountState state, const QString& holder, ResultNotBrought when) {
+    const QString name = QString::fromUtf8(kResultAccountName);
+    QString why;
+    if (state == ResultAccountState::NameTaken)
+        why = QStringLiteral("the account \"%1\" of the company bears that name").arg(holder);
+    else if (!holder.isEmpty())
+        why = QStringLiteral("the account \"%1\" holds its key (%2)").arg(holder).arg(kResultAccountId);
+    else
+        why = QStringLiteral("ledger lines of an account no longer held name its key (%1)").arg(kResultAccountId);
+    if (when == ResultNotBrought::NewYear)
+        return QStringLiteral("The closing year's net result is brought forward nowhere: the new year cannot be given the "
+                              "account \"%1\" that takes it, for %2. The new year's trial balance shows it as a difference "
+                              "in the opening balances. Rename that account in the new year (Account master): the next "
+                              "opening of the new year makes the account and brings the result into it (while the closing "
+                              "year stays as it is; once it has changed, the update from the previous year does).")
+            .arg(name, why);
+    return QStringLiteral("The previous year's net result is brought forward nowhere: this year cannot be given the account "
+                          "\"%1\" that takes it, for %2. Rename that account (Account master), open the company again, "
+                          "then update from the previous year again.")
+        .arg(name, why);
+}
+
+QString resultBroughtText(Amount result, Amount opening, const QString& accountName) {
+    const QString what = result.isZero() ? QStringLiteral("The previous year has no net profit or loss")
+                         : result.sign() < 0
+                             ? QStringLiteral("The previous year's net profit of %1 is brought forward").arg((-result).format00())
+                             : QStringLiteral("The previous year's net loss of %1 is brought forward").arg(result.format00());
+    // The balance text ends with its own point ("300.00 Cr.").
+    return QStringLiteral("%1: %2 opens at %3").arg(what, accountName, opening.balanceText());
+}
+
 QString yearChangeStatusSwitching() { return QStringLiteral("Switching to New Financial Year"); }
 QString yearChangeStatusChecking() { return QStringLiteral("Checking Database"); }
 QString yearChangeStatusMasters() { return QStringLiteral("Checking New Masters"); }
@@ -1021,6 +1065,14 @@ YearChangeResult ChangeFinancialYear(const YearChangeRequest& request, const Yea
                 for (const char* table : kYearMasterTables)
                     yearCopyTable(db, QString::fromUtf8(table));
                 yearKeepAccountStamps(db);
+                // The account of the results brought forward: the closing year's, or added here
+                // when that year holds none (a year no opening by this version has brought up).
+                const ResultAccountState resultAccount = addResultAccount(db);
+                const bool resultAccountHere =
+                    resultAccount == ResultAccountState::Held || resultAccount == ResultAccountState::Added;
+                if (!resultAccountHere)
+                    result.resultNotCarried = resultNotBroughtText(resultAccount, resultAccountBlocker(db, resultAccount),
+                                                                   ResultNotBrought::NewYear);
                 recordCarriedMemberships(db);
                 yearStatus(observer, yearChangeStatusMasters());
                 exec(db, QStringLiteral("UPDATE main.Company SET OM1=?"), {closing.folder});
@@ -1032,7 +1084,7 @@ YearChangeResult ChangeFinancialYear(const YearChangeRequest& request, const Yea
                 bool balanced = false;
                 const auto balances = [&] {
                     read = firstAhead.get();
-                    result.accountsCarried = yearCarryBalances(db, observer, read.accounts);
+                    result.accountsCarried = yearCarryBalances(db, observer, read.accounts, resultAccountHere);
                     balanced = true;
                 };
                 result.itemsCarried = yearCarryItems(
@@ -1061,7 +1113,8 @@ YearChangeResult ChangeFinancialYear(const YearChangeRequest& request, const Yea
                                                                closing.folder, copied, &carry);
                 // The groups copied, as the accounts: a group key up to it is one group in both years.
                 exec(db, QStringLiteral("UPDATE main.YearCarry SET HighestGroupID = (SELECT IFNULL(MAX(AccountsGroupID), 0) "
-                                        "FROM main.AccountsGroup)"));
+                                        "FROM main.AccountsGroup), ResultCarried = ?"),
+                     {resultAccountHere ? QVariant(1) : QVariant()});
                 if (!carried.complete)
                     result.carryMissing = carried.missing;
                 // The winners of the years before under the names their accounts have now.

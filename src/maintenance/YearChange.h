@@ -9,6 +9,7 @@
 // (or year change) removes, a kill after it a whole build that the next start moves into place
 // (SettleCompanyBuilds).
 #include "app/CompanyService.h"
+#include "data/ResultAccount.h"
 #include "data/Schema.h"
 #include "masters/CarryForward.h"
 #include "platform/Amount.h"
@@ -97,7 +98,21 @@ struct YearChangeResult {
     // the new year does not hold all it carries until an opening of it reads that year
     // (completeYearCarry).
     QString carryMissing;
+    // Why the closing year's net result was brought forward nowhere (resultNotBroughtText), or empty.
+    QString resultNotCarried;
 };
+
+// Why a year's net result is brought forward nowhere: the year the carry writes holds no account
+// of the results brought forward and cannot be given one (state NameTaken or KeyTaken, holder the
+// account in its way as resultAccountBlocker names it), and what to do. After the year change
+// (when: NewYear) or in the update from the previous year (Update).
+enum class ResultNotBrought { NewYear, Update };
+QString resultNotBroughtText(ResultAccountState state, const QString& holder, ResultNotBrought when);
+
+// The update's line telling the previous year's net result brought forward (result debit-positive:
+// a loss above 0) and the opening it gives the account of the results brought forward, under the
+// name it has here.
+QString resultBroughtText(Amount result, Amount opening, const QString& accountName);
 
 // What the year change reports while it runs: a status text, and the progress of the balance
 // carry-forward (maximum 0 hides the bar).

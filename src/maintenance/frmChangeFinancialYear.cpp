@@ -263,6 +263,8 @@ bool frmChangeFinancialYear::cmdCreateCompany_Click() {
         Q_EMIT AppEvents::instance().companyClosed();
     if (!result.carryMissing.isEmpty())
         Msg::exclamation(carryNotAllInText(result.carryMissing, CarryNotAllIn::NewYear));
+    if (!result.resultNotCarried.isEmpty())
+        Msg::exclamation(result.resultNotCarried);
     Msg::info(QStringLiteral("Financial Year Changed Sucessfully"), QStringLiteral(""));
     close();
     ReloadOpenCompanyList();

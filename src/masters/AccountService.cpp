@@ -1,6 +1,9 @@
 #include "masters/AccountService.h"
 
 #include "masters/AccountNameResolver.h"
+#include "data/ResultAccount.h"
+#include "masters/GroupTree.h"
+#include "masters/OpeningBalances.h"
 #include "app/DataEvents.h"
 #include "masters/Balances.h"
 #include "platform/Db.h"
@@ -85,6 +88,9 @@ AccountSaveResult saveAccount(const AccountRecord& rec, const QVector<DrawLine>&
                                 .arg(rec.groupName));
     if (accountNameExists(rec.name, rec.id))
         throw MasterRefusal(QStringLiteral("Master Already Exits"));
+    CheckOpeningAmountSign(rec.name, QStringLiteral("Op. Bal."), rec.opBal);
+    if (const std::optional<QString> why = accountGroupRefusal(rec.id, group->id, rec.name, rec.groupName))
+        throw MasterRefusal(*why);
     const bool update = rec.id != 0;
     if (update && !any(db, QStringLiteral("SELECT 1 FROM Account WHERE AccountID = ?"), {rec.id}))
         throw MasterRefusal(QStringLiteral("This Account is not in the list any more"));
@@ -236,6 +242,16 @@ AccountSaveResult saveAccount(const AccountRecord& rec, const QVector<DrawLine>&
     return result;
 }
 
+std::optional<QString> accountGroupRefusal(qint64 id, qint64 groupId, const QString& accountName, const QString& groupName) {
+    const QSqlDatabase db = companyDb();
+    if (id != kResultAccountId || !holdsResultAccount(db) ||
+        placeOfGroup(GroupTree::load(db), groupId).head == StatementHead::BalanceSheet)
+        return std::nullopt;
+    return QStringLiteral("%1 holds the results brought forward from the years before: its group must be one of the "
+                          "balance sheet (such as Capital Account), not \"%2\".")
+        .arg(accountName, groupName);
+}
+
 bool isFixedAccount(qint64 id) {
     static const qint64 fixed[] = {1, 4, 7, 18, 42, 63, 990, 991};
     return std::find(std::begin(fixed), std::end(fixed), id) != std::end(fixed);
@@ -255,7 +271,8 @@ std::optional<MasterRefusal> accountDeleteRefusal(qint64 id) {
         any(db, QStringLiteral("SELECT 1 FROM LoanMaster WHERE AccountID = ? LIMIT 1"), {id}) ||
         any(db, QStringLiteral("SELECT 1 FROM Reminder WHERE AccountID = ? LIMIT 1"), {id}))
         return inTransaction;
-    if (isFixedAccount(id))
+    // The results brought forward are the year change's: the account under its key with its stamp.
+    if (isFixedAccount(id) || (id == kResultAccountId && holdsResultAccount(db)))
         return MasterRefusal(QStringLiteral("This Account is used by the program itself Can't be Deleted"), kCantDelete);
     return std::nullopt;
 }

@@ -95,7 +95,14 @@ void rewriteAccountCopies(const QSqlDatabase& db, qint64 id, const QString& name
 AccountSaveResult saveAccount(const AccountRecord& rec, const QVector<DrawLine>& draws,
                               const QVector<AttachmentLine>& attachments);
 
-// Accounts the program posts to by number; they cannot be deleted.
+// Why an account may not stand in a group, or nullopt when it may: the account of the results
+// brought forward (data/ResultAccount.h) stays in a group of the balance sheet; in one of the
+// trading or the profit and loss account it would open each year at nothing and its opening count
+// in the year's result again. The account save and the address book's sheet ask it. Throws DbError.
+std::optional<QString> accountGroupRefusal(qint64 id, qint64 groupId, const QString& accountName, const QString& groupName);
+
+// Accounts the program posts to by number; they cannot be deleted, nor can the account of the
+// results brought forward (data/ResultAccount.h).
 bool isFixedAccount(qint64 id);
 
 // Why an account cannot be deleted (the in-use checks), or nullopt when it can.

@@ -4,6 +4,7 @@
 
 #include "app/LoginState.h"
 #include "data/AccountGroups.h"
+#include "data/ResultAccount.h"
 #include "data/Schema.h"
 #include "masters/GroupTree.h"
 #include "masters/PreviousYearFile.h"
@@ -92,6 +93,28 @@ Amount closingBalance(Amount opBal, const QString& dc, Amount ledgerDebits, Amou
 
 Amount NextYearOpening(Amount closing, bool profitAndLoss) { return profitAndLoss ? Amount() : closing; }
 
+Amount YearResult(const QVector<YearEndAccount>& accounts) {
+    Amount result;
+    for (const YearEndAccount& a : accounts)
+        if (a.profitAndLoss)
+            result += a.closing;
+    return result;
+}
+
+QHash<qint64, Amount> NextYearOpenings(const QVector<YearEndAccount>& accounts, bool resultAccountHere) {
+    QHash<qint64, Amount> out;
+    out.reserve(accounts.size() + 1);
+    Amount broughtForward;
+    for (const YearEndAccount& a : accounts) {
+        out.insert(a.id, a.opening());
+        if (a.resultAccount)
+            broughtForward = a.opening();
+    }
+    if (resultAccountHere)
+        out.insert(kResultAccountId, broughtForward + YearResult(accounts));
+    return out;
+}
+
 QVector<YearEndAccount> YearEndAccounts(const QSqlDatabase& db, const QString& schemaName) {
     const QString s = ident(schemaName);
     const GroupTree groups = GroupTree::load(db, schemaName);
@@ -118,9 +141,10 @@ QVector<YearEndAccount> YearEndAccounts(const QSqlDatabase& db, const QString& s
         }
     }
     QVector<YearEndAccount> out;
-    QSqlQuery q = exec(db, QStringLiteral("SELECT AccountID, AccountName, AccountsGroupID, OpBal, DC FROM %1.Account "
+    const bool stamped = columnIn(db, schemaName, QStringLiteral("Account"), QStringLiteral("AccountStamp"));
+    QSqlQuery q = exec(db, QStringLiteral("SELECT AccountID, AccountName, AccountsGroupID, OpBal, DC, %2 FROM %1.Account "
                                           "WHERE AccountID IS NOT NULL ORDER BY AccountID")
-                               .arg(s));
+                               .arg(s, stamped ? QStringLiteral("AccountStamp") : QStringLiteral("NULL")));
     while (q.next()) {
         YearEndAccount a;
         a.id = q.value(0).toLongLong();
@@ -128,6 +152,7 @@ QVector<YearEndAccount> YearEndAccounts(const QSqlDatabase& db, const QString& s
         const CarryLineSums sum = sums.value(a.id);
         a.closing = closingBalance(Amount::fromStored(q.value(3)), q.value(4).toString(), sum.debits, sum.credits);
         a.profitAndLoss = IsProfitAndLossGroup(groups, q.value(2).toLongLong());
+        a.resultAccount = a.id == kResultAccountId && !q.value(5).isNull() && q.value(5).toLongLong() == kResultAccountStamp;
         out.append(a);
     }
     return out;
@@ -135,21 +160,6 @@ QVector<YearEndAccount> YearEndAccounts(const QSqlDatabase& db, const QString& s
 
 QString PreviousYearDatabaseFile(const QString& previousYearFolder) {
     return QDir::cleanPath(previousYearFolder) + QLatin1Char('/') + QString::fromUtf8(schema::CompanyFile);
-}
-
-QHash<qint64, Amount> PreviousYearOpenings(const QString& previousYearFolder) {
-    const QString connection = Db::uniqueName(QStringLiteral("PreviousYear"));
-    QHash<qint64, Amount> out;
-    try {
-        QSqlDatabase db = Db::open(connection, PreviousYearDatabaseFile(previousYearFolder), true);
-        for (const YearEndAccount& a : YearEndAccounts(db))
-            out.insert(a.id, a.opening());
-    } catch (...) {
-        Db::close(connection);
-        throw;
-    }
-    Db::close(connection);
-    return out;
 }
 
 QString EarlierYear::displayText() const { return formatDate(start) + QStringLiteral(" To ") + formatDate(end); }

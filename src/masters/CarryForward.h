@@ -40,24 +40,34 @@ struct YearEndAccount {
     QString name;
     Amount closing;
     bool profitAndLoss = false;
+    // The account of the results brought forward (data/ResultAccount.h) of that year.
+    bool resultAccount = false;
     Amount opening() const { return NextYearOpening(closing, profitAndLoss); }
 };
+
+// The year's net result, debit-positive (a loss above 0, a profit below): the closing balances of
+// every account that opens the next year at nothing, summed. Those are the accounts the trading
+// and the profit and loss account take in (placeOfGroup), so the figure is the net profit or loss
+// they show over the whole year where no stock is valued; it is what the next year's openings
+// leave out, so that carried into one account they meet again.
+Amount YearResult(const QVector<YearEndAccount>& accounts);
+
+// The next year's opening of every account of the year at its end, by AccountID, as the year
+// change and the update from the previous year write them: a balance-sheet account at its closing
+// balance, a profit-and-loss account at nothing; and, when resultAccountHere (the next year holds
+// the account of the results brought forward), that account at its own closing balance in the year
+// (none where the year does not hold it as the same account) plus the year's net result.
+QHash<qint64, Amount> NextYearOpenings(const QVector<YearEndAccount>& accounts, bool resultAccountHere);
 
 // Every account of the year held in the schema schemaName of db ("main", or the name a year's
 // file is attached under), by AccountID: its closing balance from its opening and every ledger
 // line of it, whatever the line's date or book, each line taken to the paisa as the program reads
 // a stored amount and summed exactly; and whether its group's chain in that year makes it a
-// profit-and-loss account. Throws DbError.
+// profit-and-loss account, and which is the account of the results brought forward. Throws DbError.
 QVector<YearEndAccount> YearEndAccounts(const QSqlDatabase& db, const QString& schemaName = QStringLiteral("main"));
 
 // The previous year's company database file inside its folder.
 QString PreviousYearDatabaseFile(const QString& previousYearFolder);
-
-// The next-year opening (signed, above 0 a debit) of every account of the previous year's
-// database, by AccountID, as the year change writes it. The file is opened read-only on a
-// connection of its own, closed again before returning; nothing is written. Throws DbError when
-// the file cannot be read.
-QHash<qint64, Amount> PreviousYearOpenings(const QString& previousYearFolder);
 
 // ---- the earlier financial years of the open company, read only: the previous year its
 // `Company`.`OM1` names, that year's own previous year, and so on back to the first ----

@@ -56,11 +56,13 @@ const QString& openingNothingSaved() {
 }
 }  // namespace
 
+QString negativeOpeningText(const QString& accountName, const QString& given) {
+    return QStringLiteral("Opening Balance of %1 can't be negative (%2).").arg(accountName, given);
+}
+
 void CheckOpeningAmountSign(const QString& accountName, const QString& column, Amount a) {
     if (a.sign() < 0)
-        throw MasterRefusal(QStringLiteral("Opening Balance of %1 can't be negative (%2 %3).")
-                                .arg(accountName, column, a.format00()) +
-                            openingNothingSaved());
+        throw MasterRefusal(negativeOpeningText(accountName, column + QLatin1Char(' ') + a.format00()) + openingNothingSaved());
 }
 
 OpeningValue OpeningSaveValue(const OpeningSaveRow& row) {

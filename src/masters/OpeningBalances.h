@@ -69,10 +69,14 @@ struct OpeningSaveRow {
     QString Cr;
     QString AccountName;
 };
-// An opening balance is never negative: its side (Dr. or Cr.) gives its sign. Throws MasterRefusal
-// "Opening Balance of <account> can't be negative (<column> <amount>). Nothing has been saved." for
-// an amount below zero on paise. The opening-balance editor's cells are checked by it (the account
-// master's opening balance box refuses a negative as every amount box does, at the box).
+// An opening balance is never negative: its side (Dr. or Cr.) gives its sign. That is the one rule
+// of every road an opening is typed or imported by: the account master (its box refuses a negative
+// as every amount box does, and its save), this editor's cells, and the address book's sheets of
+// accounts and of opening bills, each naming the account. The text: "Opening Balance of <account>
+// can't be negative (<what was given>)."
+QString negativeOpeningText(const QString& accountName, const QString& given);
+// Throws MasterRefusal with that text (given: "<column> <amount>") and " Nothing has been saved."
+// for an amount below zero on paise.
 void CheckOpeningAmountSign(const QString& accountName, const QString& column, Amount amount);
 
 // What a signed opening (above 0 a debit) saves, by the same rule.

@@ -1,6 +1,7 @@
 #include "statements/FinalAccounts.h"
 
 #include "data/AccountGroups.h"
+#include "data/ResultAccount.h"
 #include "masters/Balances.h"
 #include "platform/Db.h"
 #include "platform/Format.h"
@@ -233,14 +234,15 @@ BalanceSheet BuildBalanceSheet(const SheetInputs& in) {
 
     // Capital (group 1): every account of the primary group, zero balances included. In the final
     // layout the net result goes on the heading and is shared equally by the accounts of group 1
-    // itself with a balance, the paise left over on the last of them.
+    // itself with a balance, the paise left over on the last of them; the results brought forward
+    // from the years before (the account of them stands in group 1) take no share of the year's.
     if (in.groups.contains(capital)) {
         const QVector<const SheetAccount*> accounts = under(capital, all);
         const Amount finalNet = in.final ? in.netResult : Amount();
         L.push_back(sheetHeading(capital, groupName(capital, QString()), -balances(accounts) - finalNet));
         QVector<const SheetAccount*> sharing;
         for (const SheetAccount* a : accounts)
-            if (a->groupId == capital && !a->balance.isZero())
+            if (a->groupId == capital && !a->balance.isZero() && !a->resultAccount)
                 sharing.push_back(a);
         QHash<qint64, Amount> share;
         if (!sharing.isEmpty() && !finalNet.isZero()) {
@@ -394,8 +396,10 @@ std::optional<BalanceSheet> LoadBalanceSheet(const QDate& from, const QDate& to,
     in.closingStock = stock.closing;
     in.netResult = ProfitLossBalance(groups, from, to) + stock.gross;
     in.final = final;
-    QSqlQuery q = exec(db, QStringLiteral("SELECT AccountID, AccountName, AccountsGroupID, UnderGroupID, UnderGroupName "
-                                          "FROM Account ORDER BY AccountName, AccountID"));
+    QSqlQuery q = exec(db,
+                       QStringLiteral("SELECT AccountID, AccountName, AccountsGroupID, UnderGroupID, UnderGroupName, "
+                                      "AccountID = ? AND AccountStamp IS ? FROM Account ORDER BY AccountName, AccountID"),
+                       {kResultAccountId, kResultAccountStamp});
     while (q.next()) {
         SheetAccount a;
         a.id = q.value(0).toLongLong();
@@ -406,6 +410,7 @@ std::optional<BalanceSheet> LoadBalanceSheet(const QDate& from, const QDate& to,
         const double stored = asOn->value(a.id, 0.0);
         a.balance = Amount::fromStored(stored);
         a.storedSign = stored > 0 ? 1 : (stored < 0 ? -1 : 0);
+        a.resultAccount = q.value(5).toInt() == 1;
         in.accounts.push_back(a);
     }
     const QVariantMap opening =

@@ -94,6 +94,9 @@ struct SheetAccount {
     // The side of Amount1 as stored (1, -1, 0): a remainder below half a paisa still places the
     // account on its side, as it always has.
     int storedSign = 0;
+    // The account of the results brought forward (data/ResultAccount.h): in the final layout it
+    // takes no share of the year's result.
+    bool resultAccount = false;
 };
 struct SheetGroup {
     QString name;

@@ -8,6 +8,7 @@
 #include "casebooks/frmRefNoRegister.h"
 #include "cases/CaseSaveTestUtil.h"
 #include "entries/VoucherPosting.h"
+#include "support/TreeColumn.h"
 
 #include <QComboBox>
 
@@ -21,12 +22,7 @@ protected:
             delete findWindow(QString::fromLatin1(name));
         CaseSaveTest::TearDown();
     }
-    static QStringList column(QTreeView* list, int col) {
-        QStringList out;
-        for (int r = 0; r < list->model()->rowCount(); ++r)
-            out << list->model()->index(r, col).data().toString();
-        return out;
-    }
+    static QStringList column(QTreeView* list, int col) { return treeColumn(list, col); }
 };
 
 // Hand-counted: case 23 of 50,000 and case 24 of 30,000, then case 23 put right to 45,000, so the

@@ -2,6 +2,7 @@
 // read back, sheets written by openpyxl imported, and the export re-imported into an empty company.
 #include "app/Rights.h"
 #include "contacts/AccountSheet.h"
+#include "data/ResultAccount.h"
 #include "contacts/AddressBookTestUtil.h"
 #include "support/OpenpyxlSheets.h"
 #include "entries/VoucherPosting.h"
@@ -344,6 +345,52 @@ TEST_F(AccountSheetTest, ABadRowIsNamedAndNothingIsImported) {
         EXPECT_EQ(scalar(db(), "SELECT COUNT(*) FROM Account").toInt(), 0);
         EXPECT_EQ(scalar(db(), "SELECT COUNT(*) FROM AccountsGroup WHERE AccountsGroupName='New Group'").toInt(), 0);
     }
+}
+
+// An opening given as a size below zero beside its side ("-300" and "D") is refused naming its row
+// and cell, as every road refuses a negative opening; nothing is imported. So is a bill of the
+// opening bills below zero.
+TEST_F(AccountSheetTest, ANegativeOpeningIsRefusedNamingItsRow) {
+    openpyxlWrite(file("n.xlsx"), QJsonArray{sheetRow({{1, "Account Name"}}),
+                                             sheetRow({{1, "Good"}, {2, "Sundry Debtors"}, {3, 5}, {4, "D"}}),
+                                             sheetRow({{1, "Ravi"}, {2, "Sundry Debtors"}, {3, -300}, {4, "D"}})});
+    try {
+        importAccountSheet(readFirstSheet(file("n.xlsx")), 0, false);
+        ADD_FAILURE() << "imported";
+    } catch (const SheetRowError& e) {
+        EXPECT_EQ(e.message(), "Sheet \"Sheet\", row 3, column C: Opening Balance of Ravi can't be negative (-300.00 D).\n"
+                               "Nothing was imported.");
+    }
+    EXPECT_EQ(scalar(db(), "SELECT COUNT(*) FROM Account").toInt(), 0);
+
+    add("Ravi", {{"OpBal", 1000}, {"DC", "D"}, {"OpBal1", 1000}});
+    openpyxlWrite(file("r.xlsx"), QJsonArray{QJsonArray{"Ravi", "Sale", "New Ref", "B-1", QJsonValue::Null, QJsonValue::Null, 200, "D"},
+                                             QJsonArray{"Ravi", "Sale", "New Ref", "B-2", QJsonValue::Null, QJsonValue::Null, -300, "Dr."}});
+    try {
+        importOpeningRefSheet(readFirstSheet(file("r.xlsx")));
+        ADD_FAILURE() << "imported";
+    } catch (const SheetRowError& e) {
+        EXPECT_EQ(e.message(), "Sheet \"Sheet\", row 2, column G: Opening Balance of Ravi can't be negative (a bill of "
+                               "-300.00 Dr.).\nNothing was imported.");
+    }
+    EXPECT_EQ(scalar(db(), "SELECT COUNT(*) FROM Ref").toInt(), 0);
+    EXPECT_EQ(scalar(db(), "SELECT DC || ' ' || OpBal FROM Account WHERE AccountName = 'Ravi'").toString(), "D 1000.0");
+}
+
+// A sheet overwriting the account of the results brought forward may not move it into a group of
+// the profit and loss account, as the account save may not: refused naming the row.
+TEST_F(AccountSheetTest, AnOverwriteKeepsTheResultsBroughtForwardOnTheBalanceSheet) {
+    ASSERT_EQ(addResultAccount(db()), ResultAccountState::Added);
+    openpyxlWrite(file("p.xlsx"), QJsonArray{sheetRow({{1, "Account Name"}}),
+                                             sheetRow({{1, kResultAccountName}, {2, "Indirect Expenses"}})});
+    try {
+        importAccountSheet(readFirstSheet(file("p.xlsx")), 0, true);
+        ADD_FAILURE() << "imported";
+    } catch (const SheetRowError& e) {
+        EXPECT_EQ(e.row(), 2);
+        EXPECT_TRUE(e.message().contains("holds the results brought forward")) << e.message().toStdString();
+    }
+    EXPECT_EQ(scalar(db(), "SELECT AccountsGroupID FROM Account WHERE AccountID = ?", {kResultAccountId}).toInt(), 1);
 }
 
 // A group the books do not have is never made without a word, nor under nothing: refused naming

@@ -2,6 +2,7 @@
 // in the new year: every account's opening is the closing ledger-cli computes from the closing
 // year's rows, and every kept balance of the new year is what ledger-cli computes from the new
 // year's rows (never from the kept sums), at the first posting and after 200 more.
+#include "data/ResultAccount.h"
 #include "app/CompanyService.h"
 #include "app/LoginState.h"
 #include "book/BigCompany.h"
@@ -90,21 +91,30 @@ TEST_F(NewYearLedgerPeerTest, KeptBalancesOfTheNewYearAreOpeningPlusItsOwnLines)
     OpenCompany(r.folder);
     ASSERT_TRUE(Login(QString::fromUtf8(kBigCompanyUser), QString::fromUtf8(kBigCompanyPassword)));
 
-    // Each carried balance to the paisa.
+    // Each carried balance to the paisa; the year's net result, what the profit-and-loss accounts
+    // close at together, on top of the closing of the account of the results brought forward.
     int carried = 0;
+    qint64 result = 0;
+    bool resultByPeer = true;  // no profit-and-loss account holds a second-book line
     const GroupTree groups = GroupTree::load();
     for (const QVariantMap& a : rows(conn, "SELECT AccountID, AccountsGroupID, OpBal1 FROM Account")) {
         const qint64 id = a.value("AccountID").toLongLong();
         if (IsProfitAndLossGroup(groups, a.value("AccountsGroupID").toLongLong())) {
             EXPECT_EQ(toPaise(a.value("OpBal1").toDouble()), 0) << "account " << id;  // opens at nothing
+            result += closing.value(id, 0);
+            resultByPeer = resultByPeer && !secondBook.contains(id);
             continue;
         }
-        if (secondBook.contains(id))
+        if (secondBook.contains(id) || id == kResultAccountId)
             continue;
         EXPECT_EQ(toPaise(a.value("OpBal1").toDouble()), closing.value(id, 0)) << "account " << id;
         ++carried;
     }
     EXPECT_GT(carried, 300);
+    ASSERT_TRUE(resultByPeer);
+    EXPECT_NE(result, 0);
+    EXPECT_EQ(toPaise(scalar(conn, "SELECT OpBal1 FROM Account WHERE AccountID = ?", {kResultAccountId}).toDouble()),
+              closing.value(kResultAccountId, 0) + result);
     for (const QVariantMap& c : customers)
         EXPECT_NE(closing.value(c.value("AccountID").toLongLong(), 0), 0);
 

@@ -1,5 +1,6 @@
 #include "app/CompanyService.h"
 #include "app/LoginState.h"
+#include "data/ResultAccount.h"
 #include "data/Schema.h"
 #include "entries/VoucherPosting.h"
 #include "platform/Db.h"
@@ -322,10 +323,18 @@ TEST_F(YearChangeTest, OpeningOfEveryCarriedAccountIsTheClosingOfTheOldYear) {
                                     "   FROM Ledger l WHERE l.AccountID = a.AccountID), 0) AS closing FROM Account a");
     const GroupTree groups = GroupTree::load(db());
     int compared = 0;
+    // The profit-and-loss accounts' closings together: the year's net result (the office rent's 350 Dr).
+    Amount result;
+    for (const QVariantMap& c : closing)
+        if (IsProfitAndLossGroup(groups, c.value("AccountsGroupID").toLongLong()))
+            result += Amount::fromStored(c.value("closing"));
+    EXPECT_EQ(result, rs(350));
     for (const QVariantMap& c : closing) {
         const QVariant opening = scalar(n, "SELECT OpBal1 FROM Account WHERE AccountID = ?", {c.value("AccountID")});
         const bool profitAndLoss = IsProfitAndLossGroup(groups, c.value("AccountsGroupID").toLongLong());
-        EXPECT_EQ(Amount::fromStored(opening), profitAndLoss ? Amount() : Amount::fromStored(c.value("closing")))
+        const Amount carried = profitAndLoss ? Amount() : Amount::fromStored(c.value("closing"));
+        // The results brought forward take the year's on top of their own closing.
+        EXPECT_EQ(Amount::fromStored(opening), c.value("AccountID").toLongLong() == kResultAccountId ? carried + result : carried)
             << c.value("AccountID").toInt();
         ++compared;
     }

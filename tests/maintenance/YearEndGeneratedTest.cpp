@@ -3,6 +3,7 @@
 #include "app/LoginState.h"
 #include "book/GeneratedBook.h"
 #include "book/LedgerJournal.h"
+#include "data/ResultAccount.h"
 #include "draws/DrawBooks.h"
 #include "draws/DrawReceipt.h"
 #include "maintenance/Backup.h"
@@ -22,17 +23,22 @@ using namespace hv::test;
 namespace {
 
 // Per account: the signed closing balance of a year's database (opening plus every line, both
-// books), in paise.
-QMap<qint64, qint64> yeClosing(const QSqlDatabase& d) {
+// books), in paise, of the balance-sheet accounts; with result, the closings of the
+// profit-and-loss accounts together there: the year's net result, which the new year brings
+// forward into Profit & Loss A/c.
+QMap<qint64, qint64> yeClosing(const QSqlDatabase& d, qint64* result = nullptr) {
     QMap<qint64, qint64> out;
     const GroupTree groups = GroupTree::load(d);
     for (const QVariantMap& r :
          rows(d, "SELECT a.AccountID, a.AccountsGroupID, "
                  "CAST(round(((CASE WHEN a.DC = 'D' COLLATE BINARY THEN 1 ELSE -1 END) * COALESCE(a.OpBal, 0) "
                  "+ COALESCE((SELECT SUM(CASE WHEN l.DC = 'D' COLLATE BINARY THEN l.Amount ELSE -l.Amount END) "
-                 "FROM Ledger l WHERE l.AccountID = a.AccountID), 0)) * 100) AS INTEGER) AS paise FROM Account a"))
+                 "FROM Ledger l WHERE l.AccountID = a.AccountID), 0)) * 100) AS INTEGER) AS paise FROM Account a")) {
         if (!IsProfitAndLossGroup(groups, r.value("AccountsGroupID").toLongLong()))
             out.insert(r.value("AccountID").toLongLong(), r.value("paise").toLongLong());
+        else if (result)
+            *result += r.value("paise").toLongLong();
+    }
     return out;
 }
 
@@ -85,7 +91,9 @@ TEST_F(YearEndGeneratedTest, TheNewYearOpensWithTheOldYearsClosingAndABackupRest
 
     const QString oldFolder = login().CompanyFolder;
     const QString oldFile = oldFolder + "/Brevant12.db";
-    const QMap<qint64, qint64> closing = yeClosing(db());
+    qint64 result = 0;
+    const QMap<qint64, qint64> closing = yeClosing(db(), &result);
+    ASSERT_NE(result, 0);
     const QMap<qint64, QList<qint64>> pending = yePending(db());
     ASSERT_FALSE(pending.isEmpty());
     // The same closing by ledger-cli as on the year's last day, from the lines of both books each
@@ -126,8 +134,12 @@ TEST_F(YearEndGeneratedTest, TheNewYearOpensWithTheOldYearsClosingAndABackupRest
             else
                 EXPECT_EQ(a.value("p").toLongLong(), 0) << a.value("AccountID").toLongLong();
         }
-        EXPECT_EQ(opening, closing);
-        EXPECT_EQ(withBalance(opening), peerClosing);
+        // The results brought forward open at their closing plus the year's net result.
+        QMap<qint64, qint64> expected = closing, peerExpected = peerClosing;
+        expected[kResultAccountId] += result;
+        peerExpected[kResultAccountId] += result;
+        EXPECT_EQ(opening, expected);
+        EXPECT_EQ(withBalance(opening), withBalance(peerExpected));
         // Every open instalment and draw due is carried with what is pending, and nothing else.
         QMap<qint64, QList<qint64>> carried;
         for (const QVariantMap& i : rows(n, "SELECT AccountID, CAST(round(RefAmount * 100) AS INTEGER) AS p FROM Ref "

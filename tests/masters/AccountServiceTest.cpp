@@ -79,6 +79,23 @@ TEST_F(AccountServiceTest, OpeningBalanceSignRule) {
     }
 }
 
+// The save the account window and the address book's sheet use refuses an opening below zero
+// whichever side it names, naming the account: nothing is stored.
+TEST_F(AccountServiceTest, ANegativeOpeningIsRefusedOnEitherSide) {
+    for (const bool debit : {true, false}) {
+        AccountRecord r = record(QStringLiteral("Ravi"));
+        r.opBal = Amount::fromPaise(-30000);
+        r.debit = debit;
+        try {
+            saveAccount(r, {}, {});
+            ADD_FAILURE() << "saved";
+        } catch (const MasterRefusal& e) {
+            EXPECT_EQ(e.text(), "Opening Balance of Ravi can't be negative (Op. Bal. -300.00). Nothing has been saved.");
+        }
+        EXPECT_EQ(value("SELECT COUNT(*) FROM Account WHERE AccountName = 'Ravi'").toInt(), 0);
+    }
+}
+
 struct ParentCase {
     const char* group;
     qint64 groupId;

@@ -1,3 +1,4 @@
+#include "data/ResultAccount.h"
 #include "masters/CarryForward.h"
 #include "masters/GroupTree.h"
 #include "masters/frmOpeningBalances.h"
@@ -141,9 +142,11 @@ TEST_F(CarryForwardTest, ClosingBalancesBecomeOpeningsOnlyAfterSave) {
     EXPECT_EQ(cellsOf(w.Grid, 104), Cells("0.00", "50.00"));   // no previous-year row
     EXPECT_EQ(cellsOf(w.Grid, 105), Cells("0.00", "0.00"));    // settled last year
     EXPECT_EQ(cellsOf(w.Grid, 106), Cells("0.00", "0.00"));    // sales: nothing
+    // The previous year's net profit, 9,000 - 800 - 400, is brought forward into Profit & Loss A/c.
+    EXPECT_EQ(cellsOf(w.Grid, kResultAccountId), Cells("0.00", "7800.00"));
     EXPECT_FALSE(w.ProgressBar1->isVisibleTo(&w));
     EXPECT_EQ(w.txtDr->text(), "700.00");
-    EXPECT_EQ(w.txtCr->text(), "550.00");
+    EXPECT_EQ(w.txtCr->text(), "8350.00");
 
     // Nothing reached Account yet.
     EXPECT_DOUBLE_EQ(opening(100)["OpBal"].toDouble(), 0.0);
@@ -162,7 +165,8 @@ TEST_F(CarryForwardTest, ClosingBalancesBecomeOpeningsOnlyAfterSave) {
     };
     // Stationery opened at nothing already: it is not written again (its side of nothing stays).
     for (const Expect& e : {Expect{100, 500, "C", -500}, Expect{101, 0, "C", 0}, Expect{102, 0, "D", 0},
-                            Expect{103, 700, "D", 700}, Expect{104, 50, "C", -50}, Expect{105, 0, "C", 0}}) {
+                            Expect{103, 700, "D", 700}, Expect{104, 50, "C", -50}, Expect{105, 0, "C", 0},
+                            Expect{kResultAccountId, 7800, "C", -7800}}) {
         QVariantMap a = opening(e.id);
         EXPECT_DOUBLE_EQ(a["OpBal"].toDouble(), e.opBal) << e.id;
         EXPECT_EQ(a["DC"].toString(), e.dc) << e.id;

@@ -112,7 +112,7 @@ TEST_F(LoanMasterTest, OpeningStateAndKinds) {
         EXPECT_EQ(w.txtOT[n]->maxLength(), 50);
     }
     // Posting accounts: the template's accounts of the offered groups, by name, none chosen.
-    EXPECT_EQ(listed(w.cboAccountName), QStringList({"Bank Charges", "Depreciation", "Interest Paid"}));
+    EXPECT_EQ(listed(w.cboAccountName), QStringList({"Bank Charges", "Depreciation", "Interest Paid", "Profit & Loss A/c"}));
     EXPECT_EQ(w.cboAccountName->currentIndex(), -1);
     EXPECT_EQ(w.cboAccountName->currentText(), "");
     EXPECT_EQ(w.lblPostingHint->text(), loanPostingHint(nullptr));
@@ -135,8 +135,9 @@ TEST_F(LoanMasterTest, TheClerkChoosesThePostingAccountAndIsToldWhatItReceives) 
                                     {"AccountsGroupName", groupName}});
     frmLoanMaster w;
     showActive(w);
-    EXPECT_EQ(listed(w.cboAccountName), QStringList({"Bank Charges", "Depreciation", "Interest Paid",
-                                                     "Loans Of The Old Ledger", "Old Loans Brought In", "Shop Sales"}));
+    EXPECT_EQ(listed(w.cboAccountName),
+              QStringList({"Bank Charges", "Depreciation", "Interest Paid", "Loans Of The Old Ledger",
+                           "Old Loans Brought In", "Profit & Loss A/c", "Shop Sales"}));
     EXPECT_EQ(w.cboAccountName->currentIndex(), -1);
     EXPECT_TRUE(w.lblPostingHint->text().startsWith("Choose the account an old case's balance still due is "
                                                     "credited to."));
@@ -466,7 +467,7 @@ TEST_F(LoanMasterTest, FailedUpdateLosesNothing) {
 
 // With no account to choose, a save is refused rather than stored without a posting account.
 TEST_F(LoanMasterTest, WithNoPostingAccountToChooseTheSaveIsRefused) {
-    exec(db(), "DELETE FROM Account WHERE AccountsGroupID IN (23, 25)");
+    exec(db(), "DELETE FROM Account WHERE AccountsGroupID IN (1, 23, 25)");
     frmLoanMaster w;
     EXPECT_EQ(w.cboAccountName->count(), 0);
     typeNew(w, "Gold Loan");

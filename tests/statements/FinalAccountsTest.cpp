@@ -165,6 +165,21 @@ TEST(BalanceSheetSections, FinalLayoutSharesTheNetResultOverTheCapitalAccounts) 
     EXPECT_EQ(u.liabilitiesTotal, u.assetsTotal);
 }
 
+// The results brought forward from the years before stand in Capital Account beside the partners:
+// in the final layout the year's result is shared by the partners alone.
+TEST(BalanceSheetSections, FinalLayoutGivesTheResultsBroughtForwardNoShare) {
+    SheetInputs in = sheetGroups();
+    SheetAccount broughtForward = sa(2, "Profit & Loss A/c", 1, 1, -500);
+    broughtForward.resultAccount = true;
+    in.accounts = {sa(1, "Partner A", 1, 1, -60000), broughtForward, sa(3, "Bank", 12, 6, 61500)};
+    in.netResult = faRs(-1000);
+    in.final = true;
+    const BalanceSheet s = BuildBalanceSheet(in);
+    EXPECT_EQ(shown(s.liabilities).mid(0, 3),
+              (QStringList{"Capital Account=61500.00", "     Partner A/61000.00", "     Profit & Loss A/c/500.00"}));
+    EXPECT_EQ(s.liabilitiesTotal, s.assetsTotal);
+}
+
 TEST(BalanceSheetSections, ShareLeavesItsPaiseOnTheLastAccountAndNeedsAnAccount) {
     SheetInputs in = sheetGroups();
     in.accounts = {sa(1, "A", 1, 1, -100), sa(2, "B", 1, 1, -100), sa(3, "C", 1, 1, -100), sa(4, "Zero", 1, 1, 0)};

@@ -11,6 +11,7 @@
 #include "statements/frmBalanceSheet.h"
 #include "statements/frmProfitLoss.h"
 #include "statements/frmTradingAccount.h"
+#include "support/TreeColumn.h"
 #include "support/OpenpyxlSheets.h"
 
 #include <QCheckBox>
@@ -55,12 +56,7 @@ protected:
         EXPECT_TRUE(QTest::qWaitForWindowActive(w));
         return w;
     }
-    static QStringList column(QTreeView* list, int col) {
-        QStringList out;
-        for (int r = 0; r < list->model()->rowCount(); ++r)
-            out << list->model()->index(r, col).data().toString();
-        return out;
-    }
+    static QStringList column(QTreeView* list, int col) { return treeColumn(list, col); }
     // Selects the row of that caption (blanks before it ignored) and presses a key on the list.
     static void keyOn(QTreeView* list, const QString& name, Qt::Key key) {
         for (int r = 0; r < list->model()->rowCount(); ++r)
