@@ -167,10 +167,12 @@ frmLoanMaster::frmLoanMaster(QWidget* parent) : QWidget(parent) {
     Lv1 = new QTreeView(fraList);
     Lv1->setObjectName(QStringLiteral("Lv1"));
     const Qt::Alignment left = Qt::AlignLeft | Qt::AlignVCenter;
+    // The columns fit the list's half of the window on a 1366 x 768 screen; the last one takes
+    // what room is left.
     Lv1Rows = new TypedListModel({{"ID", 0, left, CellKind::Integer},
-                                  {"Loan Master", 3300, left},
-                                  {"Account", 2700, left},
-                                  {"Fields", 1500, left, CellKind::Integer}},
+                                  {"Loan Master", 1800, left},
+                                  {"Account", 1600, left},
+                                  {"Fields", 700, left, CellKind::Integer}},
                                  Lv1);
     setUpTypedList(Lv1, Lv1Rows);
     Lv1->header()->setStretchLastSection(true);

@@ -19,6 +19,7 @@
 #include "entries/frmPayment.h"
 #include "books/frmOutstanding.h"
 #include "data/AccountGroups.h"
+#include "entries/QuickPrint.h"
 #include "entries/frmQuickPayment.h"
 #include "cases/frmCase.h"
 #include "casebooks/frmCaseLedger.h"
@@ -112,6 +113,38 @@ protected:
     void expectAllFit() const {
         const QStringList past = framesPastTheWorkArea();
         EXPECT_TRUE(past.isEmpty()) << past.join("; ").toStdString();
+    }
+    // The lists of the open windows whose shown columns are wider than the list shows them as a
+    // long list does, beside its scroll bar: each would scroll sideways (or cut its last columns).
+    QStringList listsScrollingSideways() const {
+        QApplication::processEvents();
+        QStringList out;
+        for (QWidget* win : openWindows())
+            for (QAbstractItemView* list : win->findChildren<QAbstractItemView*>()) {
+                QHeaderView* header = nullptr;
+                if (auto* tree = qobject_cast<QTreeView*>(list))
+                    header = tree->header();
+                else if (auto* table = qobject_cast<QTableView*>(list))
+                    header = table->horizontalHeader();
+                if (!header || !list->isVisibleTo(win) || header->count() == 0)
+                    continue;
+                const Qt::ScrollBarPolicy was = list->verticalScrollBarPolicy();
+                list->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+                QApplication::processEvents();
+                const int columns = header->length(), shown = list->viewport()->width();
+                list->setVerticalScrollBarPolicy(was);
+                QApplication::processEvents();
+                if (columns > shown)
+                    out << QStringLiteral("%1/%2: %3 px of columns in %4")
+                               .arg(win->objectName(), list->objectName())
+                               .arg(columns)
+                               .arg(shown);
+            }
+        return out;
+    }
+    void expectNoListScrollsSideways() const {
+        const QStringList sideways = listsScrollingSideways();
+        EXPECT_TRUE(sideways.isEmpty()) << sideways.join("; ").toStdString();
     }
 };
 
@@ -546,6 +579,60 @@ TEST_F(WindowsFitTest, BackupAndYearChangeWindowsFit) {
 
 }  // namespace
 
+// Every list of the quick entry at 1366x768 shows its columns whole, a long list's scroll bar
+// beside them: the day list under a cash mode and under a bank mode (chosen by Enter or picked
+// with the mouse), the party list and the instalments; and the loan master's list of loan types.
+TEST_F(WindowsFitTest, QuickEntryAndLoanMasterListsShowTheirColumnsWhole) {
+    insertRow(db(), "Account", {{"AccountID", 9301}, {"AccountName", "State Bank"}, {"AccountsGroupID", 12},
+                                {"AccountsGroupName", "Bank Accounts"}, {"OpBal", 0.0}, {"DC", "D"}, {"OpBal1", 0.0}});
+    frmQuickPayment* q = ShowQuickEntry(QStringLiteral("Quick Receipt"));
+    ASSERT_NE(q, nullptr);
+    expectNoListScrollsSideways();
+    for (const char* mode : {"State Bank", "Cash"}) {
+        SCOPED_TRACE(mode);
+        q->cboAccountName1->setFocus();
+        q->cboAccountName1->setCurrentIndex(q->cboAccountName1->findText(QString::fromLatin1(mode)));
+        QApplication::processEvents();
+        EXPECT_EQ(q->Lv1->isColumnHidden(QuickDayChequeNo), QString(mode) == "Cash");
+        expectNoListScrollsSideways();
+        QTest::keyClick(q->cboAccountName1, Qt::Key_Return);
+        expectNoListScrollsSideways();
+    }
+    q->txtAccountName->setFocus();
+    QTest::keyClicks(q->txtAccountName, QStringLiteral("Interest"));
+    QApplication::processEvents();
+    ASSERT_TRUE(q->fraAccount->isVisible());
+    expectNoListScrollsSideways();
+    q->fraAccount->hide();
+    q->fraRef->show();
+    growFrameToFit(q);
+    expectNoListScrollsSideways();
+    closeAll();
+
+    ASSERT_TRUE(showActive(w.get()));
+    QTest::keyClick(w.get(), Qt::Key_P, Qt::ControlModifier);
+    auto* master = openWindow<QWidget>("frmLoanMaster");
+    ASSERT_NE(master, nullptr);
+    auto* list = master->findChild<QPushButton*>("cmdList");
+    ASSERT_NE(list, nullptr);
+    QTest::mouseClick(list, Qt::LeftButton);
+    QApplication::processEvents();
+    ASSERT_TRUE(master->findChild<QWidget*>("fraList")->isVisible());
+    expectNoListScrollsSideways();
+}
+
+// The bank entry's day list, laid out for each kind of entry, shows its columns whole beside the
+// scroll bar of a long day.
+TEST_F(WindowsFitTest, BankEntryDayListShowsItsColumnsWholeForEveryKind) {
+    frmBankEntry* b = ShowBankEntry();
+    ASSERT_NE(b, nullptr);
+    for (int i = 0; i < b->cboEntryType->count(); ++i) {
+        SCOPED_TRACE(b->cboEntryType->itemText(i).toStdString());
+        b->cboEntryType->setCurrentIndex(i);
+        expectNoListScrollsSideways();
+    }
+}
+
 // ---- the sweep: every window at the restored and at the maximized size ----
 
 namespace {
@@ -671,9 +758,12 @@ protected:
     }
 
     // What is wrong with the open windows: frames past the work area, content cut, boxes too
-    // narrow for their longest values, lists whose last column cannot be reached.
+    // narrow for their longest values, lists whose last column cannot be reached; on the 1366x768
+    // screen, lists that scroll sideways at all.
     QStringList faults() {
         QStringList out = framesPastTheWorkArea();
+        if (std::get<0>(GetParam()).width == kScreenWidth)
+            out << listsScrollingSideways();
         for (QWidget* win : openWindows()) {
             const QString name = win->objectName();
             QWidget* body = windowBody(win);
