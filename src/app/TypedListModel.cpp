@@ -475,6 +475,11 @@ void TypedListModel::setColumnHeader(int column, const char* header) {
     emit headerDataChanged(Qt::Horizontal, column, column);
 }
 
+void TypedListModel::setColumnTwips(int column, int twips) {
+    if (column >= 0 && column < m_columns.size())
+        m_columns[column].twips = twips;
+}
+
 QVariant TypedListModel::headerData(int section, Qt::Orientation orientation, int role) const {
     if (orientation != Qt::Horizontal || section < 0 || section >= m_columns.size())
         return {};
@@ -590,6 +595,15 @@ void setUpTypedList(QTreeView* view, TypedListModel* model) {
     fit(0, model->rowCount() - 1);
     // A list shown or given another width keeps its columns within it.
     runOnResize(view->viewport(), [view, model] { keepWidenedColumnsInView(view, model); });
+}
+
+void layTypedColumns(QTreeView* view, TypedListModel* model, const QVector<int>& twips) {
+    for (int c = 0; c < std::min(int(twips.size()), model->columnCount()); ++c) {
+        model->setColumnTwips(c, twips.at(c));
+        view->setColumnHidden(c, twips.at(c) == 0);
+        if (twips.at(c) > 0)
+            view->setColumnWidth(c, pxFromTwips(twips.at(c)));
+    }
 }
 
 void keepWidenedColumnsInView(QTreeView* view, const TypedListModel* model) {

@@ -741,15 +741,11 @@ bool frmQuickPayment::GETAccount1ID() {
 
 void frmQuickPayment::setDayListColumns(bool cash) {
     // Cash shows no cheque columns and gives their room to the account, the amounts and the remarks.
-    const int* twips = cash ? kQpDayCashTwips : kQpDayChequeTwips;
     Lv1Rows->clear();
     Lv1Rows->setColumnHeader(QuickDayPenalty, m_dayListChosen ? "Plenty" : "Discount");
     Lv1Rows->setColumnHeader(QuickDayPartyId, m_dayListChosen ? "ID" : "PartyID");
-    for (int c = 0; c < Lv1Rows->columnCount(); ++c) {
-        Lv1->setColumnHidden(c, twips[c] == 0);
-        if (twips[c] > 0)
-            Lv1->setColumnWidth(c, pxFromTwips(twips[c]));
-    }
+    const auto& twips = cash ? kQpDayCashTwips : kQpDayChequeTwips;
+    layTypedColumns(Lv1, Lv1Rows, QVector<int>(std::begin(twips), std::end(twips)));
 }
 
 void frmQuickPayment::onPaymentModeEnter() {

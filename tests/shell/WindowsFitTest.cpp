@@ -581,19 +581,30 @@ TEST_F(WindowsFitTest, BackupAndYearChangeWindowsFit) {
 
 // Every list of the quick entry at 1366x768 shows its columns whole, a long list's scroll bar
 // beside them: the day list under a cash mode and under a bank mode (chosen by Enter or picked
-// with the mouse), the party list and the instalments; and the loan master's list of loan types.
+// with the mouse), holding long names, banks and remarks, the party list and the instalments; and
+// the loan master's list of loan types.
 TEST_F(WindowsFitTest, QuickEntryAndLoanMasterListsShowTheirColumnsWhole) {
     insertRow(db(), "Account", {{"AccountID", 9301}, {"AccountName", "State Bank"}, {"AccountsGroupID", 12},
                                 {"AccountsGroupName", "Bank Accounts"}, {"OpBal", 0.0}, {"DC", "D"}, {"OpBal1", 0.0}});
     frmQuickPayment* q = ShowQuickEntry(QStringLiteral("Quick Receipt"));
     ASSERT_NE(q, nullptr);
     expectNoListScrollsSideways();
+    const QString longText = QStringLiteral("Ganesh Traders and Hardware Suppliers of the Old Market Road");
+    for (const char* mode : {"State Bank", "Cash"})
+        for (int i = 0; i < 3; ++i)
+            insertRow(db(), "Voucher",
+                      {{"TransactionType", "Quick Receipt"}, {"EntryDate", isoDate(q->dtpDate->date())},
+                       {"AccountName", mode}, {"VchNo", i + 1}, {"PurchaseBillNo", QString::number(i + 1)},
+                       {"TagNo", "A-1024"}, {"PartyName", longText}, {"ChequeNo", "00451278"},
+                       {"ChequeDate", "20-12-2024"}, {"BankName", longText}, {"LongNarration", longText},
+                       {"TotalAmount", 9999999.99}, {"BillSundryAmount", 99999.0}, {"BasicAmount", 10099998.99}});
     for (const char* mode : {"State Bank", "Cash"}) {
         SCOPED_TRACE(mode);
         q->cboAccountName1->setFocus();
         q->cboAccountName1->setCurrentIndex(q->cboAccountName1->findText(QString::fromLatin1(mode)));
         QApplication::processEvents();
         EXPECT_EQ(q->Lv1->isColumnHidden(QuickDayChequeNo), QString(mode) == "Cash");
+        EXPECT_EQ(q->Lv1Rows->rowCount(), 3);
         expectNoListScrollsSideways();
         QTest::keyClick(q->cboAccountName1, Qt::Key_Return);
         expectNoListScrollsSideways();
