@@ -611,10 +611,21 @@ void keepWidenedColumnsInView(QTreeView* view, const TypedListModel* model) {
     int room = view->viewport()->width();
     if (!view->verticalScrollBar()->isVisible())
         room -= view->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, view);
-    int used = 0;
+    // A column that stretches to the list's width (the last one where the header stretches it)
+    // counts at its set width: it gives way to the others, and its spare room asks nothing back.
+    QHeaderView* header = view->header();
+    int last = -1;
     for (int c = 0; c < columns.size(); ++c)
         if (!view->isColumnHidden(c))
-            used += view->columnWidth(c);
+            last = c;
+    int used = 0;
+    for (int c = 0; c < columns.size(); ++c) {
+        if (view->isColumnHidden(c))
+            continue;
+        const bool stretches = c < header->count() && (header->sectionResizeMode(c) == QHeaderView::Stretch ||
+                                                       (c == last && header->stretchLastSection()));
+        used += stretches ? std::min(view->columnWidth(c), pxFromTwips(columns[c].twips)) : view->columnWidth(c);
+    }
     // The column widened most past its set width gives back first, never below its set width.
     for (int over = used - room; over > 0;) {
         int most = -1, mostPast = 0;

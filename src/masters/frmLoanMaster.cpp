@@ -176,6 +176,12 @@ frmLoanMaster::frmLoanMaster(QWidget* parent) : QWidget(parent) {
                                  Lv1);
     setUpTypedList(Lv1, Lv1Rows);
     Lv1->header()->setStretchLastSection(true);
+    // The list is read while its pane is hidden and narrow: as the pane is shown and grows, the
+    // names widen again to what the list has room for.
+    runOnResize(Lv1->viewport(), [this] {
+        fitTypedTextColumns(Lv1, Lv1Rows, 0, Lv1Rows->rowCount() - 1);
+        keepWidenedColumnsInView(Lv1, Lv1Rows);
+    });
     {
         auto* v = new QVBoxLayout(fraList);
         auto* title = new QHBoxLayout;
