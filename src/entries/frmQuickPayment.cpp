@@ -601,8 +601,11 @@ void frmQuickPayment::setKind(const QString& kind) {
 }
 
 bool frmQuickPayment::switchKind(const QString& kind) {
-    // A window already showing a kind lists the day's entries of the new one at once.
+    // A window already showing a kind lists the day's entries of the new one at once; one taking
+    // its first kind lists the day of the date and payment mode it proposes, which the mode's
+    // balance beside the list counts already.
     const bool otherKind = kind != entryKind() && !entryKind().isEmpty();
+    const bool firstKind = entryKind().isEmpty() && !m_dayListShown;
     if (kind != entryKind()) {
         if (EntryGuard* guard = EntryGuard::of(this); guard && !guard->mayDiscard())
             return false;
@@ -616,7 +619,9 @@ bool frmQuickPayment::switchKind(const QString& kind) {
         fraRef->hide();
     }
     setKind(kind);
-    if (otherKind)
+    if (firstKind)
+        setDayListColumns(groupIsWithin(m_modeGroupId, {AccountGroup::CashInHand}));
+    if (otherKind || firstKind)
         Lvwload();
     return true;
 }

@@ -491,7 +491,11 @@ TEST_F(QuickWindowTest, DayListShowsTheKindsVouchersOfTheDateAndPaymentModeWithT
                    {"PartyID", qwRavi}, {"TotalAmount", v.amount}, {"BillSundryAmount", v.penalty},
                    {"BasicAmount", v.amount + v.penalty}, {"TagNo", "77"}, {"LongNarration", "June"}});
     open("Quick Receipt");
-    EXPECT_EQ(win->Lv1Rows->rowCount(), 0);  // nothing is listed at load
+    // As it opens, the list holds the day the window opens on (the latest voucher's) under the
+    // payment mode it proposes, the day the mode's balance beside it counts.
+    ASSERT_EQ(win->dtpDate->date(), QDate(2024, 6, 11));
+    ASSERT_EQ(win->cboAccountName1->currentText(), "Cash");
+    EXPECT_EQ(cells(win->Lv1Rows, 0), QStringList({"5"}));
     enter(win->txtDate, "10-06-2024");
     closeDropDown(win->cboAccountName1);
     EXPECT_EQ(cells(win->Lv1Rows, 0), QStringList({"2", "3", "1"}));
