@@ -9,12 +9,10 @@
 #include "masters/frmStdNarration.h"
 #include "shell/MenuWiring.h"
 
-#include <QCalendarWidget>
 #include <QCheckBox>
 #include <QMessageBox>
 #include <QTimer>
 #include <QHeaderView>
-#include <QTableView>
 #include <QToolButton>
 #include <gtest/gtest.h>
 #include <tuple>
@@ -581,15 +579,8 @@ TEST_F(QuickWindowTest, DayListFollowsAModeAndADayPickedWithTheMouse) {
     QApplication::processEvents();
     EXPECT_EQ(win->Lv1Rows->rowCount(), 0);  // no cash receipt that day
 
-    // The mode's list drops open under a click; State Bank is clicked in it.
-    QTest::mouseClick(win->cboAccountName1, Qt::LeftButton);
-    QApplication::processEvents();
-    QAbstractItemView* modes = win->cboAccountName1->view();
-    ASSERT_TRUE(modes->isVisible());
-    const QRect bank = modes->visualRect(modes->model()->index(win->cboAccountName1->findText("State Bank"), 0));
-    QTest::mouseMove(modes->viewport(), bank.center());
-    QTest::mouseClick(modes->viewport(), Qt::LeftButton, {}, bank.center(), QApplication::doubleClickInterval());
-    QApplication::processEvents();
+    // The mode's list drops open; State Bank is clicked in it.
+    ASSERT_TRUE(pickWithMouse(win->cboAccountName1, "State Bank"));
     ASSERT_EQ(win->cboAccountName1->currentText(), "State Bank");
     EXPECT_EQ(win->lblBalance1->text(), "(Bal = 1500.00 Dr.)");
     EXPECT_EQ(cells(win->Lv1Rows, 0), QStringList({"4"}));
@@ -597,22 +588,7 @@ TEST_F(QuickWindowTest, DayListFollowsAModeAndADayPickedWithTheMouse) {
     EXPECT_FALSE(win->Lv1->isColumnHidden(QuickDayChequeNo));
 
     // The calendar drops open from the date box's arrow; the 10th is clicked in it.
-    QTest::mouseClick(win->dtpDate, Qt::LeftButton, {}, QPoint(win->dtpDate->width() - 6, win->dtpDate->height() / 2));
-    QApplication::processEvents();
-    QCalendarWidget* calendar = win->dtpDate->calendarWidget();
-    ASSERT_TRUE(calendar && calendar->isVisible());
-    auto* days = calendar->findChild<QTableView*>();
-    ASSERT_NE(days, nullptr);
-    QModelIndex tenth;
-    for (int r = 0; r < days->model()->rowCount() && !tenth.isValid(); ++r)
-        for (int c = 0; c < days->model()->columnCount(); ++c)
-            if (days->model()->index(r, c).data().toString() == "10")
-                tenth = days->model()->index(r, c);
-    ASSERT_TRUE(tenth.isValid());
-    const QPoint at = days->visualRect(tenth).center();
-    QTest::mousePress(days->viewport(), Qt::LeftButton, {}, at);
-    QTest::mouseRelease(days->viewport(), Qt::LeftButton, {}, at);
-    QApplication::processEvents();
+    ASSERT_TRUE(pickDayWithMouse(win->dtpDate, 10));
     ASSERT_EQ(win->dtpDate->date(), QDate(2024, 6, 10));
     EXPECT_EQ(win->lblBalance1->text(), "(Bal = 1200.00 Dr.)");
     EXPECT_EQ(cells(win->Lv1Rows, 0), QStringList({"2", "3"}));

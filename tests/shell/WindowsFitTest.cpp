@@ -81,6 +81,15 @@ using namespace hv::test;
 
 namespace {
 
+// The header over a list's columns: a tree's or a table's; nullptr for another view.
+QHeaderView* wftColumnsHeader(QAbstractItemView* list) {
+    if (auto* tree = qobject_cast<QTreeView*>(list))
+        return tree->header();
+    if (auto* table = qobject_cast<QTableView*>(list))
+        return table->horizontalHeader();
+    return nullptr;
+}
+
 class WindowsFitTest : public MainWindowSession {
 protected:
     void SetUp() override {
@@ -121,11 +130,7 @@ protected:
         QStringList out;
         for (QWidget* win : openWindows())
             for (QAbstractItemView* list : win->findChildren<QAbstractItemView*>()) {
-                QHeaderView* header = nullptr;
-                if (auto* tree = qobject_cast<QTreeView*>(list))
-                    header = tree->header();
-                else if (auto* table = qobject_cast<QTableView*>(list))
-                    header = table->horizontalHeader();
+                QHeaderView* header = wftColumnsHeader(list);
                 if (!header || !list->isVisibleTo(win) || header->count() == 0)
                     continue;
                 const Qt::ScrollBarPolicy was = list->verticalScrollBarPolicy();
@@ -141,6 +146,22 @@ protected:
                                .arg(shown);
             }
         return out;
+    }
+    // The loan master opened by its key (Ctrl+P) with its list of loan types shown by a click on
+    // List; nullptr when either does not come.
+    QWidget* openLoanMasterList() {
+        if (!showActive(w.get()))
+            return nullptr;
+        QTest::keyClick(w.get(), Qt::Key_P, Qt::ControlModifier);
+        auto* master = openWindow<QWidget>("frmLoanMaster");
+        auto* list = master ? master->findChild<QPushButton*>("cmdList") : nullptr;
+        if (!list)
+            return nullptr;
+        QTest::mouseClick(list, Qt::LeftButton);
+        QApplication::processEvents();
+        QApplication::processEvents();
+        auto* pane = master->findChild<QWidget*>("fraList");
+        return pane && pane->isVisible() ? master : nullptr;
     }
     void expectNoListScrollsSideways() const {
         const QStringList sideways = listsScrollingSideways();
@@ -620,16 +641,17 @@ TEST_F(WindowsFitTest, QuickEntryAndLoanMasterListsShowTheirColumnsWhole) {
     expectNoListScrollsSideways();
     closeAll();
 
-    ASSERT_TRUE(showActive(w.get()));
-    QTest::keyClick(w.get(), Qt::Key_P, Qt::ControlModifier);
-    auto* master = openWindow<QWidget>("frmLoanMaster");
+    insertRow(db(), "LoanMaster", {{"LoanMasterID", 77}, {"LoanMasterName", "Monthly Gold Loan Scheme"},
+                                   {"AccountName", "Bank Charges"}, {"NoOfFields", 0}});
+    QWidget* master = openLoanMasterList();
     ASSERT_NE(master, nullptr);
-    auto* list = master->findChild<QPushButton*>("cmdList");
-    ASSERT_NE(list, nullptr);
-    QTest::mouseClick(list, Qt::LeftButton);
-    QApplication::processEvents();
-    ASSERT_TRUE(master->findChild<QWidget*>("fraList")->isVisible());
     expectNoListScrollsSideways();
+    // A long name takes the room the list has beside the other columns (the name column wider
+    // than its set width), though the list was read while its pane was hidden and narrow.
+    auto* types = master->findChild<QTreeView*>("Lv1");
+    ASSERT_NE(types, nullptr);
+    ASSERT_EQ(types->model()->index(0, 1).data().toString(), "Monthly Gold Loan Scheme");
+    EXPECT_GT(types->columnWidth(1), pxFromTwips(1800));
 }
 
 // The bank entry's day list, laid out for each kind of entry, shows its columns whole beside the
@@ -820,11 +842,7 @@ protected:
                     out << QStringLiteral("%1/%2: \"%3\" needs %4 px, shows %5").arg(name, box->objectName(), text).arg(need).arg(room);
             }
             for (QAbstractItemView* list : win->findChildren<QAbstractItemView*>()) {
-                QHeaderView* header = nullptr;
-                if (auto* tree = qobject_cast<QTreeView*>(list))
-                    header = tree->header();
-                else if (auto* table = qobject_cast<QTableView*>(list))
-                    header = table->horizontalHeader();
+                QHeaderView* header = wftColumnsHeader(list);
                 if (!header || !list->isVisibleTo(win) || header->count() == 0)
                     continue;
                 // what lies past the part of the list its window shows
@@ -1057,18 +1075,8 @@ INSTANTIATE_TEST_SUITE_P(Screen1366x768, WindowsWholeFormTest,
 // The loan master's list of loan types, shown by List beside the type's details: the window grows
 // to hold it, the list and its pane whole in what the window shows, nothing to scroll.
 TEST_F(WindowsFitTest, LoanMasterGrowsToShowItsListPane) {
-    ASSERT_TRUE(showActive(w.get()));
-    QTest::keyClick(w.get(), Qt::Key_P, Qt::ControlModifier);
-    auto* master = openWindow<QWidget>("frmLoanMaster");
+    QWidget* master = openLoanMasterList();
     ASSERT_NE(master, nullptr);
-    auto* list = master->findChild<QPushButton*>("cmdList");
-    ASSERT_NE(list, nullptr);
-    QTest::mouseClick(list, Qt::LeftButton);
-    QApplication::processEvents();
-    QApplication::processEvents();
-    auto* pane = master->findChild<QWidget*>("fraList");
-    ASSERT_NE(pane, nullptr);
-    ASSERT_TRUE(pane->isVisible());
     expectAllFit();
     auto* scroller = master->findChild<QScrollArea*>("WindowScroller");
     ASSERT_NE(scroller, nullptr);
