@@ -191,7 +191,6 @@ frmQuickPayment::frmQuickPayment(QWidget* parent) : QWidget(parent) {
     WindowKeys::install(this, [this] { escape(); });
     EntryGuard::install(this, [this] { return entrySnapshot() != m_cleanEntry; });
     markEntryClean();
-    m_followsDayChoices = true;
 }
 
 void frmQuickPayment::buildUi() {
@@ -553,7 +552,7 @@ void frmQuickPayment::buildUi() {
         } catch (const std::exception& e) {
             Msg::error(e);
         }
-        if (m_followsDayChoices) {
+        if (m_kind) {
             m_modeChanged = true;
             followDayChoice();
         }

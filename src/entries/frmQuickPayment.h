@@ -327,7 +327,6 @@ private:
         bool operator==(const DayListed&) const = default;
     };
     DayListed m_dayListed;            // the day, kind and mode Lvwload last listed
-    bool m_followsDayChoices = false; // the window has loaded: its choices move the list
     bool m_dayChoiceQueued = false;   // a reading for a date or mode chosen is on its way
     bool m_modeChanged = false;       // the mode changed since the list was laid out for one
     bool m_modeErrorShown = false;  // the numbering mode's read failed and was reported

@@ -89,7 +89,8 @@ void frmQuickPayment::Lvwload() {
 }
 
 void frmQuickPayment::followDayChoice() {
-    if (!m_followsDayChoices || m_dayChoiceQueued)
+    // A window that holds no kind yet (loading, or left empty by a failed reopening) lists nothing.
+    if (!m_kind || m_dayChoiceQueued)
         return;
     m_dayChoiceQueued = true;
     // Queued: a typed date's Enter, a browse step or a save lists the day itself first, and a
