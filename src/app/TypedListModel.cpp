@@ -475,6 +475,11 @@ void TypedListModel::setColumnHeader(int column, const char* header) {
     emit headerDataChanged(Qt::Horizontal, column, column);
 }
 
+void TypedListModel::setColumnTwips(int column, int twips) {
+    if (column >= 0 && column < m_columns.size())
+        m_columns[column].twips = twips;
+}
+
 QVariant TypedListModel::headerData(int section, Qt::Orientation orientation, int role) const {
     if (orientation != Qt::Horizontal || section < 0 || section >= m_columns.size())
         return {};
@@ -592,15 +597,35 @@ void setUpTypedList(QTreeView* view, TypedListModel* model) {
     runOnResize(view->viewport(), [view, model] { keepWidenedColumnsInView(view, model); });
 }
 
+void layTypedColumns(QTreeView* view, TypedListModel* model, const QVector<int>& twips) {
+    for (int c = 0; c < std::min(int(twips.size()), model->columnCount()); ++c) {
+        model->setColumnTwips(c, twips.at(c));
+        view->setColumnHidden(c, twips.at(c) == 0);
+        if (twips.at(c) > 0)
+            view->setColumnWidth(c, pxFromTwips(twips.at(c)));
+    }
+}
+
 void keepWidenedColumnsInView(QTreeView* view, const TypedListModel* model) {
     const QVector<TypedColumn>& columns = model->columns();
     int room = view->viewport()->width();
     if (!view->verticalScrollBar()->isVisible())
         room -= view->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, view);
-    int used = 0;
+    // A column that stretches to the list's width (the last one where the header stretches it)
+    // counts at its set width: it gives way to the others, and its spare room asks nothing back.
+    QHeaderView* header = view->header();
+    int last = -1;
     for (int c = 0; c < columns.size(); ++c)
         if (!view->isColumnHidden(c))
-            used += view->columnWidth(c);
+            last = c;
+    int used = 0;
+    for (int c = 0; c < columns.size(); ++c) {
+        if (view->isColumnHidden(c))
+            continue;
+        const bool stretches = c < header->count() && (header->sectionResizeMode(c) == QHeaderView::Stretch ||
+                                                       (c == last && header->stretchLastSection()));
+        used += stretches ? std::min(view->columnWidth(c), pxFromTwips(columns[c].twips)) : view->columnWidth(c);
+    }
     // The column widened most past its set width gives back first, never below its set width.
     for (int over = used - room; over > 0;) {
         int most = -1, mostPast = 0;

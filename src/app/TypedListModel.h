@@ -156,6 +156,8 @@ public:
     const QVector<TypedColumn>& columns() const { return m_columns; }
     // A column's heading from now on (the text must outlive the model: a literal).
     void setColumnHeader(int column, const char* header);
+    // A column's set width in twips from now on (0: hidden); layTypedColumns gives it to the view.
+    void setColumnTwips(int column, int twips);
 
     // Replaces every row (no source).
     void setRows(QVector<TypedRow> rows);
@@ -253,6 +255,10 @@ private:
 // no tree lines, the last column as wide as its own width.
 void setUpRowList(QTreeView* view, QAbstractItemModel* model);
 void setUpTypedList(QTreeView* view, TypedListModel* model);
+// Lays the view's columns out anew, each at its width in twips (0 hides it), which becomes its set
+// width: the one its rows widen a text column from, up to twice it, and give back to where the
+// list has no room (fitTypedTextColumns, keepWidenedColumnsInView). Columns past twips keep theirs.
+void layTypedColumns(QTreeView* view, TypedListModel* model, const QVector<int>& twips);
 // Widens each shown, read-only text column of the view to the longest text of rows first to last,
 // never beyond twice its set width nor narrower than it is. setUpTypedList calls it as rows come.
 void fitTypedTextColumns(QTreeView* view, const TypedListModel* model, int first, int last);

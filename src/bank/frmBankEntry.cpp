@@ -29,6 +29,8 @@
 #include "reports/ReportFiles.h"
 #include "reports/ReportOutput.h"
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QAbstractItemView>
 #include <QCheckBox>
@@ -44,6 +46,7 @@
 #include <QLocale>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyle>
 #include <QToolButton>
 #include <QTreeView>
 #include <QVBoxLayout>
@@ -63,6 +66,14 @@ QVector<TypedColumn> beDayColumns() {
             {"Exp.", 1500, right, CellKind::Amount00},
             {"Total Amt.", 1500, right, CellKind::Amount00},
             {"Remarks", 1500, left}};
+}
+
+// A shown day-list column's width in pixels: the key column is just wide enough for its tick box
+// and a short key.
+int beColumnWidth(int column, int twips) {
+    if (twips <= 0)
+        return 0;
+    return column == frmBankEntry::ColId ? std::max(pxFromTwips(twips), 60) : pxFromTwips(twips);
 }
 
 // The amount a box shows, for the running total: a text that is no amount counts as 0 there (the
@@ -302,8 +313,17 @@ void frmBankEntry::buildUi() {
     Lv1->header()->setStretchLastSection(false);
     Lv1->header()->setMinimumSectionSize(1);
     Lv1->setMinimumHeight(pxFromTwips(2400));
-    // The widest layout of the columns shows whole.
-    Lv1->setMinimumWidth(pxFromTwips(14600) + 40);
+    // The widest layout of the columns shows whole, also beside the scroll bar of a long day.
+    int widest = 0;
+    for (const BankKind& kind : bankKinds()) {
+        const QVector<int> twips = bankDayListWidths(kind.textQ());
+        int width = 0;
+        for (int i = 0; i < twips.size(); ++i)
+            width += beColumnWidth(i, twips.at(i));
+        widest = std::max(widest, width);
+    }
+    Lv1->setMinimumWidth(widest + 2 * Lv1->frameWidth() +
+                         Lv1->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, Lv1) + 4);
     LoadLvwColoumHeader();
 
     // ---- buttons ----
@@ -561,8 +581,7 @@ void frmBankEntry::LoadLvwColoumHeader() {
         const int twips = widths.isEmpty() ? 1500 : widths.at(i);
         Lv1->setColumnHidden(i, twips == 0);
         if (twips > 0)
-            // The key column is just wide enough for its tick box and a short key.
-            Lv1->setColumnWidth(i, i == ColId ? std::max(pxFromTwips(twips), 60) : pxFromTwips(twips));
+            Lv1->setColumnWidth(i, beColumnWidth(i, twips));
     }
 }
 

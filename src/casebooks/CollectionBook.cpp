@@ -20,16 +20,17 @@ namespace {
 
 constexpr const char* kEcbLike = " LIKE ? ESCAPE '\\'";
 
-// Heading and width in twips of each column, in list order.
+// Heading and width in twips of each column, in list order: the shown ones fit the window of a
+// 1366 x 768 screen whole.
 struct EcbColumn {
     const char* heading;
     int twips;
 };
 constexpr EcbColumn kEcbColumns[ColCount] = {
-    {"RefID", 250},  {"Group", 2000},   {"Name", 4200},      {"Type", 0},          {"Case Dt.", 0},
-    {"Case No.", 1000}, {"EMI Amt.", 1500}, {"Recd Amt.", 1500}, {"Balance", 1500},   {"Due Dt.", 1500},
-    {"Days", 800},   {"EMI No.", 1300}, {"Balance", 0},      {"Bal", 0},           {"City", 1000},
-    {"SaleType", 0}, {"SupplierName", 0}, {"Details", 0},    {"ID", 0},            {"Mobile", 1700},
+    {"RefID", 250},  {"Group", 1500},   {"Name", 3300},      {"Type", 0},          {"Case Dt.", 0},
+    {"Case No.", 1000}, {"EMI Amt.", 1500}, {"Recd Amt.", 1500}, {"Balance", 1500},   {"Due Dt.", 1300},
+    {"Days", 800},   {"EMI No.", 1100}, {"Balance", 0},      {"Bal", 0},           {"City", 1000},
+    {"SaleType", 0}, {"SupplierName", 0}, {"Details", 0},    {"ID", 0},            {"Mobile", 1500},
 };
 
 // The condition a field puts on the party (an Account row aliased "a"). second: the second

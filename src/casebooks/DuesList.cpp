@@ -59,7 +59,7 @@ const QVector<TypedColumn>& duesListColumns() {
 QString DuesListRow::cell(int column) const {
     switch (column) {
     case DlVoucherID:
-        return hasVoucher ? plainNumber(voucherNumber) : QString();
+        return showsVoucher() ? plainNumber(voucherNumber) : QString();
     case DlCaseDate:
         return formatDate(caseDate);
     case DlPartyName:
@@ -93,7 +93,7 @@ QString DuesListRow::cell(int column) const {
 
 TypedRow DuesListRow::typedRow() const {
     TypedRow r;
-    r.cells = {hasVoucher ? TypedCell(voucherId) : TypedCell(),
+    r.cells = {showsVoucher() ? TypedCell(voucherId) : TypedCell(),
                caseDate.isValid() ? TypedCell(caseDate) : TypedCell(),
                partyName,
                mobile,

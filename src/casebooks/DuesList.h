@@ -40,6 +40,9 @@ struct DuesListRow {
     qint64 voucherId = 0;  // the case (0 for an instalment without one; its cell is empty)
     bool hasVoucher = false;
     double voucherNumber = 0;  // the case's key as stored, shown in the key cell
+    // The key cell shows the case's voucher of this year; an instalment no voucher of the year
+    // holds (carried from the year before, with the key 0) shows nothing there.
+    bool showsVoucher() const { return hasVoucher && voucherNumber != 0; }
     QDate caseDate;
     QString partyName, mobile, phone, area, gurName, gurMobile;
     double instNo = 0;     // the instalment's number (RefNo)

@@ -104,6 +104,9 @@ frmTimeline::frmTimeline(QWidget* parent) : QWidget(parent) {
     Grid->setUniformRowHeights(false);
     Grid->setAlternatingRowColors(false);
     Grid->setRootIsDecorated(false);
+    // The columns share the list's width whenever it changes: the window's, or a scroll bar
+    // coming or going as the list fills.
+    runOnResize(Grid->viewport(), [this] { fitColumns(); });
 
     // The pickers show today, within the financial year; they take no part in the list.
     m_frame->datepickaa();
@@ -158,11 +161,6 @@ void frmTimeline::cmdExcel_Click() {
     for (const TypedColumn& c : GridRows->columns())
         headings << QString::fromUtf8(c.header);
     exportGridFile(QStringLiteral("TimeLine.csv"), timelineCsv(headings, GridRows->displayRows()));
-}
-
-void frmTimeline::resizeEvent(QResizeEvent* event) {
-    QWidget::resizeEvent(event);
-    fitColumns();
 }
 
 void frmTimeline::fitColumns() {

@@ -33,9 +33,6 @@ public:
     QTreeView* Grid = nullptr;
     TypedListModel* GridRows = nullptr;
 
-protected:
-    void resizeEvent(QResizeEvent* event) override;
-
 private:
     void fitColumns();
     PeriodListFrame* m_frame = nullptr;

@@ -78,6 +78,7 @@ TypedRow RegisterLine::typedRow() const {
 }
 
 const QVector<TypedColumn>& registerColumns() {
+    // The shown columns fit the window of a 1366 x 768 screen whole, a long list's scroll bar beside them.
     static const QVector<TypedColumn> columns = {
         {"VoucherID", 0, Qt::AlignLeft, CellKind::Integer},
         {"Date", 1500, Qt::AlignLeft, CellKind::Date},
@@ -86,7 +87,7 @@ const QVector<TypedColumn>& registerColumns() {
         {"Account", 4300, Qt::AlignLeft, CellKind::Text},
         {"Debit", 2000, Qt::AlignRight, CellKind::Amount00},
         {"Credit", 2000, Qt::AlignRight, CellKind::Amount00},
-        {"Long Narration", 2700, Qt::AlignLeft, CellKind::Text},
+        {"Long Narration", 2500, Qt::AlignLeft, CellKind::Text},
     };
     return columns;
 }

@@ -8,20 +8,22 @@
 namespace hv {
 
 const QVector<TypedColumn>& quickRegisterColumns() {
+    // As the window opens, before a list is read: every column shown fits the window of a
+    // 1366 x 768 screen whole.
     static const QVector<TypedColumn> columns = {
         {"ID", 0, Qt::AlignLeft, CellKind::Integer},
-        {"Date", 2293, Qt::AlignLeft, CellKind::Date},
-        {"Mode", 2646, Qt::AlignLeft},
-        {"#", 1235, Qt::AlignLeft, CellKind::Number},
-        {"Party", 3528, Qt::AlignLeft},
-        {"Chq No.", 2470, Qt::AlignLeft},
-        {"Chq Dt.", 2469, Qt::AlignLeft},
-        {"Bank", 2822, Qt::AlignLeft},
-        {"Total Amt.", 2646, Qt::AlignRight, CellKind::Amount00},
-        {"Plenty Amt.", 2646, Qt::AlignRight, CellKind::Amount00},
-        {"Cash Amt.", 2646, Qt::AlignRight, CellKind::Amount00},
+        {"Date", 1400, Qt::AlignLeft, CellKind::Date},
+        {"Mode", 1600, Qt::AlignLeft},
+        {"#", 800, Qt::AlignLeft, CellKind::Number},
+        {"Party", 2200, Qt::AlignLeft},
+        {"Chq No.", 1200, Qt::AlignLeft},
+        {"Chq Dt.", 1300, Qt::AlignLeft},
+        {"Bank", 1600, Qt::AlignLeft},
+        {"Total Amt.", 1500, Qt::AlignRight, CellKind::Amount00},
+        {"Plenty Amt.", 1500, Qt::AlignRight, CellKind::Amount00},
+        {"Cash Amt.", 1500, Qt::AlignRight, CellKind::Amount00},
         {"Remarks", 0, Qt::AlignLeft},
-        {"Agent", 2540, Qt::AlignLeft},
+        {"Agent", 1500, Qt::AlignLeft},
     };
     return columns;
 }

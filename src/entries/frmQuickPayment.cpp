@@ -71,21 +71,29 @@ QVector<TypedColumn> qpRefColumns() {
             {"Bal. Amt.", 1500, Qt::AlignRight, CellKind::Amount00}};
 }
 
+// The day list's widths in twips (0 hides the column), for a cash payment mode and for any other,
+// which shows the cheque columns. Either set fits the list of a 1366 x 768 screen whole, with room
+// for its scroll bar: a longer name or remark widens its column where the list has room to spare
+// and is cut short where it has none.
+constexpr int kQpDayCashTwips[] = {250, 1000, 1200, 4200, 0, 0, 0, 1500, 1500, 0, 2300, 0};
+constexpr int kQpDayChequeTwips[] = {250, 900, 1000, 2700, 1100, 1200, 1300, 1200, 1200, 0, 1100, 0};
+
 // The day list: the voucher's key (carrying the tick) first, the three amounts, the party's key last.
 // The payment mode sets the widths and two headings (setDayListColumns).
 QVector<TypedColumn> qpDayColumns() {
-    return {{"VoucherID", 250, Qt::AlignLeft, CellKind::Integer, true},
-            {"Rec. No.", 1000, Qt::AlignLeft},
-            {"Case No.", 1200, Qt::AlignLeft},
-            {"Account", 5900, Qt::AlignLeft},
-            {"Ch No.", 0, Qt::AlignLeft},
-            {"Ch Dt.", 0, Qt::AlignLeft},
-            {"Bank", 0, Qt::AlignLeft},
-            {"Amount", 1500, Qt::AlignRight, CellKind::Amount00},
-            {"Discount", 1500, Qt::AlignRight, CellKind::Amount00},
-            {"Cash Amt.", 0, Qt::AlignRight, CellKind::Amount00},
-            {"Remarks", 3000, Qt::AlignLeft},
-            {"PartyID", 0, Qt::AlignLeft, CellKind::Integer}};
+    const int* w = kQpDayCashTwips;
+    return {{"VoucherID", w[0], Qt::AlignLeft, CellKind::Integer, true},
+            {"Rec. No.", w[1], Qt::AlignLeft},
+            {"Case No.", w[2], Qt::AlignLeft},
+            {"Account", w[3], Qt::AlignLeft},
+            {"Ch No.", w[4], Qt::AlignLeft},
+            {"Ch Dt.", w[5], Qt::AlignLeft},
+            {"Bank", w[6], Qt::AlignLeft},
+            {"Amount", w[7], Qt::AlignRight, CellKind::Amount00},
+            {"Discount", w[8], Qt::AlignRight, CellKind::Amount00},
+            {"Cash Amt.", w[9], Qt::AlignRight, CellKind::Amount00},
+            {"Remarks", w[10], Qt::AlignLeft},
+            {"PartyID", w[11], Qt::AlignLeft, CellKind::Integer}};
 }
 
 void qpWhite(QWidget* w) {
@@ -544,7 +552,12 @@ void frmQuickPayment::buildUi() {
         } catch (const std::exception& e) {
             Msg::error(e);
         }
+        if (m_kind) {
+            m_modeChanged = true;
+            followDayChoice();
+        }
     });
+    connect(dtpDate, &QDateEdit::dateChanged, this, [this] { followDayChoice(); });
     connect(txtAmount, &QLineEdit::textEdited, this, [this] { updatePaymentAmount(); });
     connect(txtDiscountAmount, &QLineEdit::textEdited, this, [this] { updatePaymentAmount(); });
     connect(cmdSave, &QPushButton::clicked, this, &frmQuickPayment::cmdSave_Click);
@@ -587,8 +600,11 @@ void frmQuickPayment::setKind(const QString& kind) {
 }
 
 bool frmQuickPayment::switchKind(const QString& kind) {
-    // A window already showing a kind lists the day's entries of the new one at once.
+    // A window already showing a kind lists the day's entries of the new one at once; one taking
+    // its first kind lists the day of the date and payment mode it proposes, which the mode's
+    // balance beside the list counts already.
     const bool otherKind = kind != entryKind() && !entryKind().isEmpty();
+    const bool firstKind = entryKind().isEmpty() && !m_dayListShown;
     if (kind != entryKind()) {
         if (EntryGuard* guard = EntryGuard::of(this); guard && !guard->mayDiscard())
             return false;
@@ -602,7 +618,9 @@ bool frmQuickPayment::switchKind(const QString& kind) {
         fraRef->hide();
     }
     setKind(kind);
-    if (otherKind)
+    if (firstKind)
+        setDayListColumns(groupIsWithin(m_modeGroupId, {AccountGroup::CashInHand}));
+    if (otherKind || firstKind)
         Lvwload();
     return true;
 }
@@ -726,17 +744,12 @@ bool frmQuickPayment::GETAccount1ID() {
 }
 
 void frmQuickPayment::setDayListColumns(bool cash) {
-    // Cash shows no cheque columns and gives their room to the account and the amounts.
-    const int twips[] = {250, 1000, 1200, cash ? 5900 : 3000, cash ? 0 : 1400, cash ? 0 : 1400, cash ? 0 : 1600,
-                         cash ? 1500 : 1200, cash ? 1500 : 1200, 0, cash ? 3000 : 2300, 0};
+    // Cash shows no cheque columns and gives their room to the account, the amounts and the remarks.
     Lv1Rows->clear();
     Lv1Rows->setColumnHeader(QuickDayPenalty, m_dayListChosen ? "Plenty" : "Discount");
     Lv1Rows->setColumnHeader(QuickDayPartyId, m_dayListChosen ? "ID" : "PartyID");
-    for (int c = 0; c < Lv1Rows->columnCount(); ++c) {
-        Lv1->setColumnHidden(c, twips[c] == 0);
-        if (twips[c] > 0)
-            Lv1->setColumnWidth(c, pxFromTwips(twips[c]));
-    }
+    const auto& twips = cash ? kQpDayCashTwips : kQpDayChequeTwips;
+    layTypedColumns(Lv1, Lv1Rows, QVector<int>(std::begin(twips), std::end(twips)));
 }
 
 void frmQuickPayment::onPaymentModeEnter() {
@@ -748,6 +761,7 @@ void frmQuickPayment::onPaymentModeEnter() {
             return;
         }
         m_dayListChosen = true;
+        m_modeChanged = false;
         setDayListColumns(groupIsWithin(m_modeGroupId, {AccountGroup::CashInHand}));
         // A window left empty by a failed reopening takes entries again once the mode is confirmed.
         cmdSave->setEnabled(true);

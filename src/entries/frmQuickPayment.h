@@ -313,6 +313,22 @@ private:
     bool m_dayListChosen = false;
     bool m_dayListShown = false;         // Lvwload has listed the day at least once
     bool m_dayListReloadQueued = false;  // a reload for a changed voucher is on its way
+    // The day list follows the date and the payment mode the window holds, however they were
+    // chosen (typed, the picker's calendar or arrows, the mode's list by key or mouse, a reopened
+    // entry), as the mode's balance beside it does: once the choice's events are handled, the list
+    // is read again unless it shows that day, kind and mode already; a mode changed lays the list
+    // out for itself first, as Enter in the mode's list does.
+    void followDayChoice();
+    void listChosenDay();
+    struct DayListed {
+        QDate date;
+        QString kind;
+        QString mode;
+        bool operator==(const DayListed&) const = default;
+    };
+    DayListed m_dayListed;            // the day, kind and mode Lvwload last listed
+    bool m_dayChoiceQueued = false;   // a reading for a date or mode chosen is on its way
+    bool m_modeChanged = false;       // the mode changed since the list was laid out for one
     bool m_modeErrorShown = false;  // the numbering mode's read failed and was reported
     bool m_smsSwitch = false;       // some event of the window sends
     QuickSmsTemplate m_smsTemplate; // the template of the entry's event, as last read

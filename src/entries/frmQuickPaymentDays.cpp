@@ -85,6 +85,30 @@ void frmQuickPayment::Lvwload() {
     Lv1Rows->setRows(std::move(listed));
     TotAmt();
     m_dayListShown = true;
+    m_dayListed = {dtpDate->date(), entryKind(), cboAccountName1->currentText()};
+}
+
+void frmQuickPayment::followDayChoice() {
+    // A window that holds no kind yet (loading, or left empty by a failed reopening) lists nothing.
+    if (!m_kind || m_dayChoiceQueued)
+        return;
+    m_dayChoiceQueued = true;
+    // Queued: a typed date's Enter, a browse step or a save lists the day itself first, and a
+    // reopened entry changes its date, kind and mode before the list is read once for all three.
+    QMetaObject::invokeMethod(this, [this] { listChosenDay(); }, Qt::QueuedConnection);
+}
+
+void frmQuickPayment::listChosenDay() {
+    m_dayChoiceQueued = false;
+    if (m_modeChanged) {
+        m_modeChanged = false;
+        m_dayListChosen = true;
+        setDayListColumns(groupIsWithin(m_modeGroupId, {AccountGroup::CashInHand}));
+    } else if (m_dayListShown &&
+               m_dayListed == DayListed{dtpDate->date(), entryKind(), cboAccountName1->currentText()}) {
+        return;
+    }
+    Lvwload();
 }
 
 void frmQuickPayment::reloadDayListKeepingPlace() {

@@ -140,12 +140,7 @@ void frmQuickPaymentRegister::fill(const QString& kind, const QDate& from, const
         return;
     }
     Lv1Rows->setColumnHeader(QrNo, kQuickRegisterNoCaption);
-    const QVector<int>& twips = quickRegisterListedTwips();
-    for (int c = 0; c < twips.size(); ++c) {
-        Lv1->setColumnHidden(c, twips[c] == 0);
-        if (twips[c] > 0)
-            Lv1->setColumnWidth(c, pxFromTwips(twips[c]));
-    }
+    layTypedColumns(Lv1, Lv1Rows, quickRegisterListedTwips());
     Lv1Rows->setRows(std::move(rows));
     if (Lv1Rows->rowCount() > 0)
         Lv1->setCurrentIndex(Lv1Rows->index(0, QrDate));

@@ -349,6 +349,9 @@ bool frmQuickPayment::loadForUpdate(qint64 voucherId) {
     GridTotAmt();
     fraAccount->hide();
 
+    // The day list shows the reopened entry's day, kind and mode (its date and mode are followed
+    // already; a kind alone changed is not).
+    followDayChoice();
     try {
         GETAccount1ID();
     } catch (const std::exception& e) {

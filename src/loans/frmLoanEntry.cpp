@@ -136,12 +136,13 @@ void frmLoanEntry::buildUi() {
     cmdClose = named(new QPushButton(QStringLiteral("Cl&ose"), this), "cmdClose");
 
     Lv1 = named(new QTreeView(this), "Lv1");
+    // The day list's columns fit the window of a 1366 x 768 screen whole.
     Lv1Rows = new TypedListModel({{"VoucherID", 250, Qt::AlignLeft, CellKind::Integer, true},
                                   {"Rec. No.", 1000, Qt::AlignLeft, CellKind::Number},
-                                  {"Account", 5500, Qt::AlignLeft},
+                                  {"Account", 5000, Qt::AlignLeft},
                                   {"Int. {%}", 1700, Qt::AlignCenter, CellKind::Number},
                                   {"Amount", 2000, Qt::AlignRight, CellKind::Amount00},
-                                  {"Remarks", 3800, Qt::AlignLeft},
+                                  {"Remarks", 3300, Qt::AlignLeft},
                                   {"ID", 0, Qt::AlignLeft, CellKind::Integer}},
                                  Lv1);
     setUpTypedList(Lv1, Lv1Rows);

@@ -101,7 +101,7 @@ frmDesign::frmDesign(QWidget* parent) : QWidget(parent) {
                                    {"Report", 4005, left},
                                    {"Apply On", 1995, left},
                                    {"Default", 1005, left},
-                                   {"Location", 6195, left}},
+                                   {"Location", 4000, left}},
                                   Lvw1);
     setUpTypedList(Lvw1, Lvw1Rows);
     Lvw1->header()->setStretchLastSection(true);

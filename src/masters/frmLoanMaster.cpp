@@ -151,13 +151,21 @@ frmLoanMaster::frmLoanMaster(QWidget* parent) : QWidget(parent) {
     Lv1 = new QTreeView(fraList);
     Lv1->setObjectName(QStringLiteral("Lv1"));
     const Qt::Alignment left = Qt::AlignLeft | Qt::AlignVCenter;
+    // The columns fit the list's half of the window on a 1366 x 768 screen; the last one takes
+    // what room is left.
     Lv1Rows = new TypedListModel({{"ID", 0, left, CellKind::Integer},
-                                  {"Loan Master", 3300, left},
-                                  {"Account", 2700, left},
-                                  {"Fields", 1500, left, CellKind::Integer}},
+                                  {"Loan Master", 1800, left},
+                                  {"Account", 1600, left},
+                                  {"Fields", 700, left, CellKind::Integer}},
                                  Lv1);
     setUpTypedList(Lv1, Lv1Rows);
     Lv1->header()->setStretchLastSection(true);
+    // The list is read while its pane is hidden and narrow: as the pane is shown and grows, the
+    // names widen again to what the list has room for.
+    runOnResize(Lv1->viewport(), [this] {
+        fitTypedTextColumns(Lv1, Lv1Rows, 0, Lv1Rows->rowCount() - 1);
+        keepWidenedColumnsInView(Lv1, Lv1Rows);
+    });
     {
         auto* v = new QVBoxLayout(fraList);
         auto* title = new QHBoxLayout;

@@ -187,6 +187,30 @@ TEST_F(RightsTest, LoginReadsTheRightsAndRequireRightRefusesOnce) {
     EXPECT_TRUE(can(RightsArea::Accounts, Right::Modify));
 }
 
+// A user's rights rows are found whatever the letter case of his position's name, also in a file
+// whose rights table compares its texts as written (an older file's): the clerk's position is spelt
+// "clerk" in his user row and "Clerk" in his rows, and his login has what those rows give him, his
+// Modify of payments refused, the rest allowed, never everything refused as a position without rows.
+TEST_F(RightsTest, APositionInAnotherLetterCaseHasItsRows) {
+    LoginWithout({{RightsArea::Payment, Right::Modify}});
+    for (const char* sql :
+         {"ALTER TABLE UserProfile RENAME TO UserProfileKept",
+          "CREATE TABLE UserProfile (PositionID REAL, Position1 TEXT, Entry TEXT, Add1 TEXT, Modify1 TEXT, "
+          "Delete1 TEXT, View1 TEXT, Print1 TEXT)",
+          "INSERT INTO UserProfile SELECT PositionID, 'Clerk', Entry, Add1, Modify1, Delete1, View1, Print1 "
+          "FROM UserProfileKept",
+          "DROP TABLE UserProfileKept"})
+        exec(db(), sql);
+    exec(db(), "UPDATE Users SET UserPosition = 'clerk' WHERE UserName = ?", {QString::fromUtf8(kClerk)});
+    ASSERT_GT(scalar(db(), "SELECT COUNT(*) FROM UserProfile WHERE Position1 = 'Clerk'").toInt(), 0);
+    ASSERT_TRUE(Login(QString::fromUtf8(kClerk), "clerk1"));
+    ASSERT_EQ(login().CurrentUserPosition, "clerk");
+    EXPECT_FALSE(can(RightsArea::Payment, Right::Modify));
+    EXPECT_TRUE(can(RightsArea::Payment, Right::Add));
+    EXPECT_TRUE(can(RightsArea::Journal, Right::Delete));
+    EXPECT_TRUE(can(RightsArea::Accounts, Right::View));
+}
+
 TEST_F(RightsTest, KindsOfStoredVouchersAndTheirRows) {
     struct Case {
         const char* kind;

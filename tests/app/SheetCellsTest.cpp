@@ -43,6 +43,10 @@ TEST_F(SheetCellsTest, EachKindOfCellKeepsItsValueAndIsShownAsTheListShowsIt) {
         {"a plain number", {"EMI's", 800, Qt::AlignRight, CellKind::Number}, 2.5, "n", 2.5, "General"},
         {"an amount's text", {"Amount", 1500, Qt::AlignRight, CellKind::Amount00}, QString("1,500.00"), "n", 1500,
          "0.00"},
+        // whole rupees held as an integer, as the list shows them (1500.00), never as paise (15.00)
+        {"whole rupees", {"Amount", 1500, Qt::AlignRight, CellKind::Amount00}, qint64(1500), "n", 1500, "0.00"},
+        {"whole rupees in lakhs", {"Amount", 1500, Qt::AlignRight, CellKind::AmountIndian}, qint64(150000), "n",
+         150000, "0.00"},
         {"a text in a money column", {"Amount", 1500, Qt::AlignRight, CellKind::Amount00}, QString("n/a"), "s", "n/a",
          "General"},
     };

@@ -177,6 +177,31 @@ TEST_F(CompanyListTest, DoubleClickOpensAndClickFillsSearchBox) {
     EXPECT_TRUE(openWindow<frmLogin>("frmLogin"));
 }
 
+// F8 changes the year of the company the list shows chosen, also one never clicked while the
+// search box is empty, never the first company of the list: the list sorted again by a click on
+// its heading keeps Alpha Finance chosen, now below Beta Traders, and F8 changes Alpha's year.
+TEST_F(CompanyListTest, F8ChangesTheYearOfTheCompanyShownChosenNotTheFirst) {
+    QStringList asked;
+    frmCompanyList::setChangeYearOpener(
+        [&asked](const QString& name, const QString& folder) { asked << name + " | " + folder; });
+    struct ResetOpener {
+        ~ResetOpener() { frmCompanyList::setChangeYearOpener({}); }
+    } reset;
+    frmCompanyList* w = show();
+    ASSERT_TRUE(showActive(w));
+    ASSERT_EQ(text(w, currentTypedRow(w->Lv1), frmCompanyList::ColName), "Alpha Finance");
+    QHeaderView* heading = w->Lv1->header();
+    const QPoint name(heading->sectionViewportPosition(frmCompanyList::ColName) + 8, heading->height() / 2);
+    QTest::mouseClick(heading->viewport(), Qt::LeftButton, {}, name);
+    QApplication::processEvents();
+    ASSERT_EQ(text(w, 0, frmCompanyList::ColName), "Beta Traders");
+    ASSERT_EQ(text(w, currentTypedRow(w->Lv1), frmCompanyList::ColName), "Alpha Finance");
+    ASSERT_TRUE(w->txtSearch->text().isEmpty());
+    EXPECT_EQ(QApplication::focusWidget(), w->Lv1);
+    QTest::keyClick(w->Lv1, Qt::Key_F8);
+    EXPECT_EQ(asked, QStringList{"Alpha Finance | " + folderA});
+}
+
 TEST_F(CompanyListTest, CloseAndEscEndTheProgram) {
     frmCompanyList* w = show();
     QSignalSpy quit(&AppEvents::instance(), &AppEvents::quitRequested);

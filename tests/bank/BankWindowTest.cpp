@@ -656,22 +656,7 @@ TEST_F(BankWindowTest, TheDayListFollowsADatePickedWithTheMouse) {
     ASSERT_EQ(win->Lv1->model()->rowCount(), 2);
 
     // The calendar drops open from the box's arrow; the 12th is clicked in it.
-    QTest::mouseClick(win->dtpDate, Qt::LeftButton, {}, QPoint(win->dtpDate->width() - 6, win->dtpDate->height() / 2));
-    QApplication::processEvents();
-    QCalendarWidget* calendar = win->dtpDate->calendarWidget();
-    ASSERT_TRUE(calendar && calendar->isVisible());
-    auto* days = calendar->findChild<QTableView*>();
-    ASSERT_NE(days, nullptr);
-    QModelIndex twelfth;
-    for (int r = 0; r < days->model()->rowCount() && !twelfth.isValid(); ++r)
-        for (int c = 0; c < days->model()->columnCount(); ++c)
-            if (days->model()->index(r, c).data().toString() == "12")
-                twelfth = days->model()->index(r, c);
-    ASSERT_TRUE(twelfth.isValid());
-    const QPoint at = days->visualRect(twelfth).center();
-    QTest::mousePress(days->viewport(), Qt::LeftButton, {}, at);
-    QTest::mouseRelease(days->viewport(), Qt::LeftButton, {}, at);
-    QApplication::processEvents();
+    ASSERT_TRUE(pickDayWithMouse(win->dtpDate, 12));
 
     EXPECT_EQ(win->dtpDate->date(), QDate(2024, 4, 12));
     EXPECT_EQ(win->txtDate->text(), "12-04-2024");

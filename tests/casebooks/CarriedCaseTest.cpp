@@ -14,6 +14,7 @@
 #include "casebooks/DuesList.h"
 #include "casebooks/frmCaseLedger.h"
 #include "casebooks/frmCaseReport.h"
+#include "casebooks/frmDueList.h"
 #include "cases/CaseLists.h"
 #include "cases/CaseReLoan.h"
 #include "entries/QuickEntry.h"
@@ -131,12 +132,35 @@ TEST_F(CarriedCaseTest, TheDuesListAndTheCollectionBookFindACarriedCaseByItsNumb
     QStringList dues;
     for (const DuesListRow& r : loadDuesList(QDate(2025, 5, 1), QDate(2025, 6, 30), {"Case No.", "2"}, false))
         dues << r.cell(DlVoucherID) + "|" + r.cell(DlInstNo) + "|" + r.cell(DlBalance);
-    // In the list's order (by the instalments' keys).
-    EXPECT_EQ(dues, (QStringList{"0|2 (10-06)|500.00", "0|1 (10-05)|500.00"}));
+    // In the list's order (by the instalments' keys); no voucher of this year holds them.
+    EXPECT_EQ(dues, (QStringList{"|2 (10-06)|500.00", "|1 (10-05)|500.00"}));
     QStringList book;
     for (const CollectionLine& l : CollectionBook::load(QDate(2025, 6, 30), {"CaseNo", "2"}, {}, false))
         book << l.cells[ColCaseNo] + "|" + l.cells[ColEmiNo];
     EXPECT_EQ(book, (QStringList{"2|1", "2|2"}));
+}
+
+// The dues list of the later year, as the clerk reads it: a line of this year's own case shows
+// its case's key in the first column; a carried case's line, which no voucher of this year
+// holds, shows nothing there (not the 0 it is stored under).
+TEST_F(CarriedCaseTest, TheDuesListWindowShowsNoKeyOnACarriedCasesLines) {
+    const qint64 own = storeCase(50, {{"EntryDate", "2025-04-10"}, {"FinanceAmt", 800.0}, {"InterestAmt", 100.0},
+                                      {"NoOfInstallments", 1.0}, {"FirstEMIAmt", 900.0}, {"RestEMIAmt", 900.0}},
+                                 {instalment(5001, 1, 900, "2025-05-20")});
+    QPointer<frmDueList> dues = ShowDueList();
+    ASSERT_TRUE(showActive(dues));
+    dues->dtpFromDate->setDate(QDate(2025, 5, 1));
+    dues->dtpToDate->setDate(QDate(2025, 5, 31));
+    dues->cmdOK->click();
+    QApplication::processEvents();
+    QStringList shown;
+    for (int r = 0; r < dues->lv1->model()->rowCount(); ++r)
+        shown << dues->lv1->model()->index(r, DlVoucherID).data().toString() + "|" +
+                     dues->lv1->model()->index(r, DlInstNo).data().toString();
+    shown.sort();
+    // Case 1's ninth instalment and case 2's first, both carried; case 50 made this year.
+    EXPECT_EQ(shown, (QStringList{QString::number(own) + "|1 (20-05)", "|1 (10-05)", "|9 (15-05)"}));
+    delete dues.data();
 }
 
 TEST_F(CarriedCaseTest, TheCaseReportListsCarriedCasesInAPeriodFromTheYearsFirstDay) {

@@ -262,7 +262,8 @@ TEST_F(DuesListTest, AFinePaidBeforeTakesNothingOffALaterInstalmentsFine) {
     EXPECT_TRUE(msg->records().empty()) << msg->texts().join('|').toStdString();
 }
 
-// Rows of every writer are lines: old cases, imported bills, rows without an account or a case.
+// Rows of every writer are lines: old cases, imported bills, rows without an account or a case (its
+// key cell empty: no voucher holds it).
 TEST_F(DuesListTest, EveryNewRefRowDueInThePeriodIsALine) {
     voucher(501, "Old Case", dlMeena);                    // an old case: no fine rate, no guarantor
     voucher(502, "New Case", cwSita, {{"Surcharge", 3.0}, {"GuarantorName", "Gopal"}});
@@ -289,13 +290,13 @@ TEST_F(DuesListTest, EveryNewRefRowDueInThePeriodIsALine) {
          {"501|Meena Shah|9811100003|Kothrud,Pune|2 (20-06)|800.00|0.00|800.00|0|0.00|",
           "502|Sita Devi|9822200002|,|4 (10-06)|1000.00|0.00|1000.00|10|30.00|Gopal",
           "502|Sita Devi|9822200002|,|5 (12-06)|500.00|600.00|-100.00|8|24.00|Gopal",
-          "0|Imported Party|||0 (01-06)|250.50|0.00|250.50|19|0.00|"}},
+          "|Imported Party|||0 (01-06)|250.50|0.00|250.50|19|0.00|"}},
         {true,
          {"501|Meena Shah|9811100003|Kothrud,Pune|1 (05-06)|800.00|800.00|0.00|15|0.00|",
           "501|Meena Shah|9811100003|Kothrud,Pune|2 (20-06)|800.00|0.00|800.00|0|0.00|",
           "502|Sita Devi|9822200002|,|4 (10-06)|1000.00|0.00|1000.00|10|30.00|Gopal",
           "502|Sita Devi|9822200002|,|5 (12-06)|500.00|600.00|-100.00|8|24.00|Gopal",
-          "0|Imported Party|||0 (01-06)|250.50|0.00|250.50|19|0.00|"}},
+          "|Imported Party|||0 (01-06)|250.50|0.00|250.50|19|0.00|"}},
     };
     for (const Case& c : cases) {
         frmDueList* w = openList(QDate(2024, 6, 1), QDate(2024, 6, 20), c.zero);
@@ -324,11 +325,11 @@ TEST_F(DuesListTest, SearchPairIsABoundPrefixAndAnEmptyTextNarrowsNothing) {
         QString text;
         QStringList keys;
     } cases[] = {
-        {"AccountName", "", {ravi, "601", "0"}},      // no condition: rows without a case stay too
-        {"Case No.", "", {ravi, "601", "0"}},
-        {"Area", "", {ravi, "601", "0"}},
+        {"AccountName", "", {ravi, "601", ""}},       // no condition: rows without a case stay too
+        {"Case No.", "", {ravi, "601", ""}},
+        {"Area", "", {ravi, "601", ""}},
         {"AccountName", "meena", {"601"}},            // letter case ignored
-        {"AccountName", "O'Neil 50%", {"0"}},         // quotes and % are plain characters
+        {"AccountName", "O'Neil 50%", {""}},          // quotes and % are plain characters
         {"AccountName", "%", {}},
         {"Mobile", "Ravi", {ravi}},                   // "Mobile" compares the account's name
         {"Mobile", "98765", {}},

@@ -4,6 +4,7 @@
 #include "QuickWindowTestUtil.h"
 
 #include <gtest/gtest.h>
+#include <tuple>
 
 using namespace hv;
 using namespace hv::test;
@@ -65,6 +66,28 @@ TEST_F(QuickWindowSharedCaseTest, TheOneOpenCaseOfASharedNumberIsFound) {
     open("Quick Receipt");
     msg->clear();
     enter(win->txtCaseNo, "5");
+    EXPECT_TRUE(msg->records().empty()) << msg->texts().join('|').toStdString();
+    EXPECT_EQ(win->txtAccountName->text(), "Sita Devi");
+    EXPECT_EQ(win->txtCaseVoucherID->text(), QString::number(sitas));
+}
+
+// A number no open case holds stands for the latest of the year's cases of it, never the first:
+// Ravi Kumar's case 7, then Sita Devi's case 7 made after it, both paid up. The clerk types 7 and
+// the case box takes Sita's case and her name, without a word.
+TEST_F(QuickWindowSharedCaseTest, WithNoOpenCaseTheLatestCaseOfTheNumberStandsForIt) {
+    const qint64 ravis = loanCase("7", qwRavi, {500});
+    const qint64 sitas = loanCase("7", qwSita, {300});
+    ASSERT_LT(ravis, sitas);
+    qint64 receipt = 9100;
+    for (const auto& [caseId, party, amount] : {std::tuple{ravis, qwRavi, 500}, std::tuple{sitas, qwSita, 300}})
+        insertRow(QString::fromUtf8(CompanyDb), "Ref",
+                  {{"RefID", value("SELECT RefID FROM Ref WHERE VoucherID = ?", {caseId})}, {"VoucherID", ++receipt},
+                   {"Method", "Adjustment"}, {"RefAmount", amount}, {"AccountID", party}, {"DC", "C"}});
+    ASSERT_EQ(openOn(qwRavi, ravis), "0.00");
+    ASSERT_EQ(openOn(qwSita, sitas), "0.00");
+    open("Quick Receipt");
+    msg->clear();
+    enter(win->txtCaseNo, "7");
     EXPECT_TRUE(msg->records().empty()) << msg->texts().join('|').toStdString();
     EXPECT_EQ(win->txtAccountName->text(), "Sita Devi");
     EXPECT_EQ(win->txtCaseVoucherID->text(), QString::number(sitas));

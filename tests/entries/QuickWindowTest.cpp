@@ -122,11 +122,11 @@ TEST_F(QuickWindowTest, ListsHaveTheirColumnsWidthsAndAlignments) {
     };
     const Col cols[] = {
         {"Lv1", 0, "VoucherID", 250, Qt::AlignLeft},     {"Lv1", 1, "Rec. No.", 1000, Qt::AlignLeft},
-        {"Lv1", 2, "Case No.", 1200, Qt::AlignLeft},     {"Lv1", 3, "Account", 5900, Qt::AlignLeft},
+        {"Lv1", 2, "Case No.", 1200, Qt::AlignLeft},     {"Lv1", 3, "Account", 4200, Qt::AlignLeft},
         {"Lv1", 4, "Ch No.", 0, Qt::AlignLeft},          {"Lv1", 5, "Ch Dt.", 0, Qt::AlignLeft},
         {"Lv1", 6, "Bank", 0, Qt::AlignLeft},            {"Lv1", 7, "Amount", 1500, Qt::AlignRight},
         {"Lv1", 8, "Discount", 1500, Qt::AlignRight},    {"Lv1", 9, "Cash Amt.", 0, Qt::AlignRight},
-        {"Lv1", 10, "Remarks", 3000, Qt::AlignLeft},     {"Lv1", 11, "PartyID", 0, Qt::AlignLeft},
+        {"Lv1", 10, "Remarks", 2300, Qt::AlignLeft},     {"Lv1", 11, "PartyID", 0, Qt::AlignLeft},
         {"LvAccount", 0, "AccountID", 0, Qt::AlignLeft}, {"LvAccount", 1, "AccountName", 3500, Qt::AlignLeft},
         {"LvAccount", 2, "Father Name", 2300, Qt::AlignLeft}, {"LvAccount", 3, "Group Name", 1500, Qt::AlignLeft},
         {"LvAccount", 4, "City", 2000, Qt::AlignLeft},   {"LvAccount", 5, "Area", 1500, Qt::AlignLeft},
@@ -421,9 +421,9 @@ TEST_F(QuickWindowTest, EnterInThePaymentModeSetsItsIdsAndTheDayListColumns) {
         bool chequeColumns;
     };
     const ModeCase cases[] = {
-        {"State Bank", qwBank, "12", 3000, true},
-        {"PayWallet", qwWallet, "28", 3000, true},
-        {"Cash", 1, "11", 5900, false},
+        {"State Bank", qwBank, "12", 2700, true},
+        {"PayWallet", qwWallet, "28", 2700, true},
+        {"Cash", 1, "11", 4200, false},
     };
     open();
     for (const ModeCase& c : cases) {
@@ -489,7 +489,11 @@ TEST_F(QuickWindowTest, DayListShowsTheKindsVouchersOfTheDateAndPaymentModeWithT
                    {"PartyID", qwRavi}, {"TotalAmount", v.amount}, {"BillSundryAmount", v.penalty},
                    {"BasicAmount", v.amount + v.penalty}, {"TagNo", "77"}, {"LongNarration", "June"}});
     open("Quick Receipt");
-    EXPECT_EQ(win->Lv1Rows->rowCount(), 0);  // nothing is listed at load
+    // As it opens, the list holds the day the window opens on (the latest voucher's) under the
+    // payment mode it proposes, the day the mode's balance beside it counts.
+    ASSERT_EQ(win->dtpDate->date(), QDate(2024, 6, 11));
+    ASSERT_EQ(win->cboAccountName1->currentText(), "Cash");
+    EXPECT_EQ(cells(win->Lv1Rows, 0), QStringList({"5"}));
     enter(win->txtDate, "10-06-2024");
     closeDropDown(win->cboAccountName1);
     EXPECT_EQ(cells(win->Lv1Rows, 0), QStringList({"2", "3", "1"}));
@@ -546,6 +550,50 @@ TEST_F(QuickWindowTest, DayListFollowsTheKindAndVouchersChangedElsewhere) {
     EXPECT_EQ(currentTypedRow(win->Lv1), 1);
     EXPECT_EQ(win->txtTotalAmount->text(), "200.00");
     EXPECT_TRUE(msg->records().empty());
+}
+
+// The day list shows what the payment mode's balance beside it counts, however the mode and the
+// day were chosen: a mode picked from its list with the mouse, a day picked from the date box's
+// calendar, Enter pressed in neither. State Bank took 700 and 500 on 10-06-2024 and 300 on 12-06:
+// on the 12th the list holds the 300 (balance 1,500.00), on the 10th the two (1,200.00, balance
+// 1,200.00), each laid out with the cheque columns of a bank.
+TEST_F(QuickWindowTest, DayListFollowsAModeAndADayPickedWithTheMouse) {
+    struct R {
+        qint64 id;
+        const char* day;
+        const char* mode;
+        double amount;
+    };
+    for (const R& r : {R{1, "2024-06-10", "Cash", 100}, R{2, "2024-06-10", "State Bank", 700},
+                       R{3, "2024-06-10", "State Bank", 500}, R{4, "2024-06-12", "State Bank", 300}}) {
+        insertRow(db(), "Voucher",
+                  {{"VoucherID", r.id}, {"TransactionType", "Quick Receipt"}, {"EntryDate", r.day},
+                   {"AccountName", r.mode}, {"VchNo", r.id}, {"PurchaseBillNo", QString::number(r.id)},
+                   {"PartyName", "Ravi Kumar"}, {"PartyID", qwRavi}, {"TotalAmount", r.amount},
+                   {"BillSundryAmount", 0}, {"BasicAmount", r.amount}});
+        ledgerLine(r.id, QString(r.mode) == "Cash" ? 1 : qwBank, r.mode, r.day, r.amount);
+    }
+    open("Quick Receipt");
+    ASSERT_EQ(win->cboAccountName1->currentText(), "Cash");
+    setPickerDate(win->dtpDate, QDate(2024, 6, 12));
+    QApplication::processEvents();
+    EXPECT_EQ(win->Lv1Rows->rowCount(), 0);  // no cash receipt that day
+
+    // The mode's list drops open; State Bank is clicked in it.
+    ASSERT_TRUE(pickWithMouse(win->cboAccountName1, "State Bank"));
+    ASSERT_EQ(win->cboAccountName1->currentText(), "State Bank");
+    EXPECT_EQ(win->lblBalance1->text(), "(Bal = 1500.00 Dr.)");
+    EXPECT_EQ(cells(win->Lv1Rows, 0), QStringList({"4"}));
+    EXPECT_EQ(win->txtTotalAmount->text(), "300.00");
+    EXPECT_FALSE(win->Lv1->isColumnHidden(QuickDayChequeNo));
+
+    // The calendar drops open from the date box's arrow; the 10th is clicked in it.
+    ASSERT_TRUE(pickDayWithMouse(win->dtpDate, 10));
+    ASSERT_EQ(win->dtpDate->date(), QDate(2024, 6, 10));
+    EXPECT_EQ(win->lblBalance1->text(), "(Bal = 1200.00 Dr.)");
+    EXPECT_EQ(cells(win->Lv1Rows, 0), QStringList({"2", "3"}));
+    EXPECT_EQ(win->txtTotalAmount->text(), "1200.00");
+    EXPECT_TRUE(msg->records().empty()) << msg->texts().join('|').toStdString();
 }
 
 // ---- hand-offs to the masters ----

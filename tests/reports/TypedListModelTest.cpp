@@ -9,6 +9,9 @@
 #include <QIcon>
 #include <QPixmap>
 #include <QSignalSpy>
+#include <QHeaderView>
+#include <QStyle>
+#include <QTest>
 #include <QTreeView>
 #include <gtest/gtest.h>
 #include <stdexcept>
@@ -306,6 +309,33 @@ TEST(TypedListWidths, ShortTextColumnsShowTheirTextsWhole) {
     EXPECT_EQ(view.columnWidth(3), name);
     EXPECT_EQ(view.columnWidth(4), amount);
     EXPECT_TRUE(view.isColumnHidden(0));
+}
+
+// A last column the header stretches to the list's width asks no widening back: beside it a long
+// name keeps the room the list has, however often the list is resized, and the columns stay
+// within the list with room for its scroll bar.
+TEST(TypedListWidths, AStretchedLastColumnLeavesTheOthersTheirWidening) {
+    TypedListModel model({{"Loan Master", 1500, Qt::AlignLeft},
+                          {"Account", 1500, Qt::AlignLeft},
+                          {"Fields", 700, Qt::AlignLeft, CellKind::Integer}});
+    QTreeView view;
+    setUpTypedList(&view, &model);
+    view.header()->setStretchLastSection(true);
+    view.resize(340, 200);
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    const QString name = QStringLiteral("Gold Loan Scheme");
+    const int needs = view.fontMetrics().horizontalAdvance(name);
+    ASSERT_GT(needs, pxFromTwips(1500));
+    model.setRows({TypedRow{{name, QStringLiteral("Bank Charges"), qint64(0)}}});
+    for (const int width : {341, 340, 345, 340}) {
+        view.resize(width, 200);
+        QApplication::processEvents();
+    }
+    const int room = view.viewport()->width() - view.style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, &view);
+    ASSERT_LE(needs, room - pxFromTwips(1500) - pxFromTwips(700));
+    EXPECT_GE(view.columnWidth(0), needs);
+    EXPECT_LE(view.columnWidth(0) + view.columnWidth(1) + pxFromTwips(700), room);
 }
 
 // ---- rows as texts ----

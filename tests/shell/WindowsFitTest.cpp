@@ -19,6 +19,7 @@
 #include "entries/frmPayment.h"
 #include "books/frmOutstanding.h"
 #include "data/AccountGroups.h"
+#include "entries/QuickPrint.h"
 #include "entries/frmQuickPayment.h"
 #include "cases/frmCase.h"
 #include "casebooks/frmCaseLedger.h"
@@ -80,6 +81,15 @@ using namespace hv::test;
 
 namespace {
 
+// The header over a list's columns: a tree's or a table's; nullptr for another view.
+QHeaderView* wftColumnsHeader(QAbstractItemView* list) {
+    if (auto* tree = qobject_cast<QTreeView*>(list))
+        return tree->header();
+    if (auto* table = qobject_cast<QTableView*>(list))
+        return table->horizontalHeader();
+    return nullptr;
+}
+
 class WindowsFitTest : public MainWindowSession {
 protected:
     void SetUp() override {
@@ -112,6 +122,50 @@ protected:
     void expectAllFit() const {
         const QStringList past = framesPastTheWorkArea();
         EXPECT_TRUE(past.isEmpty()) << past.join("; ").toStdString();
+    }
+    // The lists of the open windows whose shown columns are wider than the list shows them as a
+    // long list does, beside its scroll bar: each would scroll sideways (or cut its last columns).
+    QStringList listsScrollingSideways() const {
+        QApplication::processEvents();
+        QStringList out;
+        for (QWidget* win : openWindows())
+            for (QAbstractItemView* list : win->findChildren<QAbstractItemView*>()) {
+                QHeaderView* header = wftColumnsHeader(list);
+                if (!header || !list->isVisibleTo(win) || header->count() == 0)
+                    continue;
+                const Qt::ScrollBarPolicy was = list->verticalScrollBarPolicy();
+                list->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+                QApplication::processEvents();
+                const int columns = header->length(), shown = list->viewport()->width();
+                list->setVerticalScrollBarPolicy(was);
+                QApplication::processEvents();
+                if (columns > shown)
+                    out << QStringLiteral("%1/%2: %3 px of columns in %4")
+                               .arg(win->objectName(), list->objectName())
+                               .arg(columns)
+                               .arg(shown);
+            }
+        return out;
+    }
+    // The loan master opened by its key (Ctrl+P) with its list of loan types shown by a click on
+    // List; nullptr when either does not come.
+    QWidget* openLoanMasterList() {
+        if (!showActive(w.get()))
+            return nullptr;
+        QTest::keyClick(w.get(), Qt::Key_P, Qt::ControlModifier);
+        auto* master = openWindow<QWidget>("frmLoanMaster");
+        auto* list = master ? master->findChild<QPushButton*>("cmdList") : nullptr;
+        if (!list)
+            return nullptr;
+        QTest::mouseClick(list, Qt::LeftButton);
+        QApplication::processEvents();
+        QApplication::processEvents();
+        auto* pane = master->findChild<QWidget*>("fraList");
+        return pane && pane->isVisible() ? master : nullptr;
+    }
+    void expectNoListScrollsSideways() const {
+        const QStringList sideways = listsScrollingSideways();
+        EXPECT_TRUE(sideways.isEmpty()) << sideways.join("; ").toStdString();
     }
 };
 
@@ -546,6 +600,72 @@ TEST_F(WindowsFitTest, BackupAndYearChangeWindowsFit) {
 
 }  // namespace
 
+// Every list of the quick entry at 1366x768 shows its columns whole, a long list's scroll bar
+// beside them: the day list under a cash mode and under a bank mode (chosen by Enter or picked
+// with the mouse), holding long names, banks and remarks, the party list and the instalments; and
+// the loan master's list of loan types.
+TEST_F(WindowsFitTest, QuickEntryAndLoanMasterListsShowTheirColumnsWhole) {
+    insertRow(db(), "Account", {{"AccountID", 9301}, {"AccountName", "State Bank"}, {"AccountsGroupID", 12},
+                                {"AccountsGroupName", "Bank Accounts"}, {"OpBal", 0.0}, {"DC", "D"}, {"OpBal1", 0.0}});
+    frmQuickPayment* q = ShowQuickEntry(QStringLiteral("Quick Receipt"));
+    ASSERT_NE(q, nullptr);
+    expectNoListScrollsSideways();
+    const QString longText = QStringLiteral("Ganesh Traders and Hardware Suppliers of the Old Market Road");
+    for (const char* mode : {"State Bank", "Cash"})
+        for (int i = 0; i < 3; ++i)
+            insertRow(db(), "Voucher",
+                      {{"TransactionType", "Quick Receipt"}, {"EntryDate", isoDate(q->dtpDate->date())},
+                       {"AccountName", mode}, {"VchNo", i + 1}, {"PurchaseBillNo", QString::number(i + 1)},
+                       {"TagNo", "A-1024"}, {"PartyName", longText}, {"ChequeNo", "00451278"},
+                       {"ChequeDate", "20-12-2024"}, {"BankName", longText}, {"LongNarration", longText},
+                       {"TotalAmount", 9999999.99}, {"BillSundryAmount", 99999.0}, {"BasicAmount", 10099998.99}});
+    for (const char* mode : {"State Bank", "Cash"}) {
+        SCOPED_TRACE(mode);
+        q->cboAccountName1->setFocus();
+        q->cboAccountName1->setCurrentIndex(q->cboAccountName1->findText(QString::fromLatin1(mode)));
+        QApplication::processEvents();
+        EXPECT_EQ(q->Lv1->isColumnHidden(QuickDayChequeNo), QString(mode) == "Cash");
+        EXPECT_EQ(q->Lv1Rows->rowCount(), 3);
+        expectNoListScrollsSideways();
+        QTest::keyClick(q->cboAccountName1, Qt::Key_Return);
+        expectNoListScrollsSideways();
+    }
+    q->txtAccountName->setFocus();
+    QTest::keyClicks(q->txtAccountName, QStringLiteral("Interest"));
+    QApplication::processEvents();
+    ASSERT_TRUE(q->fraAccount->isVisible());
+    expectNoListScrollsSideways();
+    q->fraAccount->hide();
+    q->fraRef->show();
+    growFrameToFit(q);
+    expectNoListScrollsSideways();
+    closeAll();
+
+    insertRow(db(), "LoanMaster", {{"LoanMasterID", 77}, {"LoanMasterName", "Monthly Gold Loan Scheme"},
+                                   {"AccountName", "Bank Charges"}, {"NoOfFields", 0}});
+    QWidget* master = openLoanMasterList();
+    ASSERT_NE(master, nullptr);
+    expectNoListScrollsSideways();
+    // A long name takes the room the list has beside the other columns (the name column wider
+    // than its set width), though the list was read while its pane was hidden and narrow.
+    auto* types = master->findChild<QTreeView*>("Lv1");
+    ASSERT_NE(types, nullptr);
+    ASSERT_EQ(types->model()->index(0, 1).data().toString(), "Monthly Gold Loan Scheme");
+    EXPECT_GT(types->columnWidth(1), pxFromTwips(1800));
+}
+
+// The bank entry's day list, laid out for each kind of entry, shows its columns whole beside the
+// scroll bar of a long day.
+TEST_F(WindowsFitTest, BankEntryDayListShowsItsColumnsWholeForEveryKind) {
+    frmBankEntry* b = ShowBankEntry();
+    ASSERT_NE(b, nullptr);
+    for (int i = 0; i < b->cboEntryType->count(); ++i) {
+        SCOPED_TRACE(b->cboEntryType->itemText(i).toStdString());
+        b->cboEntryType->setCurrentIndex(i);
+        expectNoListScrollsSideways();
+    }
+}
+
 // ---- the sweep: every window at the restored and at the maximized size ----
 
 namespace {
@@ -671,9 +791,12 @@ protected:
     }
 
     // What is wrong with the open windows: frames past the work area, content cut, boxes too
-    // narrow for their longest values, lists whose last column cannot be reached.
+    // narrow for their longest values, lists whose last column cannot be reached; on the 1366x768
+    // screen, lists that scroll sideways at all.
     QStringList faults() {
         QStringList out = framesPastTheWorkArea();
+        if (std::get<0>(GetParam()).width == kScreenWidth)
+            out << listsScrollingSideways();
         for (QWidget* win : openWindows()) {
             const QString name = win->objectName();
             QWidget* body = windowBody(win);
@@ -719,11 +842,7 @@ protected:
                     out << QStringLiteral("%1/%2: \"%3\" needs %4 px, shows %5").arg(name, box->objectName(), text).arg(need).arg(room);
             }
             for (QAbstractItemView* list : win->findChildren<QAbstractItemView*>()) {
-                QHeaderView* header = nullptr;
-                if (auto* tree = qobject_cast<QTreeView*>(list))
-                    header = tree->header();
-                else if (auto* table = qobject_cast<QTableView*>(list))
-                    header = table->horizontalHeader();
+                QHeaderView* header = wftColumnsHeader(list);
                 if (!header || !list->isVisibleTo(win) || header->count() == 0)
                     continue;
                 // what lies past the part of the list its window shows
@@ -956,18 +1075,8 @@ INSTANTIATE_TEST_SUITE_P(Screen1366x768, WindowsWholeFormTest,
 // The loan master's list of loan types, shown by List beside the type's details: the window grows
 // to hold it, the list and its pane whole in what the window shows, nothing to scroll.
 TEST_F(WindowsFitTest, LoanMasterGrowsToShowItsListPane) {
-    ASSERT_TRUE(showActive(w.get()));
-    QTest::keyClick(w.get(), Qt::Key_P, Qt::ControlModifier);
-    auto* master = openWindow<QWidget>("frmLoanMaster");
+    QWidget* master = openLoanMasterList();
     ASSERT_NE(master, nullptr);
-    auto* list = master->findChild<QPushButton*>("cmdList");
-    ASSERT_NE(list, nullptr);
-    QTest::mouseClick(list, Qt::LeftButton);
-    QApplication::processEvents();
-    QApplication::processEvents();
-    auto* pane = master->findChild<QWidget*>("fraList");
-    ASSERT_NE(pane, nullptr);
-    ASSERT_TRUE(pane->isVisible());
     expectAllFit();
     auto* scroller = master->findChild<QScrollArea*>("WindowScroller");
     ASSERT_NE(scroller, nullptr);

@@ -3,7 +3,10 @@
 // focused control; and the window activation a desktop gives back when a popup closes.
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QCalendarWidget>
 #include <QComboBox>
+#include <QDateEdit>
+#include <QTableView>
 #include <QTest>
 #include <QWidget>
 
@@ -79,6 +82,31 @@ inline bool pickWithMouse(QComboBox* combo, const QString& text) {
     if (QApplication::activePopupWidget())
         return false;
     backToWindow(combo->window(), combo);
+    return true;
+}
+
+// Picks a day of the month the date box shows from its calendar with the mouse, as a user does:
+// a click on the box's arrow drops the calendar open and the day is clicked in it. Take a day
+// from the 8th to the 21st, which no day of the month before or after shares in the calendar.
+// False when the calendar does not open or shows no such day.
+inline bool pickDayWithMouse(QDateEdit* picker, int day) {
+    QTest::mouseClick(picker, Qt::LeftButton, {}, QPoint(picker->width() - 6, picker->height() / 2));
+    QApplication::processEvents();
+    QCalendarWidget* calendar = picker->calendarWidget();
+    auto* days = calendar && calendar->isVisible() ? calendar->findChild<QTableView*>() : nullptr;
+    if (!days)
+        return false;
+    QModelIndex found;
+    for (int r = 0; r < days->model()->rowCount() && !found.isValid(); ++r)
+        for (int c = 0; c < days->model()->columnCount(); ++c)
+            if (days->model()->index(r, c).data().toString() == QString::number(day))
+                found = days->model()->index(r, c);
+    if (!found.isValid())
+        return false;
+    const QPoint at = days->visualRect(found).center();
+    QTest::mousePress(days->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseRelease(days->viewport(), Qt::LeftButton, {}, at);
+    QApplication::processEvents();
     return true;
 }
 
