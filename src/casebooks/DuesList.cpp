@@ -172,7 +172,7 @@ struct DlReceiptSums {
     }
 };
 
-// Every item's received sum in one pass over ixRefAdjusted, in item order. The rows come in the
+// Every item's received sum in one pass over ixRefSetOffs, in item order. The rows come in the
 // index's order (item, then amount) and are summed here in that order, as SUM grouped by the item
 // would add them; an empty amount counts for nothing.
 DlReceiptSums dlReceivedByItem(const QSqlDatabase& db, qint64 refRows) {
@@ -180,7 +180,7 @@ DlReceiptSums dlReceivedByItem(const QSqlDatabase& db, qint64 refRows) {
     // Room for an item every other reference row.
     out.ids.reserve(qsizetype(refRows / 2 + 1));
     out.sums.reserve(qsizetype(refRows / 2 + 1));
-    SqlRows a(db, QStringLiteral("SELECT RefID, RefAmount FROM Ref INDEXED BY ixRefAdjusted "
+    SqlRows a(db, QStringLiteral("SELECT RefID, RefAmount FROM Ref INDEXED BY ixRefSetOffs "
                                  "WHERE Method = 'Adjustment' ORDER BY RefID, RefAmount"));
     while (a.next()) {
         // An empty amount adds 0 and leaves the sum as it is; an item of empty amounts alone comes
@@ -227,23 +227,19 @@ DuesListing listDuesList(const QDate& periodFrom, const QDate& to, const DuesLis
     params << searchParams;
     const QSqlDatabase db = companyDb();
     const QString condition = where.join(QStringLiteral(" AND "));
-    // What each instalment has received: every "Adjustment" row of its RefID, from ixRefAdjusted.
+    // What each instalment has received: every "Adjustment" row of its RefID, from ixRefSetOffs.
     // A period holding a small share of the instalments looks each one up; one holding a large
     // share (a year of every running case) sums every item's receipts in one pass instead, which
     // costs about as much as a look-up for every sixth reference row there is. The instalments
     // are counted only as far as that share. A file the schema upkeep has not reached yet (one
     // opened to be read only) lacks the index: each instalment is looked up in ixRefItem.
-    const auto hasIndex = [&db](const QString& name) {
-        return scalar(db, QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'index' AND name = ?"),
-                      {name})
-                   .toInt() > 0;
-    };
+    const auto hasIndex = [&db](const QString& name) { return indexIn(db, QStringLiteral("main"), name); };
     // When the settled lines are left out, the open instalments are read alone from the kept
     // received sums (RefDueSums and its index of the open ones), in ixRefDueList's order, with what
     // each has received: no receipt is summed and no settled instalment read. The search's terms
     // name the same columns there. A file the upkeep has not reached lacks the table.
     const bool fromKept = !keepZeroBalance && hasIndex(QStringLiteral("ixRefDueSumsOpen"));
-    const bool hasReceiptIndex = !fromKept && hasIndex(QStringLiteral("ixRefAdjusted"));
+    const bool hasReceiptIndex = !fromKept && hasIndex(QStringLiteral("ixRefSetOffs"));
     const qint64 refRows =
         fromKept ? 0 : scalar(db, QStringLiteral("SELECT max(rowid) FROM Ref")).toLongLong();
     const qint64 passShare = refRows / 6 + 1;
@@ -322,7 +318,7 @@ DuesListing listDuesList(const QDate& periodFrom, const QDate& to, const DuesLis
                   .arg(onePass ? QString()
                                : QStringLiteral(", (SELECT SUM(%2) FROM Ref x %1"
                                                 "WHERE x.RefID = r.RefID AND x.Method = 'Adjustment')")
-                                     .arg(hasReceiptIndex ? QStringLiteral("INDEXED BY ixRefAdjusted ") : QString(),
+                                     .arg(hasReceiptIndex ? QStringLiteral("INDEXED BY ixRefSetOffs ") : QString(),
                                           storedAmountSql(QStringLiteral("x.RefAmount"))),
                        condition);
         sqlParams = params;

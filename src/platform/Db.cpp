@@ -540,6 +540,14 @@ bool tableIn(const QSqlDatabase& db, const QString& schemaName, const QString& t
                .toInt() > 0;
 }
 
+bool indexIn(const QSqlDatabase& db, const QString& schemaName, const QString& index) {
+    return scalar(db,
+                  QStringLiteral("SELECT COUNT(*) FROM %1.sqlite_master WHERE type = 'index' AND name = ?")
+                      .arg(ident(schemaName)),
+                  {index})
+               .toInt() > 0;
+}
+
 bool columnIn(const QSqlDatabase& db, const QString& schemaName, const QString& table, const QString& column) {
     return scalar(db, QStringLiteral("SELECT COUNT(*) FROM pragma_table_info(?, ?) WHERE name = ? COLLATE NOCASE"),
                   {table, schemaName, column})
