@@ -238,7 +238,7 @@ DuesListing listDuesList(const QDate& periodFrom, const QDate& to, const DuesLis
     // received sums (RefDueSums and its index of the open ones), in ixRefDueList's order, with what
     // each has received: no receipt is summed and no settled instalment read. The search's terms
     // name the same columns there. A file the upkeep has not reached lacks the table.
-    const bool fromKept = !keepZeroBalance && hasIndex(QStringLiteral("ixRefDueSumsOpen"));
+    const bool fromKept = !keepZeroBalance && hasIndex(QStringLiteral("ixRefDueSumsOpenLines"));
     const bool hasReceiptIndex = !fromKept && hasIndex(QStringLiteral("ixRefSetOffs"));
     const qint64 refRows =
         fromKept ? 0 : scalar(db, QStringLiteral("SELECT max(rowid) FROM Ref")).toLongLong();
@@ -251,7 +251,7 @@ DuesListing listDuesList(const QDate& periodFrom, const QDate& to, const DuesLis
     // the lines get their room at once.
     const qint64 counted =
         fromKept ? scalar(db,
-                          QStringLiteral("SELECT count(*) FROM RefDueSums r INDEXED BY ixRefDueSumsOpen "
+                          QStringLiteral("SELECT count(*) FROM RefDueSums r INDEXED BY ixRefDueSumsOpenLines "
                                          "WHERE r.Paise <> r.ReceivedPaise AND r.DueDate BETWEEN ? AND ?%1")
                               .arg(searchWhere.isEmpty()
                                        ? QString()
@@ -280,7 +280,7 @@ DuesListing listDuesList(const QDate& periodFrom, const QDate& to, const DuesLis
     if (fromKept) {
         sql = QStringLiteral("SELECT r.RefID, r.RefNo, r.DueDate, r.RefAmount, r.VoucherID, r.AccountID, "
                              "r.EntryDate, r.AccountName, r.ReceivedPaise FROM RefDueSums r "
-                             "INDEXED BY ixRefDueSumsOpen WHERE r.Paise <> r.ReceivedPaise AND "
+                             "INDEXED BY ixRefDueSumsOpenLines WHERE r.Paise <> r.ReceivedPaise AND "
                              "r.DueDate BETWEEN ? AND ?%1 "
                              "ORDER BY r.DueDate, r.RefID, r.RefNo, r.RefAmount, r.VoucherID, r.AccountID, "
                              "r.EntryDate, r.AccountName, r.RefRow")

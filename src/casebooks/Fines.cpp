@@ -10,6 +10,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <cmath>
 
 namespace hv {
 
@@ -79,13 +80,27 @@ QVector<Amount> finesPaidOf(const QVector<FineItem>& items, const QVector<FinePa
 
 namespace {
 
-// A list of keys as one bound JSON array.
+// A list of keys as one bound JSON array, written out directly: a whole number as its digits, any
+// other number as JSON writes it (its shortest exact form).
+void fnJsonNumber(QString& out, qint64 key) { out += QString::number(key); }
+void fnJsonNumber(QString& out, double key) {
+    if (std::abs(key) < 9007199254740992.0 && key == std::trunc(key))
+        out += QString::number(qint64(key));
+    else
+        out += QString::fromUtf8(QJsonDocument(QJsonArray{key}).toJson(QJsonDocument::Compact)).mid(1).chopped(1);
+}
 template <class List>
 QString fnJsonOf(const List& keys) {
-    QJsonArray a;
-    for (const auto k : keys)
-        a.append(QJsonValue(k));
-    return QString::fromUtf8(QJsonDocument(a).toJson(QJsonDocument::Compact));
+    QString out;
+    out.reserve(keys.size() * 8 + 2);
+    out += QLatin1Char('[');
+    for (qsizetype i = 0; i < keys.size(); ++i) {
+        if (i > 0)
+            out += QLatin1Char(',');
+        fnJsonNumber(out, keys.at(i));
+    }
+    out += QLatin1Char(']');
+    return out;
 }
 
 // One instalment as read, with its party and its amount.

@@ -355,6 +355,7 @@ void runUpgradeSteps(const QSqlDatabase& db) {
         {"ixLedgerAccountBook", "ixLedgerAccountOrder"},
         {"ixRefAdjusted", "ixRefSetOffs"},
         {"ixVoucherPenalties", "ixVoucherFines"},
+        {"ixRefDueSumsOpen", "ixRefDueSumsOpenLines"},
     };
     for (const auto& [oldName, newName] : kReplacedIndexes) {
         const QString old = QString::fromLatin1(oldName);

@@ -619,7 +619,7 @@ CREATE INDEX IF NOT EXISTS ixRefDrawNo ON "Ref"("DrawNo","EntryDate") WHERE "Dra
 -- received against it in paise: the sum of every 'Adjustment' row with its RefID, whatever their
 -- side, kind or date. Kept up by these triggers whoever writes the reference rows, inside the
 -- writer's own transaction. The dues list of a long period reads its open instalments alone from
--- ixRefDueSumsOpen instead of summing every item's receipts and reading every instalment of the
+-- ixRefDueSumsOpenLines instead of summing every item's receipts and reading every instalment of the
 -- period. A file made before the table existed gets it filled from its rows once, by the upkeep
 -- (fillKeptSums).
 CREATE TABLE IF NOT EXISTS "RefDueSums" (
@@ -639,8 +639,11 @@ CREATE TABLE IF NOT EXISTS "RefDueSums" (
 CREATE INDEX IF NOT EXISTS ixRefDueSumsItem ON "RefDueSums"("RefID");
 -- The open instalments alone (received short of or past their amount) by due date, with every
 -- column the dues list shows: the open lines of a year are read from this index alone, in the
--- list's order, never the settled ones.
-CREATE INDEX IF NOT EXISTS ixRefDueSumsOpen ON "RefDueSums"("DueDate","RefID","RefNo","RefAmount","VoucherID","AccountID","EntryDate","AccountName","ReceivedPaise") WHERE "Paise"<>"ReceivedPaise";
+-- list's order (the row last among equals), never the settled ones. It holds the amount in paise
+-- too, which its condition names, so that no open line's row is visited. It takes the place of
+-- ixRefDueSumsOpen, the same index without the row and the amount in paise (dropped by the upkeep
+-- steps), from which the list was read row by row and sorted again.
+CREATE INDEX IF NOT EXISTS ixRefDueSumsOpenLines ON "RefDueSums"("DueDate","RefID","RefNo","RefAmount","VoucherID","AccountID","EntryDate","AccountName","RefRow","ReceivedPaise","Paise") WHERE "Paise"<>"ReceivedPaise";
 CREATE TRIGGER IF NOT EXISTS trRefDueInsert AFTER INSERT ON "Ref" WHEN NEW."Method" IN ('New Ref','Adjustment') BEGIN UPDATE "RefDueSums" SET "ReceivedPaise"="ReceivedPaise"+{paise NEW."RefAmount"} WHERE NEW."Method"='Adjustment' AND "RefID"=NEW."RefID"; INSERT INTO "RefDueSums"("RefRow","RefID","RefNo","DueDate","RefAmount","VoucherID","AccountID","EntryDate","AccountName","Paise","ReceivedPaise") SELECT NEW.rowid, NEW."RefID", NEW."RefNo", NEW."DueDate", NEW."RefAmount", NEW."VoucherID", NEW."AccountID", NEW."EntryDate", NEW."AccountName", {paise NEW."RefAmount"}, COALESCE((SELECT SUM({paise x."RefAmount"}) FROM "Ref" x WHERE x."Method"='Adjustment' AND x."RefID"=NEW."RefID"),0) WHERE NEW."Method"='New Ref'; END;
 CREATE TRIGGER IF NOT EXISTS trRefDueDelete AFTER DELETE ON "Ref" WHEN OLD."Method" IN ('New Ref','Adjustment') BEGIN DELETE FROM "RefDueSums" WHERE "RefRow"=OLD.rowid; UPDATE "RefDueSums" SET "ReceivedPaise"="ReceivedPaise"-{paise OLD."RefAmount"} WHERE OLD."Method"='Adjustment' AND "RefID"=OLD."RefID"; END;
 CREATE TRIGGER IF NOT EXISTS trRefDueUpdate AFTER UPDATE OF "RefID","RefNo","VoucherID","AccountID","AccountName","Method","RefAmount","DueDate","EntryDate" ON "Ref" WHEN OLD."Method" IN ('New Ref','Adjustment') OR NEW."Method" IN ('New Ref','Adjustment') BEGIN UPDATE "RefDueSums" SET "ReceivedPaise"="ReceivedPaise"-{paise OLD."RefAmount"} WHERE OLD."Method"='Adjustment' AND "RefID"=OLD."RefID"; DELETE FROM "RefDueSums" WHERE "RefRow"=OLD.rowid; UPDATE "RefDueSums" SET "ReceivedPaise"="ReceivedPaise"+{paise NEW."RefAmount"} WHERE NEW."Method"='Adjustment' AND "RefID"=NEW."RefID"; INSERT INTO "RefDueSums"("RefRow","RefID","RefNo","DueDate","RefAmount","VoucherID","AccountID","EntryDate","AccountName","Paise","ReceivedPaise") SELECT NEW.rowid, NEW."RefID", NEW."RefNo", NEW."DueDate", NEW."RefAmount", NEW."VoucherID", NEW."AccountID", NEW."EntryDate", NEW."AccountName", {paise NEW."RefAmount"}, COALESCE((SELECT SUM({paise x."RefAmount"}) FROM "Ref" x WHERE x."Method"='Adjustment' AND x."RefID"=NEW."RefID"),0) WHERE NEW."Method"='New Ref'; END;

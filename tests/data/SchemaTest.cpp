@@ -163,6 +163,9 @@ TEST(Schema, UpgradeGivesAnOlderFileTheDuesListIndexesInPlaceOfTheNarrowDueIndex
     exec(db, "DROP INDEX ixRefDueList");
     exec(db, "DROP INDEX ixVoucherFines");
     exec(db, "DROP INDEX ixRefSetOffs");
+    exec(db, "DROP INDEX ixRefDueSumsOpenLines");
+    exec(db, "CREATE INDEX ixRefDueSumsOpen ON RefDueSums(DueDate, RefID, RefNo, RefAmount, VoucherID, AccountID, "
+             "EntryDate, AccountName, ReceivedPaise) WHERE Paise <> ReceivedPaise");
     exec(db, "CREATE INDEX ixRefDueCover ON Ref(DueDate, Method, RefID, RefNo, RefAmount, VoucherID, AccountID)");
     exec(db, "CREATE INDEX ixRefAdjusted ON Ref(RefID, RefAmount) WHERE Method = 'Adjustment'");
     exec(db, "CREATE INDEX ixVoucherPenalties ON Voucher(PartyID, TransactionType, BillSundryAmount) WHERE "
@@ -182,11 +185,23 @@ TEST(Schema, UpgradeGivesAnOlderFileTheDuesListIndexesInPlaceOfTheNarrowDueIndex
     EXPECT_EQ(indexes("ixRefAdjusted"), 0);
     EXPECT_EQ(indexes("ixVoucherFines"), 1);
     EXPECT_EQ(indexes("ixVoucherPenalties"), 0);
+    EXPECT_EQ(indexes("ixRefDueSumsOpenLines"), 1);
+    EXPECT_EQ(indexes("ixRefDueSumsOpen"), 0);
     // The instalments of a period with every column the dues list shows, from the index alone.
     const QString dues = schemaPlanOf(
         db, QStringLiteral("SELECT RefID, RefNo, DueDate, RefAmount, VoucherID, AccountID, EntryDate, AccountName FROM Ref "
                            "WHERE Method = 'New Ref' AND DueDate BETWEEN '2024-04-01' AND '2025-03-31'"));
     EXPECT_TRUE(dues.contains(QStringLiteral("COVERING INDEX ixRefDueList"))) << dues.toStdString();
+    // The open instalments of a period from their kept sums, in the list's order, from the index
+    // alone and without sorting them.
+    const QString open = schemaPlanOf(
+        db, QStringLiteral("SELECT r.RefID, r.RefNo, r.DueDate, r.RefAmount, r.VoucherID, r.AccountID, r.EntryDate, "
+                           "r.AccountName, r.ReceivedPaise FROM RefDueSums r INDEXED BY ixRefDueSumsOpenLines WHERE "
+                           "r.Paise <> r.ReceivedPaise AND r.DueDate BETWEEN '2024-04-01' AND '2025-03-31' ORDER BY "
+                           "r.DueDate, r.RefID, r.RefNo, r.RefAmount, r.VoucherID, r.AccountID, r.EntryDate, "
+                           "r.AccountName, r.RefRow"));
+    EXPECT_TRUE(open.contains(QStringLiteral("COVERING INDEX ixRefDueSumsOpenLines"))) << open.toStdString();
+    EXPECT_FALSE(open.contains(QStringLiteral("TEMP B-TREE"))) << open.toStdString();
     // An instalment's set-offs with their days and receipts, and which of those receipts took a
     // fine, each from its index alone.
     const QString setOffs = QStringLiteral(
