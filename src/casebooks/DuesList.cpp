@@ -461,7 +461,10 @@ DuesListing listDuesList(const QDate& periodFrom, const QDate& to, const DuesLis
     // What the fines are worked out from (casebooks/Fines.h): for each line something was set
     // against, the day it was received in full and what the fines of the receipts that set it off
     // paid of it; for a carried line, what its fine had been paid in the years before. A line
-    // nothing was set against owes what it has accrued.
+    // nothing was set against owes what it has accrued. A line that accrues nothing by the list's
+    // day (its case has no fine rate, or it falls due that day) owes nothing, whatever was paid,
+    // and takes nothing of any receipt's fine: it is not asked (a receipt it shares with a line
+    // asked brings it in all the same).
     QVector<FineAsked> fineItems;
     for (qsizetype i = 0; i < out.size(); ++i) {
         const DlKeys& k = keys.at(i);
@@ -469,9 +472,11 @@ DuesListing listDuesList(const QDate& periodFrom, const QDate& to, const DuesLis
         const bool carried = k.theCase && *k.theCase == 0;
         if (!k.hasRefId || (row.received.isZero() && row.balance.sign() > 0 && !carried))
             continue;
+        if (!row.dueDate.isValid() || row.dueDate.daysTo(to) <= 0)
+            continue;
         FineAsked a;
         a.refId = k.refId;
-        // A carried line is read with what earlier years paid of its fine.
+        // A carried line is read with what earlier years paid of its fine, and its rate.
         if (!carried) {
             a.known = true;
             a.amount = row.receivable;
@@ -480,6 +485,8 @@ DuesListing listDuesList(const QDate& periodFrom, const QDate& to, const DuesLis
             a.item.rate = c ? c->surcharge : 0;
             a.item.voucherId = row.voucherNumber;
             a.item.refNo = k.refNo;
+            if (a.item.rate == 0)
+                continue;
         }
         fineItems << a;
     }

@@ -203,19 +203,23 @@ TEST(Schema, UpgradeGivesAnOlderFileTheDuesListIndexesInPlaceOfTheNarrowDueIndex
     EXPECT_TRUE(open.contains(QStringLiteral("COVERING INDEX ixRefDueSumsOpenLines"))) << open.toStdString();
     EXPECT_FALSE(open.contains(QStringLiteral("TEMP B-TREE"))) << open.toStdString();
     // An instalment's set-offs with their days and receipts, and which of those receipts took a
-    // fine, each from its index alone.
-    const QString setOffs = QStringLiteral(
-        "SELECT RefID, EntryDate, RefAmount, VoucherID FROM Ref INDEXED BY ixRefSetOffs WHERE Method = 'Adjustment' "
-        "AND RefID IN (SELECT value FROM json_each('[11]'))");
-    const QString setOffPlan = schemaPlanOf(db, setOffs);
-    EXPECT_TRUE(setOffPlan.contains(QStringLiteral("COVERING INDEX ixRefSetOffs"))) << setOffPlan.toStdString();
-    EXPECT_EQ(scalar(db, QStringLiteral("SELECT SUM(VoucherID) FROM (%1)").arg(setOffs)).toInt(), 5);
-    const QString fines = QStringLiteral(
-        "SELECT VoucherID, BillSundryAmount FROM Voucher INDEXED BY ixVoucherFines WHERE VoucherID IN "
-        "(SELECT value FROM json_each('[1,2,3,4]')) AND TransactionType = 'Quick Receipt' AND BillSundryAmount <> 0");
-    const QString plan = schemaPlanOf(db, fines);
-    EXPECT_TRUE(plan.contains(QStringLiteral("COVERING INDEX ixVoucherFines"))) << plan.toStdString();
-    EXPECT_EQ(scalar(db, QStringLiteral("SELECT SUM(BillSundryAmount) FROM (%1)").arg(fines)).toDouble(), 30.0);
+    // fine, each from its index alone: the sum of a column of the rows each finds.
+    const auto fromIndexAlone = [&db](const char* index, const QString& sql, const char* column) {
+        const QString plan = schemaPlanOf(db, sql);
+        EXPECT_TRUE(plan.contains(QStringLiteral("COVERING INDEX ") + QLatin1String(index))) << plan.toStdString();
+        return scalar(db, QStringLiteral("SELECT SUM(%1) FROM (%2)").arg(QLatin1String(column), sql)).toDouble();
+    };
+    EXPECT_EQ(fromIndexAlone("ixRefSetOffs",
+                             "SELECT RefID, EntryDate, RefAmount, VoucherID FROM Ref INDEXED BY ixRefSetOffs WHERE "
+                             "Method = 'Adjustment' AND RefID IN (SELECT value FROM json_each('[11]'))",
+                             "VoucherID"),
+              5.0);
+    EXPECT_EQ(fromIndexAlone("ixVoucherFines",
+                             "SELECT VoucherID, BillSundryAmount FROM Voucher INDEXED BY ixVoucherFines WHERE VoucherID "
+                             "IN (SELECT value FROM json_each('[1,2,3,4]')) AND TransactionType = 'Quick Receipt' AND "
+                             "BillSundryAmount <> 0",
+                             "BillSundryAmount"),
+              30.0);
     db = QSqlDatabase();
     Db::close(QStringLiteral("schema_t6"));
 }
