@@ -588,12 +588,13 @@ CREATE INDEX IF NOT EXISTS ixRefVoucher ON "Ref"("VoucherID");
 CREATE INDEX IF NOT EXISTS ixRefItem ON "Ref"("RefID","Method","RefAmount");
 DROP INDEX IF EXISTS ixRefRefID;
 -- The receipt rows alone by item with their amounts, dates and receipts: the dues list of a long
--- period sums what every item has received in one pass over this index, half the size of
--- ixRefItem, and the fines read each listed instalment's set-offs (the day it was received in
--- full, the receipts that paid a fine for it) from its entries alone, where visiting each set-off's
--- row cost more than the rest of the list (the kind last, so that a statement naming it is
--- answered from the index alone). It takes the place of ixRefAdjusted, the same index without the
--- date and the receipt, whose order it keeps (dropped by the upkeep steps).
+-- period sums what every item has received in one pass over this index (four fifths the size of
+-- ixRefItem, which holds the instalments too), and the fines read each listed instalment's
+-- set-offs (the day it was received in full, the receipts that paid a fine for it) from its
+-- entries alone, where visiting each set-off's row cost more than the rest of the list (the kind
+-- last, so that a statement naming it is answered from the index alone). It takes the place of
+-- ixRefAdjusted, the same index without the date and the receipt, whose order it keeps (dropped
+-- by the upkeep steps).
 CREATE INDEX IF NOT EXISTS ixRefSetOffs ON "Ref"("RefID","RefAmount","EntryDate","VoucherID","Method") WHERE "Method" = 'Adjustment';
 -- The instalments falling due in a period (dues list, collection books), found without reading
 -- every reference row, and holding every column of an instalment the dues list shows (its item,
