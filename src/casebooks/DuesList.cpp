@@ -172,7 +172,7 @@ struct DlReceiptSums {
     }
 };
 
-// Every item's received sum in one pass over ixRefAdjusted, in item order. The rows come in the
+// Every item's received sum in one pass over ixRefSetOffs, in item order. The rows come in the
 // index's order (item, then amount) and are summed here in that order, as SUM grouped by the item
 // would add them; an empty amount counts for nothing.
 DlReceiptSums dlReceivedByItem(const QSqlDatabase& db, qint64 refRows) {
@@ -180,7 +180,7 @@ DlReceiptSums dlReceivedByItem(const QSqlDatabase& db, qint64 refRows) {
     // Room for an item every other reference row.
     out.ids.reserve(qsizetype(refRows / 2 + 1));
     out.sums.reserve(qsizetype(refRows / 2 + 1));
-    SqlRows a(db, QStringLiteral("SELECT RefID, RefAmount FROM Ref INDEXED BY ixRefAdjusted "
+    SqlRows a(db, QStringLiteral("SELECT RefID, RefAmount FROM Ref INDEXED BY ixRefSetOffs "
                                  "WHERE Method = 'Adjustment' ORDER BY RefID, RefAmount"));
     while (a.next()) {
         // An empty amount adds 0 and leaves the sum as it is; an item of empty amounts alone comes
@@ -227,23 +227,19 @@ DuesListing listDuesList(const QDate& periodFrom, const QDate& to, const DuesLis
     params << searchParams;
     const QSqlDatabase db = companyDb();
     const QString condition = where.join(QStringLiteral(" AND "));
-    // What each instalment has received: every "Adjustment" row of its RefID, from ixRefAdjusted.
+    // What each instalment has received: every "Adjustment" row of its RefID, from ixRefSetOffs.
     // A period holding a small share of the instalments looks each one up; one holding a large
     // share (a year of every running case) sums every item's receipts in one pass instead, which
     // costs about as much as a look-up for every sixth reference row there is. The instalments
     // are counted only as far as that share. A file the schema upkeep has not reached yet (one
     // opened to be read only) lacks the index: each instalment is looked up in ixRefItem.
-    const auto hasIndex = [&db](const QString& name) {
-        return scalar(db, QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'index' AND name = ?"),
-                      {name})
-                   .toInt() > 0;
-    };
+    const auto hasIndex = [&db](const QString& name) { return indexIn(db, QStringLiteral("main"), name); };
     // When the settled lines are left out, the open instalments are read alone from the kept
     // received sums (RefDueSums and its index of the open ones), in ixRefDueList's order, with what
     // each has received: no receipt is summed and no settled instalment read. The search's terms
     // name the same columns there. A file the upkeep has not reached lacks the table.
-    const bool fromKept = !keepZeroBalance && hasIndex(QStringLiteral("ixRefDueSumsOpen"));
-    const bool hasReceiptIndex = !fromKept && hasIndex(QStringLiteral("ixRefAdjusted"));
+    const bool fromKept = !keepZeroBalance && hasIndex(QStringLiteral("ixRefDueSumsOpenLines"));
+    const bool hasReceiptIndex = !fromKept && hasIndex(QStringLiteral("ixRefSetOffs"));
     const qint64 refRows =
         fromKept ? 0 : scalar(db, QStringLiteral("SELECT max(rowid) FROM Ref")).toLongLong();
     const qint64 passShare = refRows / 6 + 1;
@@ -255,7 +251,7 @@ DuesListing listDuesList(const QDate& periodFrom, const QDate& to, const DuesLis
     // the lines get their room at once.
     const qint64 counted =
         fromKept ? scalar(db,
-                          QStringLiteral("SELECT count(*) FROM RefDueSums r INDEXED BY ixRefDueSumsOpen "
+                          QStringLiteral("SELECT count(*) FROM RefDueSums r INDEXED BY ixRefDueSumsOpenLines "
                                          "WHERE r.Paise <> r.ReceivedPaise AND r.DueDate BETWEEN ? AND ?%1")
                               .arg(searchWhere.isEmpty()
                                        ? QString()
@@ -284,7 +280,7 @@ DuesListing listDuesList(const QDate& periodFrom, const QDate& to, const DuesLis
     if (fromKept) {
         sql = QStringLiteral("SELECT r.RefID, r.RefNo, r.DueDate, r.RefAmount, r.VoucherID, r.AccountID, "
                              "r.EntryDate, r.AccountName, r.ReceivedPaise FROM RefDueSums r "
-                             "INDEXED BY ixRefDueSumsOpen WHERE r.Paise <> r.ReceivedPaise AND "
+                             "INDEXED BY ixRefDueSumsOpenLines WHERE r.Paise <> r.ReceivedPaise AND "
                              "r.DueDate BETWEEN ? AND ?%1 "
                              "ORDER BY r.DueDate, r.RefID, r.RefNo, r.RefAmount, r.VoucherID, r.AccountID, "
                              "r.EntryDate, r.AccountName, r.RefRow")
@@ -322,7 +318,7 @@ DuesListing listDuesList(const QDate& periodFrom, const QDate& to, const DuesLis
                   .arg(onePass ? QString()
                                : QStringLiteral(", (SELECT SUM(%2) FROM Ref x %1"
                                                 "WHERE x.RefID = r.RefID AND x.Method = 'Adjustment')")
-                                     .arg(hasReceiptIndex ? QStringLiteral("INDEXED BY ixRefAdjusted ") : QString(),
+                                     .arg(hasReceiptIndex ? QStringLiteral("INDEXED BY ixRefSetOffs ") : QString(),
                                           storedAmountSql(QStringLiteral("x.RefAmount"))),
                        condition);
         sqlParams = params;
@@ -465,7 +461,10 @@ DuesListing listDuesList(const QDate& periodFrom, const QDate& to, const DuesLis
     // What the fines are worked out from (casebooks/Fines.h): for each line something was set
     // against, the day it was received in full and what the fines of the receipts that set it off
     // paid of it; for a carried line, what its fine had been paid in the years before. A line
-    // nothing was set against owes what it has accrued.
+    // nothing was set against owes what it has accrued. A line that accrues nothing by the list's
+    // day (its case has no fine rate, or it falls due that day) owes nothing, whatever was paid,
+    // and takes nothing of any receipt's fine: it is not asked (a receipt it shares with a line
+    // asked brings it in all the same).
     QVector<FineAsked> fineItems;
     for (qsizetype i = 0; i < out.size(); ++i) {
         const DlKeys& k = keys.at(i);
@@ -473,9 +472,11 @@ DuesListing listDuesList(const QDate& periodFrom, const QDate& to, const DuesLis
         const bool carried = k.theCase && *k.theCase == 0;
         if (!k.hasRefId || (row.received.isZero() && row.balance.sign() > 0 && !carried))
             continue;
+        if (!row.dueDate.isValid() || row.dueDate.daysTo(to) <= 0)
+            continue;
         FineAsked a;
         a.refId = k.refId;
-        // A carried line is read with what earlier years paid of its fine.
+        // A carried line is read with what earlier years paid of its fine, and its rate.
         if (!carried) {
             a.known = true;
             a.amount = row.receivable;
@@ -484,6 +485,8 @@ DuesListing listDuesList(const QDate& periodFrom, const QDate& to, const DuesLis
             a.item.rate = c ? c->surcharge : 0;
             a.item.voucherId = row.voucherNumber;
             a.item.refNo = k.refNo;
+            if (a.item.rate == 0)
+                continue;
         }
         fineItems << a;
     }

@@ -10,6 +10,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <cmath>
 
 namespace hv {
 
@@ -79,13 +80,27 @@ QVector<Amount> finesPaidOf(const QVector<FineItem>& items, const QVector<FinePa
 
 namespace {
 
-// A list of keys as one bound JSON array.
+// A list of keys as one bound JSON array, written out directly: a whole number as its digits, any
+// other number as JSON writes it (its shortest exact form).
+void fnJsonNumber(QString& out, qint64 key) { out += QString::number(key); }
+void fnJsonNumber(QString& out, double key) {
+    if (std::abs(key) < 9007199254740992.0 && key == std::trunc(key))
+        out += QString::number(qint64(key));
+    else
+        out += QString::fromUtf8(QJsonDocument(QJsonArray{key}).toJson(QJsonDocument::Compact)).mid(1).chopped(1);
+}
 template <class List>
 QString fnJsonOf(const List& keys) {
-    QJsonArray a;
-    for (const auto k : keys)
-        a.append(QJsonValue(k));
-    return QString::fromUtf8(QJsonDocument(a).toJson(QJsonDocument::Compact));
+    QString out;
+    out.reserve(keys.size() * 8 + 2);
+    out += QLatin1Char('[');
+    for (qsizetype i = 0; i < keys.size(); ++i) {
+        if (i > 0)
+            out += QLatin1Char(',');
+        fnJsonNumber(out, keys.at(i));
+    }
+    out += QLatin1Char(']');
+    return out;
 }
 
 // One instalment as read, with its party and its amount.
@@ -181,19 +196,32 @@ struct FnPaid {
 QHash<double, FineFacts> readFineFacts(const QSqlDatabase& db, const QString& schemaName,
                                        const QVector<FineAsked>& asked) {
     const QString s = ident(schemaName);
-    // The quick receipts that took a fine, from their index alone (ixVoucherPenalties): a fine
-    // paid on no day (its set-offs' day, below), or none at all, pays nothing.
-    QHash<qint64, Amount> fined;
-    {
-        SqlRows f(db, QStringLiteral("SELECT VoucherID, BillSundryAmount FROM %1.Voucher WHERE TransactionType = "
-                                     "'Quick Receipt' AND BillSundryAmount <> 0")
-                          .arg(s));
+    // The quick receipts that took a fine, among the vouchers of the set-offs read (ixVoucherFines; a
+    // file the upkeep has not reached reads the vouchers' rows): a fine paid on no day (its
+    // set-offs' day, below), or none at all, pays nothing. Each voucher is asked once.
+    QHash<qint64, std::optional<Amount>> fined;
+    const bool fineIndex = indexIn(db, schemaName, QStringLiteral("ixVoucherFines"));
+    const auto finesOf = [&](const QList<qint64>& vouchers) {
+        QList<qint64> ask;
+        for (qint64 v : vouchers)
+            if (!fined.contains(v)) {
+                fined.insert(v, std::nullopt);
+                ask << v;
+            }
+        if (ask.isEmpty())
+            return;
+        SqlRows f(db, QStringLiteral("SELECT VoucherID, BillSundryAmount FROM %1.Voucher %2WHERE VoucherID IN "
+                                     "(SELECT value FROM json_each(?)) AND TransactionType = 'Quick Receipt' AND "
+                                     "BillSundryAmount <> 0")
+                          .arg(s, fineIndex ? QStringLiteral("INDEXED BY ixVoucherFines ") : QString()),
+                  {fnJsonOf(ask)});
         while (f.next()) {
             const Amount fine = f.amount(1);
             if (fine.sign() > 0)
                 fined.insert(f.integer(0), fine);
         }
-    }
+    };
+    const bool setOffIndex = indexIn(db, schemaName, QStringLiteral("ixRefSetOffs"));
     QHash<double, FnRead> known;                // the instalments, by RefID
     QHash<double, QVector<FnSetOff>> setOffs;   // what was set against each
     QHash<qint64, FnPaid> paying;               // the receipts with a fine that set off any of them
@@ -214,36 +242,37 @@ QHash<double, FineFacts> readFineFacts(const QSqlDatabase& db, const QString& sc
     while (!toSetOff.isEmpty()) {
         const QString keys = fnJsonOf(toSetOff);
         toSetOff.clear();
-        // The set-offs' rows found in ixRefItem alone, then read in the table's order (rows of one
-        // receipt lie together); a receipt's day is its set-offs'.
-        QList<qint64> rowsOf;
-        {
-            SqlRows w(db,
-                      QStringLiteral("SELECT rowid FROM %1.Ref WHERE Method = 'Adjustment' AND RefID IN "
-                                     "(SELECT value FROM json_each(?))")
-                          .arg(s),
-                      {keys});
-            while (w.next())
-                rowsOf << w.integer(0);
-        }
-        QList<qint64> opened;
+        // The set-offs, from ixRefSetOffs alone (each instalment's lie together there; a file the
+        // upkeep has not reached reads them by ixRefItem); a receipt's day is its set-offs'.
+        struct FnRow {
+            double id;
+            QDate date;
+            qint64 voucher;
+        };
+        QVector<FnRow> read;
+        QList<qint64> vouchers;
         {
             SqlRows a(db,
-                      QStringLiteral("SELECT RefID, EntryDate, RefAmount, VoucherID FROM %1.Ref NOT INDEXED WHERE "
-                                     "rowid IN (SELECT value FROM json_each(?))")
-                          .arg(s),
-                      {fnJsonOf(rowsOf)});
+                      QStringLiteral("SELECT RefID, EntryDate, RefAmount, VoucherID FROM %1.Ref %2WHERE Method = "
+                                     "'Adjustment' AND RefID IN (SELECT value FROM json_each(?))")
+                          .arg(s, setOffIndex ? QStringLiteral("INDEXED BY ixRefSetOffs ") : QString()),
+                      {keys});
             while (a.next()) {
                 const double id = a.real(0);
                 const QDate date = dateFromIso(a.text(1));
                 setOffs[id] << FnSetOff{date, a.storedAmount(2)};
-                const qint64 voucher = a.integer(3);
-                const auto fine = fined.constFind(voucher);
-                if (fine == fined.cend() || !date.isValid() || paying.contains(voucher))
-                    continue;
-                paying.insert(voucher, FnPaid{date, *fine, {}});
-                opened << voucher;
+                read.push_back(FnRow{id, date, a.integer(3)});
+                vouchers << read.last().voucher;
             }
+        }
+        finesOf(vouchers);
+        QList<qint64> opened;
+        for (const FnRow& r : std::as_const(read)) {
+            const std::optional<Amount> fine = fined.value(r.voucher);
+            if (!fine || !r.date.isValid() || paying.contains(r.voucher))
+                continue;
+            paying.insert(r.voucher, FnPaid{r.date, *fine, {}});
+            opened << r.voucher;
         }
         // The instalments not read yet (ixRefItem).
         if (!toRead.isEmpty())

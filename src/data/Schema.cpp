@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <utility>
 
 namespace hv::schema {
 
@@ -383,18 +384,24 @@ void runUpgradeSteps(const QSqlDatabase& db) {
         if (scalar(db, QStringLiteral("SELECT count(*) FROM %1").arg(ident(t))).toInt() == 0)
             exec(db, QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(ident(t)));
     }
-    // The account index ixLedgerAccountOrder takes the place of ixLedgerAccountBook. A file whose
-    // indexes were measured for the query planner (sqlite_stat1) has the new one measured before
-    // the old one goes, so that the planner does not weigh it by guesswork against measured ones.
-    if (scalar(db, QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'index' AND name = ?"),
-               {QStringLiteral("ixLedgerAccountBook")})
-            .toInt() > 0) {
+    // Indexes that take the place of others (the new one made by the declared schema). A file
+    // whose indexes were measured for the query planner (sqlite_stat1) has the new one measured
+    // before the old one goes, so that the planner does not weigh it by guesswork against measured
+    // ones.
+    static const std::pair<const char*, const char*> kReplacedIndexes[] = {
+        {"ixLedgerAccountBook", "ixLedgerAccountOrder"},
+        {"ixRefAdjusted", "ixRefSetOffs"},
+        {"ixVoucherPenalties", "ixVoucherFines"},
+        {"ixRefDueSumsOpen", "ixRefDueSumsOpenLines"},
+    };
+    for (const auto& [oldName, newName] : kReplacedIndexes) {
+        const QString old = QString::fromLatin1(oldName);
+        if (!indexIn(db, QStringLiteral("main"), old))
+            continue;
         if (tableExists(db, QStringLiteral("sqlite_stat1")) &&
-            scalar(db, QStringLiteral("SELECT count(*) FROM sqlite_stat1 WHERE idx = ?"),
-                   {QStringLiteral("ixLedgerAccountBook")})
-                    .toInt() > 0)
-            exec(db, QStringLiteral("ANALYZE ixLedgerAccountOrder"));
-        exec(db, QStringLiteral("DROP INDEX ixLedgerAccountBook"));
+            scalar(db, QStringLiteral("SELECT count(*) FROM sqlite_stat1 WHERE idx = ?"), {old}).toInt() > 0)
+            exec(db, QStringLiteral("ANALYZE %1").arg(ident(QString::fromLatin1(newName))));
+        exec(db, QStringLiteral("DROP INDEX %1").arg(ident(old)));
     }
     moveVoucherClearingDates(db);
     giveLineKeys(db);

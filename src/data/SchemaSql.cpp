@@ -338,10 +338,11 @@ CREATE INDEX IF NOT EXISTS ixVoucherCaseTerms ON "Voucher"("VoucherID","FinanceA
 -- A party's vouchers of one kind with the penalty they carried (the fines a party has paid on
 -- quick receipts), read from the index alone instead of every quick receipt of the year.
 CREATE INDEX IF NOT EXISTS ixVoucherParty ON "Voucher"("PartyID","TransactionType","BillSundryAmount");
--- The quick receipts that carried a penalty, by party: the dues list sums the fines every listed
--- party has paid from these few rows instead of every quick receipt of those parties (a receipt
--- without a penalty adds nothing to the sum).
-CREATE INDEX IF NOT EXISTS ixVoucherPenalties ON "Voucher"("PartyID","TransactionType","BillSundryAmount") WHERE "TransactionType" = 'Quick Receipt' AND "BillSundryAmount" <> 0;
+-- The quick receipts that carried a fine, by key: the fines tell the receipts among an
+-- instalment's set-offs that paid one, each looked up in these few rows instead of the voucher's
+-- own, and the year change reads them all in key order. It takes the place of ixVoucherPenalties,
+-- the same rows by party (dropped by the upkeep steps).
+CREATE INDEX IF NOT EXISTS ixVoucherFines ON "Voucher"("VoucherID","TransactionType","BillSundryAmount") WHERE "TransactionType" = 'Quick Receipt' AND "BillSundryAmount" <> 0;
 -- A voucher's clearing date (OD2) is no longer kept: each bank line keeps its own (Ledger.OD2, and
 -- ixLedgerCleared in the place of this index). The upkeep moves a date an older program left here
 -- onto the voucher's bank lines once.
@@ -592,9 +593,15 @@ CREATE INDEX IF NOT EXISTS ixRefVoucher ON "Ref"("VoucherID");
 -- RefID index, whose order it keeps.
 CREATE INDEX IF NOT EXISTS ixRefItem ON "Ref"("RefID","Method","RefAmount");
 DROP INDEX IF EXISTS ixRefRefID;
--- The receipt rows alone by item with their amounts: the dues list of a long period sums what
--- every item has received in one pass over this index, a third the size of ixRefItem.
-CREATE INDEX IF NOT EXISTS ixRefAdjusted ON "Ref"("RefID","RefAmount") WHERE "Method" = 'Adjustment';
+-- The receipt rows alone by item with their amounts, dates and receipts: the dues list of a long
+-- period sums what every item has received in one pass over this index (four fifths the size of
+-- ixRefItem, which holds the instalments too), and the fines read each listed instalment's
+-- set-offs (the day it was received in full, the receipts that paid a fine for it) from its
+-- entries alone, where visiting each set-off's row cost more than the rest of the list (the kind
+-- last, so that a statement naming it is answered from the index alone). It takes the place of
+-- ixRefAdjusted, the same index without the date and the receipt, whose order it keeps (dropped
+-- by the upkeep steps).
+CREATE INDEX IF NOT EXISTS ixRefSetOffs ON "Ref"("RefID","RefAmount","EntryDate","VoucherID","Method") WHERE "Method" = 'Adjustment';
 -- The instalments falling due in a period (dues list, collection books), found without reading
 -- every reference row, and holding every column of an instalment the dues list shows (its item,
 -- number, amount, case, party, date and party name): the dues list reads its lines from the index
@@ -603,7 +610,7 @@ CREATE INDEX IF NOT EXISTS ixRefAdjusted ON "Ref"("RefID","RefAmount") WHERE "Me
 CREATE INDEX IF NOT EXISTS ixRefDueList ON "Ref"("DueDate","Method","RefID","RefNo","RefAmount","VoucherID","AccountID","EntryDate","AccountName");
 DROP INDEX IF EXISTS ixRefDueCover;
 -- The instalments alone by due date with their items and amounts: the dues list of a long period
--- tells its open instalments from the settled ones with this index and ixRefAdjusted, a few
+-- tells its open instalments from the settled ones with this index and ixRefSetOffs, a few
 -- megabytes for a year, and reads the rows of the open ones alone.
 CREATE INDEX IF NOT EXISTS ixRefDueItem ON "Ref"("DueDate","RefID","RefAmount") WHERE "Method" = 'New Ref';
 -- The receipts set against each case (the case id in ON6) with their amounts, receipts only: the
@@ -619,7 +626,7 @@ CREATE INDEX IF NOT EXISTS ixRefDrawNo ON "Ref"("DrawNo","EntryDate") WHERE "Dra
 -- received against it in paise: the sum of every 'Adjustment' row with its RefID, whatever their
 -- side, kind or date. Kept up by these triggers whoever writes the reference rows, inside the
 -- writer's own transaction. The dues list of a long period reads its open instalments alone from
--- ixRefDueSumsOpen instead of summing every item's receipts and reading every instalment of the
+-- ixRefDueSumsOpenLines instead of summing every item's receipts and reading every instalment of the
 -- period. A file made before the table existed gets it filled from its rows once, by the upkeep
 -- (fillKeptSums).
 CREATE TABLE IF NOT EXISTS "RefDueSums" (
@@ -639,8 +646,11 @@ CREATE TABLE IF NOT EXISTS "RefDueSums" (
 CREATE INDEX IF NOT EXISTS ixRefDueSumsItem ON "RefDueSums"("RefID");
 -- The open instalments alone (received short of or past their amount) by due date, with every
 -- column the dues list shows: the open lines of a year are read from this index alone, in the
--- list's order, never the settled ones.
-CREATE INDEX IF NOT EXISTS ixRefDueSumsOpen ON "RefDueSums"("DueDate","RefID","RefNo","RefAmount","VoucherID","AccountID","EntryDate","AccountName","ReceivedPaise") WHERE "Paise"<>"ReceivedPaise";
+-- list's order (the row last among equals), never the settled ones. It holds the amount in paise
+-- too, which its condition names, so that no open line's row is visited. It takes the place of
+-- ixRefDueSumsOpen, the same index without the row and the amount in paise (dropped by the upkeep
+-- steps), from which the list was read row by row and sorted again.
+CREATE INDEX IF NOT EXISTS ixRefDueSumsOpenLines ON "RefDueSums"("DueDate","RefID","RefNo","RefAmount","VoucherID","AccountID","EntryDate","AccountName","RefRow","ReceivedPaise","Paise") WHERE "Paise"<>"ReceivedPaise";
 CREATE TRIGGER IF NOT EXISTS trRefDueInsert AFTER INSERT ON "Ref" WHEN NEW."Method" IN ('New Ref','Adjustment') BEGIN UPDATE "RefDueSums" SET "ReceivedPaise"="ReceivedPaise"+{paise NEW."RefAmount"} WHERE NEW."Method"='Adjustment' AND "RefID"=NEW."RefID"; INSERT INTO "RefDueSums"("RefRow","RefID","RefNo","DueDate","RefAmount","VoucherID","AccountID","EntryDate","AccountName","Paise","ReceivedPaise") SELECT NEW.rowid, NEW."RefID", NEW."RefNo", NEW."DueDate", NEW."RefAmount", NEW."VoucherID", NEW."AccountID", NEW."EntryDate", NEW."AccountName", {paise NEW."RefAmount"}, COALESCE((SELECT SUM({paise x."RefAmount"}) FROM "Ref" x WHERE x."Method"='Adjustment' AND x."RefID"=NEW."RefID"),0) WHERE NEW."Method"='New Ref'; END;
 CREATE TRIGGER IF NOT EXISTS trRefDueDelete AFTER DELETE ON "Ref" WHEN OLD."Method" IN ('New Ref','Adjustment') BEGIN DELETE FROM "RefDueSums" WHERE "RefRow"=OLD.rowid; UPDATE "RefDueSums" SET "ReceivedPaise"="ReceivedPaise"-{paise OLD."RefAmount"} WHERE OLD."Method"='Adjustment' AND "RefID"=OLD."RefID"; END;
 CREATE TRIGGER IF NOT EXISTS trRefDueUpdate AFTER UPDATE OF "RefID","RefNo","VoucherID","AccountID","AccountName","Method","RefAmount","DueDate","EntryDate" ON "Ref" WHEN OLD."Method" IN ('New Ref','Adjustment') OR NEW."Method" IN ('New Ref','Adjustment') BEGIN UPDATE "RefDueSums" SET "ReceivedPaise"="ReceivedPaise"-{paise OLD."RefAmount"} WHERE OLD."Method"='Adjustment' AND "RefID"=OLD."RefID"; DELETE FROM "RefDueSums" WHERE "RefRow"=OLD.rowid; UPDATE "RefDueSums" SET "ReceivedPaise"="ReceivedPaise"+{paise NEW."RefAmount"} WHERE NEW."Method"='Adjustment' AND "RefID"=NEW."RefID"; INSERT INTO "RefDueSums"("RefRow","RefID","RefNo","DueDate","RefAmount","VoucherID","AccountID","EntryDate","AccountName","Paise","ReceivedPaise") SELECT NEW.rowid, NEW."RefID", NEW."RefNo", NEW."DueDate", NEW."RefAmount", NEW."VoucherID", NEW."AccountID", NEW."EntryDate", NEW."AccountName", {paise NEW."RefAmount"}, COALESCE((SELECT SUM({paise x."RefAmount"}) FROM "Ref" x WHERE x."Method"='Adjustment' AND x."RefID"=NEW."RefID"),0) WHERE NEW."Method"='New Ref'; END;

@@ -171,6 +171,34 @@ qint64 postDrawMonth(const DrawMonthPost& post) {
             }
         }
     } cache(db);
+    // The statements that write the dues and the lines keep, each in its statement journal, every
+    // page of the file they change as it stood before them (to undo themselves alone), a few
+    // thousand pages of those indexes: SQLite keeps that journal in memory only up to 64 KiB and
+    // writes the rest to a temporary file page by page, which took a sixth of the posting. Kept in
+    // memory for the posting, with the posting's temporary tables; the setting goes back after it.
+    // (Changing it drops every temporary table: none outlives a statement of this program. SQLite
+    // refuses the change inside a caller's transaction once temporary tables were used: the posting
+    // then goes on as it stands.)
+    struct TemporariesInMemory {
+        QSqlDatabase db;
+        QVariant before;
+        bool changed = false;
+        explicit TemporariesInMemory(const QSqlDatabase& d) : db(d), before(scalar(d, QStringLiteral("PRAGMA temp_store"))) {
+            try {
+                exec(db, QStringLiteral("PRAGMA temp_store = MEMORY"));
+                changed = true;
+            } catch (const DbError&) {
+            }
+        }
+        ~TemporariesInMemory() {
+            if (!changed)
+                return;
+            try {
+                exec(db, QStringLiteral("PRAGMA temp_store = %1").arg(before.toLongLong()));
+            } catch (...) {
+            }
+        }
+    } temporaries(db);
     Transaction tx(db);
     // One month is posted once: a second posting of a number would double every member's dues.
     const QVariant other = scalar(db,

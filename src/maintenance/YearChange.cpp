@@ -403,7 +403,7 @@ struct YearItemsPart {
     std::vector<double> finedItems;  // the items a receipt with a fine set off (yearFinedOf)
 };
 
-// The quick receipts of the closing year that took a fine, ascending (ixVoucherPenalties alone).
+// The quick receipts of the closing year that took a fine, ascending (ixVoucherFines alone).
 std::vector<qint64> yearFinedReceipts(const QSqlDatabase& db, const QString& schemaName) {
     std::vector<qint64> out;
     SqlRows f(db, QStringLiteral("SELECT VoucherID FROM %1.Voucher WHERE TransactionType = 'Quick Receipt' AND "

@@ -532,12 +532,24 @@ bool columnExists(const QSqlDatabase& db, const QString& table, const QString& c
     return false;
 }
 
-bool tableIn(const QSqlDatabase& db, const QString& schemaName, const QString& table) {
+namespace {
+// Whether the file attached as schemaName holds an object of the type by that name (letter case
+// ignored, as SQLite ignores it in names).
+bool dbSchemaHolds(const QSqlDatabase& db, const QString& schemaName, const char* type, const QString& name) {
     return scalar(db,
-                  QStringLiteral("SELECT COUNT(*) FROM %1.sqlite_master WHERE type = 'table' AND name = ? COLLATE NOCASE")
+                  QStringLiteral("SELECT COUNT(*) FROM %1.sqlite_master WHERE type = ? AND name = ? COLLATE NOCASE")
                       .arg(ident(schemaName)),
-                  {table})
+                  {QString::fromLatin1(type), name})
                .toInt() > 0;
+}
+}  // namespace
+
+bool tableIn(const QSqlDatabase& db, const QString& schemaName, const QString& table) {
+    return dbSchemaHolds(db, schemaName, "table", table);
+}
+
+bool indexIn(const QSqlDatabase& db, const QString& schemaName, const QString& index) {
+    return dbSchemaHolds(db, schemaName, "index", index);
 }
 
 bool columnIn(const QSqlDatabase& db, const QString& schemaName, const QString& table, const QString& column) {

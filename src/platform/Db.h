@@ -165,6 +165,9 @@ bool columnExists(const QSqlDatabase& db, const QString& table, const QString& c
 // in it, and when its table has the column (letter case ignored in both). Throws DbError.
 bool tableIn(const QSqlDatabase& db, const QString& schemaName, const QString& table);
 bool columnIn(const QSqlDatabase& db, const QString& schemaName, const QString& table, const QString& column);
+// Whether the file attached as schemaName holds the index of that name (letter case ignored).
+// Throws DbError.
+bool indexIn(const QSqlDatabase& db, const QString& schemaName, const QString& index);
 
 // Next key: largest + 1, 1 for an empty table (where optional, a WHERE clause with bound values).
 qint64 nextKey(const QSqlDatabase& db, const QString& table, const QString& column,

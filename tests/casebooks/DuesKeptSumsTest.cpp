@@ -186,7 +186,7 @@ TEST_F(DuesKeptSumsTest, TheListFromTheKeptSumsEqualsTheListSummedFromTheRows) {
     EXPECT_TRUE(kept[4].isEmpty());
     // The same lines summed in one pass, and looked up one instalment at a time (a reference row far
     // on makes every period a small share of the rows), where the file has no kept sums.
-    exec(db(), "DROP INDEX ixRefDueSumsOpen");
+    exec(db(), "DROP INDEX ixRefDueSumsOpenLines");
     for (int pass = 0; pass < 2; ++pass) {
         for (int i = 0; i < int(std::size(periods)); ++i)
             EXPECT_EQ(lines(periods[i].from, periods[i].to, periods[i].search, false).join('\n').toStdString(),

@@ -727,7 +727,7 @@ TEST_F(DuesListTest, ReceivedAmountsAreTheSameLookedUpOrSummedInOnePass) {
     EXPECT_EQ(lines(false), summed[0]);
     EXPECT_EQ(lines(true), summed[1]);
     // A file without the receipts index yet looks each one up in the other.
-    exec(db(), "DROP INDEX ixRefAdjusted");
+    exec(db(), "DROP INDEX ixRefSetOffs");
     EXPECT_EQ(lines(false), summed[0]);
     EXPECT_EQ(lines(true), summed[1]);
 }

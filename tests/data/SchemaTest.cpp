@@ -157,33 +157,69 @@ TEST(Schema, UpgradeGivesAnOlderFileTheCaseReceiptsIndexForTheReceiptsSumOnly) {
 TEST(Schema, UpgradeGivesAnOlderFileTheDuesListIndexesInPlaceOfTheNarrowDueIndex) {
     QTemporaryDir dir;
     QSqlDatabase db = Db::open(QStringLiteral("schema_t6"), dir.filePath(QStringLiteral("old.db")));
-    // An older company file: the narrow due-date index, no penalties index.
+    // An older company file: the narrow due-date index, the receipts index without the set-offs'
+    // days and receipts, the fined receipts by party.
     schema::createCompanyDatabase(db);
     exec(db, "DROP INDEX ixRefDueList");
-    exec(db, "DROP INDEX ixVoucherPenalties");
+    exec(db, "DROP INDEX ixVoucherFines");
+    exec(db, "DROP INDEX ixRefSetOffs");
+    exec(db, "DROP INDEX ixRefDueSumsOpenLines");
+    exec(db, "CREATE INDEX ixRefDueSumsOpen ON RefDueSums(DueDate, RefID, RefNo, RefAmount, VoucherID, AccountID, "
+             "EntryDate, AccountName, ReceivedPaise) WHERE Paise <> ReceivedPaise");
     exec(db, "CREATE INDEX ixRefDueCover ON Ref(DueDate, Method, RefID, RefNo, RefAmount, VoucherID, AccountID)");
+    exec(db, "CREATE INDEX ixRefAdjusted ON Ref(RefID, RefAmount) WHERE Method = 'Adjustment'");
+    exec(db, "CREATE INDEX ixVoucherPenalties ON Voucher(PartyID, TransactionType, BillSundryAmount) WHERE "
+             "TransactionType = 'Quick Receipt' AND BillSundryAmount <> 0");
     exec(db, "INSERT INTO Voucher (VoucherID, TransactionType, PartyID, BillSundryAmount) VALUES "
              "(1, 'Quick Receipt', 7, 25), (2, 'Quick Receipt', 7, 0), (3, 'Journal', 7, 40), (4, 'Quick Receipt', 7, 5)");
+    exec(db, "INSERT INTO Ref (RefID, Method, RefAmount, EntryDate, VoucherID) VALUES (11, 'New Ref', 500, '2024-05-01', 9), "
+             "(11, 'Adjustment', 200, '2024-06-05', 1), (11, 'Adjustment', 300, '2024-07-05', 4)");
     schema::UpdateDatabaseSchema(db);
     const auto indexes = [&db](const char* name) {
         return scalar(db, "SELECT count(*) FROM sqlite_master WHERE type='index' AND name=?", {QString::fromLatin1(name)})
             .toInt();
     };
     EXPECT_EQ(indexes("ixRefDueList"), 1);
-    EXPECT_EQ(indexes("ixVoucherPenalties"), 1);
     EXPECT_EQ(indexes("ixRefDueCover"), 0);
+    EXPECT_EQ(indexes("ixRefSetOffs"), 1);
+    EXPECT_EQ(indexes("ixRefAdjusted"), 0);
+    EXPECT_EQ(indexes("ixVoucherFines"), 1);
+    EXPECT_EQ(indexes("ixVoucherPenalties"), 0);
+    EXPECT_EQ(indexes("ixRefDueSumsOpenLines"), 1);
+    EXPECT_EQ(indexes("ixRefDueSumsOpen"), 0);
     // The instalments of a period with every column the dues list shows, from the index alone.
     const QString dues = schemaPlanOf(
         db, QStringLiteral("SELECT RefID, RefNo, DueDate, RefAmount, VoucherID, AccountID, EntryDate, AccountName FROM Ref "
                            "WHERE Method = 'New Ref' AND DueDate BETWEEN '2024-04-01' AND '2025-03-31'"));
     EXPECT_TRUE(dues.contains(QStringLiteral("COVERING INDEX ixRefDueList"))) << dues.toStdString();
-    // A party's penalties from the quick receipts that carried one.
-    const QString fines = QStringLiteral(
-        "SELECT PartyID, SUM(BillSundryAmount) FROM Voucher WHERE TransactionType = 'Quick Receipt' AND "
-        "BillSundryAmount <> 0 AND PartyID IN (SELECT value FROM json_each('[7]')) GROUP BY PartyID");
-    const QString plan = schemaPlanOf(db, fines);
-    EXPECT_TRUE(plan.contains(QStringLiteral("COVERING INDEX ixVoucherPenalties"))) << plan.toStdString();
-    EXPECT_EQ(firstRow(db, fines).value(QStringLiteral("SUM(BillSundryAmount)")).toDouble(), 30.0);
+    // The open instalments of a period from their kept sums, in the list's order, from the index
+    // alone and without sorting them.
+    const QString open = schemaPlanOf(
+        db, QStringLiteral("SELECT r.RefID, r.RefNo, r.DueDate, r.RefAmount, r.VoucherID, r.AccountID, r.EntryDate, "
+                           "r.AccountName, r.ReceivedPaise FROM RefDueSums r INDEXED BY ixRefDueSumsOpenLines WHERE "
+                           "r.Paise <> r.ReceivedPaise AND r.DueDate BETWEEN '2024-04-01' AND '2025-03-31' ORDER BY "
+                           "r.DueDate, r.RefID, r.RefNo, r.RefAmount, r.VoucherID, r.AccountID, r.EntryDate, "
+                           "r.AccountName, r.RefRow"));
+    EXPECT_TRUE(open.contains(QStringLiteral("COVERING INDEX ixRefDueSumsOpenLines"))) << open.toStdString();
+    EXPECT_FALSE(open.contains(QStringLiteral("TEMP B-TREE"))) << open.toStdString();
+    // An instalment's set-offs with their days and receipts, and which of those receipts took a
+    // fine, each from its index alone: the sum of a column of the rows each finds.
+    const auto fromIndexAlone = [&db](const char* index, const QString& sql, const char* column) {
+        const QString plan = schemaPlanOf(db, sql);
+        EXPECT_TRUE(plan.contains(QStringLiteral("COVERING INDEX ") + QLatin1String(index))) << plan.toStdString();
+        return scalar(db, QStringLiteral("SELECT SUM(%1) FROM (%2)").arg(QLatin1String(column), sql)).toDouble();
+    };
+    EXPECT_EQ(fromIndexAlone("ixRefSetOffs",
+                             "SELECT RefID, EntryDate, RefAmount, VoucherID FROM Ref INDEXED BY ixRefSetOffs WHERE "
+                             "Method = 'Adjustment' AND RefID IN (SELECT value FROM json_each('[11]'))",
+                             "VoucherID"),
+              5.0);
+    EXPECT_EQ(fromIndexAlone("ixVoucherFines",
+                             "SELECT VoucherID, BillSundryAmount FROM Voucher INDEXED BY ixVoucherFines WHERE VoucherID "
+                             "IN (SELECT value FROM json_each('[1,2,3,4]')) AND TransactionType = 'Quick Receipt' AND "
+                             "BillSundryAmount <> 0",
+                             "BillSundryAmount"),
+              30.0);
     db = QSqlDatabase();
     Db::close(QStringLiteral("schema_t6"));
 }

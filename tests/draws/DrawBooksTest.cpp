@@ -2,6 +2,7 @@
 #include "draws/DrawBooks.h"
 #include "draws/DrawsFixture.h"
 #include "entries/VoucherPosting.h"
+#include "platform/Db.h"
 #include "platform/Format.h"
 
 namespace hv::test {
@@ -48,6 +49,35 @@ TEST_F(DrawBooksTest, MonthPostsOneDueRowPerMembershipAndOneDebitLinePerMember) 
     // Each due row its own key.
     EXPECT_EQ(count("SELECT COUNT(DISTINCT RefID) FROM Ref WHERE VoucherID = ?", {id}), 4);
     EXPECT_EQ(drawMonthPostedText(7), "Draw No. 7 Post All Ledger");
+}
+
+// The posting keeps its statements' journals in memory and sets the connection back after it;
+// inside a caller's transaction, where SQLite refuses the setting once a temporary table was used,
+// the month is posted all the same.
+TEST_F(DrawBooksTest, AMonthIsPostedWholeWhetherOrNotItsTemporariesCanBeKeptInMemory) {
+    addMembership(kDrRavi, 11, 200);
+    addMembership(kDrRavi, 12, 200);
+    addMembership(kDrSita, 20, 300);
+    const QVariant before = scalar(db(), "PRAGMA temp_store");
+    const qint64 first = post(1);
+    EXPECT_EQ(scalar(db(), "PRAGMA temp_store"), before);
+    qint64 second = 0;
+    {
+        Transaction tx(db());
+        exec(db(), "CREATE TEMP TABLE CallerScratch (x)");
+        exec(db(), "DROP TABLE CallerScratch");
+        second = post(2);
+        tx.commit();
+    }
+    EXPECT_EQ(scalar(db(), "PRAGMA temp_store"), before);
+    for (const qint64 id : {first, second}) {
+        EXPECT_EQ(count("SELECT COUNT(*) FROM Ref WHERE VoucherID = ?", {id}), 3) << id;
+        EXPECT_DOUBLE_EQ(sum("SELECT Amount FROM Ledger WHERE VoucherID = ? AND AccountID = ? AND DC = 'D'", {id, kDrRavi}),
+                         400)
+            << id;
+        EXPECT_DOUBLE_EQ(sum("SELECT Amount1 FROM Ledger WHERE VoucherID = ? AND AccountID = 4", {id}), -700) << id;
+        EXPECT_EQ(imbalance(id), 0) << id;
+    }
 }
 
 TEST_F(DrawBooksTest, MonthNumberIsTheLeadingNumberAndZeroIsRefused) {
