@@ -412,9 +412,11 @@ DuesListing listDuesList(const QDate& periodFrom, const QDate& to, const DuesLis
         std::stable_sort(order.begin(), order.end(),
                          [&](qsizetype a, qsizetype b) { return before(keys.at(a), keys.at(b)); });
     }
-    // The cases' details, read in one statement for all of them: the keys go in as one bound
-    // list, and the rows are visited in key order rather than one seek a line. The parties' own
-    // details wait for the page that shows them.
+    // The cases' fines a day, read in one statement for all of them: the keys go in as one bound
+    // list, and the rows are visited in key order rather than one seek a line. They are read from
+    // ixVoucherCaseTerms alone (the planner takes it for these two columns), a small share of the
+    // vouchers' own rows. The guarantors, as the parties' own details, wait for the page that
+    // shows them (duesListPage).
     struct DlCase {
         QString gurName, gurMobile;
         double surcharge = 0;  // the fine per day, as stored: fine x days is rounded once
@@ -423,11 +425,11 @@ DuesListing listDuesList(const QDate& periodFrom, const QDate& to, const DuesLis
     QHash<double, DlCase> carriedDetails;  // by the carried instalment's RefID
     {
         SqlRows v(db,
-                  QStringLiteral("SELECT VoucherID, GuarantorName, GuarantorPhone, Surcharge FROM Voucher "
-                                 "WHERE VoucherID IN (SELECT value FROM json_each(?))"),
+                  QStringLiteral("SELECT VoucherID, Surcharge FROM Voucher WHERE VoucherID IN "
+                                 "(SELECT value FROM json_each(?))"),
                   {dlJsonKeys(caseKeys)});
         while (v.next())
-            caseDetails.insert(v.integer(0), DlCase{v.text(1), v.text(2), v.real(3)});
+            caseDetails.insert(v.integer(0), DlCase{QString(), QString(), v.real(1)});
         // A carried instalment (no voucher here) keeps the details and the fine of its case as
         // its voucher held them in the year it was made, by the instalment's key.
         QJsonArray carriedItems;
@@ -492,12 +494,17 @@ DuesListing listDuesList(const QDate& periodFrom, const QDate& to, const DuesLis
     }
     const QHash<double, FineFacts> fines = readFineFacts(db, QStringLiteral("main"), fineItems);
     listing.parties.reserve(out.size());
+    listing.cases.reserve(out.size());
     for (qsizetype i = 0; i < out.size(); ++i) {
         const DlKeys& k = keys.at(i);
         DuesListRow& row = out[i];
         listing.parties << k.account;
         double surcharge = 0;
-        if (const DlCase* c = caseOf(k)) {
+        const DlCase* c = caseOf(k);
+        // A carried line's guarantor is its case's as carried; a voucher's is read with the page.
+        const bool carriedCase = c && k.theCase && *k.theCase == 0 && k.hasRefId;
+        listing.cases << (c && !carriedCase ? k.theCase : std::nullopt);
+        if (c) {
             row.gurName = c->gurName;
             row.gurMobile = c->gurMobile;
             surcharge = c->surcharge;
@@ -519,8 +526,8 @@ DuesListing listDuesList(const QDate& periodFrom, const QDate& to, const DuesLis
 QVector<DuesListRow> duesListPage(const DuesListing& listing, const QVector<qint64>& places) {
     QVector<DuesListRow> out;
     out.reserve(places.size());
-    QJsonArray accountKeys;
-    QSet<qint64> seenAccounts;
+    QJsonArray accountKeys, caseKeys;
+    QSet<qint64> seenAccounts, seenCases;
     // The place of a line in the list, and its row where it was read.
     const auto rowAt = [&listing](qint64 at) { return listing.order.isEmpty() ? at : listing.order.at(at); };
     for (qint64 at : places) {
@@ -531,6 +538,37 @@ QVector<DuesListRow> duesListPage(const DuesListing& listing, const QVector<qint
         if (account && !seenAccounts.contains(*account)) {
             seenAccounts.insert(*account);
             accountKeys.append(*account);
+        }
+        const std::optional<qint64>& theCase = listing.cases.at(rowAt(at));
+        if (theCase && !seenCases.contains(*theCase)) {
+            seenCases.insert(*theCase);
+            caseKeys.append(*theCase);
+        }
+    }
+    // The guarantors of the page's cases.
+    if (!caseKeys.isEmpty()) {
+        struct DlGuarantor {
+            QString name, mobile;
+        };
+        QHash<qint64, DlGuarantor> guarantors;
+        SqlRows g(companyDb(),
+                  QStringLiteral("SELECT VoucherID, GuarantorName, GuarantorPhone FROM Voucher "
+                                 "WHERE VoucherID IN (SELECT value FROM json_each(?))"),
+                  {dlJsonKeys(caseKeys)});
+        while (g.next())
+            guarantors.insert(g.integer(0), DlGuarantor{g.text(1), g.text(2)});
+        qsizetype i = 0;
+        for (qint64 at : places) {
+            if (at < 0 || at >= listing.rows.size())
+                continue;
+            const std::optional<qint64>& theCase = listing.cases.at(rowAt(at));
+            DuesListRow& row = out[i++];
+            if (!theCase)
+                continue;
+            if (const auto it = guarantors.constFind(*theCase); it != guarantors.cend()) {
+                row.gurName = it->name;
+                row.gurMobile = it->mobile;
+            }
         }
     }
     if (accountKeys.isEmpty())
