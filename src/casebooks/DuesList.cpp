@@ -13,8 +13,6 @@
 #include "reports/PrintingTable.h"
 
 #include <QHash>
-#include <QJsonDocument>
-#include <QJsonArray>
 #include <QSet>
 #include <QSqlQuery>
 
@@ -141,8 +139,6 @@ std::optional<qint64> dlWholeKey(const QVariant& v) {
         return std::nullopt;
     return qint64(d);
 }
-
-QString dlJsonKeys(const QJsonArray& keys) { return QString::fromUtf8(QJsonDocument(keys).toJson(QJsonDocument::Compact)); }
 
 }  // namespace
 
@@ -288,7 +284,7 @@ DuesListing listDuesList(const QDate& periodFrom, const QDate& to, const DuesLis
                                              : QStringLiteral(" AND ") + searchWhere.join(QStringLiteral(" AND ")));
         sqlParams << isoDate(from) << isoDate(to) << searchParams;
     } else if (openFirst) {
-        QJsonArray places;
+        QList<qint64> places;
         SqlRows n(db,
                   QStringLiteral("SELECT r.RefID, r.RefAmount, r.rowid FROM Ref r INDEXED BY ixRefDueItem "
                                  "WHERE r.Method = 'New Ref' AND r.DueDate BETWEEN ? AND ?"),
@@ -300,7 +296,7 @@ DuesListing listDuesList(const QDate& periodFrom, const QDate& to, const DuesLis
                 continue;
             const qint64 place = n.integer(2);
             openReceived.insert(place, sum);
-            places.append(place);
+            places << place;
         }
         receipts.reset();
         sql = QStringLiteral("SELECT r.RefID, r.RefNo, r.DueDate, r.RefAmount, r.VoucherID, r.AccountID, "
@@ -310,7 +306,7 @@ DuesListing listDuesList(const QDate& periodFrom, const QDate& to, const DuesLis
                              "r.AccountID, r.EntryDate, r.AccountName, r.rowid")
                   .arg(searchWhere.isEmpty() ? QString()
                                              : QStringLiteral(" AND ") + searchWhere.join(QStringLiteral(" AND ")));
-        sqlParams << dlJsonKeys(places) << searchParams;
+        sqlParams << jsonKeyList(places) << searchParams;
     } else {
         // The instalments due in the period, read from ixRefDueList alone.
         sql = QStringLiteral("SELECT r.RefID, r.RefNo, r.DueDate, r.RefAmount, r.VoucherID, r.AccountID, "
@@ -337,7 +333,7 @@ DuesListing listDuesList(const QDate& periodFrom, const QDate& to, const DuesLis
     // Room for every instalment counted (the room no line takes is never touched).
     out.reserve(openFirst ? openReceived.size() : qsizetype(counted));
     keys.reserve(openFirst ? openReceived.size() : qsizetype(counted));
-    QJsonArray caseKeys;
+    QList<qint64> caseKeys;
     QSet<qint64> seenCases;
     QSet<QString> partyNames;
     {
@@ -371,7 +367,7 @@ DuesListing listDuesList(const QDate& periodFrom, const QDate& to, const DuesLis
             k.theCase = dlWholeKey(voucherId);
             if (k.theCase && !seenCases.contains(*k.theCase)) {
                 seenCases.insert(*k.theCase);
-                caseKeys.append(*k.theCase);
+                caseKeys << *k.theCase;
             }
             keys.push_back(std::move(k));
 
@@ -427,15 +423,15 @@ DuesListing listDuesList(const QDate& periodFrom, const QDate& to, const DuesLis
         SqlRows v(db,
                   QStringLiteral("SELECT VoucherID, Surcharge FROM Voucher WHERE VoucherID IN "
                                  "(SELECT value FROM json_each(?))"),
-                  {dlJsonKeys(caseKeys)});
+                  {jsonKeyList(caseKeys)});
         while (v.next())
             caseDetails.insert(v.integer(0), DlCase{QString(), QString(), v.real(1)});
         // A carried instalment (no voucher here) keeps the details and the fine of its case as
         // its voucher held them in the year it was made, by the instalment's key.
-        QJsonArray carriedItems;
+        QList<double> carriedItems;
         for (const DlKeys& k : keys)
             if (k.theCase && *k.theCase == 0 && k.hasRefId)
-                carriedItems.append(k.refId);
+                carriedItems << k.refId;
         if (!carriedItems.isEmpty()) {
             SqlRows c(db,
                       QStringLiteral("SELECT r.RefID, json_extract(c.Voucher, '$.GuarantorName'), "
@@ -444,7 +440,7 @@ DuesListing listDuesList(const QDate& periodFrom, const QDate& to, const DuesLis
                           carriedCaseOn(QStringLiteral("c"), QStringLiteral("r")) +
                           QStringLiteral(" WHERE r.VoucherID = 0 AND r.Method = 'New Ref' AND r.RefID IN "
                                          "(SELECT value FROM json_each(?))"),
-                      {dlJsonKeys(carriedItems)});
+                      {jsonKeyList(carriedItems)});
             while (c.next())
                 carriedDetails.insert(c.real(0), DlCase{c.text(1), c.text(2), c.real(3)});
         }
@@ -526,7 +522,7 @@ DuesListing listDuesList(const QDate& periodFrom, const QDate& to, const DuesLis
 QVector<DuesListRow> duesListPage(const DuesListing& listing, const QVector<qint64>& places) {
     QVector<DuesListRow> out;
     out.reserve(places.size());
-    QJsonArray accountKeys, caseKeys;
+    QList<qint64> accountKeys, caseKeys;
     QSet<qint64> seenAccounts, seenCases;
     // The place of a line in the list, and its row where it was read.
     const auto rowAt = [&listing](qint64 at) { return listing.order.isEmpty() ? at : listing.order.at(at); };
@@ -537,12 +533,12 @@ QVector<DuesListRow> duesListPage(const DuesListing& listing, const QVector<qint
         const std::optional<qint64>& account = listing.parties.at(rowAt(at));
         if (account && !seenAccounts.contains(*account)) {
             seenAccounts.insert(*account);
-            accountKeys.append(*account);
+            accountKeys << *account;
         }
         const std::optional<qint64>& theCase = listing.cases.at(rowAt(at));
         if (theCase && !seenCases.contains(*theCase)) {
             seenCases.insert(*theCase);
-            caseKeys.append(*theCase);
+            caseKeys << *theCase;
         }
     }
     // The guarantors of the page's cases.
@@ -554,7 +550,7 @@ QVector<DuesListRow> duesListPage(const DuesListing& listing, const QVector<qint
         SqlRows g(companyDb(),
                   QStringLiteral("SELECT VoucherID, GuarantorName, GuarantorPhone FROM Voucher "
                                  "WHERE VoucherID IN (SELECT value FROM json_each(?))"),
-                  {dlJsonKeys(caseKeys)});
+                  {jsonKeyList(caseKeys)});
         while (g.next())
             guarantors.insert(g.integer(0), DlGuarantor{g.text(1), g.text(2)});
         qsizetype i = 0;
@@ -580,7 +576,7 @@ QVector<DuesListRow> duesListPage(const DuesListing& listing, const QVector<qint
     SqlRows a(companyDb(),
               QStringLiteral("SELECT AccountID, mobile, phone, OT20, city FROM Account "
                              "WHERE AccountID IN (SELECT value FROM json_each(?))"),
-              {dlJsonKeys(accountKeys)});
+              {jsonKeyList(accountKeys)});
     while (a.next())
         partyDetails.insert(a.integer(0), DlParty{a.text(1), a.text(2), a.text(3) + QLatin1Char(',') + a.text(4)});
     qsizetype i = 0;

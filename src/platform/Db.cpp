@@ -9,6 +9,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QTime>
 #include <QSqlDriver>
 #include <QSqlError>
@@ -511,6 +513,44 @@ QString likePrefixFilter(const QString& column, const QString& typed, QVariantLi
     params << likePrefix(typed);
     return column + QStringLiteral(" LIKE ? ESCAPE '\\'");
 }
+
+namespace {
+void dbJsonNumber(QString& out, qint64 key) {
+    // The digits written straight: a list of tens of thousands of keys is written for one read.
+    char16_t digits[24];
+    qsizetype at = 24;
+    quint64 u = key < 0 ? quint64(0) - quint64(key) : quint64(key);
+    do {
+        digits[--at] = char16_t(u'0' + u % 10);
+        u /= 10;
+    } while (u != 0);
+    if (key < 0)
+        digits[--at] = u'-';
+    out.append(reinterpret_cast<const QChar*>(digits + at), 24 - at);
+}
+void dbJsonNumber(QString& out, double key) {
+    if (std::abs(key) < 9007199254740992.0 && key == std::trunc(key))
+        dbJsonNumber(out, qint64(key));
+    else
+        out += QString::fromUtf8(QJsonDocument(QJsonArray{key}).toJson(QJsonDocument::Compact)).mid(1).chopped(1);
+}
+template <class List>
+QString dbJsonKeyList(const List& keys) {
+    QString out;
+    out.reserve(keys.size() * 8 + 2);
+    out += QLatin1Char('[');
+    for (qsizetype i = 0; i < keys.size(); ++i) {
+        if (i > 0)
+            out += QLatin1Char(',');
+        dbJsonNumber(out, keys.at(i));
+    }
+    out += QLatin1Char(']');
+    return out;
+}
+}  // namespace
+
+QString jsonKeyList(const QList<qint64>& keys) { return dbJsonKeyList(keys); }
+QString jsonKeyList(const QList<double>& keys) { return dbJsonKeyList(keys); }
 
 QString ident(const QString& name) {
     QString n = name;

@@ -159,6 +159,11 @@ QString likePrefixFilter(const QString& column, const QString& typed, QVariantLi
 // Quotes a table or column name taken from the program's own lists (never from typed text).
 QString ident(const QString& name);
 
+// A list of keys as one JSON array, bound to json_each(?) in place of one bound value a key: a
+// whole number as its digits, any other number as JSON writes it (its shortest exact form).
+QString jsonKeyList(const QList<qint64>& keys);
+QString jsonKeyList(const QList<double>& keys);
+
 bool tableExists(const QSqlDatabase& db, const QString& table);
 bool columnExists(const QSqlDatabase& db, const QString& table, const QString& column);
 // The same of the file attached to db as schemaName ("main", "old", ...): true when the table is
