@@ -335,7 +335,8 @@ DuesListing listDuesList(const QDate& periodFrom, const QDate& to, const DuesLis
     keys.reserve(openFirst ? openReceived.size() : qsizetype(counted));
     QList<qint64> caseKeys;
     QSet<qint64> seenCases;
-    QSet<QString> partyNames;
+    // Each party's name is made once, however many lines name it: by the name's bytes as stored.
+    QHash<QByteArray, QString> partyNames;
     {
         SqlRows q(db, sql, sqlParams);
         while (q.next()) {
@@ -375,13 +376,17 @@ DuesListing listDuesList(const QDate& periodFrom, const QDate& to, const DuesLis
             row.hasVoucher = !voucherId.isNull();
             row.voucherNumber = voucherId.toDouble();
             row.voucherId = row.hasVoucher ? qint64(row.voucherNumber) : 0;
-            row.caseDate = dateFromIso(q.text(6));
+            row.caseDate = q.date(6);
             // A party's name is held once for all its lines.
-            QString name = q.text(7);
-            const auto known = partyNames.constFind(name);
-            row.partyName = known != partyNames.cend() ? *known : *partyNames.insert(name);
+            const QByteArrayView nameBytes = q.utf8(7);
+            auto known = partyNames.constFind(QByteArray::fromRawData(nameBytes.data(), nameBytes.size()));
+            if (known == partyNames.cend()) {
+                QByteArray key = nameBytes.toByteArray();  // before the text is made, which may move the bytes
+                known = partyNames.insert(std::move(key), q.text(7));
+            }
+            row.partyName = *known;
             row.instNo = keys.last().refNo;
-            row.dueDate = dateFromIso(q.text(2));
+            row.dueDate = q.date(2);
             row.receivable = receivable;
             row.received = received;
             row.balance = balance;

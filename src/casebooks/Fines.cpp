@@ -119,7 +119,7 @@ QVector<FnRead> fnItems(const QSqlDatabase& db, const QString& schemaName, const
         if (!party.isNull() && party.typeId() != QMetaType::QString)
             r.party = qint64(q.real(1));
         r.amount = q.amount(3);
-        r.item.due = dateFromIso(q.text(2));
+        r.item.due = q.date(2);
         r.item.voucherId = q.real(4);
         r.item.carriedOrder = q.real(5);
         r.item.refNo = q.real(6);
@@ -233,7 +233,7 @@ QHash<double, FineFacts> readFineFacts(const QSqlDatabase& db, const QString& sc
                       {keys});
             while (a.next()) {
                 const double id = a.real(0);
-                const QDate date = dateFromIso(a.text(1));
+                const QDate date = a.date(1);
                 setOffs[id] << FnSetOff{date, a.storedAmount(2)};
                 read.push_back(FnRow{id, date, a.integer(3)});
                 vouchers << read.last().voucher;

@@ -750,29 +750,50 @@ QString isoDateTime(const QDateTime& dt) {
     return dt.isValid() ? dt.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) : QString();
 }
 
+namespace {
+// The date of a stored "yyyy-MM-dd" (a time may follow) read straight from its digits, as the
+// books read hundreds of thousands of them: code(i) gives the code of the text's i-th character
+// and digitAfter tells whether the one after the date is a digit (a longer number is no such
+// date); nullopt for any other text.
+template <class Code>
+std::optional<QDate> dbIsoDigits(qsizetype size, Code code, bool digitAfter) {
+    if (size < 10 || code(4) != u'-' || code(7) != u'-' || (size > 10 && digitAfter))
+        return std::nullopt;
+    int digits[8];
+    int n = 0;
+    for (int i : {0, 1, 2, 3, 5, 6, 8, 9}) {
+        const char16_t c = code(i);
+        if (c < u'0' || c > u'9')
+            return std::nullopt;
+        digits[n++] = c - u'0';
+    }
+    return QDate(digits[0] * 1000 + digits[1] * 100 + digits[2] * 10 + digits[3], digits[4] * 10 + digits[5],
+                 digits[6] * 10 + digits[7]);
+}
+}  // namespace
+
 QDate dateFromIso(const QVariant& v) {
     if (v.metaType().id() == QMetaType::QDate)
         return v.toDate();
     if (v.metaType().id() == QMetaType::QDateTime)
         return v.toDateTime().date();
     const QString s = v.toString().trimmed();
-    // Stored dates are "yyyy-MM-dd" (a time may follow): read the digits straight, as the books
-    // read hundreds of thousands of them; anything else goes through the date parser.
-    if (s.size() >= 10 && s.at(4) == QLatin1Char('-') && s.at(7) == QLatin1Char('-') &&
-        (s.size() == 10 || !s.at(10).isDigit())) {
-        int digits[8];
-        int n = 0;
-        for (int i : {0, 1, 2, 3, 5, 6, 8, 9}) {
-            const QChar c = s.at(i);
-            if (c < QLatin1Char('0') || c > QLatin1Char('9'))
-                break;
-            digits[n++] = c.unicode() - '0';
-        }
-        if (n == 8)
-            return QDate(digits[0] * 1000 + digits[1] * 100 + digits[2] * 10 + digits[3], digits[4] * 10 + digits[5],
-                         digits[6] * 10 + digits[7]);
-    }
+    // Stored dates are "yyyy-MM-dd" (a time may follow): read the digits straight; anything else
+    // goes through the date parser.
+    if (const std::optional<QDate> d =
+            dbIsoDigits(s.size(), [&s](qsizetype i) { return s.at(i).unicode(); }, s.size() > 10 && s.at(10).isDigit()))
+        return *d;
     return QDate::fromString(s.left(10), QStringLiteral("yyyy-MM-dd"));
+}
+
+std::optional<QDate> dateFromIsoBytes(QByteArrayView utf8) {
+    // A byte past the date that is no ASCII may begin a digit of another script (which dateFromIso
+    // counts as a digit) or a blank it trims: the text decides.
+    if (utf8.size() > 10 && uchar(utf8[10]) >= 0x80)
+        return std::nullopt;
+    return dbIsoDigits(
+        utf8.size(), [utf8](qsizetype i) { return char16_t(uchar(utf8[i])); },
+        utf8.size() > 10 && utf8[10] >= '0' && utf8[10] <= '9');
 }
 
 QDateTime dateTimeFromIso(const QVariant& v) {

@@ -1,6 +1,8 @@
 #pragma once
 // Database access: named SQLite connections, bound-parameter queries, a transaction scope
 // and key allocation. Every statement that carries a typed or stored value binds it.
+#include <QByteArrayView>
+#include <QDate>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QString>
@@ -10,6 +12,7 @@
 #include <QVector>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 
 struct sqlite3;
@@ -221,6 +224,10 @@ private:
 QString isoDate(const QDate& d);
 QString isoDateTime(const QDateTime& dt);
 QDate dateFromIso(const QVariant& v);
+// The date dateFromIso reads from a stored text's UTF-8 bytes where its digits decide it (the
+// "yyyy-MM-dd" form, a time may follow), without the text made; nullopt where dateFromIso's date
+// parser is to read the text.
+std::optional<QDate> dateFromIsoBytes(QByteArrayView utf8);
 QDateTime dateTimeFromIso(const QVariant& v);
 
 }  // namespace hv
