@@ -13,8 +13,6 @@
 #include "reports/PrintingTable.h"
 
 #include <QHash>
-#include <QJsonDocument>
-#include <QJsonArray>
 #include <QSet>
 #include <QSqlQuery>
 
@@ -141,8 +139,6 @@ std::optional<qint64> dlWholeKey(const QVariant& v) {
         return std::nullopt;
     return qint64(d);
 }
-
-QString dlJsonKeys(const QJsonArray& keys) { return QString::fromUtf8(QJsonDocument(keys).toJson(QJsonDocument::Compact)); }
 
 }  // namespace
 
@@ -288,7 +284,7 @@ DuesListing listDuesList(const QDate& periodFrom, const QDate& to, const DuesLis
                                              : QStringLiteral(" AND ") + searchWhere.join(QStringLiteral(" AND ")));
         sqlParams << isoDate(from) << isoDate(to) << searchParams;
     } else if (openFirst) {
-        QJsonArray places;
+        QList<qint64> places;
         SqlRows n(db,
                   QStringLiteral("SELECT r.RefID, r.RefAmount, r.rowid FROM Ref r INDEXED BY ixRefDueItem "
                                  "WHERE r.Method = 'New Ref' AND r.DueDate BETWEEN ? AND ?"),
@@ -300,7 +296,7 @@ DuesListing listDuesList(const QDate& periodFrom, const QDate& to, const DuesLis
                 continue;
             const qint64 place = n.integer(2);
             openReceived.insert(place, sum);
-            places.append(place);
+            places << place;
         }
         receipts.reset();
         sql = QStringLiteral("SELECT r.RefID, r.RefNo, r.DueDate, r.RefAmount, r.VoucherID, r.AccountID, "
@@ -310,7 +306,7 @@ DuesListing listDuesList(const QDate& periodFrom, const QDate& to, const DuesLis
                              "r.AccountID, r.EntryDate, r.AccountName, r.rowid")
                   .arg(searchWhere.isEmpty() ? QString()
                                              : QStringLiteral(" AND ") + searchWhere.join(QStringLiteral(" AND ")));
-        sqlParams << dlJsonKeys(places) << searchParams;
+        sqlParams << jsonKeyList(places) << searchParams;
     } else {
         // The instalments due in the period, read from ixRefDueList alone.
         sql = QStringLiteral("SELECT r.RefID, r.RefNo, r.DueDate, r.RefAmount, r.VoucherID, r.AccountID, "
@@ -337,9 +333,10 @@ DuesListing listDuesList(const QDate& periodFrom, const QDate& to, const DuesLis
     // Room for every instalment counted (the room no line takes is never touched).
     out.reserve(openFirst ? openReceived.size() : qsizetype(counted));
     keys.reserve(openFirst ? openReceived.size() : qsizetype(counted));
-    QJsonArray caseKeys;
+    QList<qint64> caseKeys;
     QSet<qint64> seenCases;
-    QSet<QString> partyNames;
+    // Each party's name is made once, however many lines name it: by the name's bytes as stored.
+    QHash<QByteArray, QString> partyNames;
     {
         SqlRows q(db, sql, sqlParams);
         while (q.next()) {
@@ -371,7 +368,7 @@ DuesListing listDuesList(const QDate& periodFrom, const QDate& to, const DuesLis
             k.theCase = dlWholeKey(voucherId);
             if (k.theCase && !seenCases.contains(*k.theCase)) {
                 seenCases.insert(*k.theCase);
-                caseKeys.append(*k.theCase);
+                caseKeys << *k.theCase;
             }
             keys.push_back(std::move(k));
 
@@ -379,13 +376,17 @@ DuesListing listDuesList(const QDate& periodFrom, const QDate& to, const DuesLis
             row.hasVoucher = !voucherId.isNull();
             row.voucherNumber = voucherId.toDouble();
             row.voucherId = row.hasVoucher ? qint64(row.voucherNumber) : 0;
-            row.caseDate = dateFromIso(q.text(6));
+            row.caseDate = q.date(6);
             // A party's name is held once for all its lines.
-            QString name = q.text(7);
-            const auto known = partyNames.constFind(name);
-            row.partyName = known != partyNames.cend() ? *known : *partyNames.insert(name);
+            const QByteArrayView nameBytes = q.utf8(7);
+            auto known = partyNames.constFind(QByteArray::fromRawData(nameBytes.data(), nameBytes.size()));
+            if (known == partyNames.cend()) {
+                QByteArray key = nameBytes.toByteArray();  // before the text is made, which may move the bytes
+                known = partyNames.insert(std::move(key), q.text(7));
+            }
+            row.partyName = *known;
             row.instNo = keys.last().refNo;
-            row.dueDate = dateFromIso(q.text(2));
+            row.dueDate = q.date(2);
             row.receivable = receivable;
             row.received = received;
             row.balance = balance;
@@ -412,9 +413,11 @@ DuesListing listDuesList(const QDate& periodFrom, const QDate& to, const DuesLis
         std::stable_sort(order.begin(), order.end(),
                          [&](qsizetype a, qsizetype b) { return before(keys.at(a), keys.at(b)); });
     }
-    // The cases' details, read in one statement for all of them: the keys go in as one bound
-    // list, and the rows are visited in key order rather than one seek a line. The parties' own
-    // details wait for the page that shows them.
+    // The cases' fines a day, read in one statement for all of them: the keys go in as one bound
+    // list, and the rows are visited in key order rather than one seek a line. They are read from
+    // ixVoucherCaseTerms alone (the planner takes it for these two columns), a small share of the
+    // vouchers' own rows. The guarantors, as the parties' own details, wait for the page that
+    // shows them (duesListPage).
     struct DlCase {
         QString gurName, gurMobile;
         double surcharge = 0;  // the fine per day, as stored: fine x days is rounded once
@@ -423,17 +426,17 @@ DuesListing listDuesList(const QDate& periodFrom, const QDate& to, const DuesLis
     QHash<double, DlCase> carriedDetails;  // by the carried instalment's RefID
     {
         SqlRows v(db,
-                  QStringLiteral("SELECT VoucherID, GuarantorName, GuarantorPhone, Surcharge FROM Voucher "
-                                 "WHERE VoucherID IN (SELECT value FROM json_each(?))"),
-                  {dlJsonKeys(caseKeys)});
+                  QStringLiteral("SELECT VoucherID, Surcharge FROM Voucher WHERE VoucherID IN "
+                                 "(SELECT value FROM json_each(?))"),
+                  {jsonKeyList(caseKeys)});
         while (v.next())
-            caseDetails.insert(v.integer(0), DlCase{v.text(1), v.text(2), v.real(3)});
+            caseDetails.insert(v.integer(0), DlCase{QString(), QString(), v.real(1)});
         // A carried instalment (no voucher here) keeps the details and the fine of its case as
         // its voucher held them in the year it was made, by the instalment's key.
-        QJsonArray carriedItems;
+        QList<double> carriedItems;
         for (const DlKeys& k : keys)
             if (k.theCase && *k.theCase == 0 && k.hasRefId)
-                carriedItems.append(k.refId);
+                carriedItems << k.refId;
         if (!carriedItems.isEmpty()) {
             SqlRows c(db,
                       QStringLiteral("SELECT r.RefID, json_extract(c.Voucher, '$.GuarantorName'), "
@@ -442,7 +445,7 @@ DuesListing listDuesList(const QDate& periodFrom, const QDate& to, const DuesLis
                           carriedCaseOn(QStringLiteral("c"), QStringLiteral("r")) +
                           QStringLiteral(" WHERE r.VoucherID = 0 AND r.Method = 'New Ref' AND r.RefID IN "
                                          "(SELECT value FROM json_each(?))"),
-                      {dlJsonKeys(carriedItems)});
+                      {jsonKeyList(carriedItems)});
             while (c.next())
                 carriedDetails.insert(c.real(0), DlCase{c.text(1), c.text(2), c.real(3)});
         }
@@ -492,12 +495,17 @@ DuesListing listDuesList(const QDate& periodFrom, const QDate& to, const DuesLis
     }
     const QHash<double, FineFacts> fines = readFineFacts(db, QStringLiteral("main"), fineItems);
     listing.parties.reserve(out.size());
+    listing.cases.reserve(out.size());
     for (qsizetype i = 0; i < out.size(); ++i) {
         const DlKeys& k = keys.at(i);
         DuesListRow& row = out[i];
         listing.parties << k.account;
         double surcharge = 0;
-        if (const DlCase* c = caseOf(k)) {
+        const DlCase* c = caseOf(k);
+        // A carried line's guarantor is its case's as carried; a voucher's is read with the page.
+        const bool carriedCase = c && k.theCase && *k.theCase == 0 && k.hasRefId;
+        listing.cases << (c && !carriedCase ? k.theCase : std::nullopt);
+        if (c) {
             row.gurName = c->gurName;
             row.gurMobile = c->gurMobile;
             surcharge = c->surcharge;
@@ -519,8 +527,8 @@ DuesListing listDuesList(const QDate& periodFrom, const QDate& to, const DuesLis
 QVector<DuesListRow> duesListPage(const DuesListing& listing, const QVector<qint64>& places) {
     QVector<DuesListRow> out;
     out.reserve(places.size());
-    QJsonArray accountKeys;
-    QSet<qint64> seenAccounts;
+    QList<qint64> accountKeys, caseKeys;
+    QSet<qint64> seenAccounts, seenCases;
     // The place of a line in the list, and its row where it was read.
     const auto rowAt = [&listing](qint64 at) { return listing.order.isEmpty() ? at : listing.order.at(at); };
     for (qint64 at : places) {
@@ -530,7 +538,38 @@ QVector<DuesListRow> duesListPage(const DuesListing& listing, const QVector<qint
         const std::optional<qint64>& account = listing.parties.at(rowAt(at));
         if (account && !seenAccounts.contains(*account)) {
             seenAccounts.insert(*account);
-            accountKeys.append(*account);
+            accountKeys << *account;
+        }
+        const std::optional<qint64>& theCase = listing.cases.at(rowAt(at));
+        if (theCase && !seenCases.contains(*theCase)) {
+            seenCases.insert(*theCase);
+            caseKeys << *theCase;
+        }
+    }
+    // The guarantors of the page's cases.
+    if (!caseKeys.isEmpty()) {
+        struct DlGuarantor {
+            QString name, mobile;
+        };
+        QHash<qint64, DlGuarantor> guarantors;
+        SqlRows g(companyDb(),
+                  QStringLiteral("SELECT VoucherID, GuarantorName, GuarantorPhone FROM Voucher "
+                                 "WHERE VoucherID IN (SELECT value FROM json_each(?))"),
+                  {jsonKeyList(caseKeys)});
+        while (g.next())
+            guarantors.insert(g.integer(0), DlGuarantor{g.text(1), g.text(2)});
+        qsizetype i = 0;
+        for (qint64 at : places) {
+            if (at < 0 || at >= listing.rows.size())
+                continue;
+            const std::optional<qint64>& theCase = listing.cases.at(rowAt(at));
+            DuesListRow& row = out[i++];
+            if (!theCase)
+                continue;
+            if (const auto it = guarantors.constFind(*theCase); it != guarantors.cend()) {
+                row.gurName = it->name;
+                row.gurMobile = it->mobile;
+            }
         }
     }
     if (accountKeys.isEmpty())
@@ -542,7 +581,7 @@ QVector<DuesListRow> duesListPage(const DuesListing& listing, const QVector<qint
     SqlRows a(companyDb(),
               QStringLiteral("SELECT AccountID, mobile, phone, OT20, city FROM Account "
                              "WHERE AccountID IN (SELECT value FROM json_each(?))"),
-              {dlJsonKeys(accountKeys)});
+              {jsonKeyList(accountKeys)});
     while (a.next())
         partyDetails.insert(a.integer(0), DlParty{a.text(1), a.text(2), a.text(3) + QLatin1Char(',') + a.text(4)});
     qsizetype i = 0;

@@ -86,19 +86,22 @@ struct DuesListTotals {
 };
 DuesListTotals duesListTotals(const QVector<DuesListRow>& rows);
 
-// The dues list as the window first shows it: every line in list order with its amounts, days,
-// fine and its case's details, and the totals; the parties' details (mobile, phone and area) are
-// read afterwards, a page of lines at a time (duesListPage).
+// The dues list as the window first shows it: every line in list order with its amounts, days
+// and fine, and the totals; the parties' details (mobile, phone and area) and the guarantors of the
+// cases of this year's vouchers are read afterwards, a page of lines at a time (duesListPage). A
+// carried line holds its guarantor as its case was carried.
 struct DuesListing {
     QVector<DuesListRow> rows;                // as read; mobile, phone and area still empty
     QVector<std::optional<qint64>> parties;   // each row's party key (none for a key no party has)
+    QVector<std::optional<qint64>> cases;     // each row's case whose guarantor the page reads
     QVector<qsizetype> order;                 // the rows in list order; empty when read in it
     DuesListTotals totals;
 };
 // The lines loadDuesList gives, without their parties' details. Throws DbError.
 DuesListing listDuesList(const QDate& from, const QDate& to, const DuesListSearch& search, bool keepZeroBalance);
 // The lines of the listing at these places in the list (0 the first line), in the places' order,
-// with their parties' details, read in one statement. Throws DbError.
+// with their parties' details and their cases' guarantors, each read in one statement. Throws
+// DbError.
 QVector<DuesListRow> duesListPage(const DuesListing& listing, const QVector<qint64>& places);
 
 // Every case (by the VoucherID of its instalments) with instalments due from..to, and the sum of

@@ -5,12 +5,9 @@
 #include "platform/Format.h"
 #include "platform/SqlRows.h"
 
-#include <QJsonArray>
-#include <QJsonDocument>
 #include <QSet>
 
 #include <algorithm>
-#include <cmath>
 
 namespace hv {
 
@@ -80,29 +77,6 @@ QVector<Amount> finesPaidOf(const QVector<FineItem>& items, const QVector<FinePa
 
 namespace {
 
-// A list of keys as one bound JSON array, written out directly: a whole number as its digits, any
-// other number as JSON writes it (its shortest exact form).
-void fnJsonNumber(QString& out, qint64 key) { out += QString::number(key); }
-void fnJsonNumber(QString& out, double key) {
-    if (std::abs(key) < 9007199254740992.0 && key == std::trunc(key))
-        out += QString::number(qint64(key));
-    else
-        out += QString::fromUtf8(QJsonDocument(QJsonArray{key}).toJson(QJsonDocument::Compact)).mid(1).chopped(1);
-}
-template <class List>
-QString fnJsonOf(const List& keys) {
-    QString out;
-    out.reserve(keys.size() * 8 + 2);
-    out += QLatin1Char('[');
-    for (qsizetype i = 0; i < keys.size(); ++i) {
-        if (i > 0)
-            out += QLatin1Char(',');
-        fnJsonNumber(out, keys.at(i));
-    }
-    out += QLatin1Char(']');
-    return out;
-}
-
 // One instalment as read, with its party and its amount.
 struct FnRead {
     double refId = 0;
@@ -145,7 +119,7 @@ QVector<FnRead> fnItems(const QSqlDatabase& db, const QString& schemaName, const
         if (!party.isNull() && party.typeId() != QMetaType::QString)
             r.party = qint64(q.real(1));
         r.amount = q.amount(3);
-        r.item.due = dateFromIso(q.text(2));
+        r.item.due = q.date(2);
         r.item.voucherId = q.real(4);
         r.item.carriedOrder = q.real(5);
         r.item.refNo = q.real(6);
@@ -214,7 +188,7 @@ QHash<double, FineFacts> readFineFacts(const QSqlDatabase& db, const QString& sc
                                      "(SELECT value FROM json_each(?)) AND TransactionType = 'Quick Receipt' AND "
                                      "BillSundryAmount <> 0")
                           .arg(s, fineIndex ? QStringLiteral("INDEXED BY ixVoucherFines ") : QString()),
-                  {fnJsonOf(ask)});
+                  {jsonKeyList(ask)});
         while (f.next()) {
             const Amount fine = f.amount(1);
             if (fine.sign() > 0)
@@ -240,7 +214,7 @@ QHash<double, FineFacts> readFineFacts(const QSqlDatabase& db, const QString& sc
     // The instalments asked, what was set against them, the receipts among those that took a fine,
     // and the other instalments those receipts set off, until no receipt names a new one.
     while (!toSetOff.isEmpty()) {
-        const QString keys = fnJsonOf(toSetOff);
+        const QString keys = jsonKeyList(toSetOff);
         toSetOff.clear();
         // The set-offs, from ixRefSetOffs alone (each instalment's lie together there; a file the
         // upkeep has not reached reads them by ixRefItem); a receipt's day is its set-offs'.
@@ -259,7 +233,7 @@ QHash<double, FineFacts> readFineFacts(const QSqlDatabase& db, const QString& sc
                       {keys});
             while (a.next()) {
                 const double id = a.real(0);
-                const QDate date = dateFromIso(a.text(1));
+                const QDate date = a.date(1);
                 setOffs[id] << FnSetOff{date, a.storedAmount(2)};
                 read.push_back(FnRow{id, date, a.integer(3)});
                 vouchers << read.last().voucher;
@@ -277,7 +251,7 @@ QHash<double, FineFacts> readFineFacts(const QSqlDatabase& db, const QString& sc
         // The instalments not read yet (ixRefItem).
         if (!toRead.isEmpty())
             for (const FnRead& r :
-                 fnItems(db, schemaName, QStringLiteral("r.RefID IN (SELECT value FROM json_each(?))"), fnJsonOf(toRead)))
+                 fnItems(db, schemaName, QStringLiteral("r.RefID IN (SELECT value FROM json_each(?))"), jsonKeyList(toRead)))
                 if (!known.contains(r.refId))
                     known.insert(r.refId, r);
         toRead.clear();
@@ -288,7 +262,7 @@ QHash<double, FineFacts> readFineFacts(const QSqlDatabase& db, const QString& sc
                   QStringLiteral("SELECT VoucherID, RefID FROM %1.Ref WHERE Method = 'Adjustment' AND VoucherID IN "
                                  "(SELECT value FROM json_each(?))")
                       .arg(s),
-                  {fnJsonOf(opened)});
+                  {jsonKeyList(opened)});
         while (o.next()) {
             const QVariant item = o.value(1);
             if (item.isNull() || item.typeId() == QMetaType::QString)

@@ -9,6 +9,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QTime>
 #include <QSqlDriver>
 #include <QSqlError>
@@ -512,6 +514,44 @@ QString likePrefixFilter(const QString& column, const QString& typed, QVariantLi
     return column + QStringLiteral(" LIKE ? ESCAPE '\\'");
 }
 
+namespace {
+void dbJsonNumber(QString& out, qint64 key) {
+    // The digits written straight: a list of tens of thousands of keys is written for one read.
+    char16_t digits[24];
+    qsizetype at = 24;
+    quint64 u = key < 0 ? quint64(0) - quint64(key) : quint64(key);
+    do {
+        digits[--at] = char16_t(u'0' + u % 10);
+        u /= 10;
+    } while (u != 0);
+    if (key < 0)
+        digits[--at] = u'-';
+    out.append(reinterpret_cast<const QChar*>(digits + at), 24 - at);
+}
+void dbJsonNumber(QString& out, double key) {
+    if (std::abs(key) < 9007199254740992.0 && key == std::trunc(key))
+        dbJsonNumber(out, qint64(key));
+    else
+        out += QString::fromUtf8(QJsonDocument(QJsonArray{key}).toJson(QJsonDocument::Compact)).mid(1).chopped(1);
+}
+template <class List>
+QString dbJsonKeyList(const List& keys) {
+    QString out;
+    out.reserve(keys.size() * 8 + 2);
+    out += QLatin1Char('[');
+    for (qsizetype i = 0; i < keys.size(); ++i) {
+        if (i > 0)
+            out += QLatin1Char(',');
+        dbJsonNumber(out, keys.at(i));
+    }
+    out += QLatin1Char(']');
+    return out;
+}
+}  // namespace
+
+QString jsonKeyList(const QList<qint64>& keys) { return dbJsonKeyList(keys); }
+QString jsonKeyList(const QList<double>& keys) { return dbJsonKeyList(keys); }
+
 QString ident(const QString& name) {
     QString n = name;
     n.replace(QLatin1Char('"'), QStringLiteral("\"\""));
@@ -710,29 +750,50 @@ QString isoDateTime(const QDateTime& dt) {
     return dt.isValid() ? dt.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) : QString();
 }
 
+namespace {
+// The date of a stored "yyyy-MM-dd" (a time may follow) read straight from its digits, as the
+// books read hundreds of thousands of them: code(i) gives the code of the text's i-th character
+// and digitAfter tells whether the one after the date is a digit (a longer number is no such
+// date); nullopt for any other text.
+template <class Code>
+std::optional<QDate> dbIsoDigits(qsizetype size, Code code, bool digitAfter) {
+    if (size < 10 || code(4) != u'-' || code(7) != u'-' || (size > 10 && digitAfter))
+        return std::nullopt;
+    int digits[8];
+    int n = 0;
+    for (int i : {0, 1, 2, 3, 5, 6, 8, 9}) {
+        const char16_t c = code(i);
+        if (c < u'0' || c > u'9')
+            return std::nullopt;
+        digits[n++] = c - u'0';
+    }
+    return QDate(digits[0] * 1000 + digits[1] * 100 + digits[2] * 10 + digits[3], digits[4] * 10 + digits[5],
+                 digits[6] * 10 + digits[7]);
+}
+}  // namespace
+
 QDate dateFromIso(const QVariant& v) {
     if (v.metaType().id() == QMetaType::QDate)
         return v.toDate();
     if (v.metaType().id() == QMetaType::QDateTime)
         return v.toDateTime().date();
     const QString s = v.toString().trimmed();
-    // Stored dates are "yyyy-MM-dd" (a time may follow): read the digits straight, as the books
-    // read hundreds of thousands of them; anything else goes through the date parser.
-    if (s.size() >= 10 && s.at(4) == QLatin1Char('-') && s.at(7) == QLatin1Char('-') &&
-        (s.size() == 10 || !s.at(10).isDigit())) {
-        int digits[8];
-        int n = 0;
-        for (int i : {0, 1, 2, 3, 5, 6, 8, 9}) {
-            const QChar c = s.at(i);
-            if (c < QLatin1Char('0') || c > QLatin1Char('9'))
-                break;
-            digits[n++] = c.unicode() - '0';
-        }
-        if (n == 8)
-            return QDate(digits[0] * 1000 + digits[1] * 100 + digits[2] * 10 + digits[3], digits[4] * 10 + digits[5],
-                         digits[6] * 10 + digits[7]);
-    }
+    // Stored dates are "yyyy-MM-dd" (a time may follow): read the digits straight; anything else
+    // goes through the date parser.
+    if (const std::optional<QDate> d =
+            dbIsoDigits(s.size(), [&s](qsizetype i) { return s.at(i).unicode(); }, s.size() > 10 && s.at(10).isDigit()))
+        return *d;
     return QDate::fromString(s.left(10), QStringLiteral("yyyy-MM-dd"));
+}
+
+std::optional<QDate> dateFromIsoBytes(QByteArrayView utf8) {
+    // A byte past the date that is no ASCII may begin a digit of another script (which dateFromIso
+    // counts as a digit) or a blank it trims: the text decides.
+    if (utf8.size() > 10 && uchar(utf8[10]) >= 0x80)
+        return std::nullopt;
+    return dbIsoDigits(
+        utf8.size(), [utf8](qsizetype i) { return char16_t(uchar(utf8[i])); },
+        utf8.size() > 10 && utf8[10] >= '0' && utf8[10] <= '9');
 }
 
 QDateTime dateTimeFromIso(const QVariant& v) {

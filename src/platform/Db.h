@@ -1,6 +1,8 @@
 #pragma once
 // Database access: named SQLite connections, bound-parameter queries, a transaction scope
 // and key allocation. Every statement that carries a typed or stored value binds it.
+#include <QByteArrayView>
+#include <QDate>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QString>
@@ -10,6 +12,7 @@
 #include <QVector>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 
 struct sqlite3;
@@ -159,6 +162,11 @@ QString likePrefixFilter(const QString& column, const QString& typed, QVariantLi
 // Quotes a table or column name taken from the program's own lists (never from typed text).
 QString ident(const QString& name);
 
+// A list of keys as one JSON array, bound to json_each(?) in place of one bound value a key: a
+// whole number as its digits, any other number as JSON writes it (its shortest exact form).
+QString jsonKeyList(const QList<qint64>& keys);
+QString jsonKeyList(const QList<double>& keys);
+
 bool tableExists(const QSqlDatabase& db, const QString& table);
 bool columnExists(const QSqlDatabase& db, const QString& table, const QString& column);
 // The same of the file attached to db as schemaName ("main", "old", ...): true when the table is
@@ -216,6 +224,10 @@ private:
 QString isoDate(const QDate& d);
 QString isoDateTime(const QDateTime& dt);
 QDate dateFromIso(const QVariant& v);
+// The date dateFromIso reads from a stored text's UTF-8 bytes where its digits decide it (the
+// "yyyy-MM-dd" form, a time may follow), without the text made; nullopt where dateFromIso's date
+// parser is to read the text.
+std::optional<QDate> dateFromIsoBytes(QByteArrayView utf8);
 QDateTime dateTimeFromIso(const QVariant& v);
 
 }  // namespace hv

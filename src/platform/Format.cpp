@@ -394,6 +394,11 @@ QString format00Third(double value) {
 double roundHalfAway(double value, int decimals) {
     if (!std::isfinite(value))
         return value;
+    // An amount that is whole paise already (a fine of a whole rate for its days, mostly) is its
+    // own rounding at two decimals, as the decimal path comes out for it (see exactPaise).
+    qint64 paise = 0;
+    if (decimals == 2 && exactPaise(value, &paise))
+        return double(paise) / 100.0;
     return fromFixed(toFixed(roundDecimal(toDecimal(value), decimals, Half::AwayFromZero), -1));
 }
 

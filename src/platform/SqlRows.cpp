@@ -283,6 +283,12 @@ QByteArrayView SqlRows::utf8(int column) const {
     return QByteArrayView(reinterpret_cast<const char*>(p), sqlite3_column_bytes(m_stmt, column));
 }
 
+QDate SqlRows::date(int column) const {
+    if (const std::optional<QDate> d = dateFromIsoBytes(utf8(column)))
+        return *d;
+    return dateFromIso(text(column));
+}
+
 double SqlRows::real(int column) const { return sqlite3_column_double(m_stmt, column); }
 
 double SqlRows::storedAmount(int column) const {

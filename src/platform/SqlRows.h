@@ -5,6 +5,7 @@
 #include "platform/Amount.h"
 
 #include <QByteArrayView>
+#include <QDate>
 #include <QSqlDatabase>
 #include <QString>
 #include <QVariantList>
@@ -43,6 +44,8 @@ public:
     // The cell's UTF-8 bytes without a copy, valid until the next step; empty for NULL. For a
     // reader that makes each distinct text once, however many rows repeat it.
     QByteArrayView utf8(int column) const;
+    // The cell as dateFromIso reads its text, the digits of a stored date read from its bytes.
+    QDate date(int column) const;
     double real(int column) const;    // 0 for NULL or a text that is no number
     // The cell as a stored amount, read as Amount::fromStored and storedPaiseSql read it: a number
     // below kStoredAmountLimit as it is; NULL, a text, a blob and a number at or beyond the bound

@@ -2,9 +2,12 @@
 #include "platform/Db.h"
 #include "platform/SqlRows.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <limits>
 #include <stdexcept>
 #include <tuple>
 
@@ -200,6 +203,75 @@ TEST_F(TransactionScopeTest, RowsReadStraightFromTheDatabase) {
     }
     EXPECT_THROW(SqlRows(Db::get(conn), QStringLiteral("SELECT nothing FROM Nowhere")), DbError);
     EXPECT_THROW(SqlRows(QSqlDatabase(), QStringLiteral("SELECT 1")), DbError);
+}
+
+// A date cell read from its bytes is the date dateFromIso reads from its text, whatever the cell
+// holds: the stored form, a time after it, blanks, a digit of another script or a blank that is no
+// ASCII after it, a number, a blob, nothing.
+TEST_F(TransactionScopeTest, DateCellsReadAsTheirTextIsRead) {
+    exec(conn, QStringLiteral("CREATE TABLE D (d)"));
+    const QStringList texts{QStringLiteral("2024-04-07"),
+                            QStringLiteral("2024-04-07 10:11:12"),
+                            QStringLiteral("2024-04-07T10:11:12"),
+                            QStringLiteral(" 2025-03-31 "),
+                            QStringLiteral("2025-03-31\n"),
+                            QStringLiteral("2024-04-075"),
+                            QString::fromUtf8("2024-04-07\u0663"),
+                            QString::fromUtf8("2024-04-07\u00a0"),
+                            QStringLiteral("2024-02-30"),
+                            QStringLiteral("2024-13-01"),
+                            QStringLiteral("2024-4-07"),
+                            QStringLiteral("20240407"),
+                            QStringLiteral("2024-04-0x"),
+                            QStringLiteral("0999-12-31"),
+                            QString::fromUtf8("\u0662024-04-07"),
+                            QString()};
+    for (const QString& t : texts)
+        exec(conn, QStringLiteral("INSERT INTO D VALUES (?)"), {t.isNull() ? QVariant(QStringLiteral("")) : QVariant(t)});
+    exec(conn, QStringLiteral("INSERT INTO D VALUES (NULL), (20240407), (2024.5), (X'323032342D30342D3037')"));
+    SqlRows rows(Db::get(conn), QStringLiteral("SELECT d, d FROM D ORDER BY rowid"));
+    int n = 0;
+    while (rows.next()) {
+        const QDate fromText = dateFromIso(rows.text(1));
+        EXPECT_EQ(rows.date(0), fromText) << n << " " << rows.text(1).toStdString();
+        ++n;
+    }
+    EXPECT_EQ(n, texts.size() + 4);
+    // The stored form and the blob of its bytes are read; the rest as the parser has them.
+    SqlRows dates(Db::get(conn), QStringLiteral("SELECT d FROM D WHERE rowid IN (1, 2, 4, ?) ORDER BY rowid"),
+                  {qint64(texts.size() + 4)});
+    QList<QDate> got;
+    while (dates.next())
+        got << dates.date(0);
+    EXPECT_EQ(got, (QList<QDate>{QDate(2024, 4, 7), QDate(2024, 4, 7), QDate(2025, 3, 31), QDate(2024, 4, 7)}));
+}
+
+// A list of keys is written as JSON writes the same keys, and json_each reads them back as they
+// were: whole numbers as their digits (the largest and the negative ones too), any other number
+// in its shortest exact form.
+TEST_F(TransactionScopeTest, KeyListsReadBackAsTheKeysGiven) {
+    const QList<qint64> whole{0, 7, -12, 1234567890123, std::numeric_limits<qint64>::max(), std::numeric_limits<qint64>::min() + 1};
+    const QList<double> numbers{77509.0, -0.0, 0.5, -2.25, 1e15, 9007199254740993.0, 1e20, 0.1, 123456.789};
+    QJsonArray wholeJson, numbersJson;
+    for (qint64 k : whole)
+        wholeJson.append(k);
+    for (double k : numbers)
+        numbersJson.append(k);
+    EXPECT_EQ(jsonKeyList(whole), QString::fromUtf8(QJsonDocument(wholeJson).toJson(QJsonDocument::Compact)));
+    EXPECT_EQ(jsonKeyList(numbers), QString::fromUtf8(QJsonDocument(numbersJson).toJson(QJsonDocument::Compact)));
+    EXPECT_EQ(jsonKeyList(QList<qint64>{}), QStringLiteral("[]"));
+    {
+        SqlRows r(Db::get(conn), QStringLiteral("SELECT value FROM json_each(?)"), {jsonKeyList(whole)});
+        QList<qint64> back;
+        while (r.next())
+            back << r.integer(0);
+        EXPECT_EQ(back, whole);
+    }
+    SqlRows r(Db::get(conn), QStringLiteral("SELECT value FROM json_each(?)"), {jsonKeyList(numbers)});
+    qsizetype i = 0;
+    for (; r.next(); ++i)
+        EXPECT_TRUE(i < numbers.size() && r.real(0) == numbers.at(i)) << i;  // -0 reads back as 0
+    EXPECT_EQ(i, numbers.size());
 }
 
 // What runs after commit sees the rows stored and no transaction open; a joined scope's callback

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <limits>
 
 using namespace hv;
@@ -244,7 +245,12 @@ TEST(Format00, WholePaiseComeOutAsTheDecimalRoundingHasThem) {
             trimmed.chop(1);
         EXPECT_EQ(plainNumber(v), trimmed == QLatin1String("-0") ? QStringLiteral("0") : trimmed) << p;
         EXPECT_EQ(roundToPaise(v), v) << p;
+        // Rounded to paise, whole paise are what the decimal rounding (at three decimals) gives.
+        EXPECT_EQ(roundHalfAway(v, 2), roundHalfAway(v, 3)) << p;
+        EXPECT_EQ(std::signbit(roundHalfAway(v, 2)), std::signbit(roundHalfAway(v, 3))) << p;
     }
+    EXPECT_FALSE(std::signbit(roundHalfAway(-0.0, 2)));
+    EXPECT_EQ(roundHalfAway(2.675, 2), 2.68);  // not whole paise: the decimal rounding
 }
 
 // Stored dates are read digit by digit; whatever is not a plain "yyyy-MM-dd" still goes through
