@@ -74,8 +74,12 @@ void rewriteAccountCopies(const QSqlDatabase& db, qint64 id, const QString& name
     exec(db, QStringLiteral("UPDATE LoanMaster SET AccountName=? WHERE AccountID=?"), {name, id});
 }
 
-AccountSaveResult saveAccount(const AccountRecord& rec, const QVector<DrawLine>& draws,
+AccountSaveResult saveAccount(const AccountRecord& typed, const QVector<DrawLine>& draws,
                               const QVector<AttachmentLine>& attachments) {
+    // Blanks around a name are no part of it, as the account sheet import reads names: "Ravi Kumar "
+    // is the account "Ravi Kumar", never a second one beside it.
+    AccountRecord rec = typed;
+    rec.name = rec.name.trimmed();
     if (rec.name.isEmpty())
         throw MasterRefusal(QStringLiteral("Fill Up Account Name"));
     QSqlDatabase db = companyDb();

@@ -1095,7 +1095,7 @@ void frmAccounts::cmdAdd_Click() {
 
     AccountRecord rec;
     rec.id = editedId();
-    rec.name = txtAccountName->text();
+    rec.name = txtAccountName->text().trimmed();  // the name as it is stored
     rec.printName = txtPrintName->text();
     rec.address = txtAddress->text();
     rec.address2 = txtAddress2->text();

@@ -266,6 +266,9 @@ TEST_F(AccountServiceTest, DuplicateNamesAreRefusedOnNewAndOnUpdate) {
         {"ramesh", ramesh, false},  // the account itself in other letter case
         {"Ram%", 0, false},         // wildcards are plain characters
         {"O'Brien", 0, false},      // so is the apostrophe
+        {"Suresh ", 0, true},       // a blank after a used name is the same name
+        {" RAMESH", suresh, true},  // and before it
+        {"  Mahesh  ", 0, false},   // a new name is stored without its blanks
     };
     for (const Case& c : cases) {
         AccountRecord r = record(c.name);
@@ -281,7 +284,8 @@ TEST_F(AccountServiceTest, DuplicateNamesAreRefusedOnNewAndOnUpdate) {
             EXPECT_NO_THROW(saveAccount(r, {}, {})) << c.name;
         }
     }
-    EXPECT_EQ(count("SELECT count(*) FROM Account"), before + 2);
+    EXPECT_EQ(count("SELECT count(*) FROM Account"), before + 3);
+    EXPECT_EQ(count("SELECT count(*) FROM Account WHERE AccountName = 'Mahesh'"), 1);
     EXPECT_EQ(value("SELECT AccountName FROM Account WHERE AccountID=?", {suresh}).toString(), "Suresh");
     EXPECT_EQ(value("SELECT AccountName FROM Account WHERE AccountID=?", {ramesh}).toString(), "ramesh");
     EXPECT_TRUE(accountNameExists("o'brien"));
